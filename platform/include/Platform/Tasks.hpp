@@ -1,0 +1,91 @@
+#pragma once
+// A fixed thread pool, task groups whose results come back in job order, and
+// cooperative cancellation: a token per job, checked with checkCancellation().
+#include <atomic>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Platform {
+
+/// Thrown by checkCancellation(); never one of the system's own error types.
+class CancellationError : public std::exception {
+public:
+    const char* what() const noexcept override { return "the operation was cancelled"; }
+};
+
+/// A shared flag: copies observe the same cancellation.
+class CancellationToken {
+public:
+    CancellationToken();
+    void cancel() const;
+    bool isCancelled() const;
+
+private:
+    std::shared_ptr<std::atomic<bool>> flag_;
+};
+
+/// Binds a token to the current thread for the scope's lifetime.
+class CancellationScope {
+public:
+    explicit CancellationScope(CancellationToken token);
+    ~CancellationScope();
+    CancellationScope(const CancellationScope&) = delete;
+    CancellationScope& operator=(const CancellationScope&) = delete;
+
+private:
+    std::optional<CancellationToken> previous_;
+};
+
+/// The token bound to this thread, or a token nobody cancels.
+CancellationToken currentCancellationToken();
+
+/// Throws CancellationError when the current thread's token is cancelled.
+void checkCancellation();
+
+/// A fixed set of worker threads running submitted jobs first in, first out.
+class ThreadPool {
+public:
+    explicit ThreadPool(std::size_t threadCount);
+    ~ThreadPool();  // runs the queued jobs, then joins
+    ThreadPool(const ThreadPool&) = delete;
+    ThreadPool& operator=(const ThreadPool&) = delete;
+
+    /// One worker per hardware thread (at least two), created on first use.
+    static ThreadPool& shared();
+
+    void submit(std::function<void()> job);
+    std::size_t threadCount() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
+/// Runs jobs 0 ..< count concurrently. The calling thread takes jobs too, so a
+/// job may itself run a task group without deadlock. Every job runs under the
+/// caller's cancellation token. When a job throws, jobs not yet started are
+/// skipped, and once every started job has ended the error of the
+/// lowest-numbered failed job is rethrown.
+class TaskGroup {
+public:
+    static void forEach(std::size_t count, const std::function<void(std::size_t)>& job,
+                        ThreadPool& pool = ThreadPool::shared());
+
+    /// The jobs' results in job order, whatever order they finished in.
+    template <class T>
+    static std::vector<T> map(std::size_t count, const std::function<T(std::size_t)>& job,
+                              ThreadPool& pool = ThreadPool::shared()) {
+        std::vector<std::optional<T>> slots(count);
+        forEach(count, [&](std::size_t index) { slots[index].emplace(job(index)); }, pool);
+        std::vector<T> results;
+        results.reserve(count);
+        for (auto& slot : slots) results.push_back(std::move(*slot));
+        return results;
+    }
+};
+
+}  // namespace Platform

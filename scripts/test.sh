@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine, builds everything and runs every test.
+# TAVOLIN_SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer into build-sanitize/.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$root/scripts/setup.sh"
+
+build="$root/build"
+extra=()
+if [[ "${TAVOLIN_SANITIZE:-0}" == 1 ]]; then
+  build="$root/build-sanitize"
+  extra+=(-DTAVOLIN_SANITIZE=ON)
+fi
+jobs="$(nproc)"
+
+cmake -S "$root" -B "$build" -G Ninja -DTAVOLIN_WERROR=ON "${extra[@]}"
+cmake --build "$build" --parallel "$jobs"
+cd "$build"
+ctest --output-on-failure --parallel "$jobs" --timeout 600
