@@ -1,1 +1,241 @@
-// Implemented by the platform layer.
+#include "Platform/Text.hpp"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+#include <unicode/brkiter.h>
+#include <unicode/coll.h>
+#include <unicode/normalizer2.h>
+#include <unicode/stsearch.h>
+#include <unicode/tblcoll.h>
+#include <unicode/bytestream.h>
+#include <unicode/unistr.h>
+#include <unicode/utext.h>
+#include <unicode/utf8.h>
+
+namespace Platform {
+namespace {
+
+bool isASCII(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool isValidUTF8(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int64_t>(text.size());
+    std::int64_t offset = 0;
+    while (offset < length) {
+        if (bytes[offset] < 0x80) {
+            ++offset;
+            continue;
+        }
+        UChar32 c;
+        U8_NEXT(bytes, offset, length, c);
+        if (c < 0) return false;
+    }
+    return true;
+}
+
+void throwOnFailure(UErrorCode status, const char* what) {
+    if (U_FAILURE(status)) throw std::runtime_error(std::string(what) + ": " + u_errorName(status));
+}
+
+icu::UnicodeString toUnicode(std::string_view utf8) {
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+}
+
+std::string toUTF8(const icu::UnicodeString& text) {
+    std::string result;
+    text.toUTF8String(result);
+    return result;
+}
+
+// A UText over valid UTF-8 whose native indexes are byte offsets.
+struct UTF8Text {
+    explicit UTF8Text(std::string_view utf8) {
+        UErrorCode status = U_ZERO_ERROR;
+        text = utext_openUTF8(nullptr, utf8.data(), static_cast<int64_t>(utf8.size()), &status);
+        throwOnFailure(status, "utext_openUTF8");
+    }
+    ~UTF8Text() { utext_close(text); }
+    UTF8Text(const UTF8Text&) = delete;
+    UTF8Text& operator=(const UTF8Text&) = delete;
+    UText* text = nullptr;
+};
+
+// Break iterators are not thread-safe; each thread keeps its own.
+icu::BreakIterator& characterBreaks() {
+    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> created(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        throwOnFailure(status, "createCharacterInstance");
+        return created;
+    }();
+    return *iterator;
+}
+
+std::unique_ptr<icu::RuleBasedCollator> makeCollator(UColAttributeValue strength, bool numeric) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale::getEnglish(), status));
+    throwOnFailure(status, "Collator::createInstance");
+    collator->setAttribute(UCOL_NUMERIC_COLLATION, numeric ? UCOL_ON : UCOL_OFF, status);
+    collator->setAttribute(UCOL_STRENGTH, strength, status);
+    collator->setAttribute(UCOL_NORMALIZATION_MODE, UCOL_ON, status);
+    throwOnFailure(status, "Collator::setAttribute");
+    auto* ruleBased = dynamic_cast<icu::RuleBasedCollator*>(collator.get());
+    if (ruleBased == nullptr) throw std::runtime_error("the collator is not rule based");
+    collator.release();
+    return std::unique_ptr<icu::RuleBasedCollator>(ruleBased);
+}
+
+// Tertiary strength compares letters first, then accents, then case, which is
+// exactly "case and accents matter only when nothing else differs". Comparing
+// is const, so one collator serves every thread.
+const icu::Collator& sortingCollator() {
+    static const std::unique_ptr<icu::RuleBasedCollator> collator = makeCollator(UCOL_TERTIARY, true);
+    return *collator;
+}
+
+// StringSearch changes its collator's state, so each thread keeps its own; it
+// does not support numeric collation.
+icu::RuleBasedCollator& searchCollator() {
+    thread_local std::unique_ptr<icu::RuleBasedCollator> collator = makeCollator(UCOL_PRIMARY, false);
+    return *collator;
+}
+
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+std::string repairUTF8(std::string_view bytes) {
+    if (isValidUTF8(bytes)) return std::string(bytes);
+    return toUTF8(toUnicode(bytes));  // fromUTF8 substitutes U+FFFD
+}
+
+std::string toNFC(std::string_view utf8) {
+    if (isASCII(utf8)) return std::string(utf8);
+    const std::string valid = repairUTF8(utf8);
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    throwOnFailure(status, "getNFCInstance");
+    std::string result;
+    icu::StringByteSink<std::string> sink(&result, static_cast<int32_t>(valid.size()));
+    nfc->normalizeUTF8(0, icu::StringPiece(valid.data(), static_cast<int32_t>(valid.size())), sink, nullptr, status);
+    throwOnFailure(status, "normalizeUTF8");
+    return result;
+}
+
+bool canonicallyEqual(std::string_view a, std::string_view b) {
+    if (a == b) return true;
+    if (isASCII(a) && isASCII(b)) return false;
+    return toNFC(a) == toNFC(b);
+}
+
+int canonicalCompare(std::string_view a, std::string_view b) {
+    // UTF-8 byte order is code-point order.
+    const int order = toNFC(a).compare(toNFC(b));
+    return (order > 0) - (order < 0);
+}
+
+std::size_t canonicalHash(std::string_view text) {
+    if (isASCII(text)) return std::hash<std::string_view>{}(text);
+    return std::hash<std::string>{}(toNFC(text));
+}
+
+std::size_t graphemeCount(std::string_view utf8) {
+    if (isASCII(utf8)) {
+        std::size_t count = utf8.size();
+        for (std::size_t i = 1; i < utf8.size(); ++i) {
+            if (utf8[i - 1] == '\r' && utf8[i] == '\n') --count;  // CR LF is one cluster
+        }
+        return count;
+    }
+    const std::string valid = repairUTF8(utf8);
+    UTF8Text text(valid);
+    icu::BreakIterator& breaks = characterBreaks();
+    UErrorCode status = U_ZERO_ERROR;
+    breaks.setText(text.text, status);
+    throwOnFailure(status, "BreakIterator::setText");
+    std::size_t count = 0;
+    breaks.first();
+    while (breaks.next() != icu::BreakIterator::DONE) ++count;
+    return count;
+}
+
+std::string graphemePrefix(std::string_view utf8, std::size_t count) {
+    const std::string valid = repairUTF8(utf8);
+    if (count == 0) return {};
+    UTF8Text text(valid);
+    icu::BreakIterator& breaks = characterBreaks();
+    UErrorCode status = U_ZERO_ERROR;
+    breaks.setText(text.text, status);
+    throwOnFailure(status, "BreakIterator::setText");
+    breaks.first();
+    int32_t end = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int32_t next = breaks.next();
+        if (next == icu::BreakIterator::DONE) return valid;
+        end = next;
+    }
+    return valid.substr(0, static_cast<std::size_t>(end));
+}
+
+std::string caseFold(std::string_view utf8) {
+    if (isASCII(utf8)) {
+        std::string result(utf8);
+        std::transform(result.begin(), result.end(), result.begin(), asciiLower);
+        return result;
+    }
+    icu::UnicodeString text = toUnicode(utf8);
+    text.foldCase(U_FOLD_CASE_DEFAULT);
+    return toUTF8(text);
+}
+
+int localizedStandardCompare(std::string_view a, std::string_view b) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult result = sortingCollator().compareUTF8(
+        icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
+        icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
+    throwOnFailure(status, "Collator::compareUTF8");
+    return static_cast<int>(result);
+}
+
+bool localizedStandardContains(std::string_view haystack, std::string_view needle) {
+    if (needle.empty()) return true;
+    if (isASCII(haystack) && isASCII(needle)) {
+        return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end(),
+                           [](char x, char y) { return asciiLower(x) == asciiLower(y); }) != haystack.end();
+    }
+    if (haystack.empty()) return false;
+    const icu::UnicodeString pattern = toUnicode(needle);
+    const icu::UnicodeString text = toUnicode(haystack);
+    UErrorCode status = U_ZERO_ERROR;
+    icu::StringSearch search(pattern, text, &searchCollator(), nullptr, status);
+    throwOnFailure(status, "StringSearch");
+    const int32_t found = search.first(status);
+    throwOnFailure(status, "StringSearch::first");
+    return found != USEARCH_DONE;
+}
+
+bool isXMLChar(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+std::optional<std::size_t> firstNonXMLChar(std::string_view utf8) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
+    const auto length = static_cast<std::int64_t>(utf8.size());
+    std::int64_t offset = 0;
+    while (offset < length) {
+        const std::int64_t start = offset;
+        UChar32 c;
+        U8_NEXT(bytes, offset, length, c);
+        if (c < 0 || !isXMLChar(static_cast<char32_t>(c))) return static_cast<std::size_t>(start);
+    }
+    return std::nullopt;
+}
+
+}  // namespace Platform

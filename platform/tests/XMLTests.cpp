@@ -1,1 +1,102 @@
+#include <Platform/XML.hpp>
+
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Platform;
+
+// Records events as a compact trace: "<name a=v>", "text", "</name>".
+class Recorder : public XMLHandler {
+public:
+    void startElement(const std::string& name, const XMLAttributes& attributes) override {
+        trace += "<" + name;
+        for (const auto& attribute : attributes) trace += " " + attribute.name + "=" + attribute.value;
+        trace += ">";
+    }
+    void endElement(const std::string& name) override { trace += "</" + name + ">"; }
+    void characters(std::string_view text) override { trace += text; }
+    std::string trace;
+};
+
+std::string traceOf(std::string_view document, const XMLParseOptions& options = {}) {
+    Recorder recorder;
+    parseXML(document, recorder, options);
+    return recorder.trace;
+}
+
+TEST(XML, EventsWithoutNamespaceProcessing) {
+    EXPECT_EQ(traceOf(R"(<?xml version="1.0"?><a:r xmlns:a="urn:x" a:k="1 &amp; 2">t<![CDATA[<c>]]></a:r>)"),
+              "<a:r xmlns:a=urn:x a:k=1 & 2>t<c></a:r>");
+}
+
+TEST(XML, NamespaceProcessing) {
+    XMLParseOptions options;
+    options.processNamespaces = true;
+    Recorder recorder;
+    parseXML(std::string_view(R"(<a:r xmlns:a="urn:x" a:k="v" plain="p"><child/></a:r>)"), recorder, options);
+    EXPECT_EQ(recorder.trace, "<urn:x r urn:x k=v plain=p><child></child></urn:x r>");
+
+    EXPECT_EQ(splitNamespacedName("urn:x r"), std::make_pair(std::string_view("urn:x"), std::string_view("r")));
+    EXPECT_EQ(splitNamespacedName("child"), std::make_pair(std::string_view(), std::string_view("child")));
+
+    const XMLAttributes attributes{{"a", "1"}, {"b", "2"}};
+    ASSERT_NE(findAttribute(attributes, "b"), nullptr);
+    EXPECT_EQ(*findAttribute(attributes, "b"), "2");
+    EXPECT_EQ(findAttribute(attributes, "B"), nullptr);
+}
+
+TEST(XML, RefusedAndMalformedDocuments) {
+    const std::string laughs = R"(<?xml version="1.0"?>
+<!DOCTYPE lolz [<!ENTITY lol "lol"><!ENTITY lol2 "&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;">]>
+<lolz>&lol2;</lolz>)";
+    std::string deep;
+    for (int i = 0; i < 5; ++i) deep += "<e>";
+    for (int i = 0; i < 5; ++i) deep += "</e>";
+    struct Case {
+        std::string document;
+        std::string message;
+    };
+    const Case cases[] = {
+        {laughs, "DOCTYPE declarations are not allowed at line 2, column 1"},
+        {R"(<!DOCTYPE r SYSTEM "file:///etc/passwd"><r/>)", "DOCTYPE declarations are not allowed at line 1"},
+        {deep, "elements nested deeper than 4 at line 1, column 13"},
+        {"<r>\n  <a></b></r>", "mismatched tag at line 2, column 8"},
+        {"<r>&undefined;</r>", "undefined entity at line 1"},
+        {"", "no element found at line 1"},
+    };
+    XMLParseOptions options;
+    options.maxDepth = 4;
+    for (const auto& c : cases) {
+        try {
+            traceOf(c.document, options);
+            ADD_FAILURE() << c.document;
+        } catch (const XMLParseError& error) {
+            EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u) << error.what();
+        }
+    }
+    EXPECT_NO_THROW(traceOf(deep.substr(3, deep.size() - 7), options));  // exactly four levels
+}
+
+TEST(XML, HandlerExceptionPropagatesUnchanged) {
+    struct Failure : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+    class Thrower : public XMLHandler {
+    public:
+        void startElement(const std::string& name, const XMLAttributes&) override {
+            seen.push_back(name);
+            if (name == "stop") throw Failure("handler failed");
+        }
+        std::vector<std::string> seen;
+    };
+    Thrower thrower;
+    EXPECT_THROW(parseXML(std::string_view("<r><stop/><after/></r>"), thrower), Failure);
+    EXPECT_EQ(thrower.seen, (std::vector<std::string>{"r", "stop"}));
+}
+
+}  // namespace
