@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -49,12 +48,24 @@ TEST(Identity, SHA256OfFile) {
     }
 }
 
+// 8-4-4-4-12 upper-case hex digits, version 4, RFC 4122 variant.
+bool isCanonicalVersion4(const std::string& uuid) {
+    if (uuid.size() != 36 || uuid[14] != '4' || std::string_view("89AB").find(uuid[19]) == std::string_view::npos) {
+        return false;
+    }
+    for (std::size_t i = 0; i < uuid.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        const bool hex = (uuid[i] >= '0' && uuid[i] <= '9') || (uuid[i] >= 'A' && uuid[i] <= 'F');
+        if (dash ? uuid[i] != '-' : !hex) return false;
+    }
+    return true;
+}
+
 TEST(Identity, UUIDFormat) {
-    const std::regex canonical("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}");
     std::set<std::string> seen;
     for (int i = 0; i < 50; ++i) {
         const std::string uuid = makeUUID();
-        EXPECT_TRUE(std::regex_match(uuid, canonical)) << uuid;
+        EXPECT_TRUE(isCanonicalVersion4(uuid)) << uuid;
         EXPECT_TRUE(seen.insert(uuid).second) << uuid;
     }
 }
