@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <string>
+#include <utility>
+
+namespace OOXMLCore {
+
+// The one error type of the package core. The payload strings are its whole wording;
+// what() joins the case name and the payloads for logs and test output only.
+class OOXMLError : public std::exception {
+public:
+    // Declaration order is part of the type: it feeds hashing.
+    enum class Kind {
+        corruptedContainer,
+        missingEntry,
+        crcMismatch,
+        malformedXML,
+        unsupportedForWriting,
+    };
+
+    static OOXMLError corruptedContainer(std::string detail)
+    {
+        return OOXMLError(Kind::corruptedContainer, std::move(detail), {}, {});
+    }
+    static OOXMLError missingEntry(std::string name)
+    {
+        return OOXMLError(Kind::missingEntry, {}, std::move(name), {});
+    }
+    static OOXMLError crcMismatch(std::string entry)
+    {
+        return OOXMLError(Kind::crcMismatch, {}, std::move(entry), {});
+    }
+    static OOXMLError malformedXML(std::string part, std::string detail)
+    {
+        return OOXMLError(Kind::malformedXML, std::move(detail), {}, std::move(part));
+    }
+    static OOXMLError unsupportedForWriting(std::string detail)
+    {
+        return OOXMLError(Kind::unsupportedForWriting, std::move(detail), {}, {});
+    }
+
+    Kind kind() const noexcept { return kind_; }
+    // corruptedContainer, malformedXML, unsupportedForWriting; empty otherwise.
+    const std::string& detail() const noexcept { return detail_; }
+    // The entry name of missingEntry and crcMismatch; empty otherwise.
+    const std::string& entry() const noexcept { return entry_; }
+    // The package path of malformedXML; empty otherwise.
+    const std::string& part() const noexcept { return part_; }
+
+    const char* what() const noexcept override { return message_.c_str(); }
+
+    friend bool operator==(const OOXMLError& a, const OOXMLError& b) noexcept
+    {
+        return a.kind_ == b.kind_ && a.part_ == b.part_ && a.entry_ == b.entry_ && a.detail_ == b.detail_;
+    }
+
+    static const char* kindName(Kind kind) noexcept
+    {
+        switch (kind) {
+        case Kind::corruptedContainer: return "corruptedContainer";
+        case Kind::missingEntry: return "missingEntry";
+        case Kind::crcMismatch: return "crcMismatch";
+        case Kind::malformedXML: return "malformedXML";
+        case Kind::unsupportedForWriting: return "unsupportedForWriting";
+        }
+        return "unknown";
+    }
+
+private:
+    OOXMLError(Kind kind, std::string detail, std::string entry, std::string part)
+        : kind_(kind), detail_(std::move(detail)), entry_(std::move(entry)), part_(std::move(part))
+    {
+        message_ = std::string(kindName(kind_)) + ": ";
+        if (kind_ == Kind::malformedXML)
+            message_ += part_ + ": " + detail_;
+        else if (kind_ == Kind::missingEntry || kind_ == Kind::crcMismatch)
+            message_ += entry_;
+        else
+            message_ += detail_;
+    }
+
+    Kind kind_;
+    std::string detail_;
+    std::string entry_;
+    std::string part_;
+    std::string message_;
+};
+
+} // namespace OOXMLCore
+
+template <>
+struct std::hash<OOXMLCore::OOXMLError> {
+    std::size_t operator()(const OOXMLCore::OOXMLError& error) const noexcept
+    {
+        // Case index first, then the payload strings in declaration order.
+        std::size_t seed = static_cast<std::size_t>(error.kind());
+        auto mix = [&seed](const std::string& text) {
+            seed ^= std::hash<std::string>{}(text) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+        };
+        switch (error.kind()) {
+        case OOXMLCore::OOXMLError::Kind::missingEntry:
+        case OOXMLCore::OOXMLError::Kind::crcMismatch:
+            mix(error.entry());
+            break;
+        case OOXMLCore::OOXMLError::Kind::malformedXML:
+            mix(error.part());
+            mix(error.detail());
+            break;
+        default:
+            mix(error.detail());
+            break;
+        }
+        return seed;
+    }
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace OOXMLCore {
+
+// A ZIP package held in memory: the file's bytes plus an index built from the central
+// directory. Entries are decompressed only when read. Immutable once built; copies share
+// the bytes, and reads may run from many threads at once.
+class ZipArchive {
+public:
+    using Bytes = std::vector<std::uint8_t>;
+
+    struct Entry {
+        std::string name;
+        std::uint16_t method = 0;
+        std::uint32_t crc32 = 0;
+        std::int64_t compressedSize = 0;
+        std::int64_t uncompressedSize = 0;
+        std::int64_t localHeaderOffset = 0;
+        std::uint16_t flag = 0;
+        std::int64_t centralRecordOffset = 0;
+        std::int64_t centralRecordLength = 0;
+
+        friend bool operator==(const Entry&, const Entry&) = default;
+    };
+
+    // The largest part read() returns unless the caller asks for more.
+    static constexpr std::int64_t defaultMaxEntryBytes = std::int64_t{128} * 1024 * 1024;
+
+    // Throws OOXMLError::corruptedContainer when the end record, the ZIP64 records or a
+    // central record is unusable. A null buffer counts as empty.
+    explicit ZipArchive(std::shared_ptr<const Bytes> data);
+    explicit ZipArchive(Bytes data);
+
+    const std::shared_ptr<const Bytes>& data() const noexcept { return data_; }
+    const std::map<std::string, Entry>& entries() const noexcept { return entries_; }
+    bool usesZip64() const noexcept { return usesZip64_; }
+    const Bytes& comment() const noexcept { return comment_; }
+    const std::vector<std::string>& entryOrder() const noexcept { return entryOrder_; }
+    std::int64_t byteCount() const noexcept { return static_cast<std::int64_t>(data_->size()); }
+
+    bool contains(const std::string& name) const { return entries_.count(name) != 0; }
+
+    // The entry's uncompressed bytes. Throws missingEntry, corruptedContainer (also when the
+    // entry would be larger than maxBytes, before anything is allocated) or crcMismatch.
+    Bytes read(const std::string& name, std::int64_t maxBytes = defaultMaxEntryBytes) const;
+
+private:
+    void index();
+
+    std::shared_ptr<const Bytes> data_;
+    std::map<std::string, Entry> entries_;
+    bool usesZip64_ = false;
+    Bytes comment_;
+    std::vector<std::string> entryOrder_;
+};
+
+} // namespace OOXMLCore
+
+template <>
+struct std::hash<OOXMLCore::ZipArchive::Entry> {
+    std::size_t operator()(const OOXMLCore::ZipArchive::Entry& entry) const noexcept;
+};

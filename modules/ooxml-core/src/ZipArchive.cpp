@@ -1,0 +1,341 @@
+#include <OOXMLCore/ZipArchive.hpp>
+
+#include "ByteReading.hpp"
+
+#include <OOXMLCore/CRC32.hpp>
+#include <OOXMLCore/OOXMLError.hpp>
+
+#include <algorithm>
+#include <climits>
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <string_view>
+
+#include <zlib.h>
+
+namespace OOXMLCore {
+
+using namespace detail;
+
+namespace {
+
+constexpr std::int64_t endRecordLength = 22;
+constexpr std::int64_t largestComment = 65535;
+constexpr std::int64_t centralHeaderLength = 46;
+constexpr std::int64_t localHeaderLength = 30;
+constexpr std::uint32_t zip64Marker = 0xFFFFFFFF;
+
+OOXMLError corrupted(std::string detail)
+{
+    return OOXMLError::corruptedContainer(std::move(detail));
+}
+
+// ZIP64 fields are unsigned 64-bit; values that do not fit a signed offset are hostile.
+std::int64_t checkedZip64(std::uint64_t value)
+{
+    if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        throw corrupted("ZIP64 value out of range");
+    return static_cast<std::int64_t>(value);
+}
+
+// UTF-8 with each maximal invalid subpart replaced by U+FFFD.
+std::string decodeName(const std::uint8_t* bytes, std::size_t length)
+{
+    static constexpr std::string_view replacement = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(length);
+    std::size_t i = 0;
+    while (i < length) {
+        const std::uint8_t lead = bytes[i];
+        if (lead < 0x80) {
+            out.push_back(static_cast<char>(lead));
+            ++i;
+            continue;
+        }
+        std::size_t needed = 0;
+        std::uint8_t low = 0x80;
+        std::uint8_t high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            needed = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            needed = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            needed = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            out += replacement;
+            ++i;
+            continue;
+        }
+        std::size_t taken = 1;
+        while (taken < needed && i + taken < length) {
+            const std::uint8_t next = bytes[i + taken];
+            const bool valid = taken == 1 ? (next >= low && next <= high) : (next >= 0x80 && next <= 0xBF);
+            if (!valid)
+                break;
+            ++taken;
+        }
+        if (taken == needed)
+            out.append(reinterpret_cast<const char*>(bytes + i), needed);
+        else
+            out += replacement;
+        i += taken;
+    }
+    return out;
+}
+
+struct CentralValues {
+    std::uint64_t uncompressedSize;
+    std::uint64_t compressedSize;
+    std::uint64_t localHeaderOffset;
+};
+
+// Replaces the 32-bit fields that hold 0xFFFFFFFF with the 8-byte values of the ZIP64 block.
+void applyZip64Extra(const ZipArchive::Bytes& bytes, std::int64_t start, std::int64_t length, CentralValues& values)
+{
+    static const char* const detail = "ZIP64 extra field missing or incomplete";
+    const std::int64_t end = start + length;
+    std::int64_t block = start;
+    for (;;) {
+        if (end - block < 4)
+            throw corrupted(detail);
+        const std::uint16_t id = readU16(bytes, block);
+        const std::int64_t size = readU16(bytes, block + 2);
+        if (end - block - 4 < size)
+            throw corrupted(detail);
+        if (id == 0x0001)
+            break;
+        block += 4 + size;
+    }
+    std::int64_t field = block + 4;
+    const std::int64_t blockEnd = field + readU16(bytes, block + 2);
+    for (std::uint64_t* value : {&values.uncompressedSize, &values.compressedSize, &values.localHeaderOffset}) {
+        if (*value != zip64Marker)
+            continue;
+        if (blockEnd - field < 8)
+            throw corrupted(detail);
+        *value = readU64(bytes, field);
+        field += 8;
+    }
+    if (values.uncompressedSize == zip64Marker || values.compressedSize == zip64Marker ||
+        values.localHeaderOffset == zip64Marker)
+        throw corrupted(detail);
+}
+
+// Raw DEFLATE into a buffer of exactly `expected` bytes; a longer stream is cut there.
+// Returns the bytes written, 0 when the stream is damaged.
+std::int64_t inflateInto(const std::uint8_t* input, std::int64_t inputLength, ZipArchive::Bytes& out)
+{
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        throw std::bad_alloc();
+
+    std::int64_t inputLeft = inputLength;
+    std::int64_t outputLeft = static_cast<std::int64_t>(out.size());
+    stream.next_in = const_cast<Bytef*>(input);
+    stream.next_out = out.data();
+    bool failed = false;
+    for (;;) {
+        if (stream.avail_in == 0 && inputLeft > 0) {
+            const auto chunk = static_cast<uInt>(std::min<std::int64_t>(inputLeft, UINT_MAX));
+            stream.avail_in = chunk;
+            inputLeft -= chunk;
+        }
+        if (stream.avail_out == 0 && outputLeft > 0) {
+            const auto chunk = static_cast<uInt>(std::min<std::int64_t>(outputLeft, UINT_MAX));
+            stream.avail_out = chunk;
+            outputLeft -= chunk;
+        }
+        const int status = inflate(&stream, Z_NO_FLUSH);
+        const bool outputFull = stream.avail_out == 0 && outputLeft == 0;
+        const bool inputDone = stream.avail_in == 0 && inputLeft == 0;
+        if (status == Z_STREAM_END)
+            break;
+        if (status == Z_OK || status == Z_BUF_ERROR) {
+            if (outputFull || (status == Z_BUF_ERROR && inputDone))
+                break;
+            continue;
+        }
+        failed = true;
+        break;
+    }
+    const auto written = static_cast<std::int64_t>(out.size()) - outputLeft - stream.avail_out;
+    inflateEnd(&stream);
+    return failed ? 0 : written;
+}
+
+} // namespace
+
+ZipArchive::ZipArchive(std::shared_ptr<const Bytes> data)
+    : data_(data ? std::move(data) : std::make_shared<const Bytes>())
+{
+    try {
+        index();
+    } catch (const std::bad_alloc&) {
+        throw corrupted("not enough memory to index the package");
+    }
+}
+
+ZipArchive::ZipArchive(Bytes data) : ZipArchive(std::make_shared<const Bytes>(std::move(data))) {}
+
+void ZipArchive::index()
+{
+    const Bytes& bytes = *data_;
+    const auto count = static_cast<std::int64_t>(bytes.size());
+    if (count < endRecordLength)
+        throw corrupted("file too small");
+
+    // The end record nearest the end of the file, allowing for the largest comment.
+    std::int64_t end = -1;
+    const std::int64_t lowest = std::max<std::int64_t>(count - endRecordLength - largestComment, 0);
+    for (std::int64_t p = count - endRecordLength; p >= lowest; --p) {
+        if (readU32(bytes, p) == endRecordSignature) {
+            end = p;
+            break;
+        }
+    }
+    if (end < 0)
+        throw corrupted("end of central directory not found");
+
+    const std::int64_t commentLength = readU16(bytes, end + 20);
+    if (commentLength != 0 && end + endRecordLength + commentLength <= count)
+        comment_.assign(bytes.begin() + end + endRecordLength, bytes.begin() + end + endRecordLength + commentLength);
+
+    std::uint64_t entryCount = readU16(bytes, end + 10);
+    std::int64_t directorySize = readU32(bytes, end + 12);
+    std::int64_t directoryOffset = readU32(bytes, end + 16);
+    if (entryCount == 0xFFFF || directorySize == zip64Marker || directoryOffset == zip64Marker) {
+        usesZip64_ = true;
+        const std::int64_t locator = end - 20;
+        if (locator < 0 || readU32(bytes, locator) != zip64LocatorSignature)
+            throw corrupted("ZIP64 locator not found");
+        const std::uint64_t record = readU64(bytes, locator + 8);
+        if (record > static_cast<std::uint64_t>(count) || !spanFits(static_cast<std::int64_t>(record), 56, count) ||
+            readU32(bytes, static_cast<std::int64_t>(record)) != zip64EndRecordSignature)
+            throw corrupted("ZIP64 end of central directory not found");
+        const auto at = static_cast<std::int64_t>(record);
+        entryCount = static_cast<std::uint64_t>(checkedZip64(readU64(bytes, at + 32)));
+        directorySize = checkedZip64(readU64(bytes, at + 40));
+        directoryOffset = checkedZip64(readU64(bytes, at + 48));
+    }
+    if (!spanFits(directoryOffset, directorySize, count))
+        throw corrupted("central directory out of bounds");
+    if (entryCount == 0)
+        return;
+
+    // The count comes from the file; no more records than the bytes could hold.
+    const auto room = static_cast<std::uint64_t>((count - directoryOffset) / centralHeaderLength + 1);
+    entryOrder_.reserve(static_cast<std::size_t>(std::min(entryCount, room)));
+
+    std::int64_t record = directoryOffset;
+    for (std::uint64_t i = 0; i < entryCount; ++i) {
+        if (!spanFits(record, centralHeaderLength, count) || readU32(bytes, record) != centralHeaderSignature)
+            throw corrupted("bad central directory entry");
+        const std::int64_t nameLength = readU16(bytes, record + 28);
+        const std::int64_t extraLength = readU16(bytes, record + 30);
+        const std::int64_t commentBytes = readU16(bytes, record + 32);
+        const std::int64_t recordLength = centralHeaderLength + nameLength + extraLength + commentBytes;
+        if (!spanFits(record, recordLength, count))
+            throw corrupted("central directory entry runs past the end of the file");
+
+        CentralValues values{readU32(bytes, record + 24), readU32(bytes, record + 20), readU32(bytes, record + 42)};
+        if (values.uncompressedSize == zip64Marker || values.compressedSize == zip64Marker ||
+            values.localHeaderOffset == zip64Marker) {
+            usesZip64_ = true;
+            applyZip64Extra(bytes, record + centralHeaderLength + nameLength, extraLength, values);
+        }
+
+        Entry entry;
+        entry.uncompressedSize = checkedZip64(values.uncompressedSize);
+        entry.compressedSize = checkedZip64(values.compressedSize);
+        entry.localHeaderOffset = checkedZip64(values.localHeaderOffset);
+        if (!spanFits(entry.localHeaderOffset, localHeaderLength, count))
+            throw corrupted("local header offset past the end of the file");
+
+        entry.name = decodeName(bytes.data() + record + centralHeaderLength, static_cast<std::size_t>(nameLength));
+        entry.flag = readU16(bytes, record + 8);
+        entry.method = readU16(bytes, record + 10);
+        entry.crc32 = readU32(bytes, record + 16);
+        entry.centralRecordOffset = record;
+        entry.centralRecordLength = recordLength;
+        entryOrder_.push_back(entry.name);
+        std::string key = entry.name;
+        entries_.insert_or_assign(std::move(key), std::move(entry));
+        record += recordLength;
+    }
+}
+
+ZipArchive::Bytes ZipArchive::read(const std::string& name, std::int64_t maxBytes) const
+{
+    const auto found = entries_.find(name);
+    if (found == entries_.end())
+        throw OOXMLError::missingEntry(name);
+    const Entry& entry = found->second;
+    const Bytes& bytes = *data_;
+    const auto count = static_cast<std::int64_t>(bytes.size());
+
+    const std::int64_t header = entry.localHeaderOffset;
+    if (!spanFits(header, localHeaderLength, count) || readU32(bytes, header) != localHeaderSignature)
+        throw corrupted("bad local header for " + name);
+    const std::int64_t dataStart =
+        header + localHeaderLength + readU16(bytes, header + 26) + readU16(bytes, header + 28);
+    const std::int64_t compressedSize = entry.compressedSize;
+    if (!spanFits(dataStart, compressedSize, count))
+        throw corrupted("truncated data for " + name);
+    const std::uint8_t* payload = bytes.data() + dataStart;
+
+    Bytes result;
+    try {
+        if (entry.method == 0) {
+            if (compressedSize > maxBytes)
+                throw corrupted("entry too large for " + name);
+            result.assign(payload, payload + compressedSize);
+        } else if (entry.method == 8) {
+            const std::int64_t expected = entry.uncompressedSize;
+            if (expected < 0)
+                throw corrupted("negative uncompressed size for " + name);
+            if (expected > maxBytes)
+                throw corrupted("entry too large for " + name);
+            if (expected > 0) {
+                result.resize(static_cast<std::size_t>(expected));
+                const std::int64_t written = inflateInto(payload, compressedSize, result);
+                if (written != expected)
+                    throw corrupted("inflate produced " + std::to_string(written) + " of " +
+                                    std::to_string(expected) + " bytes for " + name);
+            }
+        } else {
+            throw corrupted("unsupported compression method " + std::to_string(entry.method) + " for " + name);
+        }
+    } catch (const std::bad_alloc&) {
+        throw corrupted("not enough memory for " + name);
+    } catch (const std::length_error&) {
+        throw corrupted("not enough memory for " + name);
+    }
+
+    if (CRC32::checksum(result) != entry.crc32)
+        throw OOXMLError::crcMismatch(name);
+    return result;
+}
+
+} // namespace OOXMLCore
+
+std::size_t std::hash<OOXMLCore::ZipArchive::Entry>::operator()(const OOXMLCore::ZipArchive::Entry& entry) const noexcept
+{
+    std::size_t seed = std::hash<std::string>{}(entry.name);
+    auto mix = [&seed](std::uint64_t value) {
+        seed ^= std::hash<std::uint64_t>{}(value) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+    };
+    mix(entry.method);
+    mix(entry.crc32);
+    mix(static_cast<std::uint64_t>(entry.compressedSize));
+    mix(static_cast<std::uint64_t>(entry.uncompressedSize));
+    mix(static_cast<std::uint64_t>(entry.localHeaderOffset));
+    mix(entry.flag);
+    mix(static_cast<std::uint64_t>(entry.centralRecordOffset));
+    mix(static_cast<std::uint64_t>(entry.centralRecordLength));
+    return seed;
+}

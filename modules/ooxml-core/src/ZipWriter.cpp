@@ -1,0 +1,266 @@
+#include <OOXMLCore/ZipWriter.hpp>
+
+#include "ByteReading.hpp"
+
+#include <OOXMLCore/CRC32.hpp>
+#include <OOXMLCore/OOXMLError.hpp>
+
+#include <algorithm>
+#include <climits>
+#include <limits>
+#include <new>
+
+#include <zlib.h>
+
+namespace OOXMLCore {
+
+using namespace detail;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::int64_t largestClassicValue = 0xFFFFFFFE;
+constexpr std::size_t mostEntries = 65534;
+// A fixed level keeps rewritten packages reproducible.
+constexpr int compressionLevel = 6;
+
+void appendU16(Bytes& out, std::uint32_t value)
+{
+    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
+    out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
+}
+
+void appendU32(Bytes& out, std::uint32_t value)
+{
+    appendU16(out, value & 0xFFFF);
+    appendU16(out, value >> 16);
+}
+
+void putU32(Bytes& out, std::size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF);
+}
+
+void appendRange(Bytes& out, const Bytes& source, std::int64_t start, std::int64_t length)
+{
+    out.insert(out.end(), source.begin() + start, source.begin() + start + length);
+}
+
+// Raw DEFLATE into a buffer of n + n/16 + 64 bytes; empty when it fails or does not fit.
+Bytes deflateRaw(const Bytes& input)
+{
+    if (input.empty() || input.size() > UINT_MAX)
+        return {};
+    Bytes out(input.size() + input.size() / 16 + 64);
+    if (out.size() > UINT_MAX)
+        return {};
+    z_stream stream{};
+    if (deflateInit2(&stream, compressionLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::bad_alloc();
+    stream.next_in = const_cast<Bytef*>(input.data());
+    stream.avail_in = static_cast<uInt>(input.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int status = deflate(&stream, Z_FINISH);
+    const auto written = static_cast<std::size_t>(stream.total_out);
+    deflateEnd(&stream);
+    if (status != Z_STREAM_END)
+        return {};
+    out.resize(written);
+    return out;
+}
+
+// The bytes of an untouched entry: local header, name, extra field, data and any data descriptor.
+std::int64_t localSpanLength(const Bytes& source, const ZipArchive::Entry& entry)
+{
+    const auto count = static_cast<std::int64_t>(source.size());
+    const std::int64_t header = entry.localHeaderOffset;
+    if (!spanFits(header, 30, count) || readU32(source, header) != localHeaderSignature)
+        throw OOXMLError::corruptedContainer("bad local header for " + entry.name);
+    const std::int64_t dataStart = header + 30 + readU16(source, header + 26) + readU16(source, header + 28);
+    if (!spanFits(dataStart, entry.compressedSize, count))
+        throw OOXMLError::corruptedContainer("truncated data for " + entry.name);
+    const std::int64_t dataEnd = dataStart + entry.compressedSize;
+    if ((entry.flag & 0x0008) == 0)
+        return dataEnd - header;
+
+    const std::int64_t descriptor = hasSignature(source, dataEnd, dataDescriptorSignature) ? 16 : 12;
+    if (!spanFits(dataEnd, descriptor, count))
+        throw OOXMLError::corruptedContainer("truncated data descriptor for " + entry.name);
+    return dataEnd + descriptor - header;
+}
+
+struct EncodedEntry {
+    Bytes localHeader; // header, then name
+    Bytes payload;
+    Bytes centralRecord; // record, then name
+};
+
+EncodedEntry encodeReplacement(const Bytes& source, const ZipArchive::Entry& entry, const Bytes& content)
+{
+    const std::int64_t record = entry.centralRecordOffset;
+    const std::uint16_t nameLength = readU16(source, record + 28);
+    const auto nameStart = source.begin() + record + 46;
+
+    Bytes compressed = deflateRaw(content);
+    const bool deflated = !compressed.empty() && compressed.size() < content.size();
+    EncodedEntry encoded;
+    encoded.payload = deflated ? std::move(compressed) : content;
+    if (encoded.payload.size() > static_cast<std::size_t>(largestClassicValue) ||
+        content.size() > static_cast<std::size_t>(largestClassicValue))
+        throw OOXMLError::unsupportedForWriting("entry larger than 4 GB: " + entry.name);
+
+    const std::uint16_t flag = entry.flag & ~std::uint16_t{0x0008};
+    const std::uint16_t method = deflated ? 8 : 0;
+    const std::uint32_t crc = CRC32::checksum(content);
+    const auto payloadSize = static_cast<std::uint32_t>(encoded.payload.size());
+    const auto contentSize = static_cast<std::uint32_t>(content.size());
+
+    Bytes& local = encoded.localHeader;
+    appendU32(local, localHeaderSignature);
+    appendU16(local, 20);
+    appendU16(local, flag);
+    appendU16(local, method);
+    appendU16(local, readU16(source, record + 12));
+    appendU16(local, readU16(source, record + 14));
+    appendU32(local, crc);
+    appendU32(local, payloadSize);
+    appendU32(local, contentSize);
+    appendU16(local, nameLength);
+    appendU16(local, 0);
+    local.insert(local.end(), nameStart, nameStart + nameLength);
+
+    Bytes& central = encoded.centralRecord;
+    appendU32(central, centralHeaderSignature);
+    appendU16(central, readU16(source, record + 4));
+    appendU16(central, 20);
+    appendU16(central, flag);
+    appendU16(central, method);
+    appendU16(central, readU16(source, record + 12));
+    appendU16(central, readU16(source, record + 14));
+    appendU32(central, crc);
+    appendU32(central, payloadSize);
+    appendU32(central, contentSize);
+    appendU16(central, nameLength);
+    appendU16(central, 0); // extra field length
+    appendU16(central, 0); // comment length
+    appendU16(central, 0); // disk number start
+    appendU16(central, readU16(source, record + 36));
+    appendU32(central, readU32(source, record + 38));
+    appendU32(central, 0); // local header offset, filled in once known
+    central.insert(central.end(), nameStart, nameStart + nameLength);
+    return encoded;
+}
+
+void checkWritable(const ZipArchive& archive, const std::map<std::string, Bytes>& replacing,
+                   const std::set<std::string>& removing)
+{
+    if (archive.usesZip64())
+        throw OOXMLError::unsupportedForWriting("ZIP64 package");
+    if (archive.entryOrder().size() != archive.entries().size())
+        throw OOXMLError::unsupportedForWriting("duplicate entry names");
+    for (const auto& [name, content] : replacing)
+        if (!archive.contains(name))
+            throw OOXMLError::missingEntry(name);
+    for (const auto& name : removing)
+        if (!archive.contains(name))
+            throw OOXMLError::missingEntry(name);
+    for (const auto& name : removing)
+        if (replacing.count(name) != 0)
+            throw OOXMLError::unsupportedForWriting(name + " is both replaced and removed");
+    for (const auto& name : archive.entryOrder())
+        if ((archive.entries().at(name).flag & 0x0001) != 0)
+            throw OOXMLError::unsupportedForWriting("encrypted entry " + name);
+    if (!archive.entries().empty()) {
+        std::int64_t first = std::numeric_limits<std::int64_t>::max();
+        for (const auto& [name, entry] : archive.entries())
+            first = std::min(first, entry.localHeaderOffset);
+        if (first != 0)
+            throw OOXMLError::unsupportedForWriting(std::to_string(first) + " bytes precede the first entry");
+    }
+}
+
+Bytes build(const ZipArchive& archive, const std::map<std::string, Bytes>& replacing,
+            const std::set<std::string>& removing)
+{
+    const Bytes& source = *archive.data();
+    std::vector<const ZipArchive::Entry*> kept;
+    kept.reserve(archive.entryOrder().size());
+    for (const auto& name : archive.entryOrder()) {
+        if (removing.count(name) != 0)
+            continue;
+        const auto found = archive.entries().find(name);
+        if (found == archive.entries().end())
+            throw OOXMLError::corruptedContainer("central directory lost entry " + name);
+        kept.push_back(&found->second);
+    }
+
+    Bytes output;
+    Bytes directory;
+    output.reserve(source.size());
+    std::vector<std::int64_t> newOffsets;
+    std::vector<std::int64_t> recordLengths;
+    newOffsets.reserve(kept.size());
+    recordLengths.reserve(kept.size());
+    for (const ZipArchive::Entry* entry : kept) {
+        newOffsets.push_back(static_cast<std::int64_t>(output.size()));
+        const auto replacement = replacing.find(entry->name);
+        if (replacement != replacing.end()) {
+            EncodedEntry encoded = encodeReplacement(source, *entry, replacement->second);
+            output.insert(output.end(), encoded.localHeader.begin(), encoded.localHeader.end());
+            output.insert(output.end(), encoded.payload.begin(), encoded.payload.end());
+            directory.insert(directory.end(), encoded.centralRecord.begin(), encoded.centralRecord.end());
+            recordLengths.push_back(static_cast<std::int64_t>(encoded.centralRecord.size()));
+        } else {
+            appendRange(output, source, entry->localHeaderOffset, localSpanLength(source, *entry));
+            appendRange(directory, source, entry->centralRecordOffset, entry->centralRecordLength);
+            recordLengths.push_back(entry->centralRecordLength);
+        }
+    }
+
+    std::size_t position = 0;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (newOffsets[i] > largestClassicValue)
+            throw OOXMLError::unsupportedForWriting("package larger than 4 GB");
+        putU32(directory, position + 42, static_cast<std::uint32_t>(newOffsets[i]));
+        position += static_cast<std::size_t>(recordLengths[i]);
+    }
+    if (kept.size() > mostEntries)
+        throw OOXMLError::unsupportedForWriting("more than 65534 entries");
+
+    const auto directoryOffset = static_cast<std::int64_t>(output.size());
+    const auto directorySize = static_cast<std::int64_t>(directory.size());
+    if (directoryOffset > largestClassicValue || directorySize > largestClassicValue)
+        throw OOXMLError::unsupportedForWriting("package larger than 4 GB");
+    output.insert(output.end(), directory.begin(), directory.end());
+    if (archive.comment().size() > 65535)
+        throw OOXMLError::unsupportedForWriting("archive comment longer than 65535 bytes");
+
+    appendU32(output, endRecordSignature);
+    appendU16(output, 0);
+    appendU16(output, 0);
+    appendU16(output, static_cast<std::uint32_t>(kept.size()));
+    appendU16(output, static_cast<std::uint32_t>(kept.size()));
+    appendU32(output, static_cast<std::uint32_t>(directorySize));
+    appendU32(output, static_cast<std::uint32_t>(directoryOffset));
+    appendU16(output, static_cast<std::uint32_t>(archive.comment().size()));
+    output.insert(output.end(), archive.comment().begin(), archive.comment().end());
+    return output;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> ZipWriter::write(const ZipArchive& archive, const std::map<std::string, Bytes>& replacing,
+                                           const std::set<std::string>& removing)
+{
+    checkWritable(archive, replacing, removing);
+    try {
+        return build(archive, replacing, removing);
+    } catch (const std::bad_alloc&) {
+        throw OOXMLError::corruptedContainer("not enough memory to write the package");
+    }
+}
+
+} // namespace OOXMLCore

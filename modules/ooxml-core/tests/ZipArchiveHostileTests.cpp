@@ -1,0 +1,164 @@
+#include "ErrorExpectations.hpp"
+
+#include <OOXMLCore/ZipArchive.hpp>
+#include <OOXMLTestSupport/PackageBuilder.hpp>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace OOXMLTestSupport;
+using OOXMLCore::OOXMLError;
+using OOXMLCore::ZipArchive;
+
+namespace {
+
+constexpr std::uint64_t topBit = 0x8000000000000000ULL;
+constexpr std::uint64_t nearMax = 0x7FFFFFFFFFFFFFF0ULL;
+
+EntrySpec wideEntry(std::optional<std::uint64_t> uncompressed, std::optional<std::uint64_t> compressed,
+                    std::optional<std::uint64_t> offset)
+{
+    EntrySpec entry;
+    entry.name = "big.bin";
+    entry.content = toBytes(std::string(1000, 'z'));
+    if (uncompressed)
+        entry.uncompressedSize = 0xFFFFFFFF;
+    if (compressed)
+        entry.compressedSize = 0xFFFFFFFF;
+    if (offset)
+        entry.localHeaderOffset = 0xFFFFFFFF;
+    entry.centralExtra = zip64ExtraBlock(uncompressed, compressed, offset);
+    return entry;
+}
+
+// Builds the package, then reads every entry; returns the first error.
+std::optional<OOXMLError> openAndReadAll(const Bytes& bytes, std::int64_t maxBytes = ZipArchive::defaultMaxEntryBytes)
+{
+    return thrownBy([&] {
+        const ZipArchive archive(bytes);
+        for (const auto& name : archive.entryOrder())
+            archive.read(name, maxBytes);
+    });
+}
+
+bool isContainerFault(const std::optional<OOXMLError>& error)
+{
+    return error && (error->kind() == OOXMLError::Kind::corruptedContainer ||
+                     error->kind() == OOXMLError::Kind::crcMismatch);
+}
+
+} // namespace
+
+TEST(ZipArchiveHostile, RefusedCleanly)
+{
+    Bytes bomb(10 * 1024 * 1024, 0);
+    EntrySpec expanding;
+    expanding.name = "bomb.xml";
+    expanding.payload = deflateRaw(bomb);
+    expanding.content = Bytes(1000, 0);
+    expanding.crc = crc32(bomb);
+
+    EntrySpec overlapping;
+    overlapping.name = "first.xml";
+    overlapping.content = toBytes(std::string(200, 'q'));
+    overlapping.method = 0;
+    overlapping.compressedSize = 250; // reaches into the next entry's header
+
+    struct Case {
+        const char* what;
+        Bytes data;
+        std::optional<OOXMLError> expected; // nullopt: any container fault will do
+    };
+    const Case cases[] = {
+        {"uncompressed size with the top bit", PackageBuilder().add(wideEntry(topBit, std::nullopt, std::nullopt)).build(),
+         OOXMLError::corruptedContainer("ZIP64 value out of range")},
+        {"compressed size with the top bit", PackageBuilder().add(wideEntry(std::nullopt, topBit, std::nullopt)).build(),
+         OOXMLError::corruptedContainer("ZIP64 value out of range")},
+        {"offset with the top bit", PackageBuilder().add(wideEntry(std::nullopt, std::nullopt, topBit)).build(),
+         OOXMLError::corruptedContainer("ZIP64 value out of range")},
+        {"entry count with the top bit", PackageBuilder().zip64({.entryCount = topBit}).build(),
+         OOXMLError::corruptedContainer("ZIP64 value out of range")},
+        {"directory offset plus size overflows",
+         PackageBuilder().zip64({.directorySize = nearMax, .directoryOffset = nearMax}).build(),
+         OOXMLError::corruptedContainer("central directory out of bounds")},
+        {"huge entry count, one record", PackageBuilder().add("a.xml", "a").zip64({.entryCount = nearMax}).build(),
+         OOXMLError::corruptedContainer("bad central directory entry")},
+        {"locator offset with the top bit", PackageBuilder().zip64({.recordOffset = ~0ULL}).build(),
+         OOXMLError::corruptedContainer("ZIP64 end of central directory not found")},
+        {"local header offset near the limit", PackageBuilder().add(wideEntry(std::nullopt, std::nullopt, nearMax)).build(),
+         OOXMLError::corruptedContainer("local header offset past the end of the file")},
+        {"data start plus compressed size overflows",
+         PackageBuilder().add(wideEntry(std::nullopt, nearMax, std::nullopt)).build(),
+         OOXMLError::corruptedContainer("truncated data for big.bin")},
+        {"1 KiB claiming 2^40 bytes", PackageBuilder().add(wideEntry(1ULL << 40, std::nullopt, std::nullopt)).build(),
+         OOXMLError::corruptedContainer("entry too large for big.bin")},
+        {"stream expanding past its declared size", PackageBuilder().add(expanding).build(),
+         OOXMLError::crcMismatch("bomb.xml")},
+        {"compressed span overlapping the next entry", PackageBuilder().add(overlapping).add("second.xml", "s").build(),
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto thrown = openAndReadAll(c.data);
+        if (c.expected) {
+            EXPECT_EQ(thrown, c.expected) << c.what << ": " << describe(thrown);
+        } else {
+            EXPECT_TRUE(isContainerFault(thrown)) << c.what << ": " << describe(thrown);
+        }
+    }
+}
+
+TEST(ZipArchiveHostile, CapAppliesToStoredAndDeflatedEntries)
+{
+    const auto bytes = PackageBuilder().add("d.xml", std::string(300, 'd')).addStored("s.xml", std::string(300, 's')).build();
+    const ZipArchive archive(bytes);
+    EXPECT_EQ(archive.read("d.xml", 300).size(), 300u);
+    EXPECT_EQ(archive.read("s.xml", 300).size(), 300u);
+    EXPECT_EQ(thrownBy([&] { archive.read("d.xml", 299); }), OOXMLError::corruptedContainer("entry too large for d.xml"));
+    EXPECT_EQ(thrownBy([&] { archive.read("s.xml", 299); }), OOXMLError::corruptedContainer("entry too large for s.xml"));
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The sanitizer aborts on impossible allocations instead of throwing, so this runs in normal builds only.
+TEST(ZipArchiveHostile, FailedAllocationIsCorruption)
+{
+    const auto bytes = PackageBuilder().add(wideEntry(1ULL << 62, std::nullopt, std::nullopt)).build();
+    EXPECT_EQ(openAndReadAll(bytes, std::numeric_limits<std::int64_t>::max()),
+              OOXMLError::corruptedContainer("not enough memory for big.bin"));
+}
+#endif
+
+// Every truncation and every flipped byte of a small package either reads or fails with a container fault.
+TEST(ZipArchiveHostile, DamagedCopiesNeverEscape)
+{
+    EntrySpec described;
+    described.name = "ppt/slides/slide1.xml";
+    described.content = toBytes(std::string(120, 's'));
+    described.descriptor = EntrySpec::Descriptor::withSignature;
+    EntrySpec wide = wideEntry(1000, std::nullopt, std::nullopt);
+    const auto package = PackageBuilder()
+                             .add("[Content_Types].xml", "<Types><Default Extension=\"xml\"/></Types>")
+                             .addStored("ppt/presentation.xml", "<p:presentation/>")
+                             .add(described)
+                             .add(wide)
+                             .comment(toBytes("note"))
+                             .build();
+    const auto check = [](const Bytes& bytes, const std::string& what) {
+        try {
+            const auto thrown = openAndReadAll(bytes);
+            if (thrown) {
+                EXPECT_TRUE(isContainerFault(thrown)) << what << ": " << thrown->what();
+            }
+        } catch (const std::exception& other) {
+            ADD_FAILURE() << what << ": escaped " << other.what();
+        }
+    };
+    for (std::size_t length = 0; length < package.size(); ++length)
+        check(Bytes(package.begin(), package.begin() + static_cast<std::ptrdiff_t>(length)),
+              "cut at " + std::to_string(length));
+    for (std::size_t at = 0; at < package.size(); ++at) {
+        Bytes flipped = package;
+        flipped[at] ^= 0xFF;
+        check(flipped, "flipped at " + std::to_string(at));
+    }
+}
