@@ -4,6 +4,8 @@
 #include <Themes/FontReference.hpp>
 #include <Themes/LanguageTag.hpp>
 #include <Themes/SRGBColor.hpp>
+#include <Themes/ThemeColorScheme.hpp>
+#include <Themes/ThemeFontScheme.hpp>
 
 #include <PresentationModel/PresentationInventory.hpp>
 
@@ -51,6 +53,21 @@ inline ColorOccurrence rgbColor(std::uint8_t red) {
 inline ColorOccurrence schemeColor(const char* name) {
     return {ColorReference::scheme(SchemeColorName(name)), RunPropertySite::run, runLocation(),
             titlePlaceholder(), TextRole::other, std::nullopt};
+}
+
+/// A complete color scheme whose slots are all `color`, except accent2 when given.
+inline Themes::ThemeColorScheme colorScheme(const char* id, Themes::SRGBColor color = {0x44, 0x72, 0xC4},
+                                            std::optional<Themes::ThemeColor> accent2 = std::nullopt) {
+    Themes::ThemeColorScheme::Colors colors;
+    for (const auto slot : Themes::allThemeColorSlots) colors.emplace(slot, Themes::ThemeColor::rgb(color));
+    if (accent2) colors.insert_or_assign(Themes::ThemeColorSlot::accent2, *accent2);
+    return *Themes::ThemeColorScheme::make(Themes::ThemeID(id), "Office", colors);
+}
+
+inline Themes::ThemeFontScheme fontScheme(const char* id, const char* majorLatin = "Calibri Light") {
+    return {Themes::ThemeID(id), "Office", {Themes::FontName(majorLatin), std::nullopt, std::nullopt, {}},
+            {Themes::FontName("Calibri"), Themes::FontName("Yu Gothic"), std::nullopt,
+             {{Themes::ScriptTag("Jpan"), Themes::FontName("Yu Gothic")}}}};
 }
 
 }  // namespace PresentationModel::samples
