@@ -1,12 +1,10 @@
 #include <Themes/ThemeDesignsFile.hpp>
 
 #include <Platform/Files.hpp>
-#include <Platform/Identity.hpp>
 #include <PresentationModel/PresentationThemeError.hpp>
 #include <Themes/ThemeJSON.hpp>
 
-#include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <system_error>
 
 namespace Themes {
@@ -41,11 +39,20 @@ ReadAttempt attemptRead(const std::filesystem::path& path) {
     }
 }
 
+/// Local date and time as a file name can hold it: "2026-12-16 03.12.43".
+std::string fileNameTimestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H.%M.%S", &local);
+    return text;
+}
+
 /// Moves the file to "Theme Designs (unreadable <time>).json" beside it,
 /// never replacing another file. Throws std::system_error.
 std::filesystem::path setAside(const std::filesystem::path& file) {
-    std::string stamp = Platform::iso8601UTC(std::chrono::system_clock::now());
-    std::replace(stamp.begin(), stamp.end(), ':', '-');
+    const std::string stamp = fileNameTimestamp();
     for (int attempt = 1;; ++attempt) {
         std::string name = "Theme Designs (unreadable " + stamp;
         if (attempt > 1) name += " " + std::to_string(attempt);

@@ -1,6 +1,7 @@
 #include <PresentationModel/PresentationThemeError.hpp>
 
 #include <OOXMLCore/OOXMLError.hpp>
+#include <Platform/Text.hpp>
 
 #include <cstdio>
 #include <functional>
@@ -121,6 +122,11 @@ PresentationThemeError PresentationThemeError::wrapping(const std::exception& er
     return invalidPackage(error.what());
 }
 
+bool operator==(const PresentationThemeError& a, const PresentationThemeError& b) {
+    return a.kind_ == b.kind_ && Platform::canonicallyEqual(a.part_, b.part_) &&
+           Platform::canonicallyEqual(a.detail_, b.detail_);
+}
+
 std::string_view toString(PresentationThemeError::Kind kind) {
     switch (kind) {
     case Kind::unsupportedFormat: return "unsupportedFormat";
@@ -140,11 +146,11 @@ std::string_view toString(PresentationThemeError::Kind kind) {
 }  // namespace PresentationModel
 
 std::size_t std::hash<PresentationModel::PresentationThemeError>::operator()(
-    const PresentationModel::PresentationThemeError& error) const noexcept {
+    const PresentationModel::PresentationThemeError& error) const {
     // The case's position first, then the payload strings in order.
     std::size_t seed = static_cast<std::size_t>(error.kind());
     auto mix = [&seed](const std::string& text) {
-        seed ^= std::hash<std::string>{}(text) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+        seed ^= Platform::canonicalHash(text) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
     };
     mix(error.part());
     mix(error.detail());

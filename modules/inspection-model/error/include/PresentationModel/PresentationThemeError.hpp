@@ -56,9 +56,8 @@ public:
     const std::string& description() const noexcept { return description_; }
     const char* what() const noexcept override { return description_.c_str(); }
 
-    friend bool operator==(const PresentationThemeError& a, const PresentationThemeError& b) noexcept {
-        return a.kind_ == b.kind_ && a.part_ == b.part_ && a.detail_ == b.detail_;
-    }
+    /// Same case and payload strings equal one by one (under canonical equivalence).
+    friend bool operator==(const PresentationThemeError& a, const PresentationThemeError& b);
 
 private:
     PresentationThemeError(Kind kind, std::string part, std::string detail);
@@ -76,5 +75,5 @@ std::string_view toString(PresentationThemeError::Kind kind);
 
 template <>
 struct std::hash<PresentationModel::PresentationThemeError> {
-    std::size_t operator()(const PresentationModel::PresentationThemeError& error) const noexcept;
+    std::size_t operator()(const PresentationModel::PresentationThemeError& error) const;
 };
