@@ -1,1 +1,281 @@
-// Implemented by the platform layer.
+#include "Platform/Files.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace Platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t chunkSize = std::size_t{1} << 20;
+
+[[noreturn]] void throwErrno(int error, const std::string& operation, const fs::path& path) {
+    throw std::system_error(error, std::generic_category(), operation + " " + path.string());
+}
+
+[[noreturn]] void throwErrno(const std::string& operation, const fs::path& path) {
+    throwErrno(errno, operation, path);
+}
+
+// A file descriptor closed on scope exit.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    /// close() reports late write errors (NFS), so it is checked where data was written.
+    int close() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+private:
+    int fd_;
+};
+
+int openRetrying(const fs::path& path, int flags, mode_t mode = 0) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+void writeAll(int fd, const std::uint8_t* bytes, std::size_t size, const fs::path& path) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, bytes, std::min(size, chunkSize));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            throwErrno("write", path);
+        }
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+// Bytes read, 0 at the end of the file.
+std::size_t readSome(int fd, std::uint8_t* buffer, std::size_t size, const fs::path& path) {
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, size);
+        if (count >= 0) return static_cast<std::size_t>(count);
+        if (errno != EINTR) throwErrno("read", path);
+    }
+}
+
+fs::path folderOf(const fs::path& path) {
+    const fs::path parent = path.parent_path();
+    return parent.empty() ? fs::path(".") : parent;
+}
+
+void syncFolder(const fs::path& folder) {
+    FileDescriptor fd(openRetrying(folder, O_RDONLY | O_DIRECTORY));
+    if (fd.get() < 0) throwErrno("open", folder);
+    // Some file systems cannot sync a folder; the rename itself has happened.
+    if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != EROFS) throwErrno("fsync", folder);
+}
+
+int renameNoReplace(const fs::path& from, const fs::path& to) {
+    return static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE));
+}
+
+/// A new file ".<name>.XXXXXX" beside `destination`, removed again unless kept.
+class TemporaryFile {
+public:
+    TemporaryFile(const fs::path& destination, mode_t mode) {
+        static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        const fs::path folder = folderOf(destination);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::array<std::uint8_t, 6> random{};
+            if (::getrandom(random.data(), random.size(), 0) != static_cast<ssize_t>(random.size())) {
+                throwErrno("getrandom for", destination);
+            }
+            std::string name = "." + destination.filename().string() + ".";
+            for (const std::uint8_t byte : random) name += letters[byte % (sizeof letters - 1)];
+            path_ = folder / name;
+            // The mode passes through the umask, as for any newly created file.
+            const int fd = openRetrying(path_, O_WRONLY | O_CREAT | O_EXCL, mode);
+            if (fd >= 0) {
+                fd_ = std::make_unique<FileDescriptor>(fd);
+                return;
+            }
+            if (errno != EEXIST) throwErrno("create temporary file for", destination);
+        }
+        throwErrno(EEXIST, "create temporary file for", destination);
+    }
+    ~TemporaryFile() {
+        fd_.reset();
+        if (!kept_) ::unlink(path_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    int fd() const { return fd_->get(); }
+    const fs::path& path() const { return path_; }
+
+    /// Flushes the data to disk and closes the file.
+    void syncAndClose() {
+        if (::fsync(fd_->get()) != 0) throwErrno("fsync", path_);
+        if (fd_->close() != 0) throwErrno("close", path_);
+    }
+    void keep() { kept_ = true; }
+
+private:
+    fs::path path_;
+    std::unique_ptr<FileDescriptor> fd_;
+    bool kept_ = false;
+};
+
+// Moves a regular file where renameat2 is unavailable: link() refuses an
+// existing destination just as RENAME_NOREPLACE does.
+void linkThenUnlink(const fs::path& from, const fs::path& to) {
+    if (::link(from.c_str(), to.c_str()) != 0) throwErrno("move", from);
+    if (::unlink(from.c_str()) != 0) throwErrno("remove", from);
+}
+
+bool isRegularFile(const fs::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> readFile(const fs::path& path) {
+    FileDescriptor fd(openRetrying(path, O_RDONLY));
+    if (fd.get() < 0) throwErrno("open", path);
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) throwErrno("stat", path);
+    if (S_ISDIR(info.st_mode)) throwErrno(EISDIR, "read", path);
+
+    // The size is a hint only: the file may change while it is read.
+    std::vector<std::uint8_t> bytes;
+    std::size_t used = 0;
+    bytes.resize(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 64 * 1024);
+    for (;;) {
+        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+        const std::size_t count = readSome(fd.get(), bytes.data() + used, bytes.size() - used, path);
+        if (count == 0) break;
+        used += count;
+    }
+    bytes.resize(used);
+    bytes.shrink_to_fit();
+    return bytes;
+}
+
+void writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
+    struct stat existing {};
+    const bool replacing = ::stat(path.c_str(), &existing) == 0;
+    TemporaryFile temporary(path, 0644);
+    if (replacing && ::fchmod(temporary.fd(), existing.st_mode & 07777) != 0) throwErrno("chmod", temporary.path());
+    writeAll(temporary.fd(), bytes.data(), bytes.size(), temporary.path());
+    temporary.syncAndClose();
+    if (::rename(temporary.path().c_str(), path.c_str()) != 0) throwErrno("rename", path);
+    temporary.keep();
+    syncFolder(folderOf(path));
+}
+
+void moveNoReplace(const fs::path& from, const fs::path& to) {
+    if (renameNoReplace(from, to) == 0) return;
+    const int error = errno;
+    if ((error == EINVAL || error == ENOSYS) && isRegularFile(from)) {
+        linkThenUnlink(from, to);  // the file system lacks RENAME_NOREPLACE
+        return;
+    }
+    if (error == EXDEV && isRegularFile(from)) {
+        copyNoReplace(from, to);
+        if (::unlink(from.c_str()) != 0) throwErrno("remove", from);
+        return;
+    }
+    throwErrno(error, "move", from);
+}
+
+void copyNoReplace(const fs::path& from, const fs::path& to) {
+    FileDescriptor source(openRetrying(from, O_RDONLY));
+    if (source.get() < 0) throwErrno("open", from);
+    struct stat info {};
+    if (::fstat(source.get(), &info) != 0) throwErrno("stat", from);
+    if (!S_ISREG(info.st_mode)) throwErrno(S_ISDIR(info.st_mode) ? EISDIR : EINVAL, "copy", from);
+    struct stat destination {};
+    if (::lstat(to.c_str(), &destination) == 0) throwErrno(EEXIST, "copy to", to);
+
+    TemporaryFile temporary(to, info.st_mode & 0777);
+    std::vector<std::uint8_t> buffer(chunkSize);
+    for (;;) {
+        const std::size_t count = readSome(source.get(), buffer.data(), buffer.size(), from);
+        if (count == 0) break;
+        writeAll(temporary.fd(), buffer.data(), count, temporary.path());
+    }
+    temporary.syncAndClose();
+    // Publish the finished copy without replacing anything that appeared meanwhile.
+    if (::link(temporary.path().c_str(), to.c_str()) != 0) {
+        if (errno == EEXIST) throwErrno("copy to", to);
+        if (renameNoReplace(temporary.path(), to) != 0) throwErrno("copy to", to);
+        temporary.keep();
+    }
+    syncFolder(folderOf(to));
+}
+
+bool isSameFile(const fs::path& a, const fs::path& b) {
+    std::error_code errorA;
+    std::error_code errorB;
+    const fs::path canonicalA = fs::weakly_canonical(a, errorA);
+    const fs::path canonicalB = fs::weakly_canonical(b, errorB);
+    if (!errorA && !errorB && canonicalA == canonicalB) return true;
+    struct stat infoA {};
+    struct stat infoB {};
+    return ::stat(a.c_str(), &infoA) == 0 && ::stat(b.c_str(), &infoB) == 0 && infoA.st_dev == infoB.st_dev &&
+           infoA.st_ino == infoB.st_ino;
+}
+
+namespace {
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+fs::path homeFolder() {
+    const std::string home = environment("HOME");
+    if (!home.empty()) return home;
+    std::array<char, 4096> buffer{};
+    struct passwd entry {};
+    struct passwd* result = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &result) == 0 && result != nullptr) {
+        return result->pw_dir;
+    }
+    return "/";
+}
+
+}  // namespace
+
+fs::path applicationSupportFolder() {
+    // Relative values are invalid and ignored, as the base-directory rules say.
+    const fs::path dataHome = environment("XDG_DATA_HOME");
+    const fs::path base = dataHome.is_absolute() ? dataHome : homeFolder() / ".local" / "share";
+    return base / "Tavolin";
+}
+
+fs::path temporaryFolder() {
+    const std::string folder = environment("TMPDIR");
+    return folder.empty() ? fs::path("/tmp") : fs::path(folder);
+}
+
+}  // namespace Platform

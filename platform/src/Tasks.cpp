@@ -1,1 +1,181 @@
-// Implemented by the platform layer.
+#include "Platform/Tasks.hpp"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace Platform {
+
+// ---- Cancellation ----
+
+namespace {
+thread_local std::optional<CancellationToken> currentToken;
+}  // namespace
+
+CancellationToken::CancellationToken() : flag_(std::make_shared<std::atomic<bool>>(false)) {}
+
+void CancellationToken::cancel() const { flag_->store(true, std::memory_order_release); }
+
+bool CancellationToken::isCancelled() const { return flag_->load(std::memory_order_acquire); }
+
+CancellationScope::CancellationScope(CancellationToken token) : previous_(std::move(currentToken)) {
+    currentToken = std::move(token);
+}
+
+CancellationScope::~CancellationScope() { currentToken = std::move(previous_); }
+
+CancellationToken currentCancellationToken() { return currentToken ? *currentToken : CancellationToken(); }
+
+void checkCancellation() {
+    if (currentToken && currentToken->isCancelled()) throw CancellationError();
+}
+
+// ---- ThreadPool ----
+
+struct ThreadPool::State {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::function<void()>> queue;
+    bool stopping = false;
+    std::vector<std::thread> workers;
+
+    void work() {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [&] { return stopping || !queue.empty(); });
+                if (queue.empty()) return;  // stopping, and everything queued has run
+                job = std::move(queue.front());
+                queue.pop_front();
+            }
+            try {
+                job();
+            } catch (...) {
+                // A job has nowhere to report to; TaskGroup catches its own errors.
+            }
+        }
+    }
+};
+
+ThreadPool::ThreadPool(std::size_t threadCount) : state_(std::make_shared<State>()) {
+    threadCount = std::max<std::size_t>(threadCount, 1);
+    state_->workers.reserve(threadCount);
+    for (std::size_t i = 0; i < threadCount; ++i) {
+        state_->workers.emplace_back([state = state_.get()] { state->work(); });
+    }
+}
+
+ThreadPool::~ThreadPool() {
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->stopping = true;
+    }
+    state_->wake.notify_all();
+    for (auto& worker : state_->workers) worker.join();
+}
+
+ThreadPool& ThreadPool::shared() {
+    // Never destroyed: jobs still queued at exit must not meet a dead pool.
+    static ThreadPool* const pool =
+        new ThreadPool(std::max<std::size_t>(2, std::thread::hardware_concurrency()));
+    return *pool;
+}
+
+void ThreadPool::submit(std::function<void()> job) {
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->queue.push_back(std::move(job));
+    }
+    state_->wake.notify_one();
+}
+
+std::size_t ThreadPool::threadCount() const { return state_->workers.size(); }
+
+// ---- TaskGroup ----
+
+namespace {
+
+// Shared by the caller and its helpers. Every index is claimed exactly once and
+// marked finished after it ran or was skipped; the caller returns only once all
+// are finished, so `job` (the caller's) is never touched after that. Helpers
+// that start later find nothing left to claim and touch only this state.
+struct GroupState {
+    GroupState(std::size_t jobCount, const std::function<void(std::size_t)>& jobFunction)
+        : count(jobCount), job(&jobFunction) {}
+
+    const std::size_t count;
+    const std::function<void(std::size_t)>* const job;
+    const CancellationToken token = currentCancellationToken();
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> finished{0};
+    std::atomic<bool> failed{false};
+
+    std::mutex mutex;
+    std::condition_variable allFinished;
+    std::size_t failedIndex = 0;
+    std::exception_ptr error;
+
+    void runJobs() {
+        for (std::size_t index = next++; index < count; index = next++) {
+            if (!failed.load(std::memory_order_acquire)) run(index);
+            markFinished();
+        }
+    }
+
+    void run(std::size_t index) {
+        try {
+            (*job)(index);
+        } catch (...) {
+            std::lock_guard lock(mutex);
+            if (!error || index < failedIndex) {
+                error = std::current_exception();
+                failedIndex = index;
+            }
+            failed.store(true, std::memory_order_release);
+        }
+    }
+
+    void markFinished() {
+        if (finished.fetch_add(1) + 1 == count) {
+            std::lock_guard lock(mutex);
+            allFinished.notify_all();
+        }
+    }
+
+    std::exception_ptr takeError() {
+        std::lock_guard lock(mutex);
+        return std::exchange(error, nullptr);
+    }
+
+    void waitForAll() {
+        std::unique_lock lock(mutex);
+        allFinished.wait(lock, [&] { return finished.load() == count; });
+    }
+};
+
+}  // namespace
+
+void TaskGroup::forEach(std::size_t count, const std::function<void(std::size_t)>& job, ThreadPool& pool) {
+    if (count == 0) return;
+    auto state = std::make_shared<GroupState>(count, job);
+    const std::size_t helpers = std::min(count - 1, pool.threadCount());
+    for (std::size_t i = 0; i < helpers; ++i) {
+        pool.submit([state] {
+            CancellationScope scope(state->token);
+            state->runJobs();
+        });
+    }
+    // The caller takes jobs too, so it never waits on a helper still queued
+    // behind it: nested groups on a busy pool cannot deadlock.
+    state->runJobs();
+    state->waitForAll();
+    // Take the error out, so a helper dropping the state last never frees the
+    // exception the caller is handling.
+    if (const std::exception_ptr error = state->takeError()) std::rethrow_exception(error);
+}
+
+}  // namespace Platform

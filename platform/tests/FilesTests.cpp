@@ -1,1 +1,177 @@
+#include <Platform/Files.hpp>
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace Platform;
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+
+std::string contents(const fs::path& path) {
+    const auto bytes = readFile(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+void write(const fs::path& path, std::string_view text) { std::ofstream(path, std::ios::binary) << text; }
+
+// Sets an environment variable for the scope's lifetime.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) previous_ = old;
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnvironment() {
+        if (previous_) {
+            ::setenv(name_, previous_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> previous_;
+};
+
+class Files : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tavolin-files-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::size_t entryCount() const {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+    }
+
+    static int errorOf(const std::function<void()>& operation) {
+        try {
+            operation();
+        } catch (const std::system_error& error) {
+            EXPECT_EQ(error.code().category(), std::generic_category());
+            return error.code().value();
+        }
+        return 0;
+    }
+
+    fs::path folder;
+};
+
+TEST_F(Files, ReadFile) {
+    write(folder / "a", std::string("x\0y", 3));
+    EXPECT_EQ(readFile(folder / "a"), (std::vector<std::uint8_t>{'x', 0, 'y'}));
+    write(folder / "empty", "");
+    EXPECT_TRUE(readFile(folder / "empty").empty());
+    EXPECT_EQ(errorOf([&] { readFile(folder / "missing"); }), ENOENT);
+    EXPECT_EQ(errorOf([&] { readFile(folder); }), EISDIR);
+    try {
+        readFile(folder / "missing");
+    } catch (const std::system_error& error) {
+        EXPECT_NE(std::string(error.what()).find((folder / "missing").string()), std::string::npos);
+    }
+}
+
+TEST_F(Files, WriteFileAtomicallyCreatesAndReplaces) {
+    const fs::path target = folder / "deck.json";
+    writeFileAtomically(target, bytesOf("first"));
+    EXPECT_EQ(contents(target), "first");
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(fs::status(target).permissions(), static_cast<fs::perms>(0644 & ~mask));
+
+    ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+    writeFileAtomically(target, bytesOf("second"));
+    EXPECT_EQ(contents(target), "second");
+    EXPECT_EQ(fs::status(target).permissions(), static_cast<fs::perms>(0600));  // kept
+    EXPECT_EQ(entryCount(), 1u);                                                // no temporary left
+}
+
+TEST_F(Files, WriteFileAtomicallyFailureLeavesNothing) {
+    EXPECT_EQ(errorOf([&] { writeFileAtomically(folder / "missing" / "x", bytesOf("data")); }), ENOENT);
+
+    // Renaming onto a non-empty folder fails after the temporary was written.
+    fs::create_directory(folder / "busy");
+    write(folder / "busy" / "inside", "keep");
+    EXPECT_NE(errorOf([&] { writeFileAtomically(folder / "busy", bytesOf("data")); }), 0);
+    EXPECT_EQ(contents(folder / "busy" / "inside"), "keep");
+    EXPECT_EQ(entryCount(), 1u);
+}
+
+TEST_F(Files, MoveAndCopyNeverReplace) {
+    write(folder / "source", "new");
+    write(folder / "taken", "old");
+    EXPECT_EQ(errorOf([&] { moveNoReplace(folder / "source", folder / "taken"); }), EEXIST);
+    EXPECT_EQ(errorOf([&] { copyNoReplace(folder / "source", folder / "taken"); }), EEXIST);
+    EXPECT_EQ(contents(folder / "taken"), "old");
+    EXPECT_EQ(contents(folder / "source"), "new");
+    EXPECT_EQ(errorOf([&] { copyNoReplace(folder / "missing", folder / "copy"); }), ENOENT);
+    EXPECT_EQ(entryCount(), 2u);
+
+    ASSERT_EQ(::chmod((folder / "source").c_str(), 0640), 0);
+    copyNoReplace(folder / "source", folder / "copy");
+    EXPECT_EQ(contents(folder / "copy"), "new");
+    EXPECT_EQ(fs::status(folder / "copy").permissions() & fs::perms::group_write, fs::perms::none);
+
+    moveNoReplace(folder / "source", folder / "moved");
+    EXPECT_FALSE(fs::exists(folder / "source"));
+    EXPECT_EQ(contents(folder / "moved"), "new");
+
+    fs::create_directory(folder / "sub");
+    moveNoReplace(folder / "sub", folder / "renamed");
+    EXPECT_TRUE(fs::is_directory(folder / "renamed"));
+    EXPECT_EQ(entryCount(), 4u);  // taken, copy, moved, renamed
+}
+
+TEST_F(Files, IsSameFile) {
+    write(folder / "a", "x");
+    write(folder / "b", "x");
+    fs::create_hard_link(folder / "a", folder / "hard");
+    fs::create_symlink(folder / "a", folder / "soft");
+    EXPECT_TRUE(isSameFile(folder / "a", folder / "." / "a"));
+    EXPECT_TRUE(isSameFile(folder / "a", folder / "hard"));
+    EXPECT_TRUE(isSameFile(folder / "soft", folder / "a"));
+    EXPECT_TRUE(isSameFile(folder / "new", folder / "sub" / ".." / "new"));
+    EXPECT_FALSE(isSameFile(folder / "a", folder / "b"));
+    EXPECT_FALSE(isSameFile(folder / "a", folder / "missing"));
+}
+
+TEST_F(Files, Folders) {
+    {
+        ScopedEnvironment home("HOME", folder.c_str());
+        ScopedEnvironment data("XDG_DATA_HOME", nullptr);
+        EXPECT_EQ(applicationSupportFolder(), folder / ".local/share/Tavolin");
+        ScopedEnvironment relative("XDG_DATA_HOME", "relative/data");
+        EXPECT_EQ(applicationSupportFolder(), folder / ".local/share/Tavolin");
+        ScopedEnvironment absolute("XDG_DATA_HOME", (folder / "data").c_str());
+        EXPECT_EQ(applicationSupportFolder(), folder / "data/Tavolin");
+    }
+    {
+        ScopedEnvironment tmp("TMPDIR", folder.c_str());
+        EXPECT_EQ(temporaryFolder(), folder);
+        ScopedEnvironment unset("TMPDIR", nullptr);
+        EXPECT_EQ(temporaryFolder(), fs::path("/tmp"));
+    }
+}
+
+}  // namespace

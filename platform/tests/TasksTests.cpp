@@ -1,1 +1,154 @@
+#include <Platform/Tasks.hpp>
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace Platform;
+using namespace std::chrono_literals;
+
+struct IndexedFailure : std::runtime_error {
+    explicit IndexedFailure(std::size_t at) : std::runtime_error("job " + std::to_string(at)), index(at) {}
+    std::size_t index;
+};
+
+TEST(Tasks, ResultsComeBackInJobOrder) {
+    ThreadPool pool(4);
+    std::vector<int> delays(40);
+    std::mt19937 random(7);
+    for (auto& delay : delays) delay = static_cast<int>(random() % 3);
+    const auto results = TaskGroup::map<std::string>(
+        delays.size(),
+        [&](std::size_t index) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delays[index]));
+            return std::to_string(index);
+        },
+        pool);
+    ASSERT_EQ(results.size(), delays.size());
+    for (std::size_t i = 0; i < results.size(); ++i) EXPECT_EQ(results[i], std::to_string(i));
+    EXPECT_TRUE(TaskGroup::map<int>(0, [](std::size_t) { return 1; }, pool).empty());
+}
+
+TEST(Tasks, LowestFailingJobWins) {
+    ThreadPool pool(3);
+    for (int round = 0; round < 20; ++round) {
+        try {
+            TaskGroup::forEach(
+                30,
+                [](std::size_t index) {
+                    // Later failures finish first, so "first thrown" is not "lowest".
+                    if (index == 5 || index == 6 || index == 9) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(12 - index));
+                        throw IndexedFailure(index);
+                    }
+                },
+                pool);
+            ADD_FAILURE() << "no error";
+        } catch (const IndexedFailure& failure) {
+            EXPECT_EQ(failure.index, 5u);
+        }
+    }
+}
+
+TEST(Tasks, FailureStopsNewJobsAndWaitsForStartedOnes) {
+    ThreadPool pool(2);
+    std::atomic<int> started{0};
+    std::atomic<int> running{0};
+    EXPECT_THROW(TaskGroup::forEach(
+                     1000,
+                     [&](std::size_t index) {
+                         ++started;
+                         ++running;
+                         std::this_thread::sleep_for(1ms);
+                         --running;
+                         if (index == 0) throw std::logic_error("stop");
+                     },
+                     pool),
+                 std::logic_error);
+    EXPECT_EQ(running.load(), 0);  // nothing still running after the error came back
+    EXPECT_LT(started.load(), 1000);
+}
+
+TEST(Tasks, JobsSeeTheCallersCancellation) {
+    ThreadPool pool(3);
+    CancellationToken token;
+    CancellationScope scope(token);
+    token.cancel();
+    std::vector<char> sawCancellation(12, 0);
+    TaskGroup::forEach(
+        sawCancellation.size(),
+        [&](std::size_t index) {
+            std::this_thread::sleep_for(1ms);  // lets the helpers take some jobs
+            sawCancellation[index] = currentCancellationToken().isCancelled();
+        },
+        pool);
+    EXPECT_EQ(sawCancellation, std::vector<char>(sawCancellation.size(), 1));
+    EXPECT_THROW(TaskGroup::forEach(4, [](std::size_t) { checkCancellation(); }, pool), CancellationError);
+}
+
+TEST(Tasks, CancellationScopesNest) {
+    EXPECT_NO_THROW(checkCancellation());
+    CancellationToken outer;
+    CancellationScope outerScope(outer);
+    {
+        CancellationToken inner;
+        CancellationScope innerScope(inner);
+        inner.cancel();
+        EXPECT_THROW(checkCancellation(), CancellationError);
+    }
+    EXPECT_NO_THROW(checkCancellation());
+    const CancellationToken copy = currentCancellationToken();
+    copy.cancel();
+    EXPECT_TRUE(outer.isCancelled());
+}
+
+TEST(Tasks, NestedGroupsOnASmallPoolFinish) {
+    ThreadPool pool(2);
+    std::mutex mutex;
+    std::vector<int> seen(8 * 8 * 4, 0);
+    TaskGroup::forEach(
+        8,
+        [&](std::size_t outer) {
+            TaskGroup::forEach(
+                8,
+                [&](std::size_t middle) {
+                    TaskGroup::forEach(
+                        4,
+                        [&](std::size_t inner) {
+                            std::this_thread::sleep_for(100us);
+                            std::lock_guard lock(mutex);
+                            ++seen[(outer * 8 + middle) * 4 + inner];
+                        },
+                        pool);
+                },
+                pool);
+        },
+        pool);
+    EXPECT_EQ(seen, std::vector<int>(seen.size(), 1));
+}
+
+TEST(Tasks, PoolRunsQueuedJobsBeforeJoining) {
+    std::atomic<int> ran{0};
+    {
+        ThreadPool pool(2);
+        EXPECT_EQ(pool.threadCount(), 2u);
+        for (int i = 0; i < 50; ++i) {
+            pool.submit([&] {
+                std::this_thread::sleep_for(50us);
+                ++ran;
+            });
+        }
+    }
+    EXPECT_EQ(ran.load(), 50);
+    EXPECT_GE(ThreadPool::shared().threadCount(), 2u);
+    EXPECT_EQ(&ThreadPool::shared(), &ThreadPool::shared());
+}
+
+}  // namespace
