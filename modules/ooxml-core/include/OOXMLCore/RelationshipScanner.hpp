@@ -1,0 +1,47 @@
+#pragma once
+
+#include <OOXMLCore/ByteRange.hpp>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace OOXMLCore {
+
+// Where one relationship's target lies in a relationships part.
+struct RelationshipSite {
+    std::string id;
+    std::string type;
+    std::string target;       // decoded
+    bool isExternal = false;  // TargetMode equals "External", ignoring case
+    ByteRange targetRange;    // the raw Target bytes between the quotes
+    std::uint8_t quote = '"';
+
+    friend bool operator==(const RelationshipSite&, const RelationshipSite&) = default;
+};
+
+namespace RelationshipScanner {
+
+// One site per Relationship element (any prefix, any depth) that carries Id,
+// Type and Target; incomplete elements are left out.
+std::vector<RelationshipSite> scan(std::span<const std::uint8_t> bytes, std::string_view partPath);
+
+} // namespace RelationshipScanner
+} // namespace OOXMLCore
+
+template <>
+struct std::hash<OOXMLCore::RelationshipSite> {
+    std::size_t operator()(const OOXMLCore::RelationshipSite& site) const noexcept
+    {
+        std::size_t seed = 0;
+        OOXMLCore::hashCombine(seed, site.id);
+        OOXMLCore::hashCombine(seed, site.type);
+        OOXMLCore::hashCombine(seed, site.target);
+        OOXMLCore::hashCombine(seed, site.isExternal);
+        OOXMLCore::hashCombine(seed, site.targetRange);
+        OOXMLCore::hashCombine(seed, site.quote);
+        return seed;
+    }
+};
