@@ -351,15 +351,4 @@ void walk(std::span<const std::uint8_t> bytes, std::string_view partPath, EventH
     walk(bytes, partPath, noNames, noNames, handler);
 }
 
-std::string decodeCharacterReferences(std::string_view text)
-{
-    std::string out;
-    UTF8::appendReplacingInvalid(out, text);
-    if (out.find('&') == std::string::npos)
-        return out;
-    std::string decoded;
-    appendDecodingReferences(decoded, out);
-    return decoded;
-}
-
 } // namespace OOXMLCore::XMLTokenizer

@@ -78,10 +78,5 @@ void walk(std::span<const std::uint8_t> bytes, std::string_view partPath, const 
 // The same walk reporting no attributes.
 void walk(std::span<const std::uint8_t> bytes, std::string_view partPath, EventHandler handler);
 
-// The text of a raw attribute value with character references decoded: the five
-// predefined entities and numeric references to Unicode scalars; anything else is
-// kept as written. Decoding happens once (&amp;lt; gives &lt;).
-std::string decodeCharacterReferences(std::string_view text);
-
 } // namespace XMLTokenizer
 } // namespace OOXMLCore
