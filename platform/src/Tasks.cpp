@@ -5,6 +5,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace Platform {
 
@@ -145,6 +146,11 @@ struct GroupState {
         }
     }
 
+    std::exception_ptr takeError() {
+        std::lock_guard lock(mutex);
+        return std::exchange(error, nullptr);
+    }
+
     void waitForAll() {
         std::unique_lock lock(mutex);
         allFinished.wait(lock, [&] { return finished.load() == count; });
@@ -167,7 +173,9 @@ void TaskGroup::forEach(std::size_t count, const std::function<void(std::size_t)
     // behind it: nested groups on a busy pool cannot deadlock.
     state->runJobs();
     state->waitForAll();
-    if (state->error) std::rethrow_exception(state->error);
+    // Take the error out, so a helper dropping the state last never frees the
+    // exception the caller is handling.
+    if (const std::exception_ptr error = state->takeError()) std::rethrow_exception(error);
 }
 
 }  // namespace Platform
