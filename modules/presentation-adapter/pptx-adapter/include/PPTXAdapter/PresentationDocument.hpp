@@ -9,16 +9,26 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+namespace Platform {
+class ThreadPool;
+} // namespace Platform
 
 namespace PresentationModel {
 struct PresentationThemes;
 struct MasterOutline;
 struct PackageWeight;
 struct EmbeddedFont;
+struct RepairPlan;
+struct RepairPreview;
+struct RepairReport;
+enum class LayoutMatch;
 } // namespace PresentationModel
 
 namespace PPTXAdapter {
@@ -31,6 +41,7 @@ struct LayoutProjection;
 struct MasterProjection;
 struct MasterProjections;
 struct CollectedEmbeddedFont;
+struct MasterChanges;
 
 class PresentationDocument {
 public:
@@ -86,6 +97,32 @@ public:
     std::vector<PresentationModel::EmbeddedFont> embeddedFonts() const;
     static std::vector<CollectedEmbeddedFont> collectEmbeddedFonts(std::span<const std::uint8_t> xml,
                                                                    const std::string& part);
+
+    // --- Master removals and merges; the repair pass ---------------------------------------
+
+    // The master step of a repair: checks the plan's removals and merges against the deck and
+    // gives the patches, the parts to delete and one effect per master that goes. Conflicts in
+    // the plan are validationFailed; nothing is returned in part.
+    MasterChanges masterPatches(const PresentationModel::RepairPlan& plan) const;
+    // Where a slide on the source layout lands on the target master when nobody chose.
+    static std::pair<LayoutProjection, PresentationModel::LayoutMatch> destination(const LayoutProjection& source,
+                                                                                   const MasterProjection& target);
+    // The relationship target that leads from the folder of part `from` to part `to`.
+    static std::string relativeTarget(std::string_view from, std::string_view to);
+    // Every part that an internal relationship of a part outside `excluding` refers to, a
+    // repointed slide's layout relationship counting its new layout.
+    std::set<std::string> referencedParts(const std::set<std::string>& excluding,
+                                          const std::map<std::string, std::string>& repointed) const;
+
+    // What the plan would change. Throws PresentationThemeError, the scanners' malformed-XML
+    // OOXMLError, or Platform::CancellationError.
+    PresentationModel::RepairPreview preview(const PresentationModel::RepairPlan& plan) const;
+    PresentationModel::RepairPreview preview(const PresentationModel::RepairPlan& plan, Platform::ThreadPool& pool) const;
+    // Writes the repaired copy atomically to destination, which must not be the opened file.
+    PresentationModel::RepairReport write(const PresentationModel::RepairPlan& plan,
+                                          const std::filesystem::path& destination) const;
+    PresentationModel::RepairReport write(const PresentationModel::RepairPlan& plan,
+                                          const std::filesystem::path& destination, Platform::ThreadPool& pool) const;
 
 private:
     PresentationDocument(std::filesystem::path url, OOXMLCore::ZipArchive archive, std::string presentationPartPath);
