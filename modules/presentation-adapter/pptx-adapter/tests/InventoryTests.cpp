@@ -1,0 +1,1 @@
+#include "AdapterTestHelpers.hpp"
