@@ -1,0 +1,360 @@
+// The repair pass: runs the steps of a plan in their fixed order, gathers every step's byte
+// patches per part, runs the typography engine on all parts at once, and either reports what
+// would change or writes the repaired copy. Untouched entries are copied byte for byte.
+#include <PPTXAdapter/MasterChanges.hpp>
+#include <PPTXAdapter/PartJob.hpp>
+#include <PPTXAdapter/PresentationDocument.hpp>
+
+#include "RepairSteps.hpp"
+
+#include <OOXMLCore/XMLElementScanner.hpp>
+#include <OOXMLCore/XMLPatcher.hpp>
+#include <OOXMLCore/ZipWriter.hpp>
+#include <Platform/Files.hpp>
+#include <Platform/Tasks.hpp>
+#include <PresentationModel/PresentationThemeError.hpp>
+#include <PresentationModel/RepairPlan.hpp>
+#include <PresentationModel/RepairPreview.hpp>
+#include <RepairEngine/RepairEngine.hpp>
+
+#include <algorithm>
+#include <exception>
+#include <system_error>
+
+namespace PPTXAdapter {
+
+using OOXMLCore::XMLPatch;
+using PresentationModel::NormalizationSkip;
+using PresentationModel::PresentationLocation;
+using PresentationModel::PresentationThemeError;
+using PresentationModel::RepairPlan;
+using PresentationModel::RepairPreview;
+using PresentationModel::TypographySite;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using RoleMap = RepairEngine::PlaceholderRoles;
+
+// The steps of the pass in their fixed order; a patch remembers its step so that a clash can be
+// told by what caused it.
+enum class RepairStep { themeChange, themeFonts, links, properties, masters, reveal, typography };
+
+struct StepPatch {
+    XMLPatch patch;
+    RepairStep step;
+};
+
+using PatchTable = std::map<std::string, std::vector<StepPatch>>;
+
+void append(PatchTable& table, RepairStep step, const std::string& path, const std::vector<XMLPatch>& patches)
+{
+    auto& held = table[path];
+    for (const auto& patch : patches)
+        held.push_back(StepPatch{patch, step});
+}
+
+void mergeInto(PatchTable& table, RepairStep step, const PatchMap& patches)
+{
+    for (const auto& [path, list] : patches)
+        append(table, step, path, list);
+}
+
+// What the pass produces: the preview, and what the copy needs to be written.
+struct RepairPass {
+    RepairPreview preview;
+    std::map<std::string, Bytes> replacements;
+    std::set<std::string> removals;
+    std::vector<PresentationLocation> changedParts;
+};
+
+bool isBulk(const PresentationModel::RepairRule& rule)
+{
+    return std::holds_alternative<PresentationModel::RepairRule::BulkFont>(rule.value) ||
+        std::holds_alternative<PresentationModel::RepairRule::BulkLanguage>(rule.value);
+}
+
+// Equal skips (same reason and font) summed, largest count first; ties by font name, then by
+// first appearance in job order.
+std::vector<NormalizationSkip> mergedSkips(const std::vector<NormalizationSkip>& skips)
+{
+    std::vector<NormalizationSkip> groups;
+    for (const auto& skip : skips) {
+        const auto group = std::find_if(groups.begin(), groups.end(), [&](const NormalizationSkip& candidate) {
+            return candidate.reason == skip.reason && candidate.font == skip.font;
+        });
+        if (group == groups.end())
+            groups.push_back(skip);
+        else
+            group->count += skip.count;
+    }
+    auto fontName = [](const NormalizationSkip& skip) { return skip.font ? skip.font->rawValue : std::string(); };
+    std::stable_sort(groups.begin(), groups.end(), [&](const NormalizationSkip& a, const NormalizationSkip& b) {
+        if (a.count != b.count)
+            return a.count > b.count;
+        return fontName(a) < fontName(b);
+    });
+    return groups;
+}
+
+class RepairPassRunner {
+public:
+    RepairPassRunner(const PresentationDocument& document, const RepairPlan& plan, Platform::ThreadPool& pool)
+        : document_(document), plan_(plan), pool_(pool)
+    {
+        pass_.preview.exclusions = {PresentationModel::RepairExclusion::themeDefinition,
+                                    PresentationModel::RepairExclusion::chartStyleParts,
+                                    PresentationModel::RepairExclusion::bulletFonts};
+    }
+
+    RepairPass run()
+    {
+        runSteps();
+        if (!plan_.rules.empty())
+            runTypography();
+        buildReplacements();
+        return std::move(pass_);
+    }
+
+private:
+    void runSteps()
+    {
+        RepairPreview& preview = pass_.preview;
+        auto themes = themeChangeStep(document_, plan_);
+        mergeInto(patches_, RepairStep::themeChange, themes.patches);
+        auto themeFonts = themeFontStep(document_, plan_);
+        mergeInto(patches_, RepairStep::themeFonts, themeFonts.patches);
+        preview.themeEffects = std::move(themes.effects);
+        preview.themeEffects.insert(preview.themeEffects.end(), themeFonts.effects.begin(), themeFonts.effects.end());
+
+        auto links = linkStep(document_, plan_);
+        mergeInto(patches_, RepairStep::links, links.patches);
+        preview.linkEffects = std::move(links.effects);
+
+        auto properties = document_.propertyPatches(plan_);
+        mergeInto(patches_, RepairStep::properties, properties.patches);
+        preview.propertyEffects = std::move(properties.effects);
+
+        MasterChanges masters = document_.masterPatches(plan_);
+        mergeInto(patches_, RepairStep::masters, masters.patches);
+        pass_.removals = std::move(masters.removals);
+        preview.masterRemovalEffects = std::move(masters.removalEffects);
+        preview.masterMergeEffects = std::move(masters.mergeEffects);
+
+        auto reveal = document_.revealPatches(plan_);
+        mergeInto(patches_, RepairStep::reveal, reveal.patches);
+        preview.revealedSlides = std::move(reveal.effects);
+    }
+
+    void runTypography()
+    {
+        const std::vector<PartJob> jobs = document_.partJobs(true);
+        const bool bulk = std::any_of(plan_.rules.begin(), plan_.rules.end(), isBulk);
+        RoleMap none;
+        std::map<std::string, RoleMap> roleMaps;
+        if (bulk) {
+            for (const auto& job : jobs) {
+                if (job.kind == PresentationModel::PresentationPartKind::slideLayout)
+                    roleMaps[job.path] = RepairEngine::placeholderRoles(document_.readPart(job.path), job.path);
+            }
+        }
+        const auto results = Platform::TaskGroup::map<RepairEngine::PartResult>(
+            jobs.size(),
+            [&](std::size_t index) {
+                Platform::checkCancellation();
+                return partResult(jobs[index], bulk ? &roleMaps : nullptr, none);
+            },
+            pool_);
+        assemble(jobs, results);
+    }
+
+    RepairEngine::PartResult partResult(const PartJob& job, const std::map<std::string, RoleMap>* roleMaps,
+                                        const RoleMap& none) const
+    {
+        const Bytes bytes = document_.readPart(job.path);
+        std::optional<OOXMLCore::ByteRange> range;
+        if (job.scope == PartScope::objectDefaults) {
+            range = OOXMLCore::XMLElementScanner::firstElement({"a:objectDefaults"}, bytes, job.path);
+            if (!range) {
+                RepairEngine::PartResult empty;
+                empty.counts.assign(plan_.rules.size(), 0);
+                return empty;
+            }
+        }
+        const RoleMap* inherited = &none;
+        if (roleMaps && job.kind == PresentationModel::PresentationPartKind::slide)
+            inherited = inheritedRoles(job.path, *roleMaps, none);
+        return RepairEngine::patches(plan_, bytes, job.path, job.scheme, range, *inherited);
+    }
+
+    // The placeholder roles of the slide's layout; none when the slide names no known layout.
+    const RoleMap* inheritedRoles(const std::string& slidePath, const std::map<std::string, RoleMap>& roleMaps,
+                                  const RoleMap& none) const
+    {
+        const auto rels = document_.relationshipsIfPresent(slidePath);
+        if (!rels)
+            return &none;
+        const auto* layout = rels->first("/slideLayout");
+        const auto target = layout ? rels->resolveTarget(*layout) : std::nullopt;
+        if (!target)
+            return &none;
+        const auto found = roleMaps.find(*target);
+        return found == roleMaps.end() ? &none : &found->second;
+    }
+
+    // Results are taken in job order, so effects, sites, skips and changed parts never depend on
+    // which task finished first. Parts the master step removes report nothing.
+    void assemble(const std::vector<PartJob>& jobs, const std::vector<RepairEngine::PartResult>& results)
+    {
+        const std::size_t ruleCount = plan_.rules.size();
+        std::vector<std::map<PresentationLocation, std::int64_t>> counts(ruleCount);
+        std::vector<PresentationLocation> siteOrder;
+        std::vector<TypographySite> sites, unclassified;
+        std::vector<NormalizationSkip> skips;
+        for (std::size_t i = 0; i < jobs.size(); ++i) {
+            const PartJob& job = jobs[i];
+            const auto& result = results[i];
+            if (pass_.removals.count(job.path) != 0)
+                continue;
+            sites.insert(sites.end(), result.sites.begin(), result.sites.end());
+            unclassified.insert(unclassified.end(), result.unclassified.begin(), result.unclassified.end());
+            skips.insert(skips.end(), result.skips.begin(), result.skips.end());
+            const auto location = PresentationLocation::wholePart(job.kind, job.ordinal);
+            if (!result.patches.empty()) {
+                append(patches_, RepairStep::typography, job.path, result.patches);
+                auto& changed = pass_.changedParts;
+                if (std::find(changed.begin(), changed.end(), location) == changed.end())
+                    changed.push_back(location);
+            }
+            for (std::size_t rule = 0; rule < ruleCount && rule < result.counts.size(); ++rule) {
+                if (result.counts[rule] <= 0)
+                    continue;
+                if (counts[rule].count(location) == 0 &&
+                    std::find(siteOrder.begin(), siteOrder.end(), location) == siteOrder.end())
+                    siteOrder.push_back(location);
+                counts[rule][location] += result.counts[rule];
+            }
+        }
+
+        RepairPreview& preview = pass_.preview;
+        preview.normalizationSkips = mergedSkips(skips);
+        for (std::size_t rule = 0; rule < ruleCount; ++rule) {
+            PresentationModel::RepairEffect effect{plan_.rules[rule], {}};
+            for (const auto& location : siteOrder) {
+                if (const auto found = counts[rule].find(location); found != counts[rule].end())
+                    effect.sites.push_back(PresentationModel::RepairSite{location, found->second});
+            }
+            preview.effects.push_back(std::move(effect));
+        }
+        if (!sites.empty())
+            preview.typographySites = std::move(sites);
+        if (!unclassified.empty())
+            preview.unclassifiedSites = std::move(unclassified);
+    }
+
+    void buildReplacements()
+    {
+        for (const auto& [path, list] : patches_) {
+            if (list.empty() || pass_.removals.count(path) != 0)
+                continue;
+            refuseClashes(path, list);
+            std::vector<XMLPatch> patches;
+            patches.reserve(list.size());
+            for (const auto& entry : list)
+                patches.push_back(entry.patch);
+            const Bytes bytes = document_.readPart(path);
+            try {
+                pass_.replacements[path] = OOXMLCore::XMLPatcher::apply(patches, bytes, path);
+            } catch (const std::exception& error) {
+                throw PresentationThemeError::wrapping(error);
+            }
+        }
+    }
+
+    // Two patches over the same bytes are two changes of one value: the plan contradicts itself.
+    // A new font scheme and a rewrite of the same theme's fonts are told apart, as the user can
+    // do them one after the other.
+    static void refuseClashes(const std::string& path, const std::vector<StepPatch>& list)
+    {
+        std::vector<const StepPatch*> ordered;
+        for (const auto& entry : list)
+            ordered.push_back(&entry);
+        std::stable_sort(ordered.begin(), ordered.end(), [](const StepPatch* a, const StepPatch* b) {
+            return a->patch.range.lower < b->patch.range.lower;
+        });
+        for (std::size_t i = 1; i < ordered.size(); ++i) {
+            const RepairStep a = ordered[i - 1]->step;
+            const RepairStep b = ordered[i]->step;
+            const bool themeAndFonts = (a == RepairStep::themeChange && b == RepairStep::themeFonts) ||
+                (a == RepairStep::themeFonts && b == RepairStep::themeChange);
+            if (themeAndFonts && ordered[i]->patch.range.lower < ordered[i - 1]->patch.range.upper)
+                throw PresentationThemeError::validationFailed(
+                    "the theme " + path + " would get a new font scheme and rewritten theme fonts at once — "
+                    "change one now and the other in a second repair");
+        }
+        std::vector<XMLPatch> patches;
+        for (const auto* entry : ordered)
+            patches.push_back(entry->patch);
+        RepairEngine::requireDisjoint(patches, path);
+    }
+
+    const PresentationDocument& document_;
+    const RepairPlan& plan_;
+    Platform::ThreadPool& pool_;
+    PatchTable patches_;
+    RepairPass pass_;
+};
+
+RepairPass runPass(const PresentationDocument& document, const RepairPlan& plan, Platform::ThreadPool& pool)
+{
+    return RepairPassRunner(document, plan, pool).run();
+}
+
+} // namespace
+
+RepairPreview PresentationDocument::preview(const RepairPlan& plan) const
+{
+    return preview(plan, Platform::ThreadPool::shared());
+}
+
+RepairPreview PresentationDocument::preview(const RepairPlan& plan, Platform::ThreadPool& pool) const
+{
+    return runPass(*this, plan, pool).preview;
+}
+
+PresentationModel::RepairReport PresentationDocument::write(const RepairPlan& plan,
+                                                            const std::filesystem::path& destination) const
+{
+    return write(plan, destination, Platform::ThreadPool::shared());
+}
+
+// The source is never written over, under any spelling of its path. A pass that changes nothing
+// writes the bytes that were opened and analysed, not whatever the file holds now.
+PresentationModel::RepairReport PresentationDocument::write(const RepairPlan& plan,
+                                                            const std::filesystem::path& destination,
+                                                            Platform::ThreadPool& pool) const
+{
+    if (Platform::isSameFile(destination, url_))
+        throw PresentationThemeError::writeFailed(
+            "Tavolin does not write over the presentation it read — choose another name.");
+    RepairPass pass = runPass(*this, plan, pool);
+    const bool wasCopy = pass.replacements.empty() && pass.removals.empty();
+    Bytes rewritten;
+    if (!wasCopy) {
+        try {
+            rewritten = OOXMLCore::ZipWriter::write(archive_, pass.replacements, pass.removals);
+        } catch (const std::exception& error) {
+            throw PresentationThemeError::wrapping(error);
+        }
+    }
+    const Bytes& bytes = wasCopy ? *archive_.data() : rewritten;
+    try {
+        Platform::writeFileAtomically(destination, bytes);
+    } catch (const std::system_error& error) {
+        throw PresentationThemeError::writeFailed("cannot write " + destination.filename().string() + ": " +
+                                                  error.code().message());
+    }
+    return PresentationModel::RepairReport{std::move(pass.preview), wasCopy, std::move(pass.changedParts)};
+}
+
+} // namespace PPTXAdapter

@@ -1,0 +1,330 @@
+#include "AdapterTestHelpers.hpp"
+
+#include <OOXMLCore/ZipArchive.hpp>
+#include <Platform/Files.hpp>
+#include <PresentationModel/DocumentProperties.hpp>
+#include <PresentationModel/MasterOutline.hpp>
+#include <PresentationModel/PresentationInventory.hpp>
+#include <PresentationModel/RepairPlan.hpp>
+#include <PresentationModel/RepairPreview.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+
+using namespace AdapterTests;
+using OOXMLCore::ZipArchive;
+using PPTXAdapter::PresentationDocument;
+using PresentationModel::DocumentProperties;
+using PresentationModel::NormalizationSkip;
+using PresentationModel::PresentationLocation;
+using PresentationModel::PresentationPartKind;
+using PresentationModel::RepairPlan;
+using PresentationModel::RepairPreview;
+using PresentationModel::RepairRule;
+using PresentationTestSupport::MasterSpec;
+using PresentationTestSupport::RunSpec;
+using PresentationTestSupport::ShapeSpec;
+namespace fs = std::filesystem;
+
+namespace PresentationModel {
+inline void PrintTo(const NormalizationSkip& skip, std::ostream* out)
+{
+    *out << toString(skip.reason) << "(" << (skip.font ? skip.font->rawValue : "-") << ", " << skip.count << ")";
+}
+} // namespace PresentationModel
+
+namespace {
+
+// A private folder for the files of one test, removed with everything in it.
+class TemporaryFolder {
+public:
+    TemporaryFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "repair-pass-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TemporaryFolder()
+    {
+        std::error_code ignored;
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(path_, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+RepairRule replaceFont(std::string from, std::string to)
+{
+    return {RepairRule::ReplaceFont{Themes::FontName(std::move(from)),
+                                    PresentationModel::FontDestination::named(Themes::FontName(std::move(to))),
+                                    {Themes::FontScript::latin, Themes::FontScript::eastAsian,
+                                     Themes::FontScript::complexScript, Themes::FontScript::symbol}}};
+}
+
+RepairRule replaceLanguage(std::string from, std::string to)
+{
+    return {RepairRule::ReplaceLanguage{Themes::LanguageTag(std::move(from)), Themes::LanguageTag(std::move(to))}};
+}
+
+RepairRule normalize()
+{
+    return {RepairRule::NormalizeFontsToTheme{PresentationModel::AmbiguousRolePolicy::leaveAlone}};
+}
+
+ShapeSpec text(std::string typeface, std::optional<std::string> lang = std::nullopt)
+{
+    return ShapeSpec::textBox({RunSpec{.text = "Text", .latin = std::move(typeface), .lang = std::move(lang)}});
+}
+
+RepairPreview emptyPreview()
+{
+    RepairPreview preview;
+    preview.exclusions = {PresentationModel::RepairExclusion::themeDefinition,
+                          PresentationModel::RepairExclusion::chartStyleParts,
+                          PresentationModel::RepairExclusion::bulletFonts};
+    return preview;
+}
+
+// The bytes of an entry as stored: its local header, name, extra field and compressed data.
+Bytes storedRecord(const ZipArchive& archive, const std::string& name)
+{
+    const auto& entry = archive.entries().at(name);
+    const Bytes& data = *archive.data();
+    const auto at = static_cast<std::size_t>(entry.localHeaderOffset);
+    const std::size_t nameLength = data[at + 26] | (data[at + 27] << 8);
+    const std::size_t extraLength = data[at + 28] | (data[at + 29] << 8);
+    const std::size_t end = at + 30 + nameLength + extraLength + static_cast<std::size_t>(entry.compressedSize);
+    return Bytes(data.begin() + static_cast<std::ptrdiff_t>(at), data.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
+PresentationLocation whole(PresentationPartKind kind, std::int64_t ordinal)
+{
+    return PresentationLocation::wholePart(kind, ordinal);
+}
+
+} // namespace
+
+TEST(RepairCopy, UnchangedCopyIsTheOpenedBytes)
+{
+    TemporaryFolder folder;
+    PresentationBuilder deck;
+    deck.slides = {{.shapes = {text("Arial")}}};
+    const fs::path source = deck.writeTo(folder / "deck.pptx");
+    const Bytes opened = Platform::readFile(source);
+    const auto document = PresentationDocument::open(source);
+    // The file changes after it was analysed; the copy still holds what was analysed.
+    std::ofstream(source, std::ios::binary | std::ios::trunc) << "changed since";
+
+    struct Case {
+        const char* what;
+        RepairPlan plan;
+        std::size_t effects;
+    };
+    RepairPlan nothingMatches;
+    nothingMatches.rules = {replaceFont("Nowhere", "Elsewhere"), replaceLanguage("xx-XX", "en-US")};
+    const Case cases[] = {{"empty plan", RepairPlan{}, 0}, {"rules that match nothing", nothingMatches, 2}};
+    for (const auto& c : cases) {
+        const fs::path copy = folder / (std::string(c.what) + ".pptx");
+        const auto report = document.write(c.plan, copy);
+        EXPECT_EQ(Platform::readFile(copy), opened) << c.what;
+        EXPECT_TRUE(report.wasCopy) << c.what;
+        EXPECT_TRUE(report.changedParts.empty()) << c.what;
+        ASSERT_EQ(report.preview.effects.size(), c.effects) << c.what;
+        for (const auto& effect : report.preview.effects)
+            EXPECT_TRUE(effect.sites.empty()) << c.what;
+        RepairPreview expected = emptyPreview();
+        expected.effects = report.preview.effects;
+        EXPECT_EQ(report.preview, expected) << c.what;
+    }
+    EXPECT_EQ(document.preview(RepairPlan{}), emptyPreview());
+}
+
+TEST(RepairCopy, NeverWritesOverTheSource)
+{
+    TemporaryFolder folder;
+    fs::create_directory(folder / "decks");
+    fs::create_directory_symlink(folder / "decks", folder / "alias");
+    const fs::path source = PresentationBuilder().writeTo(folder / "decks" / "deck.pptx");
+    fs::create_hard_link(source, folder / "hardlink.pptx");
+    const Bytes before = Platform::readFile(source);
+    const auto document = PresentationDocument::open(source);
+
+    RepairPlan plan;
+    plan.propertyChanges = {{DocumentProperties::Field::title, "New"}};
+    const fs::path spellings[] = {
+        source,
+        folder / "decks" / ".." / "decks" / "deck.pptx",
+        folder / "decks" / "." / "deck.pptx",
+        folder / "alias" / "deck.pptx",
+        folder / "hardlink.pptx",
+    };
+    for (const auto& destination : spellings) {
+        EXPECT_EQ(themeErrorOf([&] { document.write(plan, destination); }),
+                  PresentationThemeError::writeFailed(
+                      "Tavolin does not write over the presentation it read — choose another name."))
+            << destination;
+    }
+    EXPECT_EQ(Platform::readFile(source), before);
+}
+
+TEST(RepairCopy, FailedWriteLeavesNothingBehind)
+{
+    TemporaryFolder folder;
+    const auto document = openDeck(PresentationBuilder());
+    RepairPlan plan;
+    plan.propertyChanges = {{DocumentProperties::Field::title, "New"}};
+
+    const auto missing = themeErrorOf([&] { document.write(plan, folder / "no such folder" / "copy.pptx"); });
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->kind(), PresentationThemeError::Kind::writeFailed);
+    EXPECT_TRUE(missing->detail().starts_with("cannot write copy.pptx: ")) << missing->detail();
+
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    const auto readOnly = themeErrorOf([&] { document.write(plan, folder / "copy.pptx"); });
+    fs::permissions(folder.path(), fs::perms::owner_all);
+    ASSERT_TRUE(readOnly);
+    EXPECT_EQ(readOnly->kind(), PresentationThemeError::Kind::writeFailed);
+    EXPECT_TRUE(fs::is_empty(folder.path()));
+}
+
+// One plan touching fonts, languages, properties, hidden slides and masters: the copy differs
+// from the source only in the parts the plan names, and reopens with the changes in place.
+TEST(RepairCopy, FullPlanChangesOnlyWhatItNames)
+{
+    TemporaryFolder folder;
+    PresentationBuilder deck;
+    deck.masters.push_back(MasterSpec{}); // master 2: unused, removed
+    deck.masters.push_back(MasterSpec{}); // master 3: merged into master 1
+    deck.slides = {{.layout = 1, .shapes = {text("Arial", "en-GB")}},
+                   {.layout = 2, .shapes = {text("Georgia")}, .hidden = true},
+                   {.layout = 5, .shapes = {text("Georgia")}}};
+    deck.coreProperties = std::map<std::string, std::string>{{"dc:title", "Old title"}};
+    const fs::path source = deck.writeTo(folder / "deck.pptx");
+    const auto document = PresentationDocument::open(source);
+
+    RepairPlan plan;
+    plan.rules = {replaceFont("Arial", "Inter"), replaceLanguage("en-GB", "en-US")};
+    plan.propertyChanges = {{DocumentProperties::Field::title, "New title"}};
+    plan.slidesToReveal = {2};
+    plan.masterRemovals = {2};
+    plan.masterMerges = {{3, 1, {}}};
+    const auto report = document.write(plan, folder / "copy.pptx");
+
+    EXPECT_FALSE(report.wasCopy);
+    EXPECT_EQ(report.changedParts, (std::vector<PresentationLocation>{whole(PresentationPartKind::slide, 1)}));
+    ASSERT_EQ(report.preview.effects.size(), 2u);
+    for (const auto& effect : report.preview.effects)
+        EXPECT_EQ(effect.sites, (std::vector<PresentationModel::RepairSite>{{whole(PresentationPartKind::slide, 1), 1}}));
+    EXPECT_EQ(report.preview.revealedSlides, (std::vector<std::int64_t>{2}));
+    EXPECT_EQ(report.preview.propertyEffects.size(), 1u);
+    EXPECT_EQ(report.preview.masterRemovalEffects.size(), 1u);
+    EXPECT_EQ(report.preview.masterMergeEffects.size(), 1u);
+    EXPECT_EQ(document.preview(plan), report.preview);
+
+    // Entries with the same content keep their stored bytes; exactly these changed or went.
+    const ZipArchive before(Platform::readFile(source));
+    const auto copy = PresentationDocument::open(folder / "copy.pptx");
+    std::set<std::string> changed, gone;
+    for (const auto& [name, entry] : before.entries()) {
+        if (!copy.archive().contains(name))
+            gone.insert(name);
+        else if (before.read(name) != copy.archive().read(name))
+            changed.insert(name);
+        else
+            EXPECT_EQ(storedRecord(copy.archive(), name), storedRecord(before, name)) << name;
+    }
+    EXPECT_EQ(changed, (std::set<std::string>{"[Content_Types].xml", "docProps/core.xml", "ppt/_rels/presentation.xml.rels",
+                                              "ppt/presentation.xml", "ppt/slides/_rels/slide3.xml.rels",
+                                              "ppt/slides/slide1.xml", "ppt/slides/slide2.xml"}));
+    EXPECT_EQ(gone.size(), 14u); // two masters with two layouts each, their themes and relationship parts
+
+    const auto outline = copy.masterOutline();
+    ASSERT_EQ(outline.size(), 1u);
+    EXPECT_EQ(outline[0].slideNumbers(), (std::vector<std::int64_t>{1, 2, 3}));
+    EXPECT_TRUE(copy.hiddenSlideNumbers().empty());
+    EXPECT_EQ(copy.documentProperties().values.at(DocumentProperties::Field::title), "New title");
+    const auto inventory = copy.inspect();
+    std::set<std::string> fonts, languages;
+    for (const auto& font : inventory.fonts) {
+        if (const auto* named = font.reference.namedValue())
+            fonts.insert(named->rawValue);
+    }
+    for (const auto& language : inventory.languages)
+        languages.insert(language.tag.rawValue);
+    EXPECT_EQ(fonts, (std::set<std::string>{"Inter", "Georgia"}));
+    EXPECT_EQ(languages, (std::set<std::string>{"en-US"}));
+}
+
+// Parts the master step removes still run through the typography engine, but nothing of theirs
+// reaches the preview: no sites, no counts, no skips.
+TEST(RepairPreview, RemovedPartsReportNothing)
+{
+    PresentationBuilder deck;
+    MasterSpec leaving;
+    leaving.theme.major.latin = leaving.theme.minor.latin = "Arial"; // normalising Arial is ambiguous here
+    leaving.layouts = {{"Title Slide", "title", {text("Arial")}}};
+    deck.masters.push_back(leaving);
+    deck.slides = {{.shapes = {text("Arial")}}};
+    RepairPlan plan;
+    plan.rules = {replaceFont("Arial", "Inter"), normalize()};
+    plan.masterRemovals = {2};
+
+    const auto preview = openDeck(deck).preview(plan);
+    ASSERT_EQ(preview.effects.size(), 2u);
+    EXPECT_EQ(preview.effects[0].sites,
+              (std::vector<PresentationModel::RepairSite>{{whole(PresentationPartKind::slide, 1), 1}}));
+    EXPECT_TRUE(preview.effects[1].sites.empty());
+    // The slide's Arial is claimed by the replacement; the removed layout's is not counted. The
+    // presentation part has no theme.
+    using Reason = NormalizationSkip::Reason;
+    EXPECT_EQ(preview.normalizationSkips,
+              (std::vector<NormalizationSkip>{{Reason::partHasNoTheme, std::nullopt, 1},
+                                              {Reason::alreadyBeingReplaced, Themes::FontName("Arial"), 1}}));
+    EXPECT_EQ(preview.masterRemovalEffects.size(), 1u);
+}
+
+TEST(RepairPreview, SkipsMergedByReasonAndFont)
+{
+    struct Case {
+        std::vector<int> layouts; // per slide: 1 is on master 1 (Beta themed), 3 on master 2 (Alpha themed)
+        std::vector<NormalizationSkip> expected;
+    };
+    using Reason = NormalizationSkip::Reason;
+    const NormalizationSkip alpha{Reason::ambiguousRole, Themes::FontName("Alpha"), 1};
+    const NormalizationSkip beta{Reason::ambiguousRole, Themes::FontName("Beta"), 1};
+    const NormalizationSkip noTheme{Reason::partHasNoTheme, std::nullopt, 1}; // the presentation part's
+    auto counted = [](NormalizationSkip skip, std::int64_t count) {
+        skip.count = count;
+        return skip;
+    };
+    const Case cases[] = {
+        {{1, 3}, {noTheme, alpha, beta}}, // equal counts: by font name (none first), whatever came first
+        {{1, 3, 1}, {counted(beta, 2), noTheme, alpha}}, // larger count first
+        {{3, 1, 3, 1, 1}, {counted(beta, 3), counted(alpha, 2), noTheme}},
+    };
+    for (const auto& c : cases) {
+        PresentationBuilder deck;
+        deck.masters[0].theme.major.latin = deck.masters[0].theme.minor.latin = "Beta";
+        MasterSpec second;
+        second.theme.major.latin = second.theme.minor.latin = "Alpha";
+        deck.masters.push_back(second);
+        for (const int layout : c.layouts)
+            deck.slides.push_back({.layout = layout, .shapes = {text(layout == 1 ? "Beta" : "Alpha")}});
+        RepairPlan plan;
+        plan.rules = {normalize()};
+        EXPECT_EQ(openDeck(deck).preview(plan).normalizationSkips, c.expected);
+    }
+}
