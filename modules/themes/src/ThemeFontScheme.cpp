@@ -1,0 +1,19 @@
+#include <Themes/ThemeFontScheme.hpp>
+
+#include <Themes/Hashing.hpp>
+
+namespace Themes {
+
+bool operator==(const ThemeFontScheme& a, const ThemeFontScheme& b) {
+    return a.id == b.id && Platform::canonicallyEqual(a.name, b.name) && a.major == b.major && a.minor == b.minor;
+}
+
+}  // namespace Themes
+
+std::size_t std::hash<Themes::ThemeFontScheme>::operator()(const Themes::ThemeFontScheme& scheme) const {
+    std::size_t seed = std::hash<Themes::ThemeID>{}(scheme.id);
+    Themes::hashCombine(seed, Platform::canonicalHash(scheme.name));
+    Themes::hashCombine(seed, std::hash<Themes::ThemeFontSet>{}(scheme.major));
+    Themes::hashCombine(seed, std::hash<Themes::ThemeFontSet>{}(scheme.minor));
+    return seed;
+}
