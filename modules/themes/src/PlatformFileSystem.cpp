@@ -12,6 +12,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Scheme files are a few kilobytes; anything this large is not one.
+constexpr off_t maximumFileSize = off_t{16} << 20;
+
 [[noreturn]] void throwError(std::errc error, const std::string& what) {
     throw std::system_error(std::make_error_code(error), what);
 }
@@ -46,6 +49,7 @@ std::vector<std::uint8_t> PlatformFileSystem::readFile(const fs::path& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) throw std::system_error(errno, std::generic_category(), path.string());
     if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) throwError(std::errc::invalid_argument, path.string());
+    if (info.st_size > maximumFileSize) throwError(std::errc::file_too_large, path.string());
     return Platform::readFile(path);
 }
 

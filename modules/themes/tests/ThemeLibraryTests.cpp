@@ -3,6 +3,8 @@
 
 #include <Themes/SchemeFileCodec.hpp>
 
+#include <sys/stat.h>
+
 namespace {
 
 using namespace ThemeLibraryTesting;
@@ -186,7 +188,12 @@ TEST_F(ThemeLibraryTest, ListingPicksXMLFilesAndSetsBadOnesApart) {
     write(fontsFolder() / "e.xml", colorFileText(brandColors()));
     write(fontsFolder() / "f.xml" / "inner.xml", fontFileText(calibri));
 
+    write(fontsFolder() / "g.xml", std::string((16 << 20) + 1, ' '));
+    ASSERT_EQ(::mkfifo((fontsFolder() / "h.xml").c_str(), 0600), 0);
+
     const LibraryListing<ThemeFontScheme> listing = library().fontSchemes();
+    EXPECT_EQ(std::hash<LibraryListing<ThemeFontScheme>>{}(listing),
+              std::hash<LibraryListing<ThemeFontScheme>>{}(library().fontSchemes()));
 
     EXPECT_EQ(displayNames(listing), (std::vector<std::string>{"a", "b", "Scheme 1", "scheme 2", "Scheme 10"}));
     const StoredScheme<ThemeFontScheme>& first = listing.schemes[0];
@@ -201,6 +208,8 @@ TEST_F(ThemeLibraryTest, ListingPicksXMLFilesAndSetsBadOnesApart) {
     EXPECT_EQ(unreadable, (std::map<std::string, std::string>{
                               {"e.xml", PresentationThemeError::invalidTheme("e.xml", "fontScheme root not found").description()},
                               {"f.xml", std::make_error_code(std::errc::is_a_directory).message()},
+                              {"g.xml", std::make_error_code(std::errc::file_too_large).message()},
+                              {"h.xml", std::make_error_code(std::errc::invalid_argument).message()},
                           }));
 }
 

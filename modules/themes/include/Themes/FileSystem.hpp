@@ -47,7 +47,8 @@ public:
     bool exists(const std::filesystem::path& path) override;
     std::vector<Entry> listFolder(const std::filesystem::path& folder) override;
     void createFolders(const std::filesystem::path& folder) override;
-    /// Refuses devices and pipes, whose reads could block forever.
+    /// Refuses devices and pipes, whose reads could block forever, and files
+    /// over 16 MiB, which cannot be scheme files.
     std::vector<std::uint8_t> readFile(const std::filesystem::path& path) override;
     void writeNewFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) override;
     void replaceFile(const std::filesystem::path& replacement, const std::filesystem::path& target) override;
