@@ -97,7 +97,8 @@ void validateFileName(std::string_view name) {
     if (trimmed.size() != name.size()) {
         throw PresentationThemeError::validationFailed("name must not begin or end with spaces");
     }
-    // Control characters make file names Office and file managers cannot show.
+    // A NUL would cut the name short at the system call; other controls make
+    // names that Office and file managers cannot show.
     if (containsControlCharacter(name)) {
         throw PresentationThemeError::validationFailed("name must not contain control characters");
     }
