@@ -165,6 +165,9 @@ TEST(ThemeChangePatches, ThemeWithoutDrawingMLPrefixHasNoSchemeToReplace)
     }
     deck.overrides[theme1] = theme;
     const auto document = openDeck(deck);
+    // The theme reader matches local names and still finds the fonts; the repair steps match
+    // qualified names as written and find nothing to change.
+    ASSERT_EQ(document.masterThemeLocations().at(0).fonts.minor.latin, FontName("Calibri"));
 
     EXPECT_EQ(themeErrorOf([&] { document.themeChangePatches(plan({}, {newSchemesFor(document, 1)})); }),
               PresentationThemeError::invalidTheme(theme1, "no fontScheme in themeElements"));
