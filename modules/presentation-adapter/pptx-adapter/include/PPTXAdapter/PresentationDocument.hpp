@@ -14,7 +14,12 @@
 #include <string_view>
 #include <vector>
 
+namespace Platform {
+class ThreadPool;
+} // namespace Platform
+
 namespace PresentationModel {
+struct PresentationInventory;
 struct PresentationThemes;
 struct MasterOutline;
 struct PackageWeight;
@@ -33,6 +38,8 @@ struct MasterProjection;
 struct MasterProjections;
 struct CollectedEmbeddedFont;
 struct ThemePatches;
+struct PartJob;
+enum class PartScope;
 
 class PresentationDocument {
 public:
@@ -42,6 +49,8 @@ public:
     using SlideProjection = PPTXAdapter::SlideProjection;
     using LayoutProjection = PPTXAdapter::LayoutProjection;
     using MasterProjection = PPTXAdapter::MasterProjection;
+    using PartJob = PPTXAdapter::PartJob;
+    using PartScope = PPTXAdapter::PartScope;
 
     // Reads the file whole (never memory-mapped) and checks that it is a presentation package.
     // Throws PresentationThemeError: legacyBinaryPresentation, encryptedPresentation,
@@ -88,6 +97,18 @@ public:
     std::vector<PresentationModel::EmbeddedFont> embeddedFonts() const;
     static std::vector<CollectedEmbeddedFont> collectEmbeddedFonts(std::span<const std::uint8_t> xml,
                                                                    const std::string& part);
+
+    // --- Part jobs and the inventory --------------------------------------------------------
+
+    // Every XML part to scan, in order: slides, layouts, masters, notes slides, notes and handout
+    // masters, the presentation part, diagrams, charts, themes. forRepair adds each diagram's
+    // drawing part right after its data part. Throws PresentationThemeError.
+    std::vector<PartJob> partJobs(bool forRepair) const;
+
+    // Scans every job's part on the pool and merges the results in job order. Throws
+    // PresentationThemeError, or Platform::CancellationError when the caller's token is cancelled.
+    PresentationModel::PresentationInventory inspect() const;
+    PresentationModel::PresentationInventory inspect(Platform::ThreadPool& pool) const;
 
     // --- Master theme changes and theme font rewrite (the first two repair steps) -----------
 

@@ -98,6 +98,7 @@ struct ChartSpec {
 
 struct DiagramSpec {
     std::vector<RunSpec> runs{{.text = "Diagram text"}};
+    bool writesDrawing = false; // also a drawing part (drawingN.xml) holding the same text
 };
 
 struct SlideSpec {
@@ -106,6 +107,7 @@ struct SlideSpec {
     std::vector<PictureSpec> pictures;
     std::vector<ChartSpec> charts;
     std::vector<DiagramSpec> diagrams;
+    std::string rawShapes; // XML appended to the shape tree as written (tables, groups, AlternateContent)
     bool hidden = false;
     std::optional<std::vector<RunSpec>> notes; // a notes slide with one body paragraph
 };
@@ -148,6 +150,7 @@ public:
     std::vector<MasterSpec> masters{MasterSpec{}};
     std::vector<SlideSpec> slides;
     std::vector<EmbeddedFontSpec> embeddedFonts;
+    bool hasHandoutMaster = false; // ppt/handoutMasters/handoutMaster1.xml with a theme of its own
     // docProps/core.xml and docProps/app.xml: qualified element name ("dc:title", "Company") to text.
     // A part is left out when its optional is empty.
     std::optional<std::map<std::string, std::string>> coreProperties = std::map<std::string, std::string>{};
