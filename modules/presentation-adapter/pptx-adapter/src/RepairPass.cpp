@@ -4,14 +4,16 @@
 #include <PPTXAdapter/MasterChanges.hpp>
 #include <PPTXAdapter/PartJob.hpp>
 #include <PPTXAdapter/PresentationDocument.hpp>
-
-#include "RepairSteps.hpp"
+#include <PPTXAdapter/StepPatches.hpp>
+#include <PPTXAdapter/ThemePatches.hpp>
 
 #include <OOXMLCore/XMLElementScanner.hpp>
 #include <OOXMLCore/XMLPatcher.hpp>
 #include <OOXMLCore/ZipWriter.hpp>
 #include <Platform/Files.hpp>
 #include <Platform/Tasks.hpp>
+#include <PresentationModel/DocumentProperties.hpp>
+#include <PresentationModel/ExternalLink.hpp>
 #include <PresentationModel/PresentationThemeError.hpp>
 #include <PresentationModel/RepairPlan.hpp>
 #include <PresentationModel/RepairPreview.hpp>
@@ -120,14 +122,14 @@ private:
     void runSteps()
     {
         RepairPreview& preview = pass_.preview;
-        auto themes = themeChangeStep(document_, plan_);
+        ThemePatches themes = document_.themeChangePatches(plan_);
         mergeInto(patches_, RepairStep::themeChange, themes.patches);
-        auto themeFonts = themeFontStep(document_, plan_);
+        ThemePatches themeFonts = document_.themeFontPatches(plan_);
         mergeInto(patches_, RepairStep::themeFonts, themeFonts.patches);
         preview.themeEffects = std::move(themes.effects);
         preview.themeEffects.insert(preview.themeEffects.end(), themeFonts.effects.begin(), themeFonts.effects.end());
 
-        auto links = linkStep(document_, plan_);
+        auto links = document_.linkPatches(plan_);
         mergeInto(patches_, RepairStep::links, links.patches);
         preview.linkEffects = std::move(links.effects);
 

@@ -3,6 +3,7 @@
 #include <OOXMLCore/ZipArchive.hpp>
 #include <Platform/Files.hpp>
 #include <PresentationModel/DocumentProperties.hpp>
+#include <PresentationModel/ExternalLink.hpp>
 #include <PresentationModel/MasterOutline.hpp>
 #include <PresentationModel/PresentationInventory.hpp>
 #include <PresentationModel/RepairPlan.hpp>
@@ -200,8 +201,9 @@ TEST(RepairCopy, FailedWriteLeavesNothingBehind)
     EXPECT_TRUE(fs::is_empty(folder.path()));
 }
 
-// One plan touching fonts, languages, properties, hidden slides and masters: the copy differs
-// from the source only in the parts the plan names, and reopens with the changes in place.
+// One plan touching fonts, languages, links, properties, hidden slides and masters: the copy
+// differs from the source only in the parts the plan names, and reopens with the changes in place.
+// Slide 3's relationships get patches of two steps: its link retargeted, its layout repointed.
 TEST(RepairCopy, FullPlanChangesOnlyWhatItNames)
 {
     TemporaryFolder folder;
@@ -210,7 +212,8 @@ TEST(RepairCopy, FullPlanChangesOnlyWhatItNames)
     deck.masters.push_back(MasterSpec{}); // master 3: merged into master 1
     deck.slides = {{.layout = 1, .shapes = {text("Arial", "en-GB")}},
                    {.layout = 2, .shapes = {text("Georgia")}, .hidden = true},
-                   {.layout = 5, .shapes = {text("Georgia")}}};
+                   {.layout = 5,
+                    .shapes = {ShapeSpec::textBox({RunSpec{.text = "Link", .hyperlink = "https://old.example/"}})}}};
     deck.coreProperties = std::map<std::string, std::string>{{"dc:title", "Old title"}};
     const fs::path source = deck.writeTo(folder / "deck.pptx");
     const auto document = PresentationDocument::open(source);
@@ -218,6 +221,7 @@ TEST(RepairCopy, FullPlanChangesOnlyWhatItNames)
     RepairPlan plan;
     plan.rules = {replaceFont("Arial", "Inter"), replaceLanguage("en-GB", "en-US")};
     plan.propertyChanges = {{DocumentProperties::Field::title, "New title"}};
+    plan.linkChanges = {{"ppt/slides/slide3.xml", "rId2", "https://new.example/"}};
     plan.slidesToReveal = {2};
     plan.masterRemovals = {2};
     plan.masterMerges = {{3, 1, {}}};
@@ -230,6 +234,7 @@ TEST(RepairCopy, FullPlanChangesOnlyWhatItNames)
         EXPECT_EQ(effect.sites, (std::vector<PresentationModel::RepairSite>{{whole(PresentationPartKind::slide, 1), 1}}));
     EXPECT_EQ(report.preview.revealedSlides, (std::vector<std::int64_t>{2}));
     EXPECT_EQ(report.preview.propertyEffects.size(), 1u);
+    EXPECT_EQ(report.preview.linkEffects.size(), 1u);
     EXPECT_EQ(report.preview.masterRemovalEffects.size(), 1u);
     EXPECT_EQ(report.preview.masterMergeEffects.size(), 1u);
     EXPECT_EQ(document.preview(plan), report.preview);
@@ -256,6 +261,14 @@ TEST(RepairCopy, FullPlanChangesOnlyWhatItNames)
     EXPECT_EQ(outline[0].slideNumbers(), (std::vector<std::int64_t>{1, 2, 3}));
     EXPECT_TRUE(copy.hiddenSlideNumbers().empty());
     EXPECT_EQ(copy.documentProperties().values.at(DocumentProperties::Field::title), "New title");
+    const std::string slide3Rels = [&] {
+        const Bytes bytes = copy.readPart("ppt/slides/_rels/slide3.xml.rels");
+        return std::string(bytes.begin(), bytes.end());
+    }();
+    EXPECT_NE(slide3Rels.find("Target=\"../slideLayouts/slideLayout1.xml\""), std::string::npos);
+    const auto links = copy.externalLinks();
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0].target, "https://new.example/");
     const auto inventory = copy.inspect();
     std::set<std::string> fonts, languages;
     for (const auto& font : inventory.fonts) {
@@ -327,4 +340,26 @@ TEST(RepairPreview, SkipsMergedByReasonAndFont)
         plan.rules = {normalize()};
         EXPECT_EQ(openDeck(deck).preview(plan).normalizationSkips, c.expected);
     }
+}
+
+// A new font scheme for a theme whose fonts a bulk rule also rewrites: two changes of one value.
+TEST(RepairPreview, ThemeChangeAndThemeFontRewriteConflict)
+{
+    PresentationBuilder deck;
+    deck.slides = {{.shapes = {text("Arial")}}};
+    Themes::ThemeFontScheme fonts{Themes::ThemeID("ppt/theme/theme1.xml#fonts"), "Brand",
+                                  {Themes::FontName("Brand Head"), std::nullopt, std::nullopt, {}},
+                                  {Themes::FontName("Brand Body"), std::nullopt, std::nullopt, {}}};
+    RepairPlan plan;
+    plan.themeChanges = {{1, fonts, std::nullopt}};
+    plan.rules = {RepairRule{RepairRule::BulkFont{PresentationModel::TypographyRole::heading,
+                                                  PresentationModel::TypographyScript::western, std::nullopt,
+                                                  PresentationModel::FontDestination::named(Themes::FontName("X"))}}};
+    const auto document = openDeck(deck);
+    const auto error = themeErrorOf([&] { document.preview(plan); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), PresentationThemeError::Kind::validationFailed) << error->description();
+
+    plan.rules.clear(); // either change alone is fine
+    EXPECT_EQ(themeErrorOf([&] { document.preview(plan); }), std::nullopt);
 }
