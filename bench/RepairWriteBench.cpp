@@ -1,0 +1,130 @@
+// Writing a repaired copy of a large deck in which one slide changes should cost about one copy
+// of the file: every untouched entry is copied as stored, only the changed slide is re-encoded.
+// Baselines: a plain file copy (as cp makes it), the same followed by a sync of the copy, and a
+// copy written with the same atomic write (temporary file, sync, rename).
+// The deck size is REPAIRBENCH_MB megabytes (default 200), built in the temporary folder.
+
+#include <PPTXAdapter/PresentationDocument.hpp>
+#include <Platform/Files.hpp>
+#include <PresentationModel/RepairPlan.hpp>
+#include <PresentationModel/RepairPreview.hpp>
+#include <PresentationTestSupport/PresentationBuilder.hpp>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+#include <filesystem>
+#include <string>
+
+using namespace PresentationTestSupport;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int slideCount = 120;
+
+std::size_t deckBytes()
+{
+    const char* value = std::getenv("REPAIRBENCH_MB");
+    const long megabytes = value ? std::atol(value) : 200;
+    return static_cast<std::size_t>(megabytes > 1 ? megabytes : 1) * 1024 * 1024;
+}
+
+// Slides of text, each with a picture; the pictures are stored (as media usually is) and bring
+// the package to the size asked for. Only slide 1 uses the font the plan replaces.
+const fs::path& deckPath()
+{
+    static const fs::path path = [] {
+        PresentationBuilder deck;
+        for (int i = 1; i <= slideCount; ++i) {
+            std::vector<RunSpec> runs;
+            for (int line = 0; line < 40; ++line)
+                runs.push_back({.text = "Slide " + std::to_string(i) + " line " + std::to_string(line),
+                                .latin = i == 1 ? "Arial" : "Georgia",
+                                .lang = "en-US"});
+            deck.slides.push_back({.shapes = {ShapeSpec::textBox(runs)}, .pictures = {PictureSpec{}}});
+        }
+        auto builder = deck.packageBuilder();
+        const std::size_t pictureBytes = deckBytes() / slideCount;
+        std::uint32_t seed = 12345;
+        for (auto& entry : builder.entries()) {
+            if (!entry.name.starts_with("ppt/media/"))
+                continue;
+            entry.method = 0;
+            entry.content.resize(pictureBytes);
+            for (auto& byte : entry.content) {
+                seed = seed * 1664525u + 1013904223u;
+                byte = static_cast<std::uint8_t>(seed >> 24);
+            }
+        }
+        const fs::path file = fs::temp_directory_path() / "tavolin-repairbench-deck.pptx";
+        Platform::writeFileAtomically(file, builder.build());
+        return file;
+    }();
+    return path;
+}
+
+fs::path destination()
+{
+    return fs::temp_directory_path() / "tavolin-repairbench-copy.pptx";
+}
+
+void BM_WriteRepairedCopy(benchmark::State& state)
+{
+    const auto document = PPTXAdapter::PresentationDocument::open(deckPath());
+    PresentationModel::RepairPlan plan;
+    plan.rules = {PresentationModel::RepairRule{PresentationModel::RepairRule::ReplaceFont{
+        Themes::FontName("Arial"), PresentationModel::FontDestination::named(Themes::FontName("Inter")),
+        {Themes::FontScript::latin}}}};
+    for (auto _ : state) {
+        const auto report = document.write(plan, destination());
+        benchmark::DoNotOptimize(report.changedParts.size());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(deckPath())));
+}
+
+void BM_PlainCopy(benchmark::State& state)
+{
+    for (auto _ : state)
+        fs::copy_file(deckPath(), destination(), fs::copy_options::overwrite_existing);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(deckPath())));
+}
+
+// cp followed by sync of the copy: the durability the atomic write gives the repaired copy.
+void BM_PlainCopySynced(benchmark::State& state)
+{
+    for (auto _ : state) {
+        fs::copy_file(deckPath(), destination(), fs::copy_options::overwrite_existing);
+        const int fd = ::open(destination().c_str(), O_RDONLY);
+        ::fsync(fd);
+        ::close(fd);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(deckPath())));
+}
+
+void BM_AtomicCopy(benchmark::State& state)
+{
+    for (auto _ : state)
+        Platform::writeFileAtomically(destination(), Platform::readFile(deckPath()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(deckPath())));
+}
+
+} // namespace
+
+BENCHMARK(BM_WriteRepairedCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainCopySynced)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AtomicCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    fs::remove(deckPath(), ignored);
+    fs::remove(destination(), ignored);
+    return 0;
+}
