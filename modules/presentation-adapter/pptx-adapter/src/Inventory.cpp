@@ -40,10 +40,9 @@ PresentationInventory PresentationDocument::inspect() const
 
 PresentationInventory PresentationDocument::inspect(Platform::ThreadPool& pool) const
 {
-    Platform::checkCancellation();
     const std::vector<PartJob> jobs = partJobs(false);
-    // A child that is already parsing when the group is cancelled finishes its part; the
-    // group then throws, so nothing partial leaves.
+    // Each child checks for cancellation before reading its part; one already parsing finishes
+    // it. Any failure makes the group throw, so nothing partial leaves.
     std::vector<PartInventory> results = Platform::TaskGroup::map<PartInventory>(
         jobs.size(),
         [&](std::size_t index) {
@@ -52,7 +51,6 @@ PresentationInventory PresentationDocument::inspect(Platform::ThreadPool& pool) 
             return RunPropertyCollector::collect(readPart(job.path), job);
         },
         pool);
-    Platform::checkCancellation();
     return mergeInventories(jobs, results);
 }
 
