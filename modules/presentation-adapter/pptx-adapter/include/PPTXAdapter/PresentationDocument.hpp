@@ -3,6 +3,7 @@
 // The value never changes after open(); copies share the package bytes, so any number of
 // threads may read copies at once. Nothing is cached: each operation inflates what it needs.
 #include <OOXMLCore/RelationshipSet.hpp>
+#include <PPTXAdapter/StepPatches.hpp>
 #include <OOXMLCore/ZipArchive.hpp>
 
 #include <cstdint>
@@ -19,6 +20,12 @@ class ThreadPool;
 } // namespace Platform
 
 namespace PresentationModel {
+struct ExternalLink;
+struct LinkSource;
+struct LinkEffect;
+struct DocumentProperties;
+struct PropertyEffect;
+struct RepairPlan;
 struct PresentationInventory;
 struct PresentationThemes;
 struct MasterOutline;
@@ -38,6 +45,7 @@ struct MasterProjection;
 struct MasterProjections;
 struct CollectedEmbeddedFont;
 struct ThemePatches;
+struct SlideSharingFacts;
 struct PartJob;
 enum class PartScope;
 
@@ -97,6 +105,39 @@ public:
     std::vector<PresentationModel::EmbeddedFont> embeddedFonts() const;
     static std::vector<CollectedEmbeddedFont> collectEmbeddedFonts(std::span<const std::uint8_t> xml,
                                                                    const std::string& part);
+
+    // --- External links, document properties, hidden slides and sharing facts -------------
+
+    // Every external relationship of the package, part by part in repair part-job order, then
+    // the parts without a job (the package itself first) in path order.
+    std::vector<PresentationModel::ExternalLink> externalLinks() const;
+    // Part path to the kind and number of its repair part job.
+    std::map<std::string, PresentationModel::LinkSource> linkSources() const;
+    // The links of each source part, parts in display order, each part's links as given.
+    std::vector<PresentationModel::ExternalLink>
+    orderedLinks(const std::map<std::string, std::vector<PresentationModel::ExternalLink>>& linksByPart) const;
+    // The plan's link changes: retargets external relationships, changing only Target values.
+    // Refuses with writeFailed, or validationFailed for an address a part cannot store.
+    StepPatches<PresentationModel::LinkEffect> linkPatches(const PresentationModel::RepairPlan& plan) const;
+
+    PresentationModel::DocumentProperties documentProperties() const;
+    // Local name of each child of the root to its text (CDATA included; repeated names joined).
+    static std::map<std::string, std::string> textOfTopLevelElements(std::span<const std::uint8_t> xml,
+                                                                     const std::string& part);
+    // The plan's property changes: replaces or adds top-level elements of the two property
+    // parts, never a part. Refuses with writeFailed, or validationFailed for a value XML cannot hold.
+    StepPatches<PresentationModel::PropertyEffect> propertyPatches(const PresentationModel::RepairPlan& plan) const;
+
+    // Slide numbers (from 1, in slide order) whose root says show="0" or "false".
+    std::vector<std::int64_t> hiddenSlideNumbers() const;
+    // Whether a slide part's root says show="0" or "false" (trimmed). Reads nothing after the
+    // root's start tag. Throws malformedXML(path, "invalid slide root") unless the root is a slide.
+    static bool isHiddenSlide(std::span<const std::uint8_t> slide, const std::string& path);
+    // The plan's slides to reveal: sets show="1" on each; the effects are the revealed numbers
+    // in slide order. Refuses with validationFailed unless every requested slide is hidden.
+    StepPatches<std::int64_t> revealPatches(const PresentationModel::RepairPlan& plan) const;
+    // The slides that carry speaker notes or comments, in slide order. Reads no slide XML.
+    std::vector<SlideSharingFacts> sharingFacts() const;
 
     // --- Part jobs and the inventory --------------------------------------------------------
 
