@@ -185,6 +185,11 @@ struct RewriteCase {
     std::vector<ThemeSlotChange> slots;
 };
 
+void PrintTo(const RewriteCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ThemeFontPatchesTest : public testing::TestWithParam<RewriteCase> {};
 
 TEST_P(ThemeFontPatchesTest, RewritesTheSelectedThemeFonts)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,14 @@ using Reason = NormalizationSkip::Reason;
 using Themes::FontName;
 using Themes::FontScript;
 using Themes::ThemeFontRole;
+
+// Table cases print as their names.
+template <class Case>
+    requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 const std::string slidePath = "ppt/slides/slide1.xml";
 const std::string notesPath = "ppt/notesSlides/notesSlide1.xml";
