@@ -2,6 +2,7 @@
 // patches per part, runs the typography engine on all parts at once, and either reports what
 // would change or writes the repaired copy. Untouched entries are copied byte for byte.
 #include <PPTXAdapter/MasterChanges.hpp>
+#include <PPTXAdapter/MasterEntry.hpp>
 #include <PPTXAdapter/PartJob.hpp>
 #include <PPTXAdapter/PresentationDocument.hpp>
 #include <PPTXAdapter/StepPatches.hpp>
@@ -146,6 +147,29 @@ private:
         auto reveal = document_.revealPatches(plan_);
         mergeInto(patches_, RepairStep::reveal, reveal.patches);
         preview.revealedSlides = std::move(reveal.effects);
+
+        dropEffectsOfRemovedParts();
+    }
+
+    // A theme or a link in a part the master step removes changes nothing in the copy.
+    void dropEffectsOfRemovedParts()
+    {
+        const auto& removals = pass_.removals;
+        RepairPreview& preview = pass_.preview;
+        if (removals.empty())
+            return;
+        std::erase_if(preview.linkEffects, [&](const PresentationModel::LinkEffect& effect) {
+            return removals.count(effect.link.source.partPath.str()) != 0;
+        });
+        if (preview.themeEffects.empty())
+            return;
+        std::map<std::int64_t, std::string> themePaths;
+        for (const auto& location : document_.masterThemeLocations())
+            themePaths[location.index] = location.themePath;
+        std::erase_if(preview.themeEffects, [&](const PresentationModel::ThemeEffect& effect) {
+            const auto path = themePaths.find(effect.masterIndex);
+            return path != themePaths.end() && removals.count(path->second) != 0;
+        });
     }
 
     void runTypography()

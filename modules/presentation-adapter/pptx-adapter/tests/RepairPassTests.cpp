@@ -281,22 +281,30 @@ TEST(RepairCopy, FullPlanChangesOnlyWhatItNames)
     EXPECT_EQ(languages, (std::set<std::string>{"en-US"}));
 }
 
-// Parts the master step removes still run through the typography engine, but nothing of theirs
-// reaches the preview: no sites, no counts, no skips.
+// Parts the master step removes still run through the typography engine and the other steps,
+// but nothing of theirs reaches the preview: no sites, counts, skips, theme or link effects.
 TEST(RepairPreview, RemovedPartsReportNothing)
 {
     PresentationBuilder deck;
     MasterSpec leaving;
     leaving.theme.major.latin = leaving.theme.minor.latin = "Arial"; // normalising Arial is ambiguous here
-    leaving.layouts = {{"Title Slide", "title", {text("Arial")}}};
+    leaving.layouts = {{"Title Slide", "title",
+                        {text("Arial"), ShapeSpec::textBox({RunSpec{.text = "Site", .hyperlink = "https://old/"}})}}};
     deck.masters.push_back(leaving);
     deck.slides = {{.shapes = {text("Arial")}}};
     RepairPlan plan;
-    plan.rules = {replaceFont("Arial", "Inter"), normalize()};
+    plan.rules = {replaceFont("Arial", "Inter"), normalize(),
+                  RepairRule{RepairRule::BulkFont{PresentationModel::TypographyRole::heading,
+                                                  PresentationModel::TypographyScript::western, std::nullopt,
+                                                  PresentationModel::FontDestination::named(Themes::FontName("Inter"))}}};
+    plan.linkChanges = {{"ppt/slideLayouts/slideLayout3.xml", "rId2", "https://new/"}};
     plan.masterRemovals = {2};
 
     const auto preview = openDeck(deck).preview(plan);
-    ASSERT_EQ(preview.effects.size(), 2u);
+    ASSERT_EQ(preview.themeEffects.size(), 1u); // both themes' heading fonts change; theme 2 goes
+    EXPECT_EQ(preview.themeEffects[0].masterIndex, 1);
+    EXPECT_TRUE(preview.linkEffects.empty());
+    ASSERT_EQ(preview.effects.size(), 3u);
     EXPECT_EQ(preview.effects[0].sites,
               (std::vector<PresentationModel::RepairSite>{{whole(PresentationPartKind::slide, 1), 1}}));
     EXPECT_TRUE(preview.effects[1].sites.empty());
