@@ -1,0 +1,50 @@
+#pragma once
+// A direct text color: a literal sRGB value or a theme color by name.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <utility>
+#include <variant>
+
+#include <Themes/CanonicalText.hpp>
+#include <Themes/SRGBColor.hpp>
+
+#include <PresentationModel/Coding.hpp>
+
+namespace PresentationModel {
+
+/// The name of a theme color as written in a schemeClr `val` (for example accent1).
+struct SchemeColorName final : Themes::CanonicalText<SchemeColorName> {
+    using Themes::CanonicalText<SchemeColorName>::CanonicalText;
+};
+
+struct ColorReference {
+    /// Cases in declaration order: rgb, then scheme.
+    std::variant<Themes::SRGBColor, SchemeColorName> value;
+
+    static ColorReference rgb(Themes::SRGBColor color) { return {color}; }
+    static ColorReference scheme(SchemeColorName name) { return {std::move(name)}; }
+
+    const Themes::SRGBColor* rgbValue() const { return std::get_if<Themes::SRGBColor>(&value); }
+    const SchemeColorName* schemeValue() const { return std::get_if<SchemeColorName>(&value); }
+
+    bool operator==(const ColorReference&) const = default;
+};
+
+JSONValue encodeJSON(const SchemeColorName& value);
+template <>
+SchemeColorName decodeJSON<SchemeColorName>(const JSONValue& json);
+JSONValue encodeJSON(const ColorReference& value);
+template <>
+ColorReference decodeJSON<ColorReference>(const JSONValue& json);
+
+}  // namespace PresentationModel
+
+template <>
+struct std::hash<PresentationModel::SchemeColorName> {
+    std::size_t operator()(const PresentationModel::SchemeColorName& value) const { return value.hash(); }
+};
+template <>
+struct std::hash<PresentationModel::ColorReference> {
+    std::size_t operator()(const PresentationModel::ColorReference& value) const;
+};

@@ -1,0 +1,75 @@
+#pragma once
+// One font that a presentation embeds, with the faces it names and where
+// each face's data lies in the package.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <Themes/FontName.hpp>
+
+#include <PresentationModel/CanonicalText.hpp>
+#include <PresentationModel/Coding.hpp>
+#include <PresentationModel/Enumeration.hpp>
+
+namespace PresentationModel {
+
+struct EmbeddedFont {
+    enum class Style { regular, bold, italic, boldItalic };
+
+    struct Face {
+        Style style{};
+        /// The part holding the face's data; absent when the package lacks it.
+        std::optional<CanonicalText> partPath;
+        /// The stored (compressed) size of that part; 0 without a part.
+        std::int64_t bytes = 0;
+
+        bool operator==(const Face&) const = default;
+    };
+
+    /// As written in the presentation part; empty when the entry gives none.
+    Themes::FontName typeface;
+    /// In the order regular, bold, italic, bold italic, each at most once.
+    std::vector<Face> faces;
+
+    std::int64_t totalBytes() const;
+    /// True when some face names no part.
+    bool hasMissingData() const;
+
+    bool operator==(const EmbeddedFont&) const = default;
+};
+
+template <>
+struct EnumerationTable<EmbeddedFont::Style> {
+    static constexpr std::array<std::pair<EmbeddedFont::Style, std::string_view>, 4> cases{{
+        {EmbeddedFont::Style::regular, "regular"},
+        {EmbeddedFont::Style::bold, "bold"},
+        {EmbeddedFont::Style::italic, "italic"},
+        {EmbeddedFont::Style::boldItalic, "boldItalic"},
+    }};
+};
+
+JSONValue encodeJSON(EmbeddedFont::Style value);
+template <>
+EmbeddedFont::Style decodeJSON<EmbeddedFont::Style>(const JSONValue& json);
+JSONValue encodeJSON(const EmbeddedFont::Face& value);
+template <>
+EmbeddedFont::Face decodeJSON<EmbeddedFont::Face>(const JSONValue& json);
+JSONValue encodeJSON(const EmbeddedFont& value);
+template <>
+EmbeddedFont decodeJSON<EmbeddedFont>(const JSONValue& json);
+
+}  // namespace PresentationModel
+
+template <>
+struct std::hash<PresentationModel::EmbeddedFont> {
+    std::size_t operator()(const PresentationModel::EmbeddedFont& value) const;
+};
+template <>
+struct std::hash<PresentationModel::EmbeddedFont::Face> {
+    std::size_t operator()(const PresentationModel::EmbeddedFont::Face& value) const;
+};

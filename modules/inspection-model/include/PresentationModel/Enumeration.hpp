@@ -1,0 +1,45 @@
+#pragma once
+// Enumerations with stored texts. Each one specialises EnumerationTable with its
+// cases in declaration order, each with its text; the generic functions below
+// give the text of a case, the case of a text (exact, case-sensitive) and the
+// list of all cases in declaration order.
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+namespace PresentationModel {
+
+template <class E>
+struct EnumerationTable;
+
+template <class E>
+concept NamedEnumeration = std::is_enum_v<E> && requires { EnumerationTable<E>::cases; };
+
+template <NamedEnumeration E>
+constexpr std::string_view toString(E value) {
+    for (const auto& [candidate, text] : EnumerationTable<E>::cases) {
+        if (candidate == value) return text;
+    }
+    return {};
+}
+
+template <NamedEnumeration E>
+constexpr std::optional<E> fromString(std::string_view text) {
+    for (const auto& [candidate, candidateText] : EnumerationTable<E>::cases) {
+        if (candidateText == text) return candidate;
+    }
+    return std::nullopt;
+}
+
+template <NamedEnumeration E>
+constexpr auto allCases() {
+    constexpr auto& cases = EnumerationTable<E>::cases;
+    std::array<E, cases.size()> result{};
+    for (std::size_t i = 0; i < cases.size(); ++i) result[i] = cases[i].first;
+    return result;
+}
+
+}  // namespace PresentationModel

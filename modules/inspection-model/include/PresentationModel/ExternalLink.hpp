@@ -1,0 +1,110 @@
+#pragma once
+// A presentation's links to things outside its package (relationships whose
+// target mode is External), and the planned and made changes of their targets.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <PresentationModel/CanonicalText.hpp>
+#include <PresentationModel/Coding.hpp>
+#include <PresentationModel/Enumeration.hpp>
+#include <PresentationModel/PresentationLocation.hpp>
+
+namespace PresentationModel {
+
+struct LinkSource {
+    /// Package path of the source part, no leading "/"; empty for the package itself.
+    CanonicalText partPath;
+    std::optional<PresentationPartKind> part;
+    std::optional<std::int64_t> ordinal;
+
+    friend bool operator==(const LinkSource&, const LinkSource&) = default;
+};
+
+struct ExternalLink {
+    enum class Kind { hyperlink, image, oleObject, package, media, other };
+
+    LinkSource source;
+    CanonicalText relationshipID;
+    CanonicalText target;
+    Kind kind{};
+    /// The relationship type; `kind` is derived from it.
+    CanonicalText type;
+
+    /// The link's identity across inspection, drafts, plan and preview:
+    /// the source part path, "#", the relationship Id.
+    std::string id() const;
+
+    /// The kind of a relationship type, from its ending (exact, case-sensitive).
+    static Kind kindOfType(std::string_view relationshipType);
+
+    friend bool operator==(const ExternalLink&, const ExternalLink&) = default;
+};
+
+template <>
+struct EnumerationTable<ExternalLink::Kind> {
+    static constexpr std::array<std::pair<ExternalLink::Kind, std::string_view>, 6> cases{{
+        {ExternalLink::Kind::hyperlink, "hyperlink"},
+        {ExternalLink::Kind::image, "image"},
+        {ExternalLink::Kind::oleObject, "oleObject"},
+        {ExternalLink::Kind::package, "package"},
+        {ExternalLink::Kind::media, "media"},
+        {ExternalLink::Kind::other, "other"},
+    }};
+};
+
+struct LinkChange {
+    CanonicalText sourcePartPath;
+    CanonicalText relationshipID;
+    CanonicalText newTarget;
+
+    friend bool operator==(const LinkChange&, const LinkChange&) = default;
+};
+
+struct LinkEffect {
+    /// The link as it stood before the change, with its old target.
+    ExternalLink link;
+    CanonicalText newTarget;
+
+    friend bool operator==(const LinkEffect&, const LinkEffect&) = default;
+};
+
+JSONValue encodeJSON(const LinkSource& value);
+template <>
+LinkSource decodeJSON<LinkSource>(const JSONValue& json);
+JSONValue encodeJSON(ExternalLink::Kind value);
+template <>
+ExternalLink::Kind decodeJSON<ExternalLink::Kind>(const JSONValue& json);
+JSONValue encodeJSON(const ExternalLink& value);
+template <>
+ExternalLink decodeJSON<ExternalLink>(const JSONValue& json);
+JSONValue encodeJSON(const LinkChange& value);
+template <>
+LinkChange decodeJSON<LinkChange>(const JSONValue& json);
+JSONValue encodeJSON(const LinkEffect& value);
+template <>
+LinkEffect decodeJSON<LinkEffect>(const JSONValue& json);
+
+}  // namespace PresentationModel
+
+template <>
+struct std::hash<PresentationModel::LinkSource> {
+    std::size_t operator()(const PresentationModel::LinkSource& value) const;
+};
+template <>
+struct std::hash<PresentationModel::ExternalLink> {
+    std::size_t operator()(const PresentationModel::ExternalLink& value) const;
+};
+template <>
+struct std::hash<PresentationModel::LinkChange> {
+    std::size_t operator()(const PresentationModel::LinkChange& value) const;
+};
+template <>
+struct std::hash<PresentationModel::LinkEffect> {
+    std::size_t operator()(const PresentationModel::LinkEffect& value) const;
+};

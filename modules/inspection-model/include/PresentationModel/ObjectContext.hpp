@@ -1,0 +1,66 @@
+#pragma once
+// The innermost shape around a piece of text, and the role that text plays.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include <PresentationModel/CanonicalText.hpp>
+#include <PresentationModel/Coding.hpp>
+#include <PresentationModel/Enumeration.hpp>
+
+namespace PresentationModel {
+
+enum class PresentationObjectKind { placeholder, textBox, shape, table };
+
+template <>
+struct EnumerationTable<PresentationObjectKind> {
+    static constexpr std::array<std::pair<PresentationObjectKind, std::string_view>, 4> cases{{
+        {PresentationObjectKind::placeholder, "placeholder"},
+        {PresentationObjectKind::textBox, "textBox"},
+        {PresentationObjectKind::shape, "shape"},
+        {PresentationObjectKind::table, "table"},
+    }};
+};
+
+enum class TextRole { title, subtitle, body, other };
+
+template <>
+struct EnumerationTable<TextRole> {
+    static constexpr std::array<std::pair<TextRole, std::string_view>, 4> cases{{
+        {TextRole::title, "title"},
+        {TextRole::subtitle, "subtitle"},
+        {TextRole::body, "body"},
+        {TextRole::other, "other"},
+    }};
+};
+
+struct ObjectContext {
+    PresentationObjectKind kind{};
+    /// The shape's non-empty `cNvPr` name.
+    std::optional<CanonicalText> name;
+    /// The shape's `cNvPr` id, when it reads as a decimal integer.
+    std::optional<std::int64_t> identifier;
+
+    friend bool operator==(const ObjectContext&, const ObjectContext&) = default;
+};
+
+JSONValue encodeJSON(PresentationObjectKind value);
+template <>
+PresentationObjectKind decodeJSON<PresentationObjectKind>(const JSONValue& json);
+JSONValue encodeJSON(TextRole value);
+template <>
+TextRole decodeJSON<TextRole>(const JSONValue& json);
+JSONValue encodeJSON(const ObjectContext& value);
+template <>
+ObjectContext decodeJSON<ObjectContext>(const JSONValue& json);
+
+}  // namespace PresentationModel
+
+template <>
+struct std::hash<PresentationModel::ObjectContext> {
+    std::size_t operator()(const PresentationModel::ObjectContext& value) const;
+};

@@ -1,0 +1,116 @@
+#pragma once
+// How the bytes of a presentation package divide among kinds of content.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <PresentationModel/CanonicalText.hpp>
+#include <PresentationModel/Coding.hpp>
+#include <PresentationModel/Enumeration.hpp>
+
+namespace PresentationModel {
+
+struct PackageWeight {
+    enum class Category {
+        pictures,
+        audioAndVideo,
+        embeddedFonts,
+        embeddedObjects,
+        slides,
+        layoutsAndMasters,
+        notes,
+        themes,
+        charts,
+        diagrams,
+        structure,
+        other,
+    };
+
+    struct Group {
+        Category category{};
+        std::int64_t entryCount = 0;
+        std::int64_t compressed = 0;
+        std::int64_t uncompressed = 0;
+
+        /// The group's identity: the text of its category.
+        std::string_view id() const;
+
+        friend bool operator==(const Group&, const Group&) = default;
+    };
+
+    struct Item {
+        /// The entry's name exactly as stored.
+        CanonicalText path;
+        Category category{};
+        std::int64_t compressed = 0;
+        std::int64_t uncompressed = 0;
+
+        friend bool operator==(const Item&, const Item&) = default;
+    };
+
+    std::int64_t fileSize = 0;
+    std::int64_t entryCount = 0;
+    /// One group per category that has entries.
+    std::vector<Group> groups;
+    /// The largest entries, at most as many as were asked for.
+    std::vector<Item> largest;
+
+    /// The category of an entry path, decided on the lower-cased path alone.
+    static Category categoryOfEntry(std::string_view path);
+
+    std::int64_t totalCompressed() const;
+    std::int64_t totalUncompressed() const;
+
+    friend bool operator==(const PackageWeight&, const PackageWeight&) = default;
+};
+
+template <>
+struct EnumerationTable<PackageWeight::Category> {
+    using Category = PackageWeight::Category;
+    static constexpr std::array<std::pair<Category, std::string_view>, 12> cases{{
+        {Category::pictures, "pictures"},
+        {Category::audioAndVideo, "audioAndVideo"},
+        {Category::embeddedFonts, "embeddedFonts"},
+        {Category::embeddedObjects, "embeddedObjects"},
+        {Category::slides, "slides"},
+        {Category::layoutsAndMasters, "layoutsAndMasters"},
+        {Category::notes, "notes"},
+        {Category::themes, "themes"},
+        {Category::charts, "charts"},
+        {Category::diagrams, "diagrams"},
+        {Category::structure, "structure"},
+        {Category::other, "other"},
+    }};
+};
+
+JSONValue encodeJSON(PackageWeight::Category value);
+template <>
+PackageWeight::Category decodeJSON<PackageWeight::Category>(const JSONValue& json);
+JSONValue encodeJSON(const PackageWeight::Group& value);
+template <>
+PackageWeight::Group decodeJSON<PackageWeight::Group>(const JSONValue& json);
+JSONValue encodeJSON(const PackageWeight::Item& value);
+template <>
+PackageWeight::Item decodeJSON<PackageWeight::Item>(const JSONValue& json);
+JSONValue encodeJSON(const PackageWeight& value);
+template <>
+PackageWeight decodeJSON<PackageWeight>(const JSONValue& json);
+
+}  // namespace PresentationModel
+
+template <>
+struct std::hash<PresentationModel::PackageWeight> {
+    std::size_t operator()(const PresentationModel::PackageWeight& value) const;
+};
+template <>
+struct std::hash<PresentationModel::PackageWeight::Group> {
+    std::size_t operator()(const PresentationModel::PackageWeight::Group& value) const;
+};
+template <>
+struct std::hash<PresentationModel::PackageWeight::Item> {
+    std::size_t operator()(const PresentationModel::PackageWeight::Item& value) const;
+};

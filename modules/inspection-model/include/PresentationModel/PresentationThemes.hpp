@@ -1,0 +1,44 @@
+#pragma once
+// The theme of every slide master of a presentation: name, font scheme and
+// color scheme, in the order of the presentation's master list.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <Themes/ThemeColorScheme.hpp>
+#include <Themes/ThemeFontScheme.hpp>
+
+#include <PresentationModel/CanonicalText.hpp>
+
+namespace PresentationModel {
+
+struct MasterThemes {
+    /// The master's position in the master list, from 1.
+    std::int64_t masterIndex = 0;
+    /// The theme element's `name`; empty when missing.
+    CanonicalText themeName;
+    /// Identified by the theme part's path followed by "#fonts".
+    Themes::ThemeFontScheme fonts;
+    /// Identified by the theme part's path followed by "#colors".
+    Themes::ThemeColorScheme colors;
+
+    bool operator==(const MasterThemes&) const = default;
+};
+
+struct PresentationThemes {
+    std::vector<MasterThemes> masters;
+
+    bool operator==(const PresentationThemes&) const = default;
+};
+
+}  // namespace PresentationModel
+
+template <>
+struct std::hash<PresentationModel::MasterThemes> {
+    std::size_t operator()(const PresentationModel::MasterThemes& value) const;
+};
+template <>
+struct std::hash<PresentationModel::PresentationThemes> {
+    std::size_t operator()(const PresentationModel::PresentationThemes& value) const;
+};

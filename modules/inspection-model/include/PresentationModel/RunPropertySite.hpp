@@ -1,0 +1,48 @@
+#pragma once
+// Which run-properties element an occurrence was read from, and which language
+// attribute of it.
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include <PresentationModel/Coding.hpp>
+#include <PresentationModel/Enumeration.hpp>
+
+namespace PresentationModel {
+
+enum class RunPropertySite {
+    run,           ///< rPr of a run, field or line break
+    defaultRun,    ///< defRPr of a paragraph or list level
+    endParagraph,  ///< endParaRPr of a paragraph
+};
+
+template <>
+struct EnumerationTable<RunPropertySite> {
+    static constexpr std::array<std::pair<RunPropertySite, std::string_view>, 3> cases{{
+        {RunPropertySite::run, "run"},
+        {RunPropertySite::defaultRun, "defaultRun"},
+        {RunPropertySite::endParagraph, "endParagraph"},
+    }};
+};
+
+enum class LanguageProperty {
+    language,             ///< the `lang` attribute
+    alternativeLanguage,  ///< the `altLang` attribute
+};
+
+template <>
+struct EnumerationTable<LanguageProperty> {
+    static constexpr std::array<std::pair<LanguageProperty, std::string_view>, 2> cases{{
+        {LanguageProperty::language, "language"},
+        {LanguageProperty::alternativeLanguage, "alternativeLanguage"},
+    }};
+};
+
+JSONValue encodeJSON(RunPropertySite value);
+template <>
+RunPropertySite decodeJSON<RunPropertySite>(const JSONValue& json);
+JSONValue encodeJSON(LanguageProperty value);
+template <>
+LanguageProperty decodeJSON<LanguageProperty>(const JSONValue& json);
+
+}  // namespace PresentationModel

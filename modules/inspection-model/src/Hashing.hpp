@@ -1,0 +1,92 @@
+#pragma once
+// Structural hashing consistent with the defaulted equality of the value types:
+// fields in declaration order, an optional as a presence marker then its value,
+// containers with their size, a variant with its case index.
+// A type takes part through std::hash when it has one, else through a
+// `hashFields(value)` overload (found by argument-dependent lookup) that returns
+// std::tie of its fields (declared `static` in the namespace, not in an unnamed
+// namespace, so that the lookup finds it). A std::hash specialisation of a model type is written as
+// `return hashOfFields(value);` next to its `hashFields`.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <tuple>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+namespace PresentationModel {
+
+class HashBuilder {
+public:
+    template <class... T>
+    HashBuilder& add(const T&... values) {
+        (addOne(values), ...);
+        return *this;
+    }
+    template <class... T>
+    HashBuilder& addFields(const std::tuple<T...>& fields) {
+        std::apply([this](const auto&... field) { (addOne(field), ...); }, fields);
+        return *this;
+    }
+    std::size_t value() const { return seed_; }
+
+private:
+    void mix(std::size_t hash) { seed_ ^= hash + 0x9e3779b97f4a7c15ULL + (seed_ << 6) + (seed_ >> 2); }
+
+    template <class T>
+    void addOne(const T& value) {
+        if constexpr (std::is_enum_v<T>) {
+            mix(static_cast<std::size_t>(value));
+        } else if constexpr (requires { std::hash<T>{}(value); }) {
+            mix(std::hash<T>{}(value));
+        } else if constexpr (requires { hashFields(value); }) {
+            addFields(hashFields(value));
+        } else {
+            addContainer(value);
+        }
+    }
+
+    template <class T>
+    void addContainer(const std::optional<T>& value) {
+        mix(value ? 1 : 0);
+        if (value) addOne(*value);
+    }
+    template <class T>
+    void addContainer(const std::vector<T>& values) {
+        mix(values.size());
+        for (const auto& element : values) addOne(element);
+    }
+    template <class T, class C>
+    void addContainer(const std::set<T, C>& values) {
+        mix(values.size());
+        for (const auto& element : values) addOne(element);
+    }
+    template <class K, class V, class C>
+    void addContainer(const std::map<K, V, C>& values) {
+        mix(values.size());
+        for (const auto& [key, element] : values) addOne(key), addOne(element);
+    }
+    template <class... T>
+    void addContainer(const std::variant<T...>& value) {
+        mix(value.index());
+        std::visit([this](const auto& alternative) { addOne(alternative); }, value);
+    }
+
+    std::size_t seed_ = 0;
+};
+
+template <class T>
+std::size_t hashOfFields(const T& value) {
+    return HashBuilder().addFields(hashFields(value)).value();
+}
+
+template <class... T>
+std::size_t hashOf(const T&... values) {
+    return HashBuilder().add(values...).value();
+}
+
+}  // namespace PresentationModel

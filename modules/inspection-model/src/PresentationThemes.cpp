@@ -1,0 +1,18 @@
+#include "PresentationModel/PresentationThemes.hpp"
+
+#include "Hashing.hpp"
+
+namespace PresentationModel {
+
+static auto hashFields(const MasterThemes& value) {
+    return std::tie(value.masterIndex, value.themeName, value.fonts, value.colors);
+}
+
+}  // namespace PresentationModel
+
+using namespace PresentationModel;
+
+std::size_t std::hash<MasterThemes>::operator()(const MasterThemes& value) const { return hashOfFields(value); }
+std::size_t std::hash<PresentationThemes>::operator()(const PresentationThemes& value) const {
+    return hashOf(value.masters);
+}

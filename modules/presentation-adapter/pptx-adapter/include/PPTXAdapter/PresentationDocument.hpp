@@ -1,0 +1,98 @@
+#pragma once
+// An opened presentation package held whole in memory. Every read of a deck starts here.
+// The value never changes after open(); copies share the package bytes, so any number of
+// threads may read copies at once. Nothing is cached: each operation inflates what it needs.
+#include <OOXMLCore/RelationshipSet.hpp>
+#include <OOXMLCore/ZipArchive.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace PresentationModel {
+struct PresentationThemes;
+struct MasterOutline;
+struct PackageWeight;
+struct EmbeddedFont;
+} // namespace PresentationModel
+
+namespace PPTXAdapter {
+
+struct ParsedTheme;
+struct MasterEntry;
+struct MasterThemeLocation;
+struct SlideProjection;
+struct LayoutProjection;
+struct MasterProjection;
+struct MasterProjections;
+struct CollectedEmbeddedFont;
+
+class PresentationDocument {
+public:
+    using Bytes = std::vector<std::uint8_t>;
+    using MasterEntry = PPTXAdapter::MasterEntry;
+    using MasterThemeLocation = PPTXAdapter::MasterThemeLocation;
+    using SlideProjection = PPTXAdapter::SlideProjection;
+    using LayoutProjection = PPTXAdapter::LayoutProjection;
+    using MasterProjection = PPTXAdapter::MasterProjection;
+
+    // Reads the file whole (never memory-mapped) and checks that it is a presentation package.
+    // Throws PresentationThemeError: legacyBinaryPresentation, encryptedPresentation,
+    // invalidPackage or unsupportedFormat (a package whose main part is outside "ppt/").
+    static PresentationDocument open(const std::filesystem::path& url);
+    // The same checks on bytes already read from url.
+    static PresentationDocument open(const std::filesystem::path& url, std::shared_ptr<const Bytes> bytes);
+
+    const std::filesystem::path& url() const noexcept { return url_; }
+    const OOXMLCore::ZipArchive& archive() const noexcept { return archive_; }
+    const std::string& presentationPartPath() const noexcept { return presentationPartPath_; }
+
+    // --- Part access -----------------------------------------------------------------------
+
+    // A part's bytes through the capped reader; package errors become PresentationThemeError.
+    Bytes readPart(const std::string& path) const;
+
+    // The relationship ids ("r:id", else any "…:id") of every element with this local name,
+    // in document order. Throws malformedXML naming the part.
+    static std::vector<std::string> relationshipIDs(std::span<const std::uint8_t> xml, const std::string& part,
+                                                    std::string_view elementLocalName);
+
+    // The relationships of a part (the empty path is the package). A missing relationships
+    // part is invalidPackage("<rels path> not found"); relationshipsIfPresent gives none instead.
+    OOXMLCore::RelationshipSet relationships(const std::string& partPath) const;
+    std::optional<OOXMLCore::RelationshipSet> relationshipsIfPresent(const std::string& partPath) const;
+
+    // --- Themes of the masters -------------------------------------------------------------
+
+    std::vector<MasterEntry> masterEntries() const;
+    PresentationModel::PresentationThemes themeSchemes() const;
+    std::vector<MasterThemeLocation> masterThemeLocations() const;
+    static ParsedTheme parseTheme(std::span<const std::uint8_t> bytes, const std::string& path);
+
+    // --- Master outline --------------------------------------------------------------------
+
+    MasterProjections masterProjections() const;
+    static const MasterProjection& masterProjection(int number, const std::vector<MasterProjection>& masters);
+    std::vector<PresentationModel::MasterOutline> masterOutline() const;
+
+    // --- Package weight and embedded fonts -------------------------------------------------
+
+    PresentationModel::PackageWeight weight(int largestCount) const;
+    std::vector<PresentationModel::EmbeddedFont> embeddedFonts() const;
+    static std::vector<CollectedEmbeddedFont> collectEmbeddedFonts(std::span<const std::uint8_t> xml,
+                                                                   const std::string& part);
+
+private:
+    PresentationDocument(std::filesystem::path url, OOXMLCore::ZipArchive archive, std::string presentationPartPath);
+
+    std::filesystem::path url_;
+    OOXMLCore::ZipArchive archive_;
+    std::string presentationPartPath_;
+};
+
+} // namespace PPTXAdapter

@@ -1,0 +1,134 @@
+#include <PPTXAdapter/PresentationDocument.hpp>
+
+#include "XMLNames.hpp"
+
+#include <OOXMLCore/OOXMLError.hpp>
+#include <OOXMLCore/OpaqueContainerProbe.hpp>
+#include <Platform/Files.hpp>
+#include <Platform/XML.hpp>
+#include <PresentationModel/PresentationThemeError.hpp>
+
+#include <system_error>
+
+namespace PPTXAdapter {
+
+using OOXMLCore::RelationshipSet;
+using OOXMLCore::ZipArchive;
+using PresentationModel::PresentationThemeError;
+
+namespace {
+
+class RelationshipIDCollector : public Platform::XMLHandler {
+public:
+    explicit RelationshipIDCollector(std::string_view localName) : localName_(localName) {}
+
+    void startElement(const std::string& name, const Platform::XMLAttributes& attributes) override
+    {
+        if (localName(name) != localName_)
+            return;
+        if (const std::string* id = relationshipID(attributes))
+            ids.push_back(*id);
+    }
+
+    std::vector<std::string> ids;
+
+private:
+    std::string_view localName_;
+};
+
+ZipArchive parseArchive(std::shared_ptr<const ZipArchive::Bytes> bytes)
+{
+    try {
+        return ZipArchive(std::move(bytes));
+    } catch (const std::exception& error) {
+        throw PresentationThemeError::wrapping(error);
+    }
+}
+
+} // namespace
+
+PresentationDocument::PresentationDocument(std::filesystem::path url, ZipArchive archive,
+                                           std::string presentationPartPath)
+    : url_(std::move(url)), archive_(std::move(archive)), presentationPartPath_(std::move(presentationPartPath))
+{
+}
+
+PresentationDocument PresentationDocument::open(const std::filesystem::path& url)
+{
+    std::shared_ptr<const Bytes> bytes;
+    try {
+        bytes = std::make_shared<const Bytes>(Platform::readFile(url));
+    } catch (const std::system_error& error) {
+        throw PresentationThemeError::invalidPackage("cannot read " + url.filename().string() + ": " +
+                                                     error.code().message());
+    } catch (const std::bad_alloc&) {
+        throw PresentationThemeError::invalidPackage("cannot read " + url.filename().string() +
+                                                     ": not enough memory");
+    }
+    return open(url, std::move(bytes));
+}
+
+PresentationDocument PresentationDocument::open(const std::filesystem::path& url, std::shared_ptr<const Bytes> bytes)
+{
+    if (!bytes)
+        bytes = std::make_shared<const Bytes>();
+    if (const auto finding = OOXMLCore::OpaqueContainerProbe::probe(*bytes)) {
+        if (*finding == OOXMLCore::OpaqueContainerProbe::Finding::encryptedOOXML)
+            throw PresentationThemeError::encryptedPresentation();
+        throw PresentationThemeError::legacyBinaryPresentation();
+    }
+    PresentationDocument document(url, parseArchive(std::move(bytes)), {});
+    if (!document.archive_.contains("[Content_Types].xml"))
+        throw PresentationThemeError::invalidPackage("[Content_Types].xml not found — not an OOXML package");
+
+    const RelationshipSet packageRels = document.relationships("");
+    const auto* officeDocument = packageRels.first("/officeDocument");
+    const auto target = officeDocument ? packageRels.resolveTarget(*officeDocument) : std::nullopt;
+    if (!target || !document.archive_.contains(*target))
+        throw PresentationThemeError::invalidPackage("officeDocument relationship not found");
+    if (!target->starts_with("ppt/"))
+        throw PresentationThemeError::unsupportedFormat("officeDocument part is " + *target +
+                                                        " — not a PowerPoint package");
+    document.presentationPartPath_ = *target;
+    return document;
+}
+
+PresentationDocument::Bytes PresentationDocument::readPart(const std::string& path) const
+{
+    try {
+        return archive_.read(path);
+    } catch (const std::exception& error) {
+        throw PresentationThemeError::wrapping(error);
+    }
+}
+
+std::vector<std::string> PresentationDocument::relationshipIDs(std::span<const std::uint8_t> xml,
+                                                               const std::string& part,
+                                                               std::string_view elementLocalName)
+{
+    RelationshipIDCollector collector(elementLocalName);
+    parseOrThrow(xml, collector, part);
+    return std::move(collector.ids);
+}
+
+std::optional<RelationshipSet> PresentationDocument::relationshipsIfPresent(const std::string& partPath) const
+{
+    const std::string relsPath = RelationshipSet::relsPath(partPath);
+    if (!archive_.contains(relsPath))
+        return std::nullopt;
+    const Bytes bytes = readPart(relsPath);
+    try {
+        return RelationshipSet::parse(bytes, partPath);
+    } catch (const std::exception& error) {
+        throw PresentationThemeError::wrapping(error);
+    }
+}
+
+RelationshipSet PresentationDocument::relationships(const std::string& partPath) const
+{
+    if (auto rels = relationshipsIfPresent(partPath))
+        return std::move(*rels);
+    throw PresentationThemeError::invalidPackage(RelationshipSet::relsPath(partPath) + " not found");
+}
+
+} // namespace PPTXAdapter

@@ -1,0 +1,201 @@
+#include "AdapterTestHelpers.hpp"
+
+#include <OOXMLCore/OOXMLError.hpp>
+#include <OOXMLCore/ZipArchive.hpp>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <unistd.h>
+
+using namespace AdapterTests;
+using PPTXAdapter::PresentationDocument;
+using Kind = PresentationThemeError::Kind;
+
+namespace {
+
+const std::string officeDocumentType =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
+
+std::string packageRels(const std::string& target, bool external = false)
+{
+    return "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+           "<Relationship Id=\"rId1\" Type=\"" + officeDocumentType + "\" Target=\"" + target + "\"" +
+        (external ? " TargetMode=\"External\"" : "") + "/></Relationships>";
+}
+
+Bytes compoundFile(bool encrypted)
+{
+    Bytes bytes = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    bytes.resize(512, 0);
+    if (encrypted) {
+        for (char c : std::string("EncryptedPackage")) {
+            bytes.push_back(static_cast<std::uint8_t>(c));
+            bytes.push_back(0);
+        }
+    }
+    return bytes;
+}
+
+std::string zipReaderDetail(const Bytes& bytes)
+{
+    try {
+        OOXMLCore::ZipArchive archive{Bytes(bytes)};
+    } catch (const OOXMLCore::OOXMLError& error) {
+        return error.detail();
+    }
+    return "the reader accepted the bytes";
+}
+
+Bytes deckWith(const std::function<void(PresentationBuilder&)>& change)
+{
+    PresentationBuilder deck;
+    change(deck);
+    return deck.build();
+}
+
+} // namespace
+
+TEST(PresentationDocumentOpen, OpensAValidDeckFromAFile)
+{
+    PresentationBuilder deck;
+    deck.slides.push_back({});
+    const auto folder = std::filesystem::temp_directory_path() / ("adapter-open-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto path = deck.writeTo(folder / "deck.pptx");
+
+    const PresentationDocument document = PresentationDocument::open(path);
+    EXPECT_EQ(document.url(), path);
+    EXPECT_EQ(document.presentationPartPath(), "ppt/presentation.xml");
+    EXPECT_TRUE(document.archive().contains("ppt/slides/slide1.xml"));
+
+    const PresentationDocument copy = document; // copies share the bytes
+    EXPECT_EQ(copy.archive().data().get(), document.archive().data().get());
+
+    const auto missing = themeErrorOf([&] { PresentationDocument::open(folder / "absent.pptx"); });
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(*missing, PresentationThemeError::invalidPackage("cannot read absent.pptx: No such file or directory"));
+    std::filesystem::remove_all(folder);
+}
+
+TEST(PresentationDocumentOpen, RefusesWhatIsNoPresentationPackage)
+{
+    const Bytes text = PresentationTestSupport::Bytes{'j', 'u', 's', 't', ' ', 't', 'e', 'x', 't', ' ', 'i', 'n',
+                                                      ' ', 'a', ' ', 'f', 'i', 'l', 'e', ' ', 'n', 'a', 'm', 'e',
+                                                      'd', ' ', '.', 'p', 'p', 't', 'x'};
+    const Bytes tiny = {'P', 'K'};
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        PresentationThemeError expected;
+    };
+    const Case cases[] = {
+        {"legacy compound file", compoundFile(false), PresentationThemeError::legacyBinaryPresentation()},
+        {"encrypted package", compoundFile(true), PresentationThemeError::encryptedPresentation()},
+        {"text named .pptx", text, PresentationThemeError::invalidPackage(zipReaderDetail(text))},
+        {"shorter than a signature", tiny, PresentationThemeError::invalidPackage(zipReaderDetail(tiny))},
+        {"no content types", deckWith([](auto& d) { d.removed.insert("[Content_Types].xml"); }),
+         PresentationThemeError::invalidPackage("[Content_Types].xml not found — not an OOXML package")},
+        {"no content types nor package rels",
+         deckWith([](auto& d) { d.removed = {"[Content_Types].xml", "_rels/.rels"}; }),
+         PresentationThemeError::invalidPackage("[Content_Types].xml not found — not an OOXML package")},
+        {"no package rels", deckWith([](auto& d) { d.removed.insert("_rels/.rels"); }),
+         PresentationThemeError::invalidPackage("_rels/.rels not found")},
+        {"malformed package rels", deckWith([](auto& d) { d.overrides["_rels/.rels"] = "<Relationships"; }),
+         PresentationThemeError::malformedXML("_rels/.rels", "")},
+        {"external officeDocument only",
+         deckWith([](auto& d) { d.overrides["_rels/.rels"] = packageRels("ppt/presentation.xml", true); }),
+         PresentationThemeError::invalidPackage("officeDocument relationship not found")},
+        {"dangling officeDocument",
+         deckWith([](auto& d) { d.overrides["_rels/.rels"] = packageRels("ppt/gone.xml"); }),
+         PresentationThemeError::invalidPackage("officeDocument relationship not found")},
+        {"main part in an upper-case folder", deckWith([](auto& d) { d.mainPartPath = "PPT/presentation.xml"; }),
+         PresentationThemeError::unsupportedFormat("officeDocument part is PPT/presentation.xml — not a PowerPoint package")},
+        {"word-processing document",
+         deckWith([](auto& d) {
+             d.mainPartPath = "word/document.xml";
+             d.mainContentType = "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
+         }),
+         PresentationThemeError::unsupportedFormat("officeDocument part is word/document.xml — not a PowerPoint package")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto error = themeErrorOf([&] { openBytes(c.bytes); });
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind(), c.expected.kind()) << error->description();
+        EXPECT_EQ(error->part(), c.expected.part());
+        if (c.expected.kind() != Kind::malformedXML) // the parser's own wording is not ours
+            EXPECT_EQ(error->detail(), c.expected.detail());
+        else
+            EXPECT_FALSE(error->detail().empty());
+    }
+}
+
+TEST(PresentationDocumentParts, ReadFailuresBecomePackageErrors)
+{
+    PresentationBuilder deck;
+    deck.slides.push_back({});
+    auto package = deck.packageBuilder();
+    for (auto& entry : package.entries()) {
+        if (entry.name == "ppt/slides/slide1.xml")
+            entry.crc = 0x12345678;
+        if (entry.name == "ppt/slideLayouts/slideLayout1.xml") // declares more than the per-part cap
+            entry.uncompressedSize = static_cast<std::uint32_t>(OOXMLCore::ZipArchive::defaultMaxEntryBytes + 1);
+    }
+    const PresentationDocument document = openBytes(package.build());
+
+    EXPECT_EQ(themeErrorOf([&] { document.readPart("ppt/none.xml"); }),
+              PresentationThemeError::invalidPackage("missing part ppt/none.xml"));
+    EXPECT_EQ(themeErrorOf([&] { document.readPart("ppt/slides/slide1.xml"); }),
+              PresentationThemeError::invalidPackage("corrupt entry (CRC mismatch): ppt/slides/slide1.xml"));
+    const auto tooLarge = themeErrorOf([&] { document.readPart("ppt/slideLayouts/slideLayout1.xml"); });
+    ASSERT_TRUE(tooLarge);
+    EXPECT_EQ(tooLarge->kind(), Kind::invalidPackage);
+    EXPECT_NE(tooLarge->detail().find("ppt/slideLayouts/slideLayout1.xml"), std::string::npos) << tooLarge->detail();
+    EXPECT_NE(tooLarge->detail().find("too large"), std::string::npos) << tooLarge->detail();
+}
+
+TEST(PresentationDocumentParts, RelationshipsOfPartsAndOfThePackage)
+{
+    PresentationBuilder deck;
+    deck.slides.push_back({});
+    deck.overrides["ppt/slideLayouts/_rels/slideLayout2.xml.rels"] = "<Relationships><Relationship";
+    const PresentationDocument document = openDeck(deck);
+
+    const auto package = document.relationships("");
+    EXPECT_EQ(package.sourcePartPath, "");
+    ASSERT_NE(package.first("/officeDocument"), nullptr);
+
+    EXPECT_EQ(document.relationshipsIfPresent("ppt/presProps.xml"), std::nullopt);
+    EXPECT_EQ(themeErrorOf([&] { document.relationships("ppt/presProps.xml"); }),
+              PresentationThemeError::invalidPackage("ppt/_rels/presProps.xml.rels not found"));
+    const auto malformed = themeErrorOf([&] { document.relationshipsIfPresent("ppt/slideLayouts/slideLayout2.xml"); });
+    ASSERT_TRUE(malformed);
+    EXPECT_EQ(malformed->kind(), Kind::malformedXML);
+    EXPECT_EQ(malformed->part(), "ppt/slideLayouts/_rels/slideLayout2.xml.rels");
+}
+
+TEST(PresentationDocumentParts, RelationshipIDsByLocalName)
+{
+    const std::string xml = "<p:presentation xmlns:p=\"p\" xmlns:r=\"r\" xmlns:x=\"x\"><p:sldIdLst>"
+                            "<p:sldId id=\"256\" r:id=\"rId3\"/>"
+                            "<sldId x:id=\"rId4\"/>"                 // unprefixed, any ":id"
+                            "<p:sldId x:id=\"rId9\" r:id=\"rId5\"/>" // r:id wins
+                            "<p:sldId id=\"259\"/>"                  // skipped
+                            "<p:sldIdX r:id=\"rId6\"/>"
+                            "</p:sldIdLst><other><p:sldId r:id=\"rId3\"/></other></p:presentation>";
+    const Bytes bytes(xml.begin(), xml.end());
+    EXPECT_EQ(PresentationDocument::relationshipIDs(bytes, "ppt/presentation.xml", "sldId"),
+              (std::vector<std::string>{"rId3", "rId4", "rId5", "rId3"}));
+
+    const std::string broken = "<p:presentation><p:sldId r:id=\"rId1\">";
+    const auto error = themeErrorOf([&] {
+        PresentationDocument::relationshipIDs(Bytes(broken.begin(), broken.end()), "ppt/presentation.xml", "sldId");
+    });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), Kind::malformedXML);
+    EXPECT_EQ(error->part(), "ppt/presentation.xml");
+    EXPECT_FALSE(error->detail().empty());
+}
