@@ -10,7 +10,7 @@
 
 namespace PPTXAdapter {
 
-// The last non-empty ":"-separated piece of a qualified name ("p:sldId" -> "sldId").
+// The last non-empty ":"-separated segment of a qualified name ("p:sldId" -> "sldId").
 inline std::string_view localName(std::string_view qualified)
 {
     while (!qualified.empty() && qualified.back() == ':')

@@ -321,17 +321,17 @@ struct DeckWriter {
                     paragraphXML(paragraph, dataRels) + "</dgm:t></dgm:pt></dgm:ptLst></dgm:dataModel>",
                 dmlType + "diagramData+xml");
         out.addRels(data, dataRels);
-        struct Piece { const char* file; const char* root; const char* type; const char* rel; };
-        const Piece pieces[] = {{"layout", "layoutDef", "diagramLayout+xml", "diagramLayout"},
+        struct DiagramPart { const char* file; const char* root; const char* type; const char* rel; };
+        const DiagramPart diagramParts[] = {{"layout", "layoutDef", "diagramLayout+xml", "diagramLayout"},
                                 {"quickStyle", "styleDef", "diagramStyle+xml", "diagramQuickStyle"},
                                 {"colors", "colorsDef", "diagramColors+xml", "diagramColors"}};
         std::string ids = attr("r:dm", rels.add(officeRel + "diagramData", "../diagrams/data" + n + ".xml"));
         const char* idNames[] = {"r:lo", "r:qs", "r:cs"};
         for (std::size_t i = 0; i < 3; ++i) {
-            const std::string file = std::string(pieces[i].file) + n + ".xml";
-            out.add("ppt/diagrams/" + file, declaration + "<dgm:" + pieces[i].root + dgm + "/>",
-                    dmlType + pieces[i].type);
-            ids += attr(idNames[i], rels.add(officeRel + pieces[i].rel, "../diagrams/" + file));
+            const std::string file = std::string(diagramParts[i].file) + n + ".xml";
+            out.add("ppt/diagrams/" + file, declaration + "<dgm:" + diagramParts[i].root + dgm + "/>",
+                    dmlType + diagramParts[i].type);
+            ids += attr(idNames[i], rels.add(officeRel + diagramParts[i].rel, "../diagrams/" + file));
         }
         return graphicFrameXML(id, "Diagram", nsDgm, "<dgm:relIds" + attr("xmlns:dgm", nsDgm) + ids + "/>");
     }
