@@ -357,8 +357,11 @@ struct DeckWriter {
                 shapes += chartXML(chart, shapeID++, rels);
             for (const auto& diagram : slide.diagrams)
                 shapes += diagramXML(diagram, shapeID++, rels);
+            for (const auto& extra : slide.relationships)
+                rels.add(extra.type, extra.target, extra.external);
+            const std::string show = slide.show ? attr("show", *slide.show) : slide.hidden ? " show=\"0\"" : "";
             out.add(path,
-                    declaration + "<p:sld" + rootNamespaces() + (slide.hidden ? " show=\"0\"" : "") + "><p:cSld>" +
+                    declaration + "<p:sld" + rootNamespaces() + show + "><p:cSld>" +
                         spTree(shapes) + "</p:cSld><p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr></p:sld>",
                     pmlType + "slide+xml");
             out.addRels(path, rels);
@@ -492,6 +495,9 @@ struct DeckWriter {
             packageRels.add(packageRel + "thumbnail", "docProps/thumbnail.jpeg");
             out.add("docProps/thumbnail.jpeg", "thumbnail-bytes");
         }
+
+        for (const auto& extra : deck.packageRelationships)
+            packageRels.add(extra.type, extra.target, extra.external);
 
         std::string types = declaration +
             "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"

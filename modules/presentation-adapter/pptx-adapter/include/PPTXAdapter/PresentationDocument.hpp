@@ -3,6 +3,7 @@
 // The value never changes after open(); copies share the package bytes, so any number of
 // threads may read copies at once. Nothing is cached: each operation inflates what it needs.
 #include <OOXMLCore/RelationshipSet.hpp>
+#include <PPTXAdapter/StepPatches.hpp>
 #include <OOXMLCore/ZipArchive.hpp>
 
 #include <cstdint>
@@ -15,6 +16,13 @@
 #include <vector>
 
 namespace PresentationModel {
+struct ExternalLink;
+struct LinkSource;
+struct LinkChange;
+struct LinkEffect;
+struct DocumentProperties;
+struct DocumentPropertyChange;
+struct PropertyEffect;
 struct PresentationThemes;
 struct MasterOutline;
 struct PackageWeight;
@@ -31,6 +39,7 @@ struct LayoutProjection;
 struct MasterProjection;
 struct MasterProjections;
 struct CollectedEmbeddedFont;
+struct SlideSharingFacts;
 
 class PresentationDocument {
 public:
@@ -86,6 +95,39 @@ public:
     std::vector<PresentationModel::EmbeddedFont> embeddedFonts() const;
     static std::vector<CollectedEmbeddedFont> collectEmbeddedFonts(std::span<const std::uint8_t> xml,
                                                                    const std::string& part);
+
+    // --- External links, document properties, hidden slides and sharing facts -------------
+
+    // Every external relationship of the package, part by part in repair part-job order, then
+    // the parts without a job (the package itself first) in path order.
+    std::vector<PresentationModel::ExternalLink> externalLinks() const;
+    // Part path to the kind and number of its repair part job.
+    std::map<std::string, PresentationModel::LinkSource> linkSources() const;
+    // The links of each source part, parts in display order, each part's links as given.
+    std::vector<PresentationModel::ExternalLink>
+    orderedLinks(const std::map<std::string, std::vector<PresentationModel::ExternalLink>>& linksByPart) const;
+    // Retargets external relationships; only Target values change. Refuses with writeFailed,
+    // or validationFailed for an address a part cannot store.
+    StepPatches<PresentationModel::LinkEffect>
+    linkPatches(const std::vector<PresentationModel::LinkChange>& changes) const;
+
+    PresentationModel::DocumentProperties documentProperties() const;
+    // Local name of each child of the root to its text (CDATA included; repeated names joined).
+    static std::map<std::string, std::string> textOfTopLevelElements(std::span<const std::uint8_t> xml,
+                                                                     const std::string& part);
+    // Replaces or adds top-level elements of the two property parts; never adds a part.
+    StepPatches<PresentationModel::PropertyEffect>
+    propertyPatches(const std::vector<PresentationModel::DocumentPropertyChange>& changes) const;
+
+    // Slide numbers (from 1, in slide order) whose root says show="0" or "false".
+    std::vector<std::int64_t> hiddenSlideNumbers() const;
+    // Whether a slide part's root says show="0" or "false" (trimmed). Reads nothing after the
+    // root's start tag. Throws malformedXML(path, "invalid slide root") unless the root is a slide.
+    static bool isHiddenSlide(std::span<const std::uint8_t> slide, const std::string& path);
+    // Sets show="1" on the requested hidden slides; the effects are the revealed numbers in slide order.
+    StepPatches<std::int64_t> revealPatches(const std::vector<std::int64_t>& slidesToReveal) const;
+    // The slides that carry speaker notes or comments, in slide order. Reads no slide XML.
+    std::vector<SlideSharingFacts> sharingFacts() const;
 
 private:
     PresentationDocument(std::filesystem::path url, OOXMLCore::ZipArchive archive, std::string presentationPartPath);

@@ -100,6 +100,13 @@ struct DiagramSpec {
     std::vector<RunSpec> runs{{.text = "Diagram text"}};
 };
 
+// A relationship added as it is; `type` is the whole type text.
+struct RelationshipSpec {
+    std::string type;
+    std::string target;
+    bool external = false;
+};
+
 struct SlideSpec {
     int layout = 1; // layout number across the deck, from 1; 0 writes no layout relationship
     std::vector<ShapeSpec> shapes;
@@ -107,7 +114,9 @@ struct SlideSpec {
     std::vector<ChartSpec> charts;
     std::vector<DiagramSpec> diagrams;
     bool hidden = false;
+    std::optional<std::string> show;           // the root's show attribute as written; overrides hidden
     std::optional<std::vector<RunSpec>> notes; // a notes slide with one body paragraph
+    std::vector<RelationshipSpec> relationships; // added after the slide's own relationships
 };
 
 struct LayoutSpec {
@@ -153,6 +162,7 @@ public:
     std::optional<std::map<std::string, std::string>> coreProperties = std::map<std::string, std::string>{};
     std::optional<std::map<std::string, std::string>> appProperties = std::map<std::string, std::string>{};
     bool hasThumbnail = false;
+    std::vector<RelationshipSpec> packageRelationships; // added to "_rels/.rels" after the generated ones
 
     std::map<std::string, std::string> overrides; // part path to its whole text, replacing or adding
     std::set<std::string> removed;                // part paths left out

@@ -1,0 +1,31 @@
+#pragma once
+// What would travel with a shared copy of one slide.
+#include <OOXMLCore/ByteRange.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+namespace PPTXAdapter {
+
+struct SlideSharingFacts {
+    std::int64_t number = 0; // slide number, from 1
+    bool hasNotes = false;
+    bool hasComments = false;
+
+    friend bool operator==(const SlideSharingFacts&, const SlideSharingFacts&) = default;
+};
+
+} // namespace PPTXAdapter
+
+template <>
+struct std::hash<PPTXAdapter::SlideSharingFacts> {
+    std::size_t operator()(const PPTXAdapter::SlideSharingFacts& facts) const noexcept
+    {
+        std::size_t seed = 0;
+        OOXMLCore::hashCombine(seed, facts.number);
+        OOXMLCore::hashCombine(seed, facts.hasNotes);
+        OOXMLCore::hashCombine(seed, facts.hasComments);
+        return seed;
+    }
+};

@@ -1,0 +1,157 @@
+#include <PPTXAdapter/PresentationDocument.hpp>
+
+#include "XMLNames.hpp"
+
+#include <OOXMLCore/OOXMLError.hpp>
+#include <OOXMLCore/XMLAttributeScanner.hpp>
+#include <OOXMLCore/XMLTokenizer.hpp>
+#include <PresentationModel/PresentationThemeError.hpp>
+
+#include <algorithm>
+#include <set>
+
+namespace PPTXAdapter {
+
+using OOXMLCore::XMLAttributeSite;
+using PresentationModel::PresentationThemeError;
+
+namespace {
+
+constexpr std::string_view presentationMLNamespace = "http://schemas.openxmlformats.org/presentationml/2006/main";
+
+struct HiddenSlideSite {
+    std::int64_t number = 0;
+    std::string path;
+    XMLAttributeSite attribute;
+};
+
+// Thrown by the root readers once they have what they need, so the rest of a slide is never parsed.
+struct RootRead {};
+
+// The slide root as the namespace-aware parser reports it.
+class SlideVisibilityRoot : public Platform::XMLHandler {
+public:
+    void startElement(const std::string& name, const Platform::XMLAttributes& attributes) override
+    {
+        seenRoot = true;
+        const auto [uri, local] = Platform::splitNamespacedName(name);
+        isSlide = local == "sld" && uri == presentationMLNamespace;
+        if (const std::string* value = Platform::findAttribute(attributes, "show"))
+            show = trimmed(*value);
+        throw RootRead{};
+    }
+
+    bool seenRoot = false;
+    bool isSlide = false;
+    std::optional<std::string> show;
+
+private:
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+    static std::string trimmed(std::string_view text)
+    {
+        while (!text.empty() && isSpace(text.front()))
+            text.remove_prefix(1);
+        while (!text.empty() && isSpace(text.back()))
+            text.remove_suffix(1);
+        return std::string(text);
+    }
+};
+
+SlideVisibilityRoot readSlideRoot(std::span<const std::uint8_t> bytes, const std::string& path)
+{
+    SlideVisibilityRoot root;
+    try {
+        Platform::parseXML(bytes, root, {.processNamespaces = true});
+    } catch (const RootRead&) {
+    } catch (const Platform::XMLParseError&) {
+    }
+    if (!root.seenRoot || !root.isSlide)
+        throw PresentationThemeError::malformedXML(path, "invalid slide root");
+    return root;
+}
+
+// The root's "show" attribute as written, found by the byte tokenizer, which stops at the root.
+std::optional<XMLAttributeSite> rootShowAttribute(std::span<const std::uint8_t> bytes, const std::string& path)
+{
+    std::optional<XMLAttributeSite> site;
+    try {
+        OOXMLCore::XMLTokenizer::walk(bytes, path, {"show"}, {}, [&](const OOXMLCore::XMLTokenizer::Event& event) {
+            const auto& start = std::get<OOXMLCore::XMLTokenizer::StartTag>(event);
+            if (!start.attributes.empty()) {
+                const auto& attribute = start.attributes.front();
+                site = XMLAttributeSite{std::string(start.name), std::string(attribute.name),
+                                        std::string(attribute.value), attribute.valueRange, attribute.quote};
+            }
+            throw RootRead{};
+        });
+    } catch (const RootRead&) {
+    } catch (const OOXMLCore::OOXMLError& error) {
+        throw PresentationThemeError::wrapping(error);
+    }
+    return site;
+}
+
+std::vector<HiddenSlideSite> hiddenSlideSites(const PresentationDocument& document)
+{
+    const std::string& presentationPath = document.presentationPartPath();
+    const auto slideIDs =
+        PresentationDocument::relationshipIDs(document.readPart(presentationPath), presentationPath, "sldId");
+    const auto rels = document.relationships(presentationPath);
+
+    std::vector<HiddenSlideSite> sites;
+    std::int64_t number = 0;
+    for (const std::string& id : slideIDs) {
+        ++number;
+        const auto* relationship = rels[id];
+        const auto path = relationship ? rels.resolveTarget(*relationship) : std::nullopt;
+        if (!path)
+            throw PresentationThemeError::invalidPackage("missing slide relationship");
+        const auto bytes = document.readPart(*path);
+        if (!PresentationDocument::isHiddenSlide(bytes, *path))
+            continue;
+        auto attribute = rootShowAttribute(bytes, *path);
+        if (!attribute)
+            throw PresentationThemeError::malformedXML(*path, "slide visibility attribute not found");
+        sites.push_back({number, *path, std::move(*attribute)});
+    }
+    return sites;
+}
+
+} // namespace
+
+bool PresentationDocument::isHiddenSlide(std::span<const std::uint8_t> slide, const std::string& path)
+{
+    const auto show = readSlideRoot(slide, path).show;
+    return show == "0" || show == "false";
+}
+
+std::vector<std::int64_t> PresentationDocument::hiddenSlideNumbers() const
+{
+    std::vector<std::int64_t> numbers;
+    for (const auto& site : hiddenSlideSites(*this))
+        numbers.push_back(site.number);
+    return numbers;
+}
+
+StepPatches<std::int64_t> PresentationDocument::revealPatches(const std::vector<std::int64_t>& slidesToReveal) const
+{
+    StepPatches<std::int64_t> result;
+    if (slidesToReveal.empty())
+        return result;
+    const auto sites = hiddenSlideSites(*this);
+    const std::set<std::int64_t> requested(slidesToReveal.begin(), slidesToReveal.end());
+    for (const std::int64_t number : requested) {
+        if (std::ranges::none_of(sites, [&](const auto& site) { return site.number == number; }))
+            throw PresentationThemeError::validationFailed("only currently hidden slides can be revealed");
+    }
+    for (const auto& site : sites) {
+        if (!requested.contains(site.number))
+            continue;
+        result.patches[site.path].push_back({site.attribute.valueRange, {'1'}});
+        result.effects.push_back(site.number);
+    }
+    return result;
+}
+
+} // namespace PPTXAdapter
