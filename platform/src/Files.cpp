@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cctype>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -233,6 +235,28 @@ void copyNoReplace(const fs::path& from, const fs::path& to) {
     syncFolder(folderOf(to));
 }
 
+void writeNewFile(const fs::path& path, std::span<const std::uint8_t> bytes) {
+    FileDescriptor fd(openRetrying(path, O_WRONLY | O_CREAT | O_EXCL, 0644));
+    if (fd.get() < 0) throwErrno("create", path);
+    try {
+        writeAll(fd.get(), bytes.data(), bytes.size(), path);
+        if (::fsync(fd.get()) != 0) throwErrno("fsync", path);
+        if (fd.close() != 0) throwErrno("close", path);
+    } catch (...) {
+        ::unlink(path.c_str());
+        throw;
+    }
+}
+
+void replaceFile(const fs::path& replacement, const fs::path& target) {
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0 && ::chmod(replacement.c_str(), existing.st_mode & 07777) != 0) {
+        throwErrno("chmod", replacement);
+    }
+    if (::rename(replacement.c_str(), target.c_str()) != 0) throwErrno("replace", target);
+    syncFolder(folderOf(target));
+}
+
 bool isSameFile(const fs::path& a, const fs::path& b) {
     std::error_code errorA;
     std::error_code errorB;
@@ -264,13 +288,97 @@ fs::path homeFolder() {
     return "/";
 }
 
+fs::path dataHome() {
+    // Relative values are invalid and ignored, as the base-directory rules say.
+    const fs::path configured = environment("XDG_DATA_HOME");
+    return configured.is_absolute() ? configured : homeFolder() / ".local" / "share";
+}
+
+// The Trash records paths as URIs do: every byte outside a small safe set as %XX.
+std::string percentEncoded(const std::string& path) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) != 0 || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            encoded += c;
+        } else {
+            encoded += '%';
+            encoded += digits[byte >> 4];
+            encoded += digits[byte & 0xF];
+        }
+    }
+    return encoded;
+}
+
+std::string localDeletionDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    std::array<char, 32> text{};
+    const std::size_t length = std::strftime(text.data(), text.size(), "%Y-%m-%dT%H:%M:%S", &local);
+    return {text.data(), length};
+}
+
+void makeTrashFolder(const fs::path& folder) {
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) throwErrno("create", folder);
+}
+
+// "name.ext", then "name 2.ext", "name 3.ext", ...
+std::string trashName(const fs::path& path, int attempt) {
+    if (attempt == 1) return path.filename().string();
+    return path.stem().string() + " " + std::to_string(attempt) + path.extension().string();
+}
+
+// 0 or the errno of a move that never replaces what is in the Trash already.
+int moveIntoTrash(const fs::path& from, const fs::path& to) {
+    if (renameNoReplace(from, to) == 0) return 0;
+    const int error = errno;
+    if ((error != EINVAL && error != ENOSYS) || !isRegularFile(from)) return error;
+    if (::link(from.c_str(), to.c_str()) != 0) return errno;
+    if (::unlink(from.c_str()) != 0) {
+        const int unlinkError = errno;
+        ::unlink(to.c_str());
+        return unlinkError;
+    }
+    return 0;
+}
+
 }  // namespace
 
-fs::path applicationSupportFolder() {
-    // Relative values are invalid and ignored, as the base-directory rules say.
-    const fs::path dataHome = environment("XDG_DATA_HOME");
-    const fs::path base = dataHome.is_absolute() ? dataHome : homeFolder() / ".local" / "share";
-    return base / "Tavolin";
+fs::path applicationSupportFolder() { return dataHome() / "Tavolin"; }
+
+void moveToTrash(const fs::path& path) {
+    const fs::path item = fs::absolute(path).lexically_normal();
+    struct stat info {};
+    if (::lstat(item.c_str(), &info) != 0) throwErrno("move to Trash", path);
+
+    const fs::path trash = dataHome() / "Trash";
+    fs::create_directories(trash.parent_path());
+    makeTrashFolder(trash);
+    makeTrashFolder(trash / "files");
+    makeTrashFolder(trash / "info");
+
+    const std::string record =
+        "[Trash Info]\nPath=" + percentEncoded(item.string()) + "\nDeletionDate=" + localDeletionDate() + "\n";
+    const std::span<const std::uint8_t> recordBytes(reinterpret_cast<const std::uint8_t*>(record.data()),
+                                                    record.size());
+    for (int attempt = 1; attempt <= 10000; ++attempt) {
+        const std::string name = trashName(item, attempt);
+        // The record comes first and claims the name, so two deletions never share one.
+        const fs::path recordPath = trash / "info" / (name + ".trashinfo");
+        try {
+            writeNewFile(recordPath, recordBytes);
+        } catch (const std::system_error& error) {
+            if (error.code() == std::errc::file_exists) continue;
+            throw;
+        }
+        const int error = moveIntoTrash(item, trash / "files" / name);
+        if (error == 0) return;
+        ::unlink(recordPath.c_str());
+        if (error != EEXIST) throwErrno(error, "move to Trash", path);
+    }
+    throwErrno(EEXIST, "move to Trash", path);
 }
 
 fs::path temporaryFolder() {

@@ -7,9 +7,12 @@
 #include <PresentationModel/DocumentProperties.hpp>
 #include <PresentationModel/EmbeddedFont.hpp>
 #include <PresentationModel/ExternalLink.hpp>
+#include <PresentationModel/MasterOutline.hpp>
 #include <PresentationModel/ObjectContext.hpp>
 #include <PresentationModel/PackageWeight.hpp>
 #include <PresentationModel/PresentationLocation.hpp>
+#include <PresentationModel/RepairEffect.hpp>
+#include <PresentationModel/RepairRule.hpp>
 #include <PresentationModel/RunPropertySite.hpp>
 #include <PresentationModel/ThemeAudit.hpp>
 
@@ -50,6 +53,12 @@ TEST(Enumerations, CasesInDeclarationOrderWithExactTexts) {
                                           "layoutsAndMasters", "notes", "themes", "charts", "diagrams",
                                           "structure", "other"});
     expectCases<EmbeddedFont::Style>({"regular", "bold", "italic", "boldItalic"});
+    expectCases<LayoutMatch>({"layoutType", "name", "fallback", "chosen"});
+    expectCases<TypographyRole>({"heading", "body", "other"});
+    expectCases<TypographyScript>({"western", "japanese", "other"});
+    expectCases<AmbiguousRolePolicy>({"leaveAlone", "treatAsBody", "treatAsHeading"});
+    expectCases<NormalizationSkip::Reason>({"ambiguousRole", "symbolSlot", "partHasNoTheme", "alreadyBeingReplaced"});
+    expectCases<RepairExclusion>({"themeDefinition", "chartStyleParts", "bulletFonts"});
 }
 
 TEST(Enumerations, OtherSpellingsReadAsNothing) {
@@ -58,6 +67,7 @@ TEST(Enumerations, OtherSpellingsReadAsNothing) {
     EXPECT_EQ(fromString<DocumentProperties::Field>("description"), std::nullopt);
     EXPECT_EQ(fromString<DocumentProperties::Field>("Manager"), std::nullopt);
     EXPECT_EQ(fromString<PackageWeight::Category>("AudioAndVideo"), std::nullopt);
+    EXPECT_EQ(fromString<RepairExclusion>("bulletfonts"), std::nullopt);
     EXPECT_EQ(toString(LanguageProperty::alternativeLanguage).size(), 19u);
 }
 

@@ -24,6 +24,19 @@ void moveNoReplace(const std::filesystem::path& from, const std::filesystem::pat
 /// The copy is complete or absent.
 void copyNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
 
+/// Creates `path`, which must not exist yet (EEXIST otherwise), writes the
+/// bytes and flushes them to disk. A failed write removes the file again.
+void writeNewFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+/// Renames `replacement` over `target` in one step (same volume), keeping the
+/// permission bits of a replaced target, then flushes the folder.
+void replaceFile(const std::filesystem::path& replacement, const std::filesystem::path& target);
+
+/// Moves a file or folder into the user's Trash ("$XDG_DATA_HOME/Trash", the
+/// freedesktop.org layout), under a unique name with its ".trashinfo" record.
+/// Fails (EXDEV) for an item on another volume than the Trash.
+void moveToTrash(const std::filesystem::path& path);
+
 /// True when both paths name the same file: equal canonical paths, or, when
 /// both exist, the same device and inode.
 bool isSameFile(const std::filesystem::path& a, const std::filesystem::path& b);

@@ -1,42 +1,102 @@
 #pragma once
-// How a deck is built, as shown: its slide masters in presentation order, each master's
-// layouts, and the slides that use each layout.
+// The slide masters of a presentation with their layouts and the slides that
+// use them. Masters, layouts and slides are numbered from 1 across the
+// presentation: masters in master-list order, layouts master by master in the
+// order of each master's layout relationships, slides in slide-list order.
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <PresentationModel/CanonicalText.hpp>
+#include <PresentationModel/Coding.hpp>
+#include <PresentationModel/Enumeration.hpp>
 
 namespace PresentationModel {
 
 struct LayoutOutline {
-    /// Counted from 1 across the whole deck.
     std::int64_t layoutIndex = 0;
-    /// The layout's cSld name when present and not empty.
+    /// The layout's non-empty `cSld` name.
     std::optional<CanonicalText> name;
-    /// The sldLayout type (for example "title" or "obj") when present and not empty.
+    /// The layout's non-empty `type` (for example title or obj).
     std::optional<CanonicalText> type;
-    /// Ascending.
+    /// The slides using this layout, ascending.
     std::vector<std::int64_t> slideNumbers;
+
+    /// `name` when present (even empty), else `type`, else the empty text.
+    std::string displayName() const;
 
     bool operator==(const LayoutOutline&) const = default;
 };
 
+/// How a destination layout was found for a moved slide.
+enum class LayoutMatch { layoutType, name, fallback, chosen };
+
+template <>
+struct EnumerationTable<LayoutMatch> {
+    static constexpr std::array<std::pair<LayoutMatch, std::string_view>, 4> cases{{
+        {LayoutMatch::layoutType, "layoutType"},
+        {LayoutMatch::name, "name"},
+        {LayoutMatch::fallback, "fallback"},
+        {LayoutMatch::chosen, "chosen"},
+    }};
+};
+
+struct LayoutDestination {
+    LayoutOutline layout;
+    LayoutMatch match{};
+
+    bool operator==(const LayoutDestination&) const = default;
+};
+
 struct MasterOutline {
-    /// Counted from 1 in the presentation's master order.
     std::int64_t masterIndex = 0;
-    /// The master's cSld name when present and not empty.
+    /// The master's non-empty `cSld` name.
     std::optional<CanonicalText> name;
     CanonicalText themeName;
+    /// The master carries `preserve` "1" or "true" (any letter case).
     bool isPreserved = false;
-    /// Another master of the deck refers to the same theme part.
+    /// Another master refers to the same theme part.
     bool sharesTheme = false;
+    /// A layout already listed under an earlier master is not listed again.
     std::vector<LayoutOutline> layouts;
 
     /// `name` when present, else the theme's name.
-    const CanonicalText& displayName() const { return name ? *name : themeName; }
+    std::string displayName() const;
+    /// The slide numbers of all layouts, ascending; duplicates stay.
+    std::vector<std::int64_t> slideNumbers() const;
+    /// No slide uses any of the layouts.
+    bool isUnused() const;
+    /// Where a slide on `source` (a layout of another master) lands on this
+    /// master: the first layout of the same type, else the first of the same
+    /// name, else the first layout. Nothing when this master has no layouts.
+    std::optional<LayoutDestination> automaticDestination(const LayoutOutline& source) const;
 
     bool operator==(const MasterOutline&) const = default;
 };
 
+JSONValue encodeJSON(const LayoutOutline& value);
+template <>
+LayoutOutline decodeJSON<LayoutOutline>(const JSONValue& json);
+JSONValue encodeJSON(LayoutMatch value);
+template <>
+LayoutMatch decodeJSON<LayoutMatch>(const JSONValue& json);
+JSONValue encodeJSON(const MasterOutline& value);
+template <>
+MasterOutline decodeJSON<MasterOutline>(const JSONValue& json);
+
 }  // namespace PresentationModel
+
+template <>
+struct std::hash<PresentationModel::LayoutOutline> {
+    std::size_t operator()(const PresentationModel::LayoutOutline& value) const;
+};
+template <>
+struct std::hash<PresentationModel::MasterOutline> {
+    std::size_t operator()(const PresentationModel::MasterOutline& value) const;
+};

@@ -55,9 +55,9 @@ TEST(MasterOutline, LayoutsAndSlidesAcrossMasters)
     EXPECT_EQ(outline[1].layouts[1], (LayoutOutline{5, "Section", "secHead", {2}}));
 
     EXPECT_EQ(outline[0].masterIndex, 1);
-    EXPECT_EQ(outline[0].displayName().str(), "Main");
+    EXPECT_EQ(outline[0].displayName(), "Main");
     EXPECT_EQ(outline[1].name, std::nullopt); // an empty name is none
-    EXPECT_EQ(outline[1].displayName().str(), "Brand");
+    EXPECT_EQ(outline[1].displayName(), "Brand");
     EXPECT_TRUE(outline[0].sharesTheme);
     EXPECT_TRUE(outline[1].sharesTheme);
     EXPECT_FALSE(outline[2].sharesTheme);

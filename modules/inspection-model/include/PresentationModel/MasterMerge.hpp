@@ -1,0 +1,103 @@
+#pragma once
+// Removing a slide master, and merging one master into another by moving the
+// source master's slides onto layouts of the target master.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <PresentationModel/CanonicalText.hpp>
+#include <PresentationModel/Coding.hpp>
+#include <PresentationModel/MasterOutline.hpp>
+
+namespace PresentationModel {
+
+struct MasterMerge {
+    /// The master that goes away.
+    std::int64_t sourceMasterIndex = 0;
+    /// The master that receives the source master's slides.
+    std::int64_t targetMasterIndex = 0;
+    /// Explicit destinations, keyed by slide number: slide → layout index of
+    /// the target master. Other slides go to their automatic destination.
+    std::map<std::int64_t, std::int64_t> slideMapping;
+
+    bool operator==(const MasterMerge&) const = default;
+};
+
+struct SlideLayoutMove {
+    std::int64_t slideNumber = 0;
+    std::int64_t fromLayoutIndex = 0;
+    std::int64_t toLayoutIndex = 0;
+    CanonicalText fromLayoutName;
+    CanonicalText toLayoutName;
+    LayoutMatch match{};
+
+    /// The name a move shows for a layout: its name, else its type; when that
+    /// text is empty or both are absent, "Layout " and the layout index.
+    static std::string layoutName(const LayoutOutline& layout);
+
+    bool operator==(const SlideLayoutMove&) const = default;
+};
+
+struct MasterRemovalEffect {
+    std::int64_t masterIndex = 0;
+    CanonicalText displayName;
+    /// Package paths of every part the removal deletes, ascending.
+    std::vector<CanonicalText> removedParts;
+    /// The master's theme part when it stays because something kept refers to it.
+    std::optional<CanonicalText> keptThemePath;
+    bool wasPreserved = false;
+
+    bool operator==(const MasterRemovalEffect&) const = default;
+};
+
+struct MasterMergeEffect {
+    std::int64_t sourceMasterIndex = 0;
+    std::int64_t targetMasterIndex = 0;
+    CanonicalText sourceDisplayName;
+    CanonicalText targetDisplayName;
+    /// One move per slide of the source master, by slide number.
+    std::vector<SlideLayoutMove> moves;
+    /// The removal of the source master that completes the merge.
+    MasterRemovalEffect removal;
+
+    /// The slides that found no matching layout, in the order of `moves`.
+    std::vector<std::int64_t> fallbackSlideNumbers() const;
+
+    bool operator==(const MasterMergeEffect&) const = default;
+};
+
+JSONValue encodeJSON(const MasterMerge& value);
+template <>
+MasterMerge decodeJSON<MasterMerge>(const JSONValue& json);
+JSONValue encodeJSON(const SlideLayoutMove& value);
+template <>
+SlideLayoutMove decodeJSON<SlideLayoutMove>(const JSONValue& json);
+JSONValue encodeJSON(const MasterRemovalEffect& value);
+template <>
+MasterRemovalEffect decodeJSON<MasterRemovalEffect>(const JSONValue& json);
+JSONValue encodeJSON(const MasterMergeEffect& value);
+template <>
+MasterMergeEffect decodeJSON<MasterMergeEffect>(const JSONValue& json);
+
+}  // namespace PresentationModel
+
+template <>
+struct std::hash<PresentationModel::MasterMerge> {
+    std::size_t operator()(const PresentationModel::MasterMerge& value) const;
+};
+template <>
+struct std::hash<PresentationModel::SlideLayoutMove> {
+    std::size_t operator()(const PresentationModel::SlideLayoutMove& value) const;
+};
+template <>
+struct std::hash<PresentationModel::MasterRemovalEffect> {
+    std::size_t operator()(const PresentationModel::MasterRemovalEffect& value) const;
+};
+template <>
+struct std::hash<PresentationModel::MasterMergeEffect> {
+    std::size_t operator()(const PresentationModel::MasterMergeEffect& value) const;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// What one scheme folder of the theme library holds: the schemes in display
+// order and, apart, the files that could not be read.
+#include <cstddef>
+#include <vector>
+
+#include <Themes/StoredScheme.hpp>
+#include <Themes/UnreadableSchemeFile.hpp>
+
+namespace Themes {
+
+template <class Scheme>
+struct LibraryListing {
+    std::vector<StoredScheme<Scheme>> schemes;
+    std::vector<UnreadableSchemeFile> unreadable;
+
+    bool operator==(const LibraryListing&) const = default;
+};
+
+}  // namespace Themes
+
+template <class Scheme>
+struct std::hash<Themes::LibraryListing<Scheme>> {
+    std::size_t operator()(const Themes::LibraryListing<Scheme>& listing) const {
+        std::size_t seed = listing.schemes.size();
+        for (const auto& stored : listing.schemes) Themes::hashCombine(seed, std::hash<Themes::StoredScheme<Scheme>>{}(stored));
+        Themes::hashCombine(seed, listing.unreadable.size());
+        for (const auto& file : listing.unreadable) Themes::hashCombine(seed, std::hash<Themes::UnreadableSchemeFile>{}(file));
+        return seed;
+    }
+};
