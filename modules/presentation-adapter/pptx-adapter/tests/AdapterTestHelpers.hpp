@@ -47,3 +47,21 @@ inline PPTXAdapter::PresentationDocument openDeck(const PresentationBuilder& dec
 }
 
 } // namespace AdapterTests
+
+namespace AdapterTests {
+
+// Adds one internal relationship to a generated relationships part (through the deck's overrides).
+inline void addRelationship(PresentationBuilder& deck, const std::string& relsPath, const std::string& id,
+                            const std::string& type, const std::string& target)
+{
+    std::string text;
+    for (const auto& [path, partText] : deck.parts()) {
+        if (path == relsPath)
+            text = partText;
+    }
+    const std::string line = "<Relationship Id=\"" + id + "\" Type=\"" + type + "\" Target=\"" + target + "\"/>";
+    const auto end = text.rfind("</Relationships>");
+    deck.overrides[relsPath] = end == std::string::npos ? text : text.insert(end, line);
+}
+
+} // namespace AdapterTests

@@ -203,6 +203,7 @@ struct DeckWriter {
     std::vector<std::string> slideIDs, masterIDs;
     std::vector<long long> masterNumbers;
     std::string notesMasterID;
+    std::string handoutMasterID;
     int mediaCount = 0, chartCount = 0, diagramCount = 0, notesCount = 0;
 
     void writeThemes()
@@ -333,7 +334,22 @@ struct DeckWriter {
                     dmlType + diagramParts[i].type);
             ids += attr(idNames[i], rels.add(officeRel + diagramParts[i].rel, "../diagrams/" + file));
         }
+        if (diagram.writesDrawing)
+            writeDiagramDrawing(n, paragraph, rels);
         return graphicFrameXML(id, "Diagram", nsDgm, "<dgm:relIds" + attr("xmlns:dgm", nsDgm) + ids + "/>");
+    }
+
+    void writeDiagramDrawing(const std::string& n, const ParagraphSpec& paragraph, Relationships& rels)
+    {
+        Relationships drawingRels;
+        const std::string path = "ppt/diagrams/drawing" + n + ".xml";
+        out.add(path,
+                declaration + "<dsp:drawing" + attr("xmlns:dsp", "http://schemas.microsoft.com/office/drawing/2008/diagram") +
+                    attr("xmlns:a", nsA) + "><dsp:spTree><dsp:sp><dsp:txBody><a:bodyPr/>" +
+                    paragraphXML(paragraph, drawingRels) + "</dsp:txBody></dsp:sp></dsp:spTree></dsp:drawing>",
+                "application/vnd.ms-office.drawingml.diagramDrawing+xml");
+        out.addRels(path, drawingRels);
+        rels.add("http://schemas.microsoft.com/office/2007/relationships/diagramDrawing", "../diagrams/drawing" + n + ".xml");
     }
 
     void writeSlides()
@@ -350,7 +366,7 @@ struct DeckWriter {
             if (slide.notes)
                 writeNotes(*slide.notes, name, rels);
             int shapeID = 2;
-            std::string shapes = shapesXML(slide.shapes, shapeID, rels);
+            std::string shapes = shapesXML(slide.shapes, shapeID, rels) + slide.rawShapes;
             for (const auto& picture : slide.pictures)
                 shapes += pictureXML(picture, shapeID++, rels);
             for (const auto& chart : slide.charts)
@@ -409,6 +425,28 @@ struct DeckWriter {
         out.addRels(path, rels);
     }
 
+    void writeHandoutMaster()
+    {
+        if (!deck.hasHandoutMaster)
+            return;
+        int themeCount = 0;
+        for (const auto& part : out.parts)
+            themeCount += part.first.rfind("ppt/theme/", 0) == 0;
+        const std::string theme = "theme" + std::to_string(themeCount + 1) + ".xml";
+        out.add("ppt/theme/" + theme, themeXML(ThemeSpec{}), "application/vnd.openxmlformats-officedocument.theme+xml");
+        const std::string path = "ppt/handoutMasters/handoutMaster1.xml";
+        handoutMasterID = presentationRels.add(officeRel + "handoutMaster", "handoutMasters/handoutMaster1.xml");
+        Relationships rels;
+        rels.add(officeRel + "theme", "../theme/" + theme);
+        out.add(path,
+                declaration + "<p:handoutMaster" + rootNamespaces() + "><p:cSld>" + spTree("") +
+                    "</p:cSld><p:clrMap bg1=\"lt1\" tx1=\"dk1\" bg2=\"lt2\" tx2=\"dk2\" accent1=\"accent1\" "
+                    "accent2=\"accent2\" accent3=\"accent3\" accent4=\"accent4\" accent5=\"accent5\" "
+                    "accent6=\"accent6\" hlink=\"hlink\" folHlink=\"folHlink\"/></p:handoutMaster>",
+                pmlType + "handoutMaster+xml");
+        out.addRels(path, rels);
+    }
+
     std::string embeddedFontList()
     {
         if (deck.embeddedFonts.empty())
@@ -443,6 +481,9 @@ struct DeckWriter {
             (notesMasterID.empty() ? ""
                                    : "<p:notesMasterIdLst><p:notesMasterId" + attr("r:id", notesMasterID) +
                                          "/></p:notesMasterIdLst>") +
+            (handoutMasterID.empty() ? ""
+                                     : "<p:handoutMasterIdLst><p:handoutMasterId" + attr("r:id", handoutMasterID) +
+                                           "/></p:handoutMasterIdLst>") +
             (slides.empty() ? "" : "<p:sldIdLst>" + slides + "</p:sldIdLst>") +
             "<p:sldSz cx=\"12192000\" cy=\"6858000\"/><p:notesSz cx=\"6858000\" cy=\"9144000\"/>" + fontList +
             "<p:defaultTextStyle/></p:presentation>";
@@ -463,6 +504,7 @@ struct DeckWriter {
         writeMasters();
         writeSlides();
         writeNotesMaster();
+        writeHandoutMaster();
         const std::string fontList = embeddedFontList();
         const std::string main = deck.mainPartPath;
         out.add(main, presentationXML(fontList), deck.mainContentType);

@@ -15,6 +15,10 @@
 #include <string_view>
 #include <vector>
 
+namespace Platform {
+class ThreadPool;
+} // namespace Platform
+
 namespace PresentationModel {
 struct ExternalLink;
 struct LinkSource;
@@ -23,6 +27,7 @@ struct LinkEffect;
 struct DocumentProperties;
 struct DocumentPropertyChange;
 struct PropertyEffect;
+struct PresentationInventory;
 struct PresentationThemes;
 struct MasterOutline;
 struct PackageWeight;
@@ -40,6 +45,8 @@ struct MasterProjection;
 struct MasterProjections;
 struct CollectedEmbeddedFont;
 struct SlideSharingFacts;
+struct PartJob;
+enum class PartScope;
 
 class PresentationDocument {
 public:
@@ -49,6 +56,8 @@ public:
     using SlideProjection = PPTXAdapter::SlideProjection;
     using LayoutProjection = PPTXAdapter::LayoutProjection;
     using MasterProjection = PPTXAdapter::MasterProjection;
+    using PartJob = PPTXAdapter::PartJob;
+    using PartScope = PPTXAdapter::PartScope;
 
     // Reads the file whole (never memory-mapped) and checks that it is a presentation package.
     // Throws PresentationThemeError: legacyBinaryPresentation, encryptedPresentation,
@@ -128,6 +137,17 @@ public:
     StepPatches<std::int64_t> revealPatches(const std::vector<std::int64_t>& slidesToReveal) const;
     // The slides that carry speaker notes or comments, in slide order. Reads no slide XML.
     std::vector<SlideSharingFacts> sharingFacts() const;
+    // --- Part jobs and the inventory --------------------------------------------------------
+
+    // Every XML part to scan, in order: slides, layouts, masters, notes slides, notes and handout
+    // masters, the presentation part, diagrams, charts, themes. forRepair adds each diagram's
+    // drawing part right after its data part. Throws PresentationThemeError.
+    std::vector<PartJob> partJobs(bool forRepair) const;
+
+    // Scans every job's part on the pool and merges the results in job order. Throws
+    // PresentationThemeError, or Platform::CancellationError when the caller's token is cancelled.
+    PresentationModel::PresentationInventory inspect() const;
+    PresentationModel::PresentationInventory inspect(Platform::ThreadPool& pool) const;
 
 private:
     PresentationDocument(std::filesystem::path url, OOXMLCore::ZipArchive archive, std::string presentationPartPath);

@@ -98,6 +98,7 @@ struct ChartSpec {
 
 struct DiagramSpec {
     std::vector<RunSpec> runs{{.text = "Diagram text"}};
+    bool writesDrawing = false; // also a drawing part (drawingN.xml) holding the same text
 };
 
 // A relationship added as it is; `type` is the whole type text.
@@ -113,6 +114,7 @@ struct SlideSpec {
     std::vector<PictureSpec> pictures;
     std::vector<ChartSpec> charts;
     std::vector<DiagramSpec> diagrams;
+    std::string rawShapes; // XML appended to the shape tree as written (tables, groups, AlternateContent)
     bool hidden = false;
     std::optional<std::string> show;           // the root's show attribute as written; overrides hidden
     std::optional<std::vector<RunSpec>> notes; // a notes slide with one body paragraph
@@ -157,6 +159,7 @@ public:
     std::vector<MasterSpec> masters{MasterSpec{}};
     std::vector<SlideSpec> slides;
     std::vector<EmbeddedFontSpec> embeddedFonts;
+    bool hasHandoutMaster = false; // ppt/handoutMasters/handoutMaster1.xml with a theme of its own
     // docProps/core.xml and docProps/app.xml: qualified element name ("dc:title", "Company") to text.
     // A part is left out when its optional is empty.
     std::optional<std::map<std::string, std::string>> coreProperties = std::map<std::string, std::string>{};
