@@ -6,6 +6,7 @@
 #include <OOXMLCore/XMLAttributeScanner.hpp>
 #include <OOXMLCore/XMLTokenizer.hpp>
 #include <PresentationModel/PresentationThemeError.hpp>
+#include <PresentationModel/RepairPlan.hpp>
 
 #include <algorithm>
 #include <set>
@@ -58,13 +59,23 @@ private:
     }
 };
 
+// The parser copies whatever it is given before it starts, so it gets growing prefixes of the
+// slide: the root's start tag is met early, and a large slide costs no more than a small one.
+// A prefix that ends before the root tag is complete fails to parse and the next one is tried.
 SlideVisibilityRoot readSlideRoot(std::span<const std::uint8_t> bytes, const std::string& path)
 {
     SlideVisibilityRoot root;
-    try {
-        Platform::parseXML(bytes, root, {.processNamespaces = true});
-    } catch (const RootRead&) {
-    } catch (const Platform::XMLParseError&) {
+    for (std::size_t prefix = 4096;; prefix *= 2) {
+        const auto piece = bytes.first(std::min(prefix, bytes.size()));
+        try {
+            Platform::parseXML(piece, root, {.processNamespaces = true});
+            break;
+        } catch (const RootRead&) {
+            break;
+        } catch (const Platform::XMLParseError&) {
+            if (piece.size() == bytes.size())
+                break;
+        }
     }
     if (!root.seenRoot || !root.isSlide)
         throw PresentationThemeError::malformedXML(path, "invalid slide root");
@@ -134,13 +145,13 @@ std::vector<std::int64_t> PresentationDocument::hiddenSlideNumbers() const
     return numbers;
 }
 
-StepPatches<std::int64_t> PresentationDocument::revealPatches(const std::vector<std::int64_t>& slidesToReveal) const
+StepPatches<std::int64_t> PresentationDocument::revealPatches(const PresentationModel::RepairPlan& plan) const
 {
     StepPatches<std::int64_t> result;
-    if (slidesToReveal.empty())
+    if (plan.slidesToReveal.empty())
         return result;
     const auto sites = hiddenSlideSites(*this);
-    const std::set<std::int64_t> requested(slidesToReveal.begin(), slidesToReveal.end());
+    const std::set<std::int64_t> requested(plan.slidesToReveal.begin(), plan.slidesToReveal.end());
     for (const std::int64_t number : requested) {
         if (std::ranges::none_of(sites, [&](const auto& site) { return site.number == number; }))
             throw PresentationThemeError::validationFailed("only currently hidden slides can be revealed");

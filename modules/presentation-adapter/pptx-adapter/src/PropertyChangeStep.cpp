@@ -5,6 +5,7 @@
 #include <Platform/Text.hpp>
 #include <PresentationModel/DocumentProperties.hpp>
 #include <PresentationModel/PresentationThemeError.hpp>
+#include <PresentationModel/RepairPlan.hpp>
 
 #include <algorithm>
 #include <set>
@@ -145,12 +146,11 @@ private:
 
 } // namespace
 
-StepPatches<PropertyEffect>
-PresentationDocument::propertyPatches(const std::vector<DocumentPropertyChange>& changes) const
+StepPatches<PropertyEffect> PresentationDocument::propertyPatches(const PresentationModel::RepairPlan& plan) const
 {
     StepPatches<PropertyEffect> result;
     std::map<std::string, std::vector<DocumentPropertyChange>> changesByPart;
-    for (const auto& change : changes)
+    for (const auto& change : plan.propertyChanges)
         changesByPart[std::string(DocumentProperties::partPath(change.field))].push_back(change);
 
     for (auto& [path, partChanges] : changesByPart) {

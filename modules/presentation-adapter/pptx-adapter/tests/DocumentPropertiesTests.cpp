@@ -1,6 +1,7 @@
 #include "PatchTestHelpers.hpp"
 
 #include <PresentationModel/DocumentProperties.hpp>
+#include <PresentationModel/RepairPlan.hpp>
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,7 @@ TEST(DocumentPropertiesParts, CoreOnlyAppOnlyAndBoth)
 
         for (const auto& [field, path, present] :
              {std::tuple{Field::title, core, c.hasCore}, std::tuple{Field::company, app, c.hasApp}}) {
-            const auto error = themeErrorOf([&] { document.propertyPatches({{field, "New"}}); });
+            const auto error = themeErrorOf([&] { document.propertyPatches({.propertyChanges = {{field, "New"}}}); });
             if (present) {
                 EXPECT_FALSE(error);
             } else {
@@ -111,13 +112,13 @@ TEST(PropertyPatches, ReplacesExpandsAndInsertsWithOnlyTheIntendedBytesChanged)
     const PresentationDocument document = deckWithCore(
         corePart("<dc:title xml:lang=\"en\"/><dc:creator>Ann</dc:creator><dc:subject>Old</dc:subject>"));
     // Plan order differs from raw-value order on purpose.
-    const auto step = document.propertyPatches({
+    const auto step = document.propertyPatches({.propertyChanges = {
         {Field::title, "Q&A <1> \"x\""},
         {Field::keywords, "k"},
         {Field::creator, "Ann"},
         {Field::subject, ""},
         {Field::category, "c"},
-    });
+    }});
 
     const auto parts = patchedParts(document, step.patches);
     ASSERT_EQ(parts.size(), 1U);
@@ -140,7 +141,7 @@ TEST(PropertyPatches, AppPartElementsWithoutPrefix)
     const PresentationDocument document = openDeck(deck);
     const auto before = partText(document, app);
 
-    const auto step = document.propertyPatches({{Field::manager, "Boss"}, {Field::company, "New"}});
+    const auto step = document.propertyPatches({.propertyChanges = {{Field::manager, "Boss"}, {Field::company, "New"}}});
     std::string expected = before;
     expected.replace(expected.find(">Old<"), 5, ">New<");
     expected.insert(expected.rfind("</"), "<Manager>Boss</Manager>");
@@ -165,7 +166,7 @@ TEST(PropertyPatches, ClearingRemovesEveryPieceOfTheValue)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.children);
         const PresentationDocument document = deckWithCore(corePart(c.children));
-        const auto step = document.propertyPatches({{Field::creator, ""}});
+        const auto step = document.propertyPatches({.propertyChanges = {{Field::creator, ""}}});
         EXPECT_EQ(patchedParts(document, step.patches).at(core), corePart(c.expectedChildren));
         EXPECT_EQ(step.effects, (std::vector<PropertyEffect>{{Field::creator, c.before, ""}}));
         EXPECT_EQ(reopened(document, step.patches).documentProperties().values.at(Field::creator), "");
@@ -173,7 +174,7 @@ TEST(PropertyPatches, ClearingRemovesEveryPieceOfTheValue)
 
     // A repeated element set to a new value reads back as exactly that value.
     const PresentationDocument twice = deckWithCore(corePart("<dc:creator>Ann</dc:creator><dc:creator>Bo</dc:creator>"));
-    const auto step = twice.propertyPatches({{Field::creator, "Cy"}});
+    const auto step = twice.propertyPatches({.propertyChanges = {{Field::creator, "Cy"}}});
     EXPECT_EQ(reopened(twice, step.patches).documentProperties().values.at(Field::creator), "Cy");
 }
 
@@ -185,7 +186,7 @@ TEST(PropertyPatches, ChangesThatChangeNothing)
              {{Field::title, "Same"}},
              {{Field::keywords, ""}}, // no element and nothing to add
          }) {
-        const auto step = document.propertyPatches(changes);
+        const auto step = document.propertyPatches({.propertyChanges = changes});
         EXPECT_TRUE(step.patches.empty());
         EXPECT_TRUE(step.effects.empty());
     }
@@ -222,7 +223,7 @@ TEST(PropertyPatches, Refusals)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         const PresentationDocument document = deckWithCore(c.coreText);
-        const auto error = themeErrorOf([&] { document.propertyPatches(c.changes); });
+        const auto error = themeErrorOf([&] { document.propertyPatches({.propertyChanges = c.changes}); });
         ASSERT_TRUE(error);
         EXPECT_EQ(error->kind(), c.kind);
         EXPECT_EQ(error->detail(), c.message);

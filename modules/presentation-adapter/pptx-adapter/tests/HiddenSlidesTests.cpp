@@ -1,6 +1,7 @@
 #include "PatchTestHelpers.hpp"
 
 #include <PPTXAdapter/SlideSharingFacts.hpp>
+#include <PresentationModel/RepairPlan.hpp>
 
 #include <gtest/gtest.h>
 
@@ -37,15 +38,18 @@ TEST(HiddenSlides, OnlyZeroAndFalseAfterTrimmingHide)
 
 TEST(HiddenSlides, RootIsRecognisedByNamespaceWhateverItsPrefix)
 {
-    PresentationBuilder deck = deckShowing({std::nullopt, std::nullopt, std::nullopt});
+    PresentationBuilder deck = deckShowing({std::nullopt, std::nullopt, std::nullopt, std::nullopt});
     deck.overrides[slidePath(1)] = "<pml:sld xmlns:pml=\"" + nsP + "\" show='false'><pml:cSld/></pml:sld>";
     deck.overrides[slidePath(2)] = "<sld xmlns=\"" + nsP + "\" show=\"0\"><cSld/></sld>";
     // A show attribute in another namespace is not the slide's own.
     deck.overrides[slidePath(3)] = "<p:sld xmlns:p=\"" + nsP + "\" xmlns:x=\"urn:x\" x:show=\"0\"><p:cSld/></p:sld>";
+    // A root start tag longer than the first piece the parser is given.
+    deck.overrides[slidePath(4)] = "<p:sld xmlns:p=\"" + nsP + "\" xmlns:x=\"urn:" + std::string(20000, 'x') +
+                                   "\" show=\"0\"><p:cSld/></p:sld>";
     const PresentationDocument document = openDeck(deck);
-    EXPECT_EQ(document.hiddenSlideNumbers(), (std::vector<std::int64_t>{1, 2}));
+    EXPECT_EQ(document.hiddenSlideNumbers(), (std::vector<std::int64_t>{1, 2, 4}));
 
-    const auto step = document.revealPatches({1, 2});
+    const auto step = document.revealPatches({.slidesToReveal = {1, 2}});
     const auto parts = patchedParts(document, step.patches);
     EXPECT_EQ(parts.at(slidePath(1)), "<pml:sld xmlns:pml=\"" + nsP + "\" show='1'><pml:cSld/></pml:sld>");
     EXPECT_EQ(parts.at(slidePath(2)), "<sld xmlns=\"" + nsP + "\" show=\"1\"><cSld/></sld>");
@@ -97,7 +101,7 @@ TEST(HiddenSlides, SlideWithoutRelationshipFailsHiddenSlidesButIsLeftOutOfSharin
 TEST(RevealPatches, RevealsEachRequestedHiddenSlideOnce)
 {
     const PresentationDocument document = openDeck(deckShowing({"1", " 0 ", std::nullopt, "1", "false"}));
-    const auto step = document.revealPatches({5, 2, 5});
+    const auto step = document.revealPatches({.slidesToReveal = {5, 2, 5}});
     EXPECT_EQ(step.effects, (std::vector<std::int64_t>{2, 5}));
 
     const auto parts = patchedParts(document, step.patches);
@@ -114,7 +118,7 @@ TEST(RevealPatches, RefusesSlidesThatAreNotHidden)
 {
     const PresentationDocument document = openDeck(deckShowing({std::nullopt, "0", "1", std::nullopt, "0"}));
     for (const std::vector<std::int64_t>& request : {std::vector<std::int64_t>{3}, {2, 3}, {9}, {0}}) {
-        EXPECT_EQ(themeErrorOf([&] { document.revealPatches(request); }),
+        EXPECT_EQ(themeErrorOf([&] { document.revealPatches({.slidesToReveal = request}); }),
                   PresentationThemeError::validationFailed("only currently hidden slides can be revealed"));
     }
     const auto nothing = document.revealPatches({});

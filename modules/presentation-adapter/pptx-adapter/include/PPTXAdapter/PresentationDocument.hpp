@@ -22,11 +22,10 @@ class ThreadPool;
 namespace PresentationModel {
 struct ExternalLink;
 struct LinkSource;
-struct LinkChange;
 struct LinkEffect;
 struct DocumentProperties;
-struct DocumentPropertyChange;
 struct PropertyEffect;
+struct RepairPlan;
 struct PresentationInventory;
 struct PresentationThemes;
 struct MasterOutline;
@@ -115,28 +114,29 @@ public:
     // The links of each source part, parts in display order, each part's links as given.
     std::vector<PresentationModel::ExternalLink>
     orderedLinks(const std::map<std::string, std::vector<PresentationModel::ExternalLink>>& linksByPart) const;
-    // Retargets external relationships; only Target values change. Refuses with writeFailed,
-    // or validationFailed for an address a part cannot store.
-    StepPatches<PresentationModel::LinkEffect>
-    linkPatches(const std::vector<PresentationModel::LinkChange>& changes) const;
+    // The plan's link changes: retargets external relationships, changing only Target values.
+    // Refuses with writeFailed, or validationFailed for an address a part cannot store.
+    StepPatches<PresentationModel::LinkEffect> linkPatches(const PresentationModel::RepairPlan& plan) const;
 
     PresentationModel::DocumentProperties documentProperties() const;
     // Local name of each child of the root to its text (CDATA included; repeated names joined).
     static std::map<std::string, std::string> textOfTopLevelElements(std::span<const std::uint8_t> xml,
                                                                      const std::string& part);
-    // Replaces or adds top-level elements of the two property parts; never adds a part.
-    StepPatches<PresentationModel::PropertyEffect>
-    propertyPatches(const std::vector<PresentationModel::DocumentPropertyChange>& changes) const;
+    // The plan's property changes: replaces or adds top-level elements of the two property
+    // parts, never a part. Refuses with writeFailed, or validationFailed for a value XML cannot hold.
+    StepPatches<PresentationModel::PropertyEffect> propertyPatches(const PresentationModel::RepairPlan& plan) const;
 
     // Slide numbers (from 1, in slide order) whose root says show="0" or "false".
     std::vector<std::int64_t> hiddenSlideNumbers() const;
     // Whether a slide part's root says show="0" or "false" (trimmed). Reads nothing after the
     // root's start tag. Throws malformedXML(path, "invalid slide root") unless the root is a slide.
     static bool isHiddenSlide(std::span<const std::uint8_t> slide, const std::string& path);
-    // Sets show="1" on the requested hidden slides; the effects are the revealed numbers in slide order.
-    StepPatches<std::int64_t> revealPatches(const std::vector<std::int64_t>& slidesToReveal) const;
+    // The plan's slides to reveal: sets show="1" on each; the effects are the revealed numbers
+    // in slide order. Refuses with validationFailed unless every requested slide is hidden.
+    StepPatches<std::int64_t> revealPatches(const PresentationModel::RepairPlan& plan) const;
     // The slides that carry speaker notes or comments, in slide order. Reads no slide XML.
     std::vector<SlideSharingFacts> sharingFacts() const;
+
     // --- Part jobs and the inventory --------------------------------------------------------
 
     // Every XML part to scan, in order: slides, layouts, masters, notes slides, notes and handout
