@@ -52,13 +52,13 @@ InspectorModel::~InspectorModel() {
 void InspectorModel::setLastError(std::optional<std::string> message) {
     if (lastError_ == message) return;
     lastError_ = std::move(message);
-    emit lastErrorChanged();
+    Q_EMIT lastErrorChanged();
 }
 
 void InspectorModel::setExpectedLanguages(std::set<Themes::LanguageTag> languages) {
     if (expectedLanguages_ != languages) {
         expectedLanguages_ = std::move(languages);
-        emit expectedLanguagesChanged();
+        Q_EMIT expectedLanguagesChanged();
     }
     recomputeAudit();
 }
@@ -66,7 +66,7 @@ void InspectorModel::setExpectedLanguages(std::set<Themes::LanguageTag> language
 void InspectorModel::setLoading(bool loading) {
     if (isLoading_ == loading) return;
     isLoading_ = loading;
-    emit isLoadingChanged();
+    Q_EMIT isLoadingChanged();
 }
 
 void InspectorModel::cancelRunningOpen() {

@@ -85,7 +85,7 @@ public:
     /// Audits the stored inventory and themes again and rebuilds the summary.
     void recomputeAudit();
 
-signals:
+Q_SIGNALS:
     void urlChanged();
     void isLoadingChanged();
     void inventoryChanged();
