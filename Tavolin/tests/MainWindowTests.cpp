@@ -7,10 +7,12 @@
 
 #include <PresentationTestSupport/PresentationBuilder.hpp>
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -234,6 +236,25 @@ TEST_F(MainWindowTest, BulkSheetStartsFromTheSourceFontAndDismissingClearsIt) {
     relay.setEditor(TypographyEditor::languages);
     ASSERT_TRUE(open(app, deck("other.pptx")));  // a newly inspected file takes the sheet down
     EXPECT_FALSE(relay.editor());
+}
+
+}  // namespace
+
+namespace {
+
+// The window draws itself at its default size; TAVOLIN_SCREENSHOT names a PNG to keep the picture.
+TEST_F(MainWindowTest, WindowDrawsAtItsDefaultSize) {
+    TavolinApp app(InspectionServices::engine(), folder);
+    MainWindow window(app);
+    window.show();
+    ASSERT_TRUE(open(app, deck("Quarterly review.pptx")));
+    QApplication::processEvents();
+    const QPixmap picture = window.grab();
+    EXPECT_EQ(picture.size(), QSize(1180, 800));
+    EXPECT_FALSE(picture.toImage().isNull());
+    if (const char* path = std::getenv("TAVOLIN_SCREENSHOT")) {
+        EXPECT_TRUE(picture.save(path));
+    }
 }
 
 }  // namespace

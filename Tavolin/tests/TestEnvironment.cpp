@@ -19,7 +19,7 @@ class QtEnvironment : public testing::Environment {
 public:
     void SetUp() override {
         writeFontConfiguration();
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "TavolinTests";
         static char* argv[] = {name, nullptr};

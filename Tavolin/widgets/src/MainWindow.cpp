@@ -213,7 +213,12 @@ void MainWindow::showSelection() {
     fillingSidebar_ = false;
 
     const SidebarSelection shown = content_.page();
-    if (page_) page_->deleteLater();
+    if (page_) {
+        // The old page may be running the click that moved the window on, so it goes later.
+        pageLayout_->removeWidget(page_);
+        page_->hide();
+        page_->deleteLater();
+    }
     page_ = makePlaceholderPage(shown, {app_, [this](auto actions) { publishActions(std::move(actions)); }});
     page_->setParent(this);
     pageLayout_->addWidget(page_, 1);
