@@ -23,6 +23,16 @@ PresentationInventory mergeInventories(const std::vector<PartJob>& jobs, std::ve
         inventory.partCounts[kind] = 0;
     for (const auto& job : jobs)
         ++inventory.partCounts[job.kind];
+    // One allocation per list: the occurrences are large, and regrowing would touch every page again.
+    std::size_t fonts = 0, languages = 0, colors = 0;
+    for (const auto& result : results) {
+        fonts += result.fonts.size();
+        languages += result.languages.size();
+        colors += result.colors.size();
+    }
+    inventory.fonts.reserve(fonts);
+    inventory.languages.reserve(languages);
+    inventory.colors.reserve(colors);
     for (auto& result : results) {
         std::move(result.fonts.begin(), result.fonts.end(), std::back_inserter(inventory.fonts));
         std::move(result.languages.begin(), result.languages.end(), std::back_inserter(inventory.languages));

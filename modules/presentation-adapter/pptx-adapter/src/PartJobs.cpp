@@ -65,8 +65,7 @@ public:
         collectSlides(slideIDs, presentationRels);
         collectNotesAndHandoutMasters(presentation, presentationRels);
         const std::vector<ScannedPart> hosts = hostParts();
-        collectDiagrams(hosts);
-        collectCharts(hosts);
+        collectDiagramsAndCharts(hosts);
         const Scheme presentationScheme = collectThemes();
         return jobs(forRepair, presentationScheme);
     }
@@ -185,12 +184,13 @@ private:
             const auto slidePath = presentTarget(presentationRels, presentationRels[id]);
             if (!slidePath)
                 throw PresentationThemeError::invalidPackage("slide relationship " + id + " not found");
-            const auto rels = document_.relationshipsIfPresent(*slidePath);
+            auto rels = document_.relationshipsIfPresent(*slidePath);
             slides_.push_back({*slidePath, rels ? slideScheme(*rels) : Scheme()});
             if (!rels)
                 continue;
             if (const auto notesPath = presentTarget(*rels, rels->first("/notesSlide")))
                 notes_.push_back({number, *notesPath, notesScheme(*notesPath)});
+            slideRels_.emplace(*slidePath, std::move(*rels));
         }
     }
 
@@ -256,40 +256,37 @@ private:
         return std::nullopt;
     }
 
-    void collectDiagrams(const std::vector<ScannedPart>& hosts)
+    // Diagrams and charts of every host, in host order. A data part or chart reached from several
+    // hosts belongs to the first.
+    void collectDiagramsAndCharts(const std::vector<ScannedPart>& hosts)
     {
-        std::set<std::string> seen;
+        std::set<std::string> seenDiagrams, seenCharts;
         for (const auto& host : hosts) {
-            const auto rels = relationshipsOrNone(host.path);
-            if (!rels)
-                continue;
-            for (const auto& relationship : rels->relationships) {
-                if (!std::string_view(relationship.type).ends_with("/diagramData"))
-                    continue;
-                const auto dataPath = presentTarget(*rels, &relationship);
-                if (!dataPath || !seen.insert(*dataPath).second)
-                    continue;
-                diagrams_.push_back({*dataPath, drawingFor(*rels, *dataPath), host.scheme});
-            }
-        }
-    }
-
-    void collectCharts(const std::vector<ScannedPart>& hosts)
-    {
-        std::set<std::string> seen;
-        for (const auto& host : hosts) {
-            const auto rels = relationshipsOrNone(host.path);
+            const auto rels = hostRelationships(host.path);
             if (!rels)
                 continue;
             for (const auto& relationship : rels->relationships) {
                 const std::string_view type = relationship.type;
-                if (!type.ends_with("/chart") && !type.ends_with("/chartEx"))
+                const bool diagram = type.ends_with("/diagramData");
+                if (!diagram && !type.ends_with("/chart") && !type.ends_with("/chartEx"))
                     continue;
-                const auto chartPath = presentTarget(*rels, &relationship);
-                if (chartPath && seen.insert(*chartPath).second)
-                    charts_.push_back({*chartPath, host.scheme});
+                const auto target = presentTarget(*rels, &relationship);
+                if (!target)
+                    continue;
+                if (diagram && seenDiagrams.insert(*target).second)
+                    diagrams_.push_back({*target, drawingFor(*rels, *target), host.scheme});
+                else if (!diagram && seenCharts.insert(*target).second)
+                    charts_.push_back({*target, host.scheme});
             }
         }
+    }
+
+    // The slides' relationships were read already; other hosts' are read here, failures skipped.
+    std::optional<RelationshipSet> hostRelationships(const std::string& path)
+    {
+        if (auto cached = slideRels_.extract(path))
+            return std::move(cached.mapped());
+        return relationshipsOrNone(path);
     }
 
     // Fills the theme list and answers the presentation part's own theme scheme.
@@ -363,6 +360,7 @@ private:
     std::vector<NotesPart> notes_;
     std::vector<MasterLikePart> otherMasters_;
     std::map<std::string, Scheme> notesSchemeCache_;
+    std::map<std::string, RelationshipSet> slideRels_;
     std::vector<DiagramPart> diagrams_;
     std::vector<ScannedPart> charts_;
     std::vector<ScannedPart> themes_;

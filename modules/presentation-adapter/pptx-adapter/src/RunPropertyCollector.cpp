@@ -138,6 +138,19 @@ std::optional<Themes::FontName> resolve(const Themes::FontReference& reference,
     }
 }
 
+// The run's preview. Plain ASCII text without carriage returns is one character per byte, which
+// spares the grapheme segmentation for the common case.
+std::optional<PresentationModel::CanonicalText> previewText(std::string_view text)
+{
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '\r')
+            return PresentationModel::makePreviewText(text);
+    }
+    if (text.empty())
+        return std::nullopt;
+    return PresentationModel::CanonicalText(text.substr(0, PresentationModel::previewTextLength));
+}
+
 struct ShapeContext {
     PresentationObjectKind kind = PresentationObjectKind::shape;
     std::optional<std::string> name;
@@ -441,7 +454,7 @@ private:
 
     void endRun()
     {
-        const auto preview = PresentationModel::makePreviewText(runText_);
+        const auto preview = previewText(runText_);
         flush(pendingFonts_, inventory.fonts, preview);
         flush(pendingLanguages_, inventory.languages, preview);
         flush(pendingColors_, inventory.colors, preview);

@@ -31,6 +31,7 @@ struct PresentationThemes;
 struct MasterOutline;
 struct PackageWeight;
 struct EmbeddedFont;
+struct RepairPlan;
 } // namespace PresentationModel
 
 namespace PPTXAdapter {
@@ -43,6 +44,7 @@ struct LayoutProjection;
 struct MasterProjection;
 struct MasterProjections;
 struct CollectedEmbeddedFont;
+struct ThemePatches;
 struct SlideSharingFacts;
 struct PartJob;
 enum class PartScope;
@@ -148,6 +150,18 @@ public:
     // PresentationThemeError, or Platform::CancellationError when the caller's token is cancelled.
     PresentationModel::PresentationInventory inspect() const;
     PresentationModel::PresentationInventory inspect(Platform::ThreadPool& pool) const;
+
+    // --- Master theme changes and theme font rewrite (the first two repair steps) -----------
+
+    // The plan's theme changes: each master's "a:fontScheme" and/or "a:clrScheme" replaced whole.
+    // Throws invalidPackage for an unknown master, validationFailed for two changes of one theme
+    // part, invalidTheme for a theme without the scheme to replace.
+    ThemePatches themeChangePatches(const PresentationModel::RepairPlan& plan) const;
+    // The plan's bulk font rules applied to the theme fonts of every master's theme, with a
+    // Japanese supplemental entry inserted where a Japanese rule names one and the theme has none.
+    // Throws validationFailed when the plan changes one value twice, inserts two Japanese entries
+    // into one font set, or also replaces the font scheme it rewrites.
+    ThemePatches themeFontPatches(const PresentationModel::RepairPlan& plan) const;
 
 private:
     PresentationDocument(std::filesystem::path url, OOXMLCore::ZipArchive archive, std::string presentationPartPath);

@@ -1,0 +1,87 @@
+#include <PPTXAdapter/PartJob.hpp>
+#include <PPTXAdapter/PresentationDocument.hpp>
+
+#include <OOXMLCore/OOXMLError.hpp>
+#include <OOXMLCore/RelationshipScanner.hpp>
+#include <Platform/Tasks.hpp>
+#include <PresentationModel/ExternalLink.hpp>
+#include <PresentationModel/PresentationThemeError.hpp>
+
+#include <algorithm>
+
+namespace PPTXAdapter {
+
+using PresentationModel::ExternalLink;
+using PresentationModel::LinkSource;
+using PresentationModel::PresentationThemeError;
+
+std::map<std::string, LinkSource> PresentationDocument::linkSources() const
+{
+    std::map<std::string, LinkSource> sources;
+    for (const auto& job : partJobs(true))
+        sources[job.path] = LinkSource{job.path, job.kind, job.ordinal};
+    return sources;
+}
+
+std::vector<ExternalLink>
+PresentationDocument::orderedLinks(const std::map<std::string, std::vector<ExternalLink>>& linksByPart) const
+{
+    // The display order is only a nicety: without part jobs every part counts as unranked.
+    std::map<std::string, std::size_t> rank;
+    try {
+        const auto jobs = partJobs(true);
+        for (std::size_t position = 0; position < jobs.size(); ++position)
+            rank[jobs[position].path] = position;
+    } catch (const PresentationThemeError&) {
+        rank.clear();
+    }
+
+    std::vector<const std::string*> paths;
+    for (const auto& entry : linksByPart)
+        paths.push_back(&entry.first);
+    // The map already holds unranked paths in code-point order; a stable sort keeps it.
+    std::ranges::stable_sort(paths, [&](const std::string* a, const std::string* b) {
+        const auto rankA = rank.find(*a), rankB = rank.find(*b);
+        if (rankA == rank.end() || rankB == rank.end())
+            return rankA != rank.end() && rankB == rank.end();
+        return rankA->second < rankB->second;
+    });
+
+    std::vector<ExternalLink> links;
+    for (const std::string* path : paths) {
+        const auto& partLinks = linksByPart.at(*path);
+        links.insert(links.end(), partLinks.begin(), partLinks.end());
+    }
+    return links;
+}
+
+std::vector<ExternalLink> PresentationDocument::externalLinks() const
+{
+    const auto sources = linkSources();
+    std::map<std::string, std::vector<ExternalLink>> linksByPart;
+    for (const std::string& name : archive_.entryOrder()) {
+        if (!name.ends_with(".rels"))
+            continue;
+        const auto sourcePath = OOXMLCore::RelationshipSet::partPath(name);
+        if (!sourcePath)
+            continue;
+        Platform::checkCancellation();
+        const auto bytes = readPart(name);
+        std::vector<OOXMLCore::RelationshipSite> sites;
+        try {
+            sites = OOXMLCore::RelationshipScanner::scan(bytes, name);
+        } catch (const OOXMLCore::OOXMLError& error) {
+            throw PresentationThemeError::wrapping(error);
+        }
+        const auto known = sources.find(*sourcePath);
+        const LinkSource source = known != sources.end() ? known->second : LinkSource{*sourcePath, {}, {}};
+        auto& partLinks = linksByPart[*sourcePath];
+        for (const auto& site : sites) {
+            if (site.isExternal)
+                partLinks.push_back({source, site.id, site.target, ExternalLink::kindOfType(site.type), site.type});
+        }
+    }
+    return orderedLinks(linksByPart);
+}
+
+} // namespace PPTXAdapter

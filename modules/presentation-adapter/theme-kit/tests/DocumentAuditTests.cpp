@@ -1,0 +1,62 @@
+#include <PresentationThemeKit/DocumentAudit.hpp>
+
+#include <AuditEngine/AuditEngine.hpp>
+#include <PPTXAdapter/PresentationDocument.hpp>
+#include <PresentationModel/PresentationInventory.hpp>
+#include <PresentationModel/PresentationThemeError.hpp>
+#include <PresentationModel/PresentationThemes.hpp>
+#include <PresentationTestSupport/PresentationBuilder.hpp>
+
+#include <gtest/gtest.h>
+
+using namespace PresentationModel;
+using PresentationTestSupport::PresentationBuilder;
+using PresentationTestSupport::RunSpec;
+using PresentationTestSupport::ShapeSpec;
+
+namespace {
+
+PPTXAdapter::PresentationDocument open(const PresentationBuilder& deck)
+{
+    return PPTXAdapter::PresentationDocument::open("deck.pptx",
+                                                   std::make_shared<const PresentationTestSupport::Bytes>(deck.build()));
+}
+
+PresentationBuilder twoMasterDeck()
+{
+    PresentationBuilder deck;
+    deck.masters.push_back({});
+    deck.masters[1].theme.colors["accent3"] = "010203";
+    deck.slides.push_back({.shapes = {ShapeSpec::textBox({RunSpec{.text = "a", .latin = "Missing Face", .lang = "it-IT"}}),
+                                      ShapeSpec::textBox({RunSpec{.text = "b", .latin = "+mn-lt", .lang = "en-US"}})}});
+    return deck;
+}
+
+} // namespace
+
+TEST(DocumentAudit, AuditsTheInventoryAndTheMasterThemes)
+{
+    const auto document = open(twoMasterDeck());
+    const AuditInputs inputs{std::set{Themes::FontName("Calibri")}, {Themes::LanguageTag("en-US")}};
+    const ThemeAudit audit = PresentationThemeKit::audit(document, inputs);
+
+    EXPECT_EQ(audit, AuditEngine::audit(document.inspect(), document.themeSchemes(), inputs));
+    EXPECT_EQ(audit.issuesOf(AuditCheck::fontAvailability),
+              std::vector{ThemeIssue::missingFont(Themes::FontName("Missing Face"), 1)});
+    ASSERT_EQ(audit.issuesOf(AuditCheck::languageConformance).size(), 1u);
+    EXPECT_EQ(audit.issuesOf(AuditCheck::themeConsistency),
+              std::vector{ThemeIssue::inconsistentTheme({1, 2, {ThemeDifference::Aspect::colorScheme}})});
+}
+
+TEST(DocumentAudit, ReadFailuresPassThrough)
+{
+    PresentationBuilder deck = twoMasterDeck();
+    deck.overrides["ppt/slides/slide1.xml"] = "<p:sld>";
+    try {
+        PresentationThemeKit::audit(open(deck), {});
+        FAIL() << "the audit of a broken deck returned";
+    } catch (const PresentationThemeError& error) {
+        EXPECT_EQ(error.kind(), PresentationThemeError::Kind::malformedXML);
+        EXPECT_EQ(error.part(), "ppt/slides/slide1.xml");
+    }
+}
