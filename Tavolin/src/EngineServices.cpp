@@ -6,19 +6,10 @@
 
 namespace Tavolin {
 
-namespace {
-
-// Until the adapter's external-link listing is built, a deck is read as having no links.
-struct LinklessDocument : PPTXAdapter::PresentationDocument {
-    std::vector<PresentationModel::ExternalLink> externalLinks() const { return {}; }
-};
-
-}  // namespace
-
 InspectionServices InspectionServices::engine() {
     return {[](const std::filesystem::path& url, const Platform::CancellationToken& token) {
                 const Platform::CancellationScope scope(token);
-                const LinklessDocument document{PPTXAdapter::PresentationDocument::open(url)};
+                const auto document = PPTXAdapter::PresentationDocument::open(url);
                 return readConcurrently(document, token);
             },
             &AuditEngine::audit};

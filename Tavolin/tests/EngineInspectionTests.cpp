@@ -36,7 +36,8 @@ TEST_F(EngineInspection, OpensABuiltDeckWithURLAndInventoryInOneUpdate) {
     deck.slides.push_back({.shapes = {ShapeSpec::placeholder(
                                "title", {RunSpec{.text = "\u3053\u3093\u306B\u3061\u306F", .latin = "IPAGothic",
                                                  .lang = "ja-JP"}})}});
-    deck.slides.push_back({.shapes = {ShapeSpec::textBox({RunSpec{.text = "Hi", .latin = "Arial"}})},
+    deck.slides.push_back({.shapes = {ShapeSpec::textBox(
+                               {RunSpec{.text = "Hi", .latin = "Arial", .hyperlink = "https://example.com/"}})},
                            .hidden = true});
     const auto url = deck.writeTo(folder / "deck.pptx");
 
@@ -58,6 +59,7 @@ TEST_F(EngineInspection, OpensABuiltDeckWithURLAndInventoryInOneUpdate) {
     EXPECT_EQ(model.summary().missingFonts[0].key, "font:Arial");
     EXPECT_EQ(model.hiddenSlides(), std::vector<std::int64_t>{2});
     EXPECT_EQ(model.masters().size(), 1u);
+    EXPECT_EQ(model.externalLinks().size(), 1u);
     EXPECT_NE(model.index().places("lang:ja-JP"), nullptr);
 }
 
