@@ -1,0 +1,88 @@
+#pragma once
+// The main window's logic, kept apart from its widgets: which sidebar rows and
+// page show, the document bar and status line, the window's reactions to a
+// newly inspected file and to preview and save requests, and its four alerts.
+#include <QObject>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <Tavolin/CommandRelay.hpp>
+#include <Tavolin/InspectorModel.hpp>
+#include <Tavolin/LibraryModel.hpp>
+#include <Tavolin/RepairModel.hpp>
+
+namespace Tavolin {
+
+struct SidebarSection {
+    /// Empty for the lone "Home" row.
+    std::string title;
+    std::vector<SidebarSelection> rows;
+    /// The collapsible group inside the section ("Office Library"), starting collapsed.
+    std::string groupTitle;
+    std::vector<SidebarSelection> groupRows;
+};
+
+struct Alert {
+    std::string title;
+    std::string message;
+    /// Position in the window's alert order, from 0.
+    int order = 0;
+};
+
+class ContentView : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr const char* windowTitle = "Tavolin";
+    static constexpr int defaultWidth = 1180;
+    static constexpr int defaultHeight = 800;
+
+    ContentView(LibraryModel& library, InspectorModel& inspector, RepairModel& repair, CommandRelay& relay,
+                QObject* parent = nullptr);
+
+    /// Asks where to save a repaired copy; absent when the user cancels.
+    std::function<std::optional<std::filesystem::path>(const std::string& suggestedName)> chooseDestination;
+
+    bool presentationOpen() const { return inspector_.inventory().has_value(); }
+    std::vector<SidebarSection> sidebar() const;
+    /// The row to highlight; absent for a selection without a row.
+    std::optional<SidebarSelection> highlightedRow() const;
+    /// The page shown: the selection, or home when there is none.
+    SidebarSelection page() const;
+    /// Called when a page appears: the structure page turns the Repair view to its structure page.
+    void pageAppeared(SidebarSelection page);
+    bool showsDocumentBar() const;
+    /// The inspected file's name, verbatim.
+    std::string documentBarTitle() const;
+    std::string statusText() const;
+    std::string statusSymbol() const;
+
+    /// The first message to show, in alert order.
+    std::optional<Alert> currentAlert() const;
+    /// Clears the message of one alert, only if it is still there.
+    void dismissAlert(int order);
+
+    void documentChanged();
+    void runPreview();
+    void runSave();
+
+    static constexpr const char* nothingToReplaceNotice = "Choose something to replace first.";
+    static constexpr const char* previewFirstNotice = "Showed the preview first. Check it, then save again.";
+
+Q_SIGNALS:
+    void alertsChanged();
+
+private:
+    bool refuseRequest();
+
+    LibraryModel& library_;
+    InspectorModel& inspector_;
+    RepairModel& repair_;
+    CommandRelay& relay_;
+};
+
+}  // namespace Tavolin

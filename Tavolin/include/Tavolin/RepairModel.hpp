@@ -1,0 +1,57 @@
+#pragma once
+// The repair drafts and the preview and save flow. So far only what the window
+// reads and calls exists; every draft is empty, so the plan is always empty.
+// The repair workflow builds the rest.
+#include <QObject>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <PresentationModel/RepairPlan.hpp>
+#include <PresentationModel/RepairPreview.hpp>
+
+namespace Tavolin {
+
+class RepairModel : public QObject {
+    Q_OBJECT
+
+public:
+    explicit RepairModel(QObject* parent = nullptr);
+
+    const std::string& documentIdentity() const { return documentIdentity_; }
+    bool isWorking() const { return isWorking_; }
+    const std::optional<PresentationModel::RepairPreview>& preview() const { return preview_; }
+    const std::optional<std::string>& lastError() const { return lastError_; }
+    const std::optional<std::string>& notice() const { return notice_; }
+    void setLastError(std::optional<std::string> message);
+    void setNotice(std::optional<std::string> message);
+
+    /// A new document identity with no drafts, notice or preview.
+    void reset();
+    PresentationModel::RepairPlan buildPlan() const;
+    /// Descriptions of conflicting drafts; empty when there is none.
+    std::vector<std::string> conflicts() const;
+    void previewChanges(const std::filesystem::path& url);
+    void save(const std::filesystem::path& source, const std::filesystem::path& destination);
+
+    /// "<name> (repaired).<extension>", with "pptx" when the file has none.
+    static std::string suggestedCopyName(const std::filesystem::path& url);
+
+Q_SIGNALS:
+    void documentIdentityChanged();
+    void isWorkingChanged();
+    void previewChanged();
+    void lastErrorChanged();
+    void noticeChanged();
+
+private:
+    std::string documentIdentity_;
+    bool isWorking_ = false;
+    std::optional<PresentationModel::RepairPreview> preview_;
+    std::optional<std::string> lastError_;
+    std::optional<std::string> notice_;
+};
+
+}  // namespace Tavolin

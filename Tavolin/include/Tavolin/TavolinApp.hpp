@@ -1,0 +1,43 @@
+#pragma once
+// The application: the six models that live for the whole run, created once
+// and never replaced, and the start-up work that loads the saved brand themes
+// and lists the template collection.
+#include <QObject>
+
+#include <Tavolin/AssetLibraryModel.hpp>
+#include <Tavolin/CommandRelay.hpp>
+#include <Tavolin/InspectorModel.hpp>
+#include <Tavolin/LibraryModel.hpp>
+#include <Tavolin/RepairModel.hpp>
+#include <Tavolin/StudioModel.hpp>
+
+namespace Tavolin {
+
+class TavolinApp : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TavolinApp(QObject* parent = nullptr);
+    /// Tests give the inspector their own engine and the studio and collection their own folders.
+    TavolinApp(InspectionServices services, std::filesystem::path dataFolder, QObject* parent = nullptr);
+
+    LibraryModel& libraryModel() { return libraryModel_; }
+    StudioModel& studioModel() { return studioModel_; }
+    InspectorModel& inspectorModel() { return inspectorModel_; }
+    RepairModel& repairModel() { return repairModel_; }
+    AssetLibraryModel& assetLibrary() { return assetLibrary_; }
+    CommandRelay& commandRelay() { return commandRelay_; }
+
+    /// Run when the window's content is first shown: the saved brand themes, then the collection.
+    void startUp();
+
+private:
+    LibraryModel libraryModel_;
+    StudioModel studioModel_;
+    InspectorModel inspectorModel_;
+    RepairModel repairModel_;
+    AssetLibraryModel assetLibrary_;
+    CommandRelay commandRelay_;
+};
+
+}  // namespace Tavolin

@@ -1,0 +1,18 @@
+// The inspector's engine: the presentation adapter's open and reads, and the audit engine.
+#include <Tavolin/InspectorModel.hpp>
+
+#include <AuditEngine/AuditEngine.hpp>
+#include <PPTXAdapter/PresentationDocument.hpp>
+
+namespace Tavolin {
+
+InspectionServices InspectionServices::engine() {
+    return {[](const std::filesystem::path& url, const Platform::CancellationToken& token) {
+                const Platform::CancellationScope scope(token);
+                const auto document = PPTXAdapter::PresentationDocument::open(url);
+                return readConcurrently(document, token);
+            },
+            &AuditEngine::audit};
+}
+
+}  // namespace Tavolin

@@ -1,0 +1,201 @@
+#include <Tavolin/InspectorModel.hpp>
+
+#include <Tavolin/InstalledFonts.hpp>
+#include <Tavolin/UserMessage.hpp>
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace Tavolin {
+
+using namespace PresentationModel;
+
+/// What an open hands back to the GUI thread: the reads and what was built from them.
+struct InspectorModel::Inspection {
+    std::filesystem::path url;
+    PresentationReads reads;
+    std::set<Themes::FontName> installedFonts;
+    std::vector<FontUsage> fonts;
+    OccurrenceIndex index;
+    std::vector<LanguageUsage> languages;
+};
+
+namespace {
+
+// The deck's resolved font names that an installed font answers to.
+std::set<Themes::FontName> installedFontsOf(const PresentationInventory& inventory) {
+    const auto& installed = installedFontNames();
+    std::set<Themes::FontName> names;
+    for (const auto& font : inventory.fonts)
+        if (font.resolvedFont && installed.contains(*font.resolvedFont)) names.insert(*font.resolvedFont);
+    return names;
+}
+
+template <class T, class Signal>
+void store(T& member, T value, Signal signal, std::vector<Signal>& changed) {
+    if (member == value) return;
+    member = std::move(value);
+    changed.push_back(signal);
+}
+
+}  // namespace
+
+InspectorModel::InspectorModel(QObject* parent) : InspectorModel(InspectionServices::engine(), parent) {}
+
+InspectorModel::InspectorModel(InspectionServices services, QObject* parent)
+    : QObject(parent), services_(std::move(services)) {}
+
+InspectorModel::~InspectorModel() {
+    if (running_) running_->cancel();
+}
+
+void InspectorModel::setLastError(std::optional<std::string> message) {
+    if (lastError_ == message) return;
+    lastError_ = std::move(message);
+    Q_EMIT lastErrorChanged();
+}
+
+void InspectorModel::setExpectedLanguages(std::set<Themes::LanguageTag> languages) {
+    if (expectedLanguages_ != languages) {
+        expectedLanguages_ = std::move(languages);
+        Q_EMIT expectedLanguagesChanged();
+    }
+    recomputeAudit();
+}
+
+void InspectorModel::setLoading(bool loading) {
+    if (isLoading_ == loading) return;
+    isLoading_ = loading;
+    Q_EMIT isLoadingChanged();
+}
+
+void InspectorModel::cancelRunningOpen() {
+    ++generation_;
+    if (!running_) return;
+    running_->cancel();
+    running_.reset();
+    setLoading(false);
+}
+
+void InspectorModel::open(const std::filesystem::path& url) {
+    reset();
+    setLoading(true);
+    const std::uint64_t generation = generation_;
+    const Platform::CancellationToken token;
+    running_ = token;
+    QPointer<InspectorModel> model(this);
+    Platform::ThreadPool::shared().submit([model, generation, token, url, read = services_.read] {
+        std::shared_ptr<Inspection> inspection;
+        std::string failure;
+        try {
+            inspection = std::make_shared<Inspection>();
+            inspection->url = url;
+            inspection->reads = read(url, token);
+            const auto& inventory = inspection->reads.inventory;
+            inspection->installedFonts = installedFontsOf(inventory);
+            inspection->fonts = makeFontUsage(inventory.fonts, {inspection->installedFonts.begin(),
+                                                                inspection->installedFonts.end()});
+            inspection->index = OccurrenceIndex::build(inventory, occurrencePlaceLimit);
+            inspection->languages = makeLanguageUsage(inventory.languages);
+        } catch (...) {
+            inspection.reset();
+            failure = userMessage(std::current_exception());
+        }
+        auto* application = QCoreApplication::instance();
+        if (!application) return;
+        QMetaObject::invokeMethod(
+            application,
+            [model, generation, inspection, failure] {
+                if (!model) return;
+                if (inspection)
+                    model->finishOpen(generation, inspection);
+                else
+                    model->failOpen(generation, failure);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void InspectorModel::failOpen(std::uint64_t generation, const std::string& message) {
+    if (generation != generation_) return;
+    running_.reset();
+    setLastError(message);
+    setLoading(false);
+}
+
+void InspectorModel::finishOpen(std::uint64_t generation, std::shared_ptr<Inspection> inspection) {
+    if (generation != generation_) return;
+    auto& reads = inspection->reads;
+    std::vector<Signal> changed;
+    // url and inventory are both stored before anyone hears of either.
+    store(url_, std::optional(inspection->url), &InspectorModel::urlChanged, changed);
+    store(inventory_, std::optional(std::move(reads.inventory)), &InspectorModel::inventoryChanged, changed);
+    store(themes_, std::optional(std::move(reads.themes)), &InspectorModel::themesChanged, changed);
+    store(installedFonts_, std::move(inspection->installedFonts), &InspectorModel::installedFontsChanged, changed);
+    store(fonts_, std::move(inspection->fonts), &InspectorModel::fontsChanged, changed);
+    index_ = std::move(inspection->index);
+    changed.push_back(&InspectorModel::indexChanged);
+    store(languages_, std::move(inspection->languages), &InspectorModel::languagesChanged, changed);
+    store(externalLinks_, std::move(reads.externalLinks), &InspectorModel::externalLinksChanged, changed);
+    store(weight_, std::optional(std::move(reads.weight)), &InspectorModel::weightChanged, changed);
+    store(embeddedFonts_, std::move(reads.embeddedFonts), &InspectorModel::embeddedFontsChanged, changed);
+    store(documentProperties_, std::optional(std::move(reads.documentProperties)),
+          &InspectorModel::documentPropertiesChanged, changed);
+    store(sharingFacts_, std::move(reads.sharingFacts), &InspectorModel::sharingFactsChanged, changed);
+    store(hiddenSlides_, std::move(reads.hiddenSlides), &InspectorModel::hiddenSlidesChanged, changed);
+    store(masters_, reads.masters.value_or(std::vector<MasterOutline>{}), &InspectorModel::mastersChanged, changed);
+    emitAll(changed);
+    recomputeAudit();
+    running_.reset();
+    setLoading(false);
+}
+
+void InspectorModel::clearFacets(std::vector<Signal>& changed) {
+    store(url_, std::optional<std::filesystem::path>{}, &InspectorModel::urlChanged, changed);
+    store(inventory_, std::optional<PresentationInventory>{}, &InspectorModel::inventoryChanged, changed);
+    store(themes_, std::optional<PresentationThemes>{}, &InspectorModel::themesChanged, changed);
+    store(audit_, std::optional<ThemeAudit>{}, &InspectorModel::auditChanged, changed);
+    store(fonts_, std::vector<FontUsage>{}, &InspectorModel::fontsChanged, changed);
+    index_ = OccurrenceIndex{};
+    changed.push_back(&InspectorModel::indexChanged);
+    store(languages_, std::vector<LanguageUsage>{}, &InspectorModel::languagesChanged, changed);
+    store(externalLinks_, std::vector<ExternalLink>{}, &InspectorModel::externalLinksChanged, changed);
+    store(weight_, std::optional<PackageWeight>{}, &InspectorModel::weightChanged, changed);
+    store(embeddedFonts_, std::vector<EmbeddedFont>{}, &InspectorModel::embeddedFontsChanged, changed);
+    store(documentProperties_, std::optional<DocumentProperties>{}, &InspectorModel::documentPropertiesChanged,
+          changed);
+    store(masters_, std::vector<MasterOutline>{}, &InspectorModel::mastersChanged, changed);
+    store(sharingFacts_, std::optional<std::vector<PPTXAdapter::SlideSharingFacts>>{},
+          &InspectorModel::sharingFactsChanged, changed);
+    store(hiddenSlides_, std::optional<std::vector<std::int64_t>>{}, &InspectorModel::hiddenSlidesChanged, changed);
+    store(installedFonts_, std::set<Themes::FontName>{}, &InspectorModel::installedFontsChanged, changed);
+}
+
+void InspectorModel::reset() {
+    cancelRunningOpen();
+    std::vector<Signal> changed;
+    clearFacets(changed);
+    emitAll(changed);
+    setExpectedLanguages({});
+}
+
+void InspectorModel::recomputeAudit() {
+    std::vector<Signal> changed;
+    if (inventory_ && themes_) {
+        const AuditInputs inputs{installedFonts_, expectedLanguages_};
+        store(audit_, std::optional(services_.audit(*inventory_, *themes_, inputs)), &InspectorModel::auditChanged,
+              changed);
+        summary_ = makeSummary(*audit_);
+    } else {
+        store(audit_, std::optional<ThemeAudit>{}, &InspectorModel::auditChanged, changed);
+        summary_ = AuditSummary{};
+    }
+    changed.push_back(&InspectorModel::summaryChanged);
+    emitAll(changed);
+}
+
+void InspectorModel::emitAll(const std::vector<Signal>& changed) {
+    for (Signal signal : changed) (this->*signal)();
+}
+
+}  // namespace Tavolin

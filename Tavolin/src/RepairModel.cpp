@@ -1,0 +1,45 @@
+#include <Tavolin/RepairModel.hpp>
+
+#include <Platform/Identity.hpp>
+
+namespace Tavolin {
+
+RepairModel::RepairModel(QObject* parent) : QObject(parent), documentIdentity_(Platform::makeUUID()) {}
+
+void RepairModel::setLastError(std::optional<std::string> message) {
+    if (lastError_ == message) return;
+    lastError_ = std::move(message);
+    Q_EMIT lastErrorChanged();
+}
+
+void RepairModel::setNotice(std::optional<std::string> message) {
+    if (notice_ == message) return;
+    notice_ = std::move(message);
+    Q_EMIT noticeChanged();
+}
+
+void RepairModel::reset() {
+    documentIdentity_ = Platform::makeUUID();
+    Q_EMIT documentIdentityChanged();
+    setNotice(std::nullopt);
+    if (preview_) {
+        preview_.reset();
+        Q_EMIT previewChanged();
+    }
+}
+
+PresentationModel::RepairPlan RepairModel::buildPlan() const { return {}; }
+
+std::vector<std::string> RepairModel::conflicts() const { return {}; }
+
+// With no drafts there is never a plan to preview or save.
+void RepairModel::previewChanges(const std::filesystem::path&) {}
+void RepairModel::save(const std::filesystem::path&, const std::filesystem::path&) {}
+
+std::string RepairModel::suggestedCopyName(const std::filesystem::path& url) {
+    std::string extension = url.has_extension() ? url.extension().string().substr(1) : "";
+    if (extension.empty()) extension = "pptx";
+    return url.stem().string() + " (repaired)." + extension;
+}
+
+}  // namespace Tavolin

@@ -1,0 +1,18 @@
+#include <Tavolin/TavolinApp.hpp>
+
+namespace Tavolin {
+
+TavolinApp::TavolinApp(QObject* parent) : QObject(parent) {}
+
+TavolinApp::TavolinApp(InspectionServices services, std::filesystem::path dataFolder, QObject* parent)
+    : QObject(parent),
+      studioModel_(dataFolder),
+      inspectorModel_(std::move(services)),
+      assetLibrary_(dataFolder / "Office Assets") {}
+
+void TavolinApp::startUp() {
+    studioModel_.load();
+    assetLibrary_.reload();
+}
+
+}  // namespace Tavolin

@@ -1,0 +1,199 @@
+#include <Tavolin/InspectorModel.hpp>
+
+#include "FakeDocument.hpp"
+#include "InventorySamples.hpp"
+#include "TestEnvironment.hpp"
+
+#include <PresentationModel/PresentationThemeError.hpp>
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <map>
+
+namespace {
+
+using namespace TavolinTesting;
+using PresentationModel::PresentationThemeError;
+using Tavolin::InspectorModel;
+using Themes::FontName;
+using Themes::LanguageTag;
+
+// Decks by file name, and an audit that records what it was given.
+struct Engine {
+    std::map<std::string, FakeDocument> decks;
+    std::vector<PresentationModel::AuditInputs> audits;
+
+    Tavolin::InspectionServices services() {
+        return {[this](const std::filesystem::path& url, const Platform::CancellationToken& token) {
+                    const auto found = decks.find(url.filename().string());
+                    if (found == decks.end()) throw PresentationThemeError::invalidPackage("no such deck");
+                    return Tavolin::readConcurrently(found->second, token);
+                },
+                [this](const PresentationInventory& inventory, const PresentationThemes&, const AuditInputs& inputs) {
+                    audits.push_back(inputs);
+                    ThemeAudit audit;
+                    for (const auto& occurrence : inventory.languages)
+                        if (!inputs.expectedLanguages.empty() && !inputs.expectedLanguages.contains(occurrence.tag))
+                            audit.issues.push_back(ThemeIssue::unexpectedLanguage(occurrence));
+                    return audit;
+                }};
+    }
+};
+
+FakeDocument deck(std::vector<FontOccurrence> fonts, std::vector<LanguageOccurrence> languages = {}) {
+    FakeDocument document;
+    document.values.inventory.fonts = std::move(fonts);
+    document.values.inventory.languages = std::move(languages);
+    document.values.hiddenSlides = std::vector<std::int64_t>{2};
+    document.values.sharingFacts = std::vector<PPTXAdapter::SlideSharingFacts>{{1, true, false}};
+    document.values.masters = std::vector<MasterOutline>{MasterOutline{}};
+    return document;
+}
+
+bool openAndWait(InspectorModel& model, const std::string& name) {
+    model.open(name);
+    return waitUntil([&] { return !model.isLoading(); });
+}
+
+TEST(InspectorModel, StoresEveryFacetAndCountsFontsInstalledUnderAnyOfTheirNames) {
+    Engine engine;
+    engine.decks["deck.pptx"] = deck({namedFont("IPAGothic"), themeFont("IPA\u30B4\u30B7\u30C3\u30AF"),
+                                      namedFont("DejaVuSans"), namedFont("Arial"), themeFont(std::nullopt)},
+                                     {language("ja-JP")});
+    InspectorModel model(engine.services());
+    bool inventoryWithURL = false;
+    QObject::connect(&model, &InspectorModel::urlChanged, [&] { inventoryWithURL = model.inventory().has_value(); });
+
+    ASSERT_TRUE(openAndWait(model, "deck.pptx"));
+    EXPECT_TRUE(inventoryWithURL);
+    EXPECT_EQ(model.url(), std::filesystem::path("deck.pptx"));
+    EXPECT_FALSE(model.lastError());
+    const std::set<FontName> installed = {FontName("IPAGothic"), FontName("IPA\u30B4\u30B7\u30C3\u30AF"),
+                                          FontName("DejaVuSans")};
+    EXPECT_EQ(model.installedFonts(), installed);
+    ASSERT_EQ(engine.audits.size(), 1u);
+    EXPECT_EQ(engine.audits[0].installedFonts, installed);
+    ASSERT_EQ(model.fonts().size(), 5u);
+    for (const auto& row : model.fonts()) EXPECT_EQ(row.isMissing, row.font == FontName("Arial")) << row.identity();
+    EXPECT_EQ(model.fonts().back().identity(), "unresolved");
+    EXPECT_NE(model.index().places("lang:ja-JP"), nullptr);
+    EXPECT_EQ(model.languages().size(), 1u);
+    EXPECT_TRUE(model.audit());
+    EXPECT_EQ(model.hiddenSlides(), std::vector<std::int64_t>{2});
+    EXPECT_EQ(model.masters().size(), 1u);
+    EXPECT_TRUE(model.sharingFacts() && model.weight() && model.documentProperties());
+
+    model.reset();
+    EXPECT_FALSE(model.url() || model.inventory() || model.audit() || model.hiddenSlides());
+    EXPECT_TRUE(model.fonts().empty() && model.index().entries.empty() && model.installedFonts().empty());
+}
+
+TEST(InspectorModel, RequiredReadsFailTheOpenAndSoftReadsLeaveTheirFacetAbsent) {
+    const auto themeError = std::make_exception_ptr(PresentationThemeError::invalidTheme("ppt/theme/theme1.xml", "x"));
+    const auto slideError = std::make_exception_ptr(PresentationThemeError::malformedXML("ppt/slides/slide2.xml", "x"));
+    const std::string themeSentence = "The theme definition in this presentation could not be read "
+                                      "(ppt/theme/theme1.xml).";
+    const struct {
+        std::map<std::string, std::exception_ptr> failures;
+        std::optional<std::string> lastError;
+    } cases[] = {
+        {{{"themeSchemes", themeError}}, themeSentence},
+        // The first failure in read order is reported.
+        {{{"documentProperties", slideError}, {"themeSchemes", themeError}}, themeSentence},
+        {{{"inspect", slideError}},
+         "One part of this presentation could not be read (ppt/slides/slide2.xml). It may be damaged. If PowerPoint "
+         "can still open it, saving a fresh copy from there often fixes it."},
+        {{{"hiddenSlideNumbers", slideError}, {"masterOutline", slideError}, {"sharingFacts", slideError}},
+         std::nullopt},
+    };
+    for (const auto& [failures, lastError] : cases) {
+        Engine engine;
+        engine.decks["good.pptx"] = deck({namedFont("Arial")});
+        engine.decks["bad.pptx"] = deck({namedFont("Arial")});
+        engine.decks["bad.pptx"].failures = failures;
+        InspectorModel model(engine.services());
+        ASSERT_TRUE(openAndWait(model, "good.pptx"));
+        ASSERT_TRUE(openAndWait(model, "bad.pptx"));
+
+        EXPECT_EQ(model.lastError(), lastError);
+        EXPECT_EQ(model.url().has_value(), !lastError);
+        EXPECT_EQ(model.inventory().has_value(), !lastError);
+        EXPECT_FALSE(model.hiddenSlides() || model.sharingFacts());
+        EXPECT_TRUE(model.masters().empty());
+    }
+}
+
+TEST(InspectorModel, EveryWriteOfExpectedLanguagesRerunsTheAudit) {
+    Engine engine;
+    engine.decks["deck.pptx"] = deck({}, {language("en-US"), language("ja-JP"), language("en-US")});
+    InspectorModel model(engine.services());
+
+    model.setExpectedLanguages({LanguageTag("ja-JP")});  // nothing open: no audit
+    EXPECT_FALSE(model.audit());
+    EXPECT_TRUE(model.summary().counts.empty());
+    EXPECT_TRUE(engine.audits.empty());
+
+    ASSERT_TRUE(openAndWait(model, "deck.pptx"));
+    EXPECT_TRUE(model.expectedLanguages().empty());  // every open forgets them
+    int summaries = 0;
+    QObject::connect(&model, &InspectorModel::summaryChanged, [&] { ++summaries; });
+    for (const auto& languages : {std::set{LanguageTag("ja-JP")}, std::set{LanguageTag("ja-JP")}, std::set<LanguageTag>{}})
+        model.setExpectedLanguages(languages);
+    ASSERT_EQ(engine.audits.size(), 4u);
+    EXPECT_EQ(engine.audits[1].expectedLanguages, std::set{LanguageTag("ja-JP")});
+    EXPECT_EQ(summaries, 3);
+    EXPECT_TRUE(model.summary().unexpectedLanguages.empty());
+
+    model.setExpectedLanguages({LanguageTag("ja-JP")});
+    ASSERT_EQ(model.summary().unexpectedLanguages.size(), 1u);
+    EXPECT_EQ(model.summary().unexpectedLanguages[0].count, 2);
+    EXPECT_TRUE(engine.audits.back().installedFonts.has_value());
+}
+
+TEST(InspectorModel, OverlappingOpensNeverMixTheirResults) {
+    Engine engine;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    engine.decks["slow.pptx"] = deck({namedFont("Slow Font")});
+    engine.decks["slow.pptx"].whileInspecting = [released] { released.wait(); };
+    engine.decks["fast.pptx"] = deck({namedFont("Fast Font")});
+    engine.decks["fast.pptx"].values.hiddenSlides.reset();
+    engine.decks["fast.pptx"].failures["hiddenSlideNumbers"] =
+        std::make_exception_ptr(PresentationThemeError::invalidPackage("x"));
+    InspectorModel model(engine.services());
+
+    model.open("slow.pptx");
+    EXPECT_TRUE(model.isLoading());
+    ASSERT_TRUE(openAndWait(model, "fast.pptx"));
+    release.set_value();
+    // Let the abandoned open end and deliver (or not) before looking again.
+    waitUntil([] { return false; }, std::chrono::milliseconds(300));
+
+    EXPECT_EQ(model.url(), std::filesystem::path("fast.pptx"));
+    ASSERT_EQ(model.fonts().size(), 1u);
+    EXPECT_EQ(model.fonts()[0].font, FontName("Fast Font"));
+    EXPECT_FALSE(model.hiddenSlides());
+    EXPECT_FALSE(model.lastError());
+    EXPECT_FALSE(model.isLoading());
+    EXPECT_EQ(engine.audits.size(), 1u);
+}
+
+TEST(InspectorModel, AFailedOpenClearsThePreviousPresentationAndKeepsItsMessage) {
+    Engine engine;
+    engine.decks["deck.pptx"] = deck({namedFont("Arial")});
+    InspectorModel model(engine.services());
+    ASSERT_TRUE(openAndWait(model, "deck.pptx"));
+    ASSERT_TRUE(openAndWait(model, "missing.pptx"));
+    const std::string sentence = "This file could not be read as a presentation (no such deck). It may be damaged. "
+                                 "If PowerPoint can still open it, saving a fresh copy from there often fixes it.";
+    EXPECT_EQ(model.lastError(), sentence);
+    EXPECT_FALSE(model.url() || model.inventory());
+    EXPECT_TRUE(model.fonts().empty());
+
+    ASSERT_TRUE(openAndWait(model, "deck.pptx"));  // a success leaves the old message for the alert
+    EXPECT_EQ(model.lastError(), sentence);
+    EXPECT_TRUE(model.url());
+}
+
+}  // namespace

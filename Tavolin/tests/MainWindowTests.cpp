@@ -1,0 +1,260 @@
+// The window over the real engine, offscreen: routing, the document bar,
+// reactions to requests, alerts and start-up.
+#include <TavolinWidgets/ElidedLabel.hpp>
+#include <TavolinWidgets/MainWindow.hpp>
+
+#include "TestEnvironment.hpp"
+
+#include <PresentationTestSupport/PresentationBuilder.hpp>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+using namespace Tavolin;
+using TavolinTesting::waitUntil;
+using TavolinWidgets::MainWindow;
+
+class MainWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tavolin-window-XXXXXX";
+        folder = mkdtemp(pattern);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::filesystem::path deck(const std::string& name) {
+        PresentationTestSupport::PresentationBuilder builder;
+        builder.slides.push_back({.shapes = {PresentationTestSupport::ShapeSpec::textBox(
+                                      {{.text = "Hello", .latin = "DejaVu Sans"}})}});
+        return builder.writeTo(folder / name);
+    }
+
+    bool open(TavolinApp& app, const std::filesystem::path& url) {
+        app.inspectorModel().open(url);
+        return waitUntil([&] { return !app.inspectorModel().isLoading(); });
+    }
+
+    std::filesystem::path folder;
+};
+
+// The sidebar as text: section headings and rows in order, group rows indented.
+std::vector<std::string> sidebarRows(QTreeWidget& tree) {
+    std::vector<std::string> rows;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+        std::string indent((*it)->parent() ? ((*it)->parent()->parent() ? 4 : 2) : 0, ' ');
+        rows.push_back(indent + (*it)->text(0).toStdString());
+    }
+    return rows;
+}
+
+QAction* menuAction(MainWindow& window, const QString& title) {
+    for (QAction* menu : window.menuBar()->actions())
+        for (QAction* action : menu->menu()->actions())
+            if (action->text() == title) return action;
+    return nullptr;
+}
+
+TEST_F(MainWindowTest, OpeningADeckShowsTheOverviewWithThePresentationSection) {
+    TavolinApp app(InspectionServices::engine(), folder);
+    MainWindow window(app);
+    auto* tree = window.findChild<QTreeWidget*>("sidebar");
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(window.size(), QSize(1180, 800));
+    EXPECT_EQ(window.windowTitle(), "Tavolin");
+    EXPECT_EQ(sidebarRows(*tree), (std::vector<std::string>{"Home", "Library", "  My Themes",
+                                                            "  Templates & Themes", "  Office Library",
+                                                            "    Theme Fonts", "    Theme Colors"}));
+    EXPECT_EQ(window.findChild<QLabel*>("statusLine")->text(), "Ready when you are");
+    EXPECT_FALSE(menuAction(window, "Overview")->isEnabled());
+    EXPECT_TRUE(menuAction(window, "Home")->isEnabled());
+
+    app.commandRelay().setSelection(SidebarSelection::studioThemes);
+    ASSERT_TRUE(open(app, deck("Quarterly review.pptx")));
+
+    EXPECT_EQ(app.commandRelay().selection(), SidebarSelection::presentationOverview);
+    EXPECT_TRUE(app.commandRelay().documentOpen());
+    EXPECT_EQ(sidebarRows(*tree),
+              (std::vector<std::string>{"Presentation", "  Overview", "  Fonts", "  Slides & Themes",
+                                        "  Sharing review", "  Repair", "Library", "  My Themes",
+                                        "  Templates & Themes", "  Office Library", "    Theme Fonts",
+                                        "    Theme Colors"}));
+    ASSERT_EQ(tree->selectedItems().size(), 1);
+    EXPECT_EQ(tree->selectedItems().front()->text(0), "Overview");
+    EXPECT_FALSE(tree->topLevelItem(1)->child(2)->isExpanded());  // "Office Library" starts folded
+    EXPECT_EQ(window.findChild<QLabel*>("statusLine")->text(), "Presentation open");
+    EXPECT_TRUE(menuAction(window, "Overview")->isEnabled());
+    EXPECT_TRUE(menuAction(window, "Close Presentation")->isEnabled());
+    EXPECT_FALSE(menuAction(window, "Home")->isEnabled());
+    auto* name = window.findChild<TavolinWidgets::ElidedLabel*>("documentName");
+    EXPECT_EQ(name->fullText(), "Quarterly review.pptx");
+    EXPECT_FALSE(window.findChild<QWidget*>("documentBar")->isHidden());
+
+    menuAction(window, "Close Presentation")->trigger();
+    EXPECT_EQ(app.commandRelay().selection(), SidebarSelection::home);
+    EXPECT_FALSE(app.commandRelay().documentOpen());
+    EXPECT_TRUE(window.findChild<QWidget*>("documentBar")->isHidden());
+}
+
+TEST_F(MainWindowTest, LongFileNamesAreShortenedInTheMiddle) {
+    TavolinApp app(InspectionServices::engine(), folder);
+    MainWindow window(app);
+    window.show();
+    const std::string longName = "Annual results " + std::string(200, 'x') + " final version.pptx";
+    ASSERT_TRUE(open(app, deck(longName)));
+    auto* name = window.findChild<TavolinWidgets::ElidedLabel*>("documentName");
+    ASSERT_TRUE(waitUntil([&] { return name->text() != name->fullText(); }));
+    const QString shown = name->text();
+    EXPECT_TRUE(shown.startsWith("Annual results")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("final version.pptx")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026)));
+    EXPECT_FALSE(name->wordWrap());
+}
+
+TEST_F(MainWindowTest, PreviewWithAnEmptyPlanShowsTheRepairPageWithItsNotice) {
+    TavolinApp app(InspectionServices::engine(), folder);
+    MainWindow window(app);
+    auto& relay = app.commandRelay();
+    for (bool withDocument : {false, true}) {
+        if (withDocument) {
+            ASSERT_TRUE(open(app, deck("deck.pptx")));
+        }
+        app.repairModel().setNotice(std::nullopt);
+        menuAction(window, "Preview Changes")->trigger();
+        EXPECT_EQ(relay.selection(), SidebarSelection::presentationRepair);
+        EXPECT_EQ(app.repairModel().notice(), "Choose something to replace first.");
+        EXPECT_EQ(relay.repairPage(), RepairPage::typography);
+        app.repairModel().setNotice(std::nullopt);
+        menuAction(window, "Save Repaired Copy\u2026")->trigger();
+        EXPECT_EQ(app.repairModel().notice(), "Choose something to replace first.");
+    }
+}
+
+TEST_F(MainWindowTest, SlidesAndThemesTurnsTheRepairViewToItsStructurePage) {
+    TavolinApp app(InspectionServices::engine(), folder);
+    MainWindow window(app);
+    ASSERT_TRUE(open(app, deck("deck.pptx")));
+    auto& relay = app.commandRelay();
+    menuAction(window, "Review && Save")->trigger();
+    EXPECT_EQ(relay.repairPage(), RepairPage::review);
+    EXPECT_EQ(relay.selection(), SidebarSelection::presentationRepair);
+
+    relay.setSelection(SidebarSelection::presentationStructure);
+    EXPECT_EQ(relay.repairPage(), RepairPage::structure);
+    relay.setSelection(SidebarSelection::presentationRepair);
+    EXPECT_EQ(relay.repairPage(), RepairPage::structure);
+
+    // Pages without a sidebar row highlight nothing but keep the document bar.
+    relay.setSelection(SidebarSelection::presentationAudit);
+    EXPECT_TRUE(window.findChild<QTreeWidget*>("sidebar")->selectedItems().isEmpty());
+    EXPECT_FALSE(window.findChild<QWidget*>("documentBar")->isHidden());
+    relay.setSelection(std::nullopt);
+    EXPECT_EQ(window.content().page(), SidebarSelection::home);
+}
+
+TEST_F(MainWindowTest, EachAlertClearsOnlyItsOwnMessage) {
+    TavolinApp app(InspectionServices::engine(), folder);
+    ContentView content(app.libraryModel(), app.inspectorModel(), app.repairModel(), app.commandRelay());
+    const std::vector<std::string> titles = {"Something went wrong", "Install to Office Library",
+                                             "This presentation could not be opened",
+                                             "The repair could not be completed"};
+    for (int dismissed = 0; dismissed < 4; ++dismissed) {
+        app.libraryModel().setLastError("library failed");
+        app.libraryModel().setInfoMessage("installed");
+        app.inspectorModel().setLastError("open failed");
+        app.repairModel().setLastError("repair failed");
+        content.dismissAlert(dismissed);
+        const std::vector<bool> present = {app.libraryModel().lastError().has_value(),
+                                           app.libraryModel().infoMessage().has_value(),
+                                           app.inspectorModel().lastError().has_value(),
+                                           app.repairModel().lastError().has_value()};
+        for (int order = 0; order < 4; ++order) EXPECT_EQ(present[order], order != dismissed) << dismissed;
+        const auto alert = content.currentAlert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->title, titles[dismissed == 0 ? 1 : 0]);
+    }
+}
+
+TEST_F(MainWindowTest, AFailedOpenShowsItsAlertAndKeepsTheSelection) {
+    TavolinApp app(InspectionServices::engine(), folder);
+    MainWindow window(app);
+    window.show();
+    app.commandRelay().setSelection(SidebarSelection::assets);
+    ASSERT_TRUE(open(app, folder / "absent.pptx"));
+    EXPECT_EQ(app.commandRelay().selection(), SidebarSelection::assets);
+    QMessageBox* alert = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (alert = window.findChild<QMessageBox*>("alert")) != nullptr; }));
+    EXPECT_EQ(alert->windowTitle(), "This presentation could not be opened");
+    EXPECT_EQ(alert->textFormat(), Qt::PlainText);
+    alert->accept();
+    EXPECT_TRUE(waitUntil([&] { return !app.inspectorModel().lastError(); }));
+}
+
+TEST_F(MainWindowTest, StartUpLoadsDesignsAndListsTheCollectionEvenWhenDesignsAreUnreadable) {
+    for (bool unreadable : {false, true}) {
+        const auto data = folder / (unreadable ? "unreadable" : "fresh");
+        std::filesystem::create_directories(data);
+        if (unreadable) std::ofstream(data / "Theme Designs.json") << "{ not json";
+        TavolinApp app(InspectionServices::engine(), data);
+        MainWindow window(app);
+        window.show();
+        ASSERT_TRUE(waitUntil([&] { return std::filesystem::is_directory(data / "Office Assets"); }));
+        EXPECT_EQ(app.studioModel().lastError().has_value(), unreadable);
+        EXPECT_TRUE(app.studioModel().designs().empty());
+        EXPECT_TRUE(app.assetLibrary().items().empty());
+        EXPECT_FALSE(app.assetLibrary().error());
+        EXPECT_EQ(app.commandRelay().selection(), SidebarSelection::home);
+    }
+}
+
+TEST_F(MainWindowTest, BulkSheetStartsFromTheSourceFontAndDismissingClearsIt) {
+    TavolinApp app(InspectionServices::engine(), folder);
+    MainWindow window(app);
+    window.show();
+    ASSERT_TRUE(open(app, deck("deck.pptx")));
+    auto& relay = app.commandRelay();
+    relay.setSourceFont("DejaVu Sans");
+    relay.setEditor(TypographyEditor::fonts);
+    QDialog* sheet = window.findChild<QDialog*>("bulkTypography");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->windowTitle(), "Change All Fonts");
+    sheet->reject();
+    EXPECT_FALSE(relay.editor());
+    EXPECT_FALSE(relay.sourceFont());
+
+    relay.setEditor(TypographyEditor::languages);
+    ASSERT_TRUE(open(app, deck("other.pptx")));  // a newly inspected file takes the sheet down
+    EXPECT_FALSE(relay.editor());
+}
+
+}  // namespace
+
+namespace {
+
+// The window draws itself at its default size; TAVOLIN_SCREENSHOT names a PNG to keep the picture.
+TEST_F(MainWindowTest, WindowDrawsAtItsDefaultSize) {
+    TavolinApp app(InspectionServices::engine(), folder);
+    MainWindow window(app);
+    window.show();
+    ASSERT_TRUE(open(app, deck("Quarterly review.pptx")));
+    QApplication::processEvents();
+    const QPixmap picture = window.grab();
+    EXPECT_EQ(picture.size(), QSize(1180, 800));
+    EXPECT_FALSE(picture.toImage().isNull());
+    if (const char* path = std::getenv("TAVOLIN_SCREENSHOT")) {
+        EXPECT_TRUE(picture.save(path));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// One Qt application for the whole test program, created after a private
+// fontconfig configuration is in place, so the installed fonts are exactly the
+// two test font packages whatever the machine has.
+#include "TestEnvironment.hpp"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+class QtEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        writeFontConfiguration();
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "TavolinTests";
+        static char* argv[] = {name, nullptr};
+        application_ = std::make_unique<QApplication>(argc, argv);
+    }
+
+    void TearDown() override {
+        application_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+private:
+    void writeFontConfiguration() {
+        char pattern[] = "/tmp/tavolin-fonts-XXXXXX";
+        folder_ = mkdtemp(pattern);
+        std::ofstream file(folder_ / "fonts.conf");
+        file << "<?xml version=\"1.0\"?>\n<fontconfig>\n"
+             << "  <dir>/usr/share/fonts/truetype/dejavu</dir>\n"
+             << "  <dir>/usr/share/fonts/opentype/ipafont-gothic</dir>\n"
+             << "  <cachedir>" << (folder_ / "cache").string() << "</cachedir>\n"
+             << "</fontconfig>\n";
+        file.close();
+        setenv("FONTCONFIG_FILE", (folder_ / "fonts.conf").c_str(), 1);
+    }
+
+    std::filesystem::path folder_;
+    std::unique_ptr<QApplication> application_;
+};
+
+[[maybe_unused]] testing::Environment* const environment = testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+}  // namespace
+
+namespace TavolinTesting {
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeout.count()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+}  // namespace TavolinTesting

@@ -1,0 +1,78 @@
+#include <Tavolin/UserMessage.hpp>
+
+#include <OOXMLCore/OOXMLError.hpp>
+#include <Platform/Tasks.hpp>
+#include <PresentationModel/PresentationThemeError.hpp>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+using OOXMLCore::OOXMLError;
+using PresentationModel::PresentationThemeError;
+using Tavolin::userMessage;
+
+const std::string advice = "). It may be damaged. If PowerPoint can still open it, saving a fresh copy from there "
+                           "often fixes it.";
+
+TEST(UserMessage, WordsEveryEngineErrorCase) {
+    const std::string notPowerPoint = "officeDocument part is word/document.xml \u2014 not a PowerPoint package";
+    const struct {
+        PresentationThemeError error;
+        std::string sentence;
+    } cases[] = {
+        {PresentationThemeError::unsupportedFormat(notPowerPoint),
+         "This file is not a PowerPoint presentation: " + notPowerPoint},
+        {PresentationThemeError::invalidPackage("missing part ppt/slides/slide1.xml"),
+         "This file could not be read as a presentation (missing part ppt/slides/slide1.xml" + advice},
+        {PresentationThemeError::invalidPackage(""), "This file could not be read as a presentation (" + advice},
+        {PresentationThemeError::malformedXML("ppt/slides/slide3.xml", "mismatched tag at byte 12"),
+         "One part of this presentation could not be read (ppt/slides/slide3.xml" + advice},
+        {PresentationThemeError::invalidTheme("ppt/theme/theme1.xml", "no font scheme"),
+         "The theme definition in this presentation could not be read (ppt/theme/theme1.xml)."},
+        {PresentationThemeError::validationFailed("two rules for Arial"),
+         "This would not have produced a valid file, so nothing was written: two rules for Arial"},
+        {PresentationThemeError::writeFailed(
+             "Tavolin does not write over the presentation it read \u2014 choose another name."),
+         "This presentation could not be saved: Tavolin does not write over the presentation it read \u2014 choose "
+         "another name."},
+        {PresentationThemeError::legacyBinaryPresentation(),
+         "This is a PowerPoint 97\u20132003 file (.ppt). Open it in PowerPoint and save it as .pptx, then bring it "
+         "back here."},
+        {PresentationThemeError::encryptedPresentation(),
+         "This presentation is password-protected. Remove the password in PowerPoint, then open it here."},
+        {PresentationThemeError::themeFolderUnavailable(),
+         "Tavolin has no access to an Office theme folder yet. Choose one in Office Library first."},
+        {PresentationThemeError::permissionDenied(),
+         "Tavolin is not allowed to use this file or folder. Choose it again so macOS can grant access."},
+    };
+    for (const auto& [error, sentence] : cases) {
+        EXPECT_EQ(userMessage(error), sentence) << error.description();
+        EXPECT_EQ(userMessage(std::make_exception_ptr(error)), sentence) << error.description();
+    }
+}
+
+TEST(UserMessage, OtherErrorsGiveTheirDescription) {
+    const std::string prefix = "Something unexpected went wrong: ";
+    const struct {
+        std::exception_ptr error;
+        std::string description;
+    } cases[] = {
+        {std::make_exception_ptr(OOXMLError::malformedXML("ppt/slides/slide1.xml", "unclosed \"a:r\" at byte 9")),
+         R"(malformedXML(part: "ppt/slides/slide1.xml", detail: "unclosed \"a:r\" at byte 9"))"},
+        {std::make_exception_ptr(OOXMLError::corruptedContainer("no end record")),
+         R"(corruptedContainer(detail: "no end record"))"},
+        {std::make_exception_ptr(OOXMLError::missingEntry("a")), R"(missingEntry("a"))"},
+        {std::make_exception_ptr(OOXMLError::crcMismatch("a")), R"(crcMismatch(entry: "a"))"},
+        {std::make_exception_ptr(OOXMLError::unsupportedForWriting("zip64")),
+         R"(unsupportedForWriting(detail: "zip64"))"},
+        {std::make_exception_ptr(Platform::CancellationError()), "the operation was cancelled"},
+        {std::make_exception_ptr(std::runtime_error("disk on fire")), "disk on fire"},
+        {std::make_exception_ptr(42), "unknown error"},
+    };
+    for (const auto& [error, description] : cases) EXPECT_EQ(userMessage(error), prefix + description);
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#pragma once
+// The app's only window: the sidebar of pages, the page area with its
+// document bar, the menus, the bulk typography sheet and the alerts. What it
+// shows comes from ContentView; the widgets only draw it and pass input on.
+#include <QMainWindow>
+
+#include <optional>
+
+#include <Tavolin/ContentView.hpp>
+#include <Tavolin/TavolinApp.hpp>
+#include <Tavolin/WorkspaceActions.hpp>
+
+class QDialog;
+class QLabel;
+class QMessageBox;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QVBoxLayout;
+
+namespace TavolinWidgets {
+
+class ElidedLabel;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(Tavolin::TavolinApp& app, QWidget* parent = nullptr);
+
+    Tavolin::ContentView& content() { return content_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    QWidget* buildSidebar();
+    QWidget* buildPageArea();
+    void rebuildSidebar();
+    void showSelection();
+    void rebuildMenus();
+    void updateDocumentBar();
+    void updateStatusLine();
+    void showNextAlert();
+    void showSheet();
+    void chooseFileToOpen();
+    void closePresentation();
+    void publishActions(std::optional<Tavolin::WorkspaceActions> actions);
+
+    Tavolin::TavolinApp& app_;
+    Tavolin::ContentView content_;
+    std::optional<Tavolin::WorkspaceActions> focusedActions_;
+    bool startedUp_ = false;
+
+    QTreeWidget* sidebar_ = nullptr;
+    QLabel* statusLine_ = nullptr;
+    QWidget* documentBar_ = nullptr;
+    ElidedLabel* documentName_ = nullptr;
+    QVBoxLayout* pageLayout_ = nullptr;
+    QWidget* page_ = nullptr;
+    QMessageBox* alert_ = nullptr;
+    QDialog* sheet_ = nullptr;
+    bool fillingSidebar_ = false;
+};
+
+}  // namespace TavolinWidgets

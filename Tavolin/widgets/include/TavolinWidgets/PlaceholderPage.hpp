@@ -1,0 +1,24 @@
+#pragma once
+// The pages of later parts of the app, in their simplest form: each offers
+// only the buttons and reactions the rest of the window relies on, until the
+// real page replaces it.
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+#include <Tavolin/TavolinApp.hpp>
+#include <Tavolin/WorkspaceActions.hpp>
+
+namespace TavolinWidgets {
+
+struct PageContext {
+    Tavolin::TavolinApp& app;
+    /// A page that offers Library actions publishes them here while shown.
+    std::function<void(std::optional<Tavolin::WorkspaceActions>)> publishActions;
+};
+
+/// A new page for a selection; its own state starts over each time.
+QWidget* makePlaceholderPage(Tavolin::SidebarSelection page, PageContext context);
+
+}  // namespace TavolinWidgets

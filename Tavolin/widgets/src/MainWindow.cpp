@@ -1,0 +1,357 @@
+#include <TavolinWidgets/MainWindow.hpp>
+
+#include <TavolinWidgets/ElidedLabel.hpp>
+#include <TavolinWidgets/PlaceholderPage.hpp>
+#include <TavolinWidgets/SymbolIcon.hpp>
+
+#include <Tavolin/AppCommands.hpp>
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+
+namespace TavolinWidgets {
+
+namespace {
+
+using namespace Tavolin;
+
+constexpr int selectionRole = Qt::UserRole;
+
+QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
+
+// Menu and tree titles read "&" as a shortcut marker; these texts mean the character.
+QString literal(std::string_view value) { return text(value).replace('&', "&&"); }
+
+// The first local file whose extension names a presentation.
+std::optional<std::filesystem::path> presentationIn(const QMimeData* data) {
+    if (!data || !data->hasUrls()) return std::nullopt;
+    static const std::array<QString, 4> extensions = {"pptx", "pptm", "potx", "potm"};
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) continue;
+        const QString suffix = QFileInfo(url.toLocalFile()).suffix().toLower();
+        if (std::find(extensions.begin(), extensions.end(), suffix) != extensions.end())
+            return std::filesystem::path(url.toLocalFile().toStdString());
+    }
+    return std::nullopt;
+}
+
+QTreeWidgetItem* rowItem(SidebarSelection selection) {
+    auto* item = new QTreeWidgetItem({text(title(selection))});
+    item->setIcon(0, symbolIcon(symbol(selection)));
+    item->setData(0, selectionRole, static_cast<int>(selection));
+    return item;
+}
+
+QTreeWidgetItem* headerItem(const std::string& heading) {
+    auto* item = new QTreeWidgetItem({text(heading)});
+    item->setFlags(Qt::ItemIsEnabled);
+    QFont font = item->font(0);
+    font.setBold(true);
+    item->setFont(0, font);
+    return item;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(TavolinApp& app, QWidget* parent)
+    : QMainWindow(parent),
+      app_(app),
+      content_(app.libraryModel(), app.inspectorModel(), app.repairModel(), app.commandRelay()) {
+    setObjectName("main");
+    setWindowTitle(ContentView::windowTitle);
+    resize(ContentView::defaultWidth, ContentView::defaultHeight);
+    setAcceptDrops(true);
+
+    auto* split = new QSplitter(this);
+    split->setChildrenCollapsible(false);
+    split->addWidget(buildSidebar());
+    split->addWidget(buildPageArea());
+    split->setStretchFactor(1, 1);
+    split->setSizes({225, ContentView::defaultWidth - 225});
+    setCentralWidget(split);
+
+    content_.chooseDestination = [this](const std::string& suggested) -> std::optional<std::filesystem::path> {
+        const QString chosen = QFileDialog::getSaveFileName(
+            this, "Save Repaired Copy", text(suggested), "Presentations (*.pptx *.pptm *.potx *.potm)");
+        if (chosen.isEmpty()) return std::nullopt;
+        return std::filesystem::path(chosen.toStdString());
+    };
+
+    auto& relay = app_.commandRelay();
+    auto& inspector = app_.inspectorModel();
+    connect(&relay, &CommandRelay::selectionChanged, this, &MainWindow::showSelection);
+    connect(&relay, &CommandRelay::documentOpenChanged, this, &MainWindow::rebuildMenus);
+    connect(&relay, &CommandRelay::editorChanged, this, &MainWindow::showSheet);
+    connect(&relay, &CommandRelay::openRequestsChanged, this, &MainWindow::chooseFileToOpen);
+    connect(&relay, &CommandRelay::closeRequestsChanged, this, &MainWindow::closePresentation);
+    connect(&inspector, &InspectorModel::inventoryChanged, this, [this] {
+        rebuildSidebar();
+        updateStatusLine();
+        updateDocumentBar();
+    });
+    connect(&inspector, &InspectorModel::urlChanged, this, &MainWindow::updateDocumentBar);
+    connect(&content_, &ContentView::alertsChanged, this, &MainWindow::showNextAlert, Qt::QueuedConnection);
+
+    rebuildMenus();
+    rebuildSidebar();
+    updateStatusLine();
+    showSelection();
+}
+
+QWidget* MainWindow::buildSidebar() {
+    auto* column = new QWidget(this);
+    column->setMinimumWidth(205);
+    column->setMaximumWidth(280);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    sidebar_ = new QTreeWidget(column);
+    sidebar_->setObjectName("sidebar");
+    sidebar_->setHeaderHidden(true);
+    sidebar_->setRootIsDecorated(false);
+    layout->addWidget(sidebar_, 1);
+    statusLine_ = new QLabel(column);
+    statusLine_->setObjectName("statusLine");
+    statusLine_->setContentsMargins(12, 8, 12, 8);
+    layout->addWidget(statusLine_);
+
+    connect(sidebar_, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (fillingSidebar_) return;
+        const auto items = sidebar_->selectedItems();
+        if (items.isEmpty()) return;
+        const QVariant value = items.front()->data(0, selectionRole);
+        if (value.isValid()) app_.commandRelay().setSelection(static_cast<SidebarSelection>(value.toInt()));
+    });
+    // Sections stay open; only the "Office Library" group folds.
+    connect(sidebar_, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+        if (!item->parent()) sidebar_->expandItem(item);
+    });
+    return column;
+}
+
+QWidget* MainWindow::buildPageArea() {
+    auto* area = new QWidget(this);
+    area->setMinimumWidth(640);
+    pageLayout_ = new QVBoxLayout(area);
+    pageLayout_->setContentsMargins(0, 0, 0, 0);
+    pageLayout_->setSpacing(0);
+
+    documentBar_ = new QWidget(area);
+    documentBar_->setObjectName("documentBar");
+    documentBar_->setAutoFillBackground(true);
+    documentBar_->setBackgroundRole(QPalette::AlternateBase);
+    auto* bar = new QHBoxLayout(documentBar_);
+    bar->setContentsMargins(24, 10, 24, 10);
+    auto* icon = new QLabel(documentBar_);
+    icon->setPixmap(symbolIcon("doc.richtext").pixmap(16, 16));
+    bar->addWidget(icon);
+    documentName_ = new ElidedLabel(documentBar_);
+    documentName_->setObjectName("documentName");
+    bar->addWidget(documentName_, 1);
+    auto* unchanged = new QLabel("Original stays unchanged", documentBar_);
+    unchanged->setForegroundRole(QPalette::PlaceholderText);
+    bar->addWidget(unchanged);
+    pageLayout_->addWidget(documentBar_);
+    return area;
+}
+
+void MainWindow::rebuildSidebar() {
+    fillingSidebar_ = true;
+    sidebar_->clear();
+    for (const auto& section : content_.sidebar()) {
+        QTreeWidgetItem* parent = nullptr;
+        if (!section.title.empty()) {
+            parent = headerItem(section.title);
+            sidebar_->addTopLevelItem(parent);
+        }
+        for (auto selection : section.rows) {
+            if (parent)
+                parent->addChild(rowItem(selection));
+            else
+                sidebar_->addTopLevelItem(rowItem(selection));
+        }
+        if (parent) parent->setExpanded(true);
+        if (!section.groupTitle.empty() && parent) {
+            auto* group = new QTreeWidgetItem({text(section.groupTitle)});
+            group->setFlags(Qt::ItemIsEnabled);
+            group->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+            for (auto selection : section.groupRows) group->addChild(rowItem(selection));
+            parent->addChild(group);
+            group->setExpanded(false);
+        }
+    }
+    fillingSidebar_ = false;
+    showSelection();
+}
+
+void MainWindow::showSelection() {
+    const auto highlighted = content_.highlightedRow();
+    fillingSidebar_ = true;
+    sidebar_->clearSelection();
+    for (QTreeWidgetItemIterator it(sidebar_); *it; ++it) {
+        const QVariant value = (*it)->data(0, selectionRole);
+        if (highlighted && value.isValid() && value.toInt() == static_cast<int>(*highlighted)) {
+            (*it)->setSelected(true);
+            sidebar_->setCurrentItem(*it);
+        }
+    }
+    fillingSidebar_ = false;
+
+    const SidebarSelection shown = content_.page();
+    if (page_) {
+        // The old page may be running the click that moved the window on, so it goes later.
+        pageLayout_->removeWidget(page_);
+        page_->hide();
+        page_->deleteLater();
+    }
+    page_ = makePlaceholderPage(shown, {app_, [this](auto actions) { publishActions(std::move(actions)); }});
+    page_->setParent(this);
+    pageLayout_->addWidget(page_, 1);
+    content_.pageAppeared(shown);
+    updateDocumentBar();
+}
+
+void MainWindow::publishActions(std::optional<WorkspaceActions> actions) {
+    const bool hadActions = focusedActions_.has_value();
+    focusedActions_ = std::move(actions);
+    if (hadActions || focusedActions_) rebuildMenus();
+}
+
+void MainWindow::rebuildMenus() {
+    menuBar()->clear();
+    const TavolinCommands commands(app_.commandRelay(), focusedActions_);
+    std::function<void(QMenu*, const std::vector<MenuCommand>&)> fill = [&](QMenu* menu, const auto& items) {
+        for (const auto& item : items) {
+            if (item.isSeparator) {
+                menu->addSeparator();
+                continue;
+            }
+            if (!item.submenu.empty()) {
+                QMenu* submenu = menu->addMenu(symbolIcon(item.symbol), literal(item.title));
+                fill(submenu, item.submenu);
+                continue;
+            }
+            QAction* action = menu->addAction(symbolIcon(item.symbol), literal(item.title));
+            if (!item.shortcut.empty()) action->setShortcut(QKeySequence(text(item.shortcut)));
+            action->setEnabled(item.enabled);
+            if (item.action) connect(action, &QAction::triggered, this, [run = item.action] { run(); });
+        }
+    };
+    for (const auto& section : commands.menus()) fill(menuBar()->addMenu(literal(section.title)), section.items);
+}
+
+void MainWindow::updateDocumentBar() {
+    documentBar_->setVisible(content_.showsDocumentBar());
+    documentName_->setFullText(text(content_.documentBarTitle()));
+}
+
+void MainWindow::updateStatusLine() {
+    statusLine_->setText(text(content_.statusText()));
+}
+
+void MainWindow::showNextAlert() {
+    if (alert_) return;
+    const auto alert = content_.currentAlert();
+    if (!alert) return;
+    alert_ = new QMessageBox(QMessageBox::Warning, text(alert->title), text(alert->message), QMessageBox::Ok, this);
+    alert_->setObjectName("alert");
+    alert_->setTextFormat(Qt::PlainText);
+    alert_->setWindowModality(Qt::WindowModal);
+    connect(alert_, &QMessageBox::finished, this, [this, order = alert->order] {
+        alert_->deleteLater();
+        alert_ = nullptr;
+        content_.dismissAlert(order);
+        QTimer::singleShot(0, this, &MainWindow::showNextAlert);
+    });
+    alert_->open();
+}
+
+void MainWindow::showSheet() {
+    auto& relay = app_.commandRelay();
+    const auto editor = relay.editor();
+    if (!editor) {
+        if (sheet_) sheet_->reject();
+        return;
+    }
+    if (sheet_) return;
+    sheet_ = new QDialog(this);
+    sheet_->setObjectName("bulkTypography");
+    sheet_->setWindowModality(Qt::WindowModal);
+    const bool fonts = *editor == TypographyEditor::fonts;
+    sheet_->setWindowTitle(fonts ? "Change All Fonts" : "Change Proofing Languages");
+    auto* layout = new QVBoxLayout(sheet_);
+    layout->addWidget(new QLabel(sheet_->windowTitle(), sheet_));
+    if (fonts && relay.sourceFont()) {
+        auto* source = new QLabel(text(*relay.sourceFont()), sheet_);
+        source->setTextFormat(Qt::PlainText);
+        layout->addWidget(source);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, sheet_);
+    QPushButton* preview = buttons->addButton("Preview Changes", QDialogButtonBox::AcceptRole);
+    connect(preview, &QPushButton::clicked, sheet_, [&relay] { relay.requestPreview(); });
+    connect(buttons, &QDialogButtonBox::accepted, sheet_, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, sheet_, &QDialog::reject);
+    layout->addWidget(buttons);
+    connect(sheet_, &QDialog::finished, this, [this, &relay] {
+        sheet_->deleteLater();
+        sheet_ = nullptr;
+        relay.setEditor(std::nullopt);
+        relay.setSourceFont(std::nullopt);
+    });
+    sheet_->open();
+}
+
+void MainWindow::chooseFileToOpen() {
+    auto* dialog = new QFileDialog(this, "Open Presentation", QString(), "Presentations (*.pptx *.pptm *.potx *.potm)");
+    dialog->setObjectName("openPanel");
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& file) {
+        app_.inspectorModel().open(std::filesystem::path(file.toStdString()));
+    });
+    dialog->open();
+}
+
+void MainWindow::closePresentation() {
+    app_.inspectorModel().reset();
+    app_.repairModel().reset();
+    app_.commandRelay().setSelection(SidebarSelection::home);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (startedUp_) return;
+    startedUp_ = true;
+    QTimer::singleShot(0, this, [this] {
+        app_.startUp();
+        app_.libraryModel().restore();
+    });
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (presentationIn(event->mimeData())) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const auto file = presentationIn(event->mimeData());
+    if (!file) return;
+    event->acceptProposedAction();
+    app_.inspectorModel().open(*file);
+}
+
+}  // namespace TavolinWidgets

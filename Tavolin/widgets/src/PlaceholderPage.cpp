@@ -1,0 +1,199 @@
+#include <TavolinWidgets/PlaceholderPage.hpp>
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace TavolinWidgets {
+
+namespace {
+
+using namespace Tavolin;
+
+QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
+
+// Buttons, boxes and tabs read "&" as a shortcut marker; these texts mean the character.
+QString literal(const QString& title) { return QString(title).replace('&', "&&"); }
+
+// Text that comes from a file: never read as rich text.
+QLabel* plainLabel(const std::string& value, QWidget* parent) {
+    auto* label = new QLabel(text(value), parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+QPushButton* button(const QString& title, QWidget* parent, std::function<void()> action) {
+    auto* push = new QPushButton(literal(title), parent);
+    QObject::connect(push, &QPushButton::clicked, parent, [action = std::move(action)] { action(); });
+    return push;
+}
+
+struct Page {
+    QWidget* widget;
+    QVBoxLayout* layout;
+};
+
+Page page(SidebarSelection selection) {
+    auto* widget = new QWidget;
+    widget->setObjectName(text(rawValue(selection)));
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(24, 24, 24, 24);
+    auto* heading = new QLabel(text(title(selection)), widget);
+    QFont font = heading->font();
+    font.setPointSizeF(font.pointSizeF() * 1.6);
+    font.setBold(true);
+    heading->setFont(font);
+    layout->addWidget(heading);
+    return {widget, layout};
+}
+
+void finish(Page& built) { built.layout->addStretch(1); }
+
+void addEmptyNoticeUnlessOpen(Page& built, const InspectorModel& inspector) {
+    if (!inspector.inventory()) built.layout->addWidget(new QLabel("No presentation is open.", built.widget));
+}
+
+QWidget* homePage(PageContext context) {
+    auto built = page(SidebarSelection::home);
+    auto& relay = context.app.commandRelay();
+    built.layout->addWidget(button("Open Presentation\u2026", built.widget, [&relay] { relay.requestOpen(); }));
+    for (auto target : {SidebarSelection::studioThemes, SidebarSelection::assets, SidebarSelection::libraryFonts,
+                        SidebarSelection::libraryColors})
+        built.layout->addWidget(button(text(title(target)), built.widget, [&relay, target] { relay.setSelection(target); }));
+    finish(built);
+    return built.widget;
+}
+
+QWidget* overviewPage(SidebarSelection selection, PageContext context) {
+    auto built = page(selection);
+    const auto& inspector = context.app.inspectorModel();
+    addEmptyNoticeUnlessOpen(built, inspector);
+    if (inspector.url()) built.layout->addWidget(plainLabel(inspector.url()->filename().string(), built.widget));
+    finish(built);
+    return built.widget;
+}
+
+QWidget* fontsPage(PageContext context) {
+    auto built = page(SidebarSelection::presentationFonts);
+    auto& relay = context.app.commandRelay();
+    addEmptyNoticeUnlessOpen(built, context.app.inspectorModel());
+    built.layout->addWidget(button("Change All Fonts\u2026", built.widget,
+                                   [&relay] { relay.setEditor(TypographyEditor::fonts); }));
+    for (const auto& usage : context.app.inspectorModel().fonts()) {
+        if (!usage.font) continue;
+        auto* row = new QHBoxLayout;
+        row->addWidget(plainLabel(usage.font->rawValue, built.widget), 1);
+        row->addWidget(button("Replace this font\u2026", built.widget, [&relay, name = usage.font->rawValue] {
+            relay.setSourceFont(name);
+            relay.setEditor(TypographyEditor::fonts);
+        }));
+        built.layout->addLayout(row);
+    }
+    finish(built);
+    return built.widget;
+}
+
+QWidget* languagePage(PageContext context) {
+    auto built = page(SidebarSelection::presentationLanguage);
+    auto& relay = context.app.commandRelay();
+    auto& inspector = context.app.inspectorModel();
+    addEmptyNoticeUnlessOpen(built, inspector);
+    built.layout->addWidget(button("Change Proofing Languages\u2026", built.widget,
+                                   [&relay] { relay.setEditor(TypographyEditor::languages); }));
+    for (const auto& usage : inspector.languages()) {
+        auto* expected = new QCheckBox(literal(text(usage.tag.rawValue)), built.widget);
+        expected->setChecked(inspector.expectedLanguages().contains(usage.tag));
+        QObject::connect(expected, &QCheckBox::toggled, built.widget, [&inspector, tag = usage.tag](bool checked) {
+            auto languages = inspector.expectedLanguages();
+            if (checked)
+                languages.insert(tag);
+            else
+                languages.erase(tag);
+            inspector.setExpectedLanguages(std::move(languages));
+        });
+        built.layout->addWidget(expected);
+    }
+    finish(built);
+    return built.widget;
+}
+
+QWidget* filePage(PageContext context) {
+    auto built = page(SidebarSelection::presentationFile);
+    auto& relay = context.app.commandRelay();
+    addEmptyNoticeUnlessOpen(built, context.app.inspectorModel());
+    built.layout->addWidget(button("Review Sharing in Repair", built.widget, [&relay] {
+        relay.setRepairPage(RepairPage::sharing);
+        relay.setSelection(SidebarSelection::presentationRepair);
+    }));
+    finish(built);
+    return built.widget;
+}
+
+QWidget* repairPage(SidebarSelection selection, PageContext context) {
+    auto built = page(selection);
+    auto& relay = context.app.commandRelay();
+    auto& repair = context.app.repairModel();
+    auto* tabs = new QTabBar(built.widget);
+    tabs->setObjectName("repairPages");
+    for (const char* name : {"Typography", "Slides & Themes", "Sharing", "Review & Save"}) tabs->addTab(literal(name));
+    tabs->setCurrentIndex(static_cast<int>(relay.repairPage()));
+    QObject::connect(tabs, &QTabBar::currentChanged, built.widget,
+                     [&relay](int index) { relay.setRepairPage(static_cast<RepairPage>(index)); });
+    QObject::connect(&relay, &CommandRelay::repairPageChanged, tabs,
+                     [tabs, &relay] { tabs->setCurrentIndex(static_cast<int>(relay.repairPage())); });
+    built.layout->addWidget(tabs);
+    auto* notice = new QLabel(built.widget);
+    notice->setObjectName("repairNotice");
+    notice->setTextFormat(Qt::PlainText);
+    auto showNotice = [notice, &repair] { notice->setText(text(repair.notice().value_or(""))); };
+    showNotice();
+    QObject::connect(&repair, &RepairModel::noticeChanged, notice, showNotice);
+    built.layout->addWidget(notice);
+    built.layout->addWidget(button("Change All Fonts\u2026", built.widget,
+                                   [&relay] { relay.setEditor(TypographyEditor::fonts); }));
+    finish(built);
+    return built.widget;
+}
+
+// The library pages answer a creation request addressed to them by taking it off the relay.
+QWidget* libraryPage(SidebarSelection selection, PageContext context) {
+    auto built = page(selection);
+    auto& relay = context.app.commandRelay();
+    auto takeRequest = [&relay, selection] {
+        if (relay.creationTarget() == selection) relay.setCreationTarget(std::nullopt);
+    };
+    takeRequest();
+    QObject::connect(&relay, &CommandRelay::creationIDChanged, built.widget, takeRequest);
+    if (context.publishActions) context.publishActions(WorkspaceActions{});
+    finish(built);
+    return built.widget;
+}
+
+}  // namespace
+
+QWidget* makePlaceholderPage(SidebarSelection selection, PageContext context) {
+    using enum SidebarSelection;
+    if (context.publishActions) context.publishActions(std::nullopt);
+    switch (selection) {
+    case home: return homePage(context);
+    case presentationOverview:
+    case presentationAudit: return overviewPage(selection, context);
+    case presentationFonts: return fontsPage(context);
+    case presentationLanguage: return languagePage(context);
+    case presentationFile: return filePage(context);
+    case presentationStructure:
+    case presentationRepair: return repairPage(selection, context);
+    case studioThemes:
+    case assets:
+    case libraryFonts:
+    case libraryColors: return libraryPage(selection, context);
+    }
+    return homePage(context);
+}
+
+}  // namespace TavolinWidgets

@@ -1,0 +1,13 @@
+// Starts the app: its models, its one window and the event loop.
+#include <TavolinWidgets/MainWindow.hpp>
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName("Tavolin");
+    Tavolin::TavolinApp app;
+    TavolinWidgets::MainWindow window(app);
+    window.show();
+    return QApplication::exec();
+}
