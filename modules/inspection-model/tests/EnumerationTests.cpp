@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include <Platform/JSON.hpp>
 #include <vector>
 
 #include <PresentationModel/DocumentProperties.hpp>
@@ -20,7 +22,7 @@ namespace PresentationModel {
 namespace {
 
 /// Checks the texts of all cases in declaration order, that each text reads
-/// back as its case, and that other spellings read as nothing.
+/// back as its case (also through JSON), and that other spellings read as nothing.
 template <class E>
 void expectCases(const std::vector<std::string>& texts) {
     const auto cases = allCases<E>();
@@ -33,6 +35,11 @@ void expectCases(const std::vector<std::string>& texts) {
         capitalised[0] = static_cast<char>(capitalised[0] - 'a' + 'A');
         EXPECT_EQ(fromString<E>(capitalised), std::nullopt);
         EXPECT_EQ(fromString<E>(texts[i] + " "), std::nullopt);
+        // The encoded form is the text as a JSON string, and reads back as the case.
+        const JSONValue encoded = encodeJSON(cases[i]);
+        EXPECT_EQ(encoded, JSONValue(texts[i]));
+        EXPECT_EQ(decodeJSON<E>(Platform::JSON::parse(encoded.dump())), cases[i]);
+        EXPECT_THROW(decodeJSON<E>(JSONValue(capitalised)), Platform::JSON::DecodingError);
     }
     EXPECT_EQ(fromString<E>(""), std::nullopt);
 }

@@ -39,6 +39,12 @@ TEST(RepairPlan, EqualityKeepsAbsentApartFromEmptyAndComparesSetsAsSets) {
     const RepairPlan absent{};
     EXPECT_NE(absent, (RepairPlan{.excludedTypographySites = std::set<TypographySite>{}}));
     EXPECT_NE(absent, (RepairPlan{.roleOverrides = std::map<TypographySite, TypographyRole>{}}));
+    // Both plans are empty, yet a plan that was previewed without exclusions is
+    // not the plan that now excludes a site.
+    const RepairPlan onlyExclusion{.excludedTypographySites = std::set{siteA}};
+    EXPECT_TRUE(onlyExclusion.isEmpty());
+    EXPECT_TRUE(absent.isEmpty());
+    EXPECT_NE(onlyExclusion, absent);
 
     RepairPlan addedAB{.excludedTypographySites = std::set<TypographySite>{}};
     addedAB.excludedTypographySites->insert(siteA);
