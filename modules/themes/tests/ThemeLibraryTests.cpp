@@ -386,6 +386,13 @@ TEST_F(ThemeLibraryTest, Restoring) {
     EXPECT_EQ(contents(colorsFolder() / "Brand.xml"), colorFileText(otherColors()));
     EXPECT_EQ(contents(backups() / "Brand 2024-05-01T12-34-56Z.xml"), "not a scheme");
 
+    // Without a copy of what it would replace, nothing is restored.
+    faulty->failing = {FaultyFileSystem::Step::copyNoReplace};
+    expectError([&] { store.restore(backups() / "Junk.xml", colorsFolder() / "Brand.xml"); }, Kind::writeFailed,
+                "backup of Brand.xml failed: " + noSpace);
+    faulty->failing.clear();
+    EXPECT_EQ(contents(colorsFolder() / "Brand.xml"), colorFileText(otherColors()));
+
     write(themes.themesFolder / "blocked", "a file where a folder should be");
     expectError([&] { store.restore(backups() / "Junk.xml", themes.themesFolder / "blocked" / "x.xml"); },
                 Kind::themeFolderUnavailable, "");
