@@ -162,6 +162,9 @@ TEST(PropertyPatches, ClearingRemovesEveryPieceOfTheValue)
         {"<dc:creator><![CDATA[Ann]]></dc:creator>", "<dc:creator></dc:creator>", "Ann"},
         {"<dc:creator>Ann</dc:creator><dc:title/><dc:creator>Bo</dc:creator>",
          "<dc:creator></dc:creator><dc:title/><dc:creator></dc:creator>", "AnnBo"},
+        {"<dc:creator>A<![CDATA[</dc:creator>]]>n</dc:creator>", "<dc:creator></dc:creator>", "A</dc:creator>n"},
+        {"<dc:creator/><dc:creator><![CDATA[Bo]]></dc:creator>",
+         "<dc:creator></dc:creator><dc:creator></dc:creator>", "Bo"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.children);

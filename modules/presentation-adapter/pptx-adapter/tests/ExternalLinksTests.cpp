@@ -102,7 +102,8 @@ TEST(LinkPatches, RewritesOnlyTargetBytesEscapedForTheirQuote)
 {
     const PresentationDocument document = twoSlidesWithLinks();
     const std::string quoted = "https://x.example/?q=1&r='s'\"t\"";
-    const std::string spoken = "say \"hi\" it's <here>";
+    // White space goes in as character references, or a reader would turn it into spaces.
+    const std::string spoken = "say \"hi\" it's <here>\t\n";
     const auto step = document.linkPatches({.linkChanges = {
                                                 {slide2, "rId7", "https://c.example/"}, // already so: no change
                                                 {slide1, "rId3", spoken},
@@ -111,7 +112,7 @@ TEST(LinkPatches, RewritesOnlyTargetBytesEscapedForTheirQuote)
 
     auto expected = relsPart(slide1Links);
     expected.replace(expected.find("https://a.example/"), 18, "https://x.example/?q=1&amp;r=&apos;s&apos;\"t\"");
-    expected.replace(expected.find("file:///b.png"), 13, "say &quot;hi&quot; it's &lt;here>");
+    expected.replace(expected.find("file:///b.png"), 13, "say &quot;hi&quot; it's &lt;here>&#9;&#10;");
     const auto parts = patchedParts(document, step.patches);
     ASSERT_EQ(parts.size(), 1U);
     EXPECT_EQ(parts.at(slide1Rels), expected);
@@ -169,8 +170,24 @@ TEST(LinkPatches, Refusals)
         EXPECT_EQ(themeErrorOf([&] { document.linkPatches({.linkChanges = c.changes}); }), c.expected);
     }
 
-    // The same id in two parts is two independent changes.
-    EXPECT_EQ(document.linkPatches({.linkChanges = {{slide1, "rId2", "a:"}, {slide2, "rId7", "b:"}}}).effects.size(), 2U);
+}
+
+TEST(LinkPatches, SameIdInTwoPartsIsTwoIndependentChanges)
+{
+    PresentationBuilder deck;
+    deck.slides = {
+        SlideSpec{.shapes = {ShapeSpec::textBox({RunSpec{.text = "a", .hyperlink = "https://one.example/"}})}},
+        SlideSpec{.shapes = {ShapeSpec::textBox({RunSpec{.text = "b", .hyperlink = "https://two.example/"}})}},
+    };
+    const PresentationDocument document = openDeck(deck);
+    const auto step = document.linkPatches({.linkChanges = {{slide2, "rId2", "b:"}, {slide1, "rId2", "a:"}}});
+    ASSERT_EQ(step.patches.size(), 2U);
+    const auto after = reopened(document, step.patches).externalLinks();
+    ASSERT_EQ(after.size(), 2U);
+    EXPECT_EQ(after[0].id(), slide1 + "#rId2");
+    EXPECT_EQ(after[0].target, "a:");
+    EXPECT_EQ(after[1].id(), slide2 + "#rId2");
+    EXPECT_EQ(after[1].target, "b:");
 }
 
 TEST(LinkPatches, NoChangesReadNothing)
