@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 using PresentationModel::RepairRule;
@@ -30,8 +32,15 @@ TEST(QualifiedNames, CollectorReadsAnyPrefixEngineOnlyTheWrittenOne)
     const PPTXAdapter::PartJob job{0, PresentationModel::PresentationPartKind::slide, 1, "ppt/slides/slide1.xml",
                                    std::nullopt, PPTXAdapter::PartScope::whole};
 
-    const std::vector<std::pair<std::string, std::size_t>> cases{{"a", 2}, {"x", 0}};
-    for (const auto& [prefix, patchCount] : cases) {
+    // The typography walk of the bulk rules matches qualified names too.
+    PresentationModel::RepairPlan bulk;
+    bulk.rules = {{RepairRule::BulkLanguage{PresentationModel::TypographyRole::other,
+                                            PresentationModel::TypographyScript::other, Themes::LanguageTag("fr-FR")}}};
+
+    // Prefix; patches of the explicit rules; of the bulk rule; sites the walk found (language and font).
+    const std::vector<std::tuple<std::string, std::size_t, std::size_t, std::size_t>> cases{{"a", 2, 1, 2},
+                                                                                            {"x", 0, 0, 0}};
+    for (const auto& [prefix, patchCount, bulkCount, siteCount] : cases) {
         const std::string xml = slideWithPrefix(prefix);
         const std::vector<std::uint8_t> data(xml.begin(), xml.end());
 
@@ -41,6 +50,9 @@ TEST(QualifiedNames, CollectorReadsAnyPrefixEngineOnlyTheWrittenOne)
 
         const auto result = RepairEngine::patches(plan, data, job.path, std::nullopt, std::nullopt, {});
         EXPECT_EQ(result.patches.size(), patchCount) << prefix;
+        const auto walked = RepairEngine::patches(bulk, data, job.path, std::nullopt, std::nullopt, {});
+        EXPECT_EQ(walked.patches.size(), bulkCount) << prefix;
+        EXPECT_EQ(walked.unclassified.size(), siteCount) << prefix;
     }
 }
 

@@ -9,9 +9,13 @@
 #include <PresentationModel/RepairPlan.hpp>
 #include <PresentationModel/RepairPreview.hpp>
 
+#include <PPTXAdapter/MasterChanges.hpp>
+#include <PPTXAdapter/ThemePatches.hpp>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <unistd.h>
 
@@ -25,6 +29,7 @@ using PresentationModel::PresentationPartKind;
 using PresentationModel::RepairPlan;
 using PresentationModel::RepairPreview;
 using PresentationModel::RepairRule;
+using PresentationTestSupport::DiagramSpec;
 using PresentationTestSupport::MasterSpec;
 using PresentationTestSupport::RunSpec;
 using PresentationTestSupport::ShapeSpec;
@@ -191,6 +196,21 @@ TEST(RepairCopy, FailedWriteLeavesNothingBehind)
     EXPECT_EQ(missing->kind(), PresentationThemeError::Kind::writeFailed);
     EXPECT_TRUE(missing->detail().starts_with("cannot write copy.pptx: ")) << missing->detail();
 
+    // A folder in the destination's place: the temporary copy is written, the rename fails, and
+    // the temporary copy goes again.
+    fs::create_directory(folder / "taken.pptx");
+    std::ofstream(folder / "taken.pptx" / "keep") << "kept";
+    const auto folderInTheWay = themeErrorOf([&] { document.write(plan, folder / "taken.pptx"); });
+    ASSERT_TRUE(folderInTheWay);
+    EXPECT_EQ(folderInTheWay->kind(), PresentationThemeError::Kind::writeFailed);
+    EXPECT_TRUE(folderInTheWay->detail().starts_with("cannot write taken.pptx: ")) << folderInTheWay->detail();
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::directory_iterator(folder.path()))
+        left.push_back(entry.path().filename());
+    EXPECT_EQ(left, (std::vector<fs::path>{"taken.pptx"}));
+    EXPECT_EQ(Platform::readFile(folder / "taken.pptx" / "keep"), (Bytes{'k', 'e', 'p', 't'}));
+    fs::remove_all(folder / "taken.pptx");
+
     if (geteuid() == 0)
         GTEST_SKIP() << "permissions do not bind the superuser";
     fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
@@ -315,6 +335,11 @@ TEST(RepairPreview, RemovedPartsReportNothing)
               (std::vector<NormalizationSkip>{{Reason::partHasNoTheme, std::nullopt, 1},
                                               {Reason::alreadyBeingReplaced, Themes::FontName("Arial"), 1}}));
     EXPECT_EQ(preview.masterRemovalEffects.size(), 1u);
+    // The removed layout's text is a text box, so its sites would be unclassified: none are listed.
+    for (const auto& sites : {preview.typographySites, preview.unclassifiedSites}) {
+        for (const auto& site : sites.value_or(std::vector<PresentationModel::TypographySite>{}))
+            EXPECT_EQ(site.part.str().find("slideLayout3"), std::string::npos) << site.part.str();
+    }
 }
 
 TEST(RepairPreview, SkipsMergedByReasonAndFont)
@@ -365,9 +390,95 @@ TEST(RepairPreview, ThemeChangeAndThemeFontRewriteConflict)
                                                   PresentationModel::FontDestination::named(Themes::FontName("X"))}}};
     const auto document = openDeck(deck);
     const auto error = themeErrorOf([&] { document.preview(plan); });
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->kind(), PresentationThemeError::Kind::validationFailed) << error->description();
+    EXPECT_EQ(error, PresentationThemeError::validationFailed("the fonts of ppt/theme/theme1.xml are both replaced by a "
+                                                              "theme change and changed by a bulk font rule"));
 
     plan.rules.clear(); // either change alone is fine
+    EXPECT_EQ(themeErrorOf([&] { document.preview(plan); }), std::nullopt);
+}
+
+// Skips equal in count and font keep the order in which their parts come in the job list, so one
+// plan gives the same preview on every run, however the part tasks finish.
+TEST(RepairPreview, SkipTiesFollowJobOrder)
+{
+    using Reason = NormalizationSkip::Reason;
+    const NormalizationSkip symbol{Reason::symbolSlot, Themes::FontName("Beta"), 1};
+    const NormalizationSkip ambiguous{Reason::ambiguousRole, Themes::FontName("Beta"), 1};
+    const NormalizationSkip noTheme{Reason::partHasNoTheme, std::nullopt, 1}; // the presentation part's
+    const RunSpec symbolRun{.text = "Symbol", .sym = "Beta"};
+    const RunSpec latinRun{.text = "Latin", .latin = "Beta"};
+    const std::pair<std::vector<RunSpec>, std::vector<NormalizationSkip>> cases[] = {
+        {{symbolRun, latinRun}, {noTheme, symbol, ambiguous}},
+        {{latinRun, symbolRun}, {noTheme, ambiguous, symbol}},
+    };
+    for (const auto& [runs, expected] : cases) {
+        PresentationBuilder deck;
+        deck.masters[0].theme.major.latin = deck.masters[0].theme.minor.latin = "Beta";
+        for (const auto& run : runs)
+            deck.slides.push_back({.shapes = {ShapeSpec::textBox({run})}});
+        RepairPlan plan;
+        plan.rules = {normalize()};
+        const auto document = openDeck(deck);
+        for (int attempt = 0; attempt < 5; ++attempt)
+            EXPECT_EQ(document.preview(plan).normalizationSkips, expected) << attempt;
+    }
+}
+
+// A diagram's data part and its drawing part are one place: their counts add up to one site.
+TEST(RepairPreview, DiagramDataAndDrawingCountAsOnePlace)
+{
+    PresentationBuilder deck;
+    deck.slides = {{.diagrams = {DiagramSpec{.runs = {{.text = "Step", .latin = "Arial"}}, .writesDrawing = true}}}};
+    RepairPlan plan;
+    plan.rules = {replaceFont("Arial", "Inter")};
+    const auto preview = openDeck(deck).preview(plan);
+    ASSERT_EQ(preview.effects.size(), 1u);
+    EXPECT_EQ(preview.effects[0].sites,
+              (std::vector<PresentationModel::RepairSite>{{whole(PresentationPartKind::diagram, 1), 2}}));
+}
+
+// The steps run in a fixed order and the first refusal ends the pass. With a fault planted for
+// every step, the pass reports each step's own refusal in turn as the earlier faults are mended.
+TEST(RepairPass, StepsRunInTheirFixedOrder)
+{
+    PresentationBuilder deck;
+    deck.slides = {{.shapes = {text("Arial", "en-GB")}}};
+    const auto document = openDeck(deck);
+
+    RepairPlan plan;
+    plan.themeChanges = {{9, std::nullopt, std::nullopt}};
+    plan.rules = {RepairRule{RepairRule::BulkFont{PresentationModel::TypographyRole::heading,
+                                                  PresentationModel::TypographyScript::western, std::nullopt,
+                                                  PresentationModel::FontDestination::named(Themes::FontName("Geo\x02rgia"))}},
+                  replaceLanguage("en-GB", "en\x01")};
+    plan.linkChanges = {{"ppt/slides/slide1.xml", "rId99", "https://new.example/"}};
+    plan.propertyChanges = {{DocumentProperties::Field::title, "Bad\x01title"}};
+    plan.masterRemovals = {7};
+    plan.slidesToReveal = {1}; // slide 1 is not hidden
+
+    struct Step {
+        const char* name;
+        std::function<void()> run;  // the step alone, on the plan as it stands
+        std::function<void()> mend; // takes the step's fault out of the plan
+    };
+    const Step steps[] = {
+        {"theme changes", [&] { document.themeChangePatches(plan); }, [&] { plan.themeChanges.clear(); }},
+        {"theme fonts", [&] { document.themeFontPatches(plan); }, [&] { plan.rules.erase(plan.rules.begin()); }},
+        {"links", [&] { document.linkPatches(plan); }, [&] { plan.linkChanges.clear(); }},
+        {"properties", [&] { document.propertyPatches(plan); }, [&] { plan.propertyChanges.clear(); }},
+        {"masters", [&] { document.masterPatches(plan); }, [&] { plan.masterRemovals.clear(); }},
+        {"reveal", [&] { document.revealPatches(plan); }, [&] { plan.slidesToReveal.clear(); }},
+    };
+    for (const auto& step : steps) {
+        const auto own = themeErrorOf(step.run);
+        ASSERT_TRUE(own) << step.name;
+        EXPECT_EQ(themeErrorOf([&] { document.preview(plan); }), own) << step.name;
+        step.mend();
+    }
+    // Last, the typography rules, part by part.
+    EXPECT_EQ(themeErrorOf([&] { document.preview(plan); }),
+              PresentationThemeError::validationFailed("the new language of rule 1 holds a character that XML does "
+                                                       "not allow"));
+    plan.rules.clear();
     EXPECT_EQ(themeErrorOf([&] { document.preview(plan); }), std::nullopt);
 }

@@ -116,6 +116,8 @@ TEST(ThemeChangePatches, RefusesChangesThePresentationCannotTake)
     ThemeChange third = newSchemesFor(document, 3);
     ThemeChange fourth = first;
     fourth.masterIndex = 4;
+    ThemeChange unwritable = second;
+    unwritable.fonts->major.latin = FontName("Brand\x01Head");
 
     const std::vector<std::pair<std::vector<ThemeChange>, PresentationThemeError>> cases{
         {{third, first},
@@ -125,6 +127,8 @@ TEST(ThemeChangePatches, RefusesChangesThePresentationCannotTake)
          PresentationThemeError::validationFailed(
              "Master 2 and Master 2 share one theme, so they cannot be given different themes.")},
         {{second, fourth}, PresentationThemeError::invalidPackage("no slide master 4 in this presentation")},
+        {{unwritable},
+         PresentationThemeError::validationFailed("the major Latin typeface holds a character that XML does not allow")},
     };
     for (const auto& [changes, error] : cases)
         EXPECT_EQ(themeErrorOf([&] { document.themeChangePatches(plan({}, changes)); }), error);
