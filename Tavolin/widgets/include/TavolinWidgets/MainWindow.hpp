@@ -29,6 +29,10 @@ public:
 
     Tavolin::ContentView& content() { return content_; }
 
+    /// The shown page's Library actions (absent when it offers none); the
+    /// Library menu and "Export Copy…" are enabled from them.
+    void publishActions(std::optional<Tavolin::WorkspaceActions> actions);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -46,7 +50,6 @@ private:
     void showSheet();
     void chooseFileToOpen();
     void closePresentation();
-    void publishActions(std::optional<Tavolin::WorkspaceActions> actions);
 
     Tavolin::TavolinApp& app_;
     Tavolin::ContentView content_;
