@@ -251,7 +251,10 @@ TEST(InspectorModel, OverlappingOpensNeverMixTheirResults) {
 
     model.open("slow.pptx");
     EXPECT_TRUE(model.isLoading());
+    std::vector<bool> loading;  // the newer open takes over without isLoading dropping in between
+    QObject::connect(&model, &InspectorModel::isLoadingChanged, [&] { loading.push_back(model.isLoading()); });
     ASSERT_TRUE(openAndWait(model, "fast.pptx"));
+    EXPECT_EQ(loading, std::vector<bool>{false});
     release.set_value();
     // Let the abandoned open end and deliver (or not) before looking again.
     waitUntil([] { return false; }, std::chrono::milliseconds(300));
@@ -263,6 +266,23 @@ TEST(InspectorModel, OverlappingOpensNeverMixTheirResults) {
     EXPECT_FALSE(model.lastError());
     EXPECT_FALSE(model.isLoading());
     EXPECT_EQ(engine.audits.size(), 1u);
+}
+
+TEST(InspectorModel, ClosingWhileAnOpenRunsDropsThatOpen) {
+    Engine engine;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    engine.decks["slow.pptx"] = deck({namedFont("Slow Font")});
+    engine.decks["slow.pptx"].whileInspecting = [released] { released.wait(); };
+    InspectorModel model(engine.services());
+
+    model.open("slow.pptx");
+    model.reset();
+    EXPECT_FALSE(model.isLoading());
+    release.set_value();
+    waitUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_FALSE(model.url() || model.inventory() || model.lastError());
+    EXPECT_TRUE(engine.audits.empty());
 }
 
 TEST(InspectorModel, AFailedOpenClearsThePreviousPresentationAndKeepsItsMessage) {

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -79,6 +80,13 @@ TEST_F(MainWindowTest, OpeningADeckShowsTheOverviewWithThePresentationSection) {
     EXPECT_EQ(window.findChild<QLabel*>("statusLine")->text(), "Ready when you are");
     EXPECT_FALSE(menuAction(window, "Overview")->isEnabled());
     EXPECT_TRUE(menuAction(window, "Home")->isEnabled());
+    auto* toolBar = window.findChild<QToolBar*>("presentationToolBar");
+    ASSERT_NE(toolBar, nullptr);
+    ASSERT_EQ(toolBar->actions().size(), 2);
+    QAction* closeButton = toolBar->actions()[0];
+    EXPECT_EQ(closeButton->text(), "Close Presentation");
+    EXPECT_EQ(toolBar->actions()[1]->text(), "Open Presentation\u2026");
+    EXPECT_FALSE(closeButton->isVisible());
 
     app.commandRelay().setSelection(SidebarSelection::studioThemes);
     ASSERT_TRUE(open(app, deck("Quarterly review.pptx")));
@@ -101,10 +109,19 @@ TEST_F(MainWindowTest, OpeningADeckShowsTheOverviewWithThePresentationSection) {
     EXPECT_EQ(name->fullText(), "Quarterly review.pptx");
     EXPECT_FALSE(window.findChild<QWidget*>("documentBar")->isHidden());
 
+    EXPECT_TRUE(closeButton->isVisible());
+
     menuAction(window, "Close Presentation")->trigger();
     EXPECT_EQ(app.commandRelay().selection(), SidebarSelection::home);
     EXPECT_FALSE(app.commandRelay().documentOpen());
     EXPECT_TRUE(window.findChild<QWidget*>("documentBar")->isHidden());
+    EXPECT_FALSE(closeButton->isVisible());
+
+    ASSERT_TRUE(open(app, deck("Quarterly review.pptx")));
+    const auto closes = app.commandRelay().closeRequests();
+    closeButton->trigger();
+    EXPECT_EQ(app.commandRelay().closeRequests(), closes + 1);
+    EXPECT_FALSE(app.inspectorModel().inventory());
 }
 
 TEST_F(MainWindowTest, MenusFollowTheShownPagesActionsAndCarryTheirShortcuts) {

@@ -10,6 +10,7 @@
 #include <Tavolin/TavolinApp.hpp>
 #include <Tavolin/WorkspaceActions.hpp>
 
+class QAction;
 class QDialog;
 class QLabel;
 class QMessageBox;
@@ -40,6 +41,7 @@ protected:
 
 private:
     QWidget* buildSidebar();
+    void buildToolBar();
     QWidget* buildPageArea();
     void rebuildSidebar();
     void showSelection();
@@ -57,7 +59,9 @@ private:
     bool startedUp_ = false;
 
     QTreeWidget* sidebar_ = nullptr;
+    QLabel* statusIcon_ = nullptr;
     QLabel* statusLine_ = nullptr;
+    QAction* closeAction_ = nullptr;
     QWidget* documentBar_ = nullptr;
     ElidedLabel* documentName_ = nullptr;
     QVBoxLayout* pageLayout_ = nullptr;
