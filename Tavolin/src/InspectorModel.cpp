@@ -74,11 +74,11 @@ void InspectorModel::cancelRunningOpen() {
     if (!running_) return;
     running_->cancel();
     running_.reset();
-    setLoading(false);
 }
 
 void InspectorModel::open(const std::filesystem::path& url) {
-    reset();
+    // A newer open replaces a running one without isLoading dropping in between.
+    clearInspection();
     setLoading(true);
     const std::uint64_t generation = generation_;
     const Platform::CancellationToken token;
@@ -172,6 +172,11 @@ void InspectorModel::clearFacets(std::vector<Signal>& changed) {
 }
 
 void InspectorModel::reset() {
+    clearInspection();
+    setLoading(false);  // an open still running is abandoned
+}
+
+void InspectorModel::clearInspection() {
     cancelRunningOpen();
     std::vector<Signal> changed;
     clearFacets(changed);

@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <future>
 #include <map>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -151,6 +155,88 @@ TEST(InspectorModel, EveryWriteOfExpectedLanguagesRerunsTheAudit) {
     EXPECT_TRUE(engine.audits.back().installedFonts.has_value());
 }
 
+// A document whose every read first calls `onRead` with its name, then returns an empty value.
+struct ProbeDocument {
+    std::function<void(const std::string&)> onRead;
+
+    PresentationInventory inspect() const { return onRead("inspect"), PresentationInventory{}; }
+    PresentationThemes themeSchemes() const { return onRead("themeSchemes"), PresentationThemes{}; }
+    std::vector<ExternalLink> externalLinks() const { return onRead("externalLinks"), std::vector<ExternalLink>{}; }
+    PackageWeight weight(int) const { return onRead("weight"), PackageWeight{}; }
+    std::vector<EmbeddedFont> embeddedFonts() const { return onRead("embeddedFonts"), std::vector<EmbeddedFont>{}; }
+    DocumentProperties documentProperties() const { return onRead("documentProperties"), DocumentProperties{}; }
+    std::vector<PPTXAdapter::SlideSharingFacts> sharingFacts() const {
+        return onRead("sharingFacts"), std::vector<PPTXAdapter::SlideSharingFacts>{};
+    }
+    std::vector<std::int64_t> hiddenSlideNumbers() const {
+        return onRead("hiddenSlideNumbers"), std::vector<std::int64_t>{};
+    }
+    std::vector<MasterOutline> masterOutline() const { return onRead("masterOutline"), std::vector<MasterOutline>{}; }
+};
+
+Tavolin::InspectionServices probing(ProbeDocument document) {
+    return {[document](const std::filesystem::path&, const Platform::CancellationToken& token) {
+                return Tavolin::readConcurrently(document, token);
+            },
+            [](const PresentationInventory&, const PresentationThemes&, const AuditInputs&) { return ThemeAudit{}; }};
+}
+
+TEST(InspectorModel, TheNineReadsRunAtOnceAwayFromTheGUIThread) {
+    // As many reads as the pool has threads are in flight together, up to all nine.
+    const std::size_t target = std::min<std::size_t>(9, Platform::ThreadPool::shared().threadCount());
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::size_t running = 0, mostAtOnce = 0;
+    std::set<std::string> reads;
+    bool onGUIThread = false;
+    const auto guiThread = std::this_thread::get_id();
+    InspectorModel model(probing({[&](const std::string& read) {
+        std::unique_lock lock(mutex);
+        reads.insert(read);
+        onGUIThread = onGUIThread || std::this_thread::get_id() == guiThread;
+        mostAtOnce = std::max(mostAtOnce, ++running);
+        arrived.notify_all();
+        arrived.wait_for(lock, std::chrono::seconds(2), [&] { return mostAtOnce >= target; });
+        --running;
+    }}));
+
+    ASSERT_TRUE(openAndWait(model, "deck.pptx"));
+    EXPECT_FALSE(model.lastError());
+    EXPECT_EQ(reads.size(), 9u);
+    EXPECT_EQ(mostAtOnce, target);
+    EXPECT_FALSE(onGUIThread);
+}
+
+TEST(InspectorModel, AFailedRequiredReadCancelsTheReadsStillRunning) {
+    std::atomic<bool> inventoryStarted = false, inventoryCancelled = false;
+    InspectorModel model(probing({[&](const std::string& read) {
+        if (read == "weight") {
+            // Fail only once the inventory read is under way, so it has something to give up.
+            for (int tick = 0; tick < 200 && !inventoryStarted; ++tick)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            throw PresentationThemeError::invalidPackage("weight");
+        }
+        if (read != "inspect") return;
+        inventoryStarted = true;
+        // A long inventory read that gives up only when cancelled.
+        for (int tick = 0; tick < 1000; ++tick) {
+            try {
+                Platform::checkCancellation();
+            } catch (const Platform::CancellationError&) {
+                inventoryCancelled = true;
+                throw;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }}));
+
+    ASSERT_TRUE(openAndWait(model, "deck.pptx"));
+    EXPECT_TRUE(inventoryCancelled);
+    EXPECT_EQ(model.lastError(), "This file could not be read as a presentation (weight). It may be damaged. If "
+                                 "PowerPoint can still open it, saving a fresh copy from there often fixes it.");
+    EXPECT_FALSE(model.url() || model.inventory() || model.weight());
+}
+
 TEST(InspectorModel, OverlappingOpensNeverMixTheirResults) {
     Engine engine;
     std::promise<void> release;
@@ -165,7 +251,10 @@ TEST(InspectorModel, OverlappingOpensNeverMixTheirResults) {
 
     model.open("slow.pptx");
     EXPECT_TRUE(model.isLoading());
+    std::vector<bool> loading;  // the newer open takes over without isLoading dropping in between
+    QObject::connect(&model, &InspectorModel::isLoadingChanged, [&] { loading.push_back(model.isLoading()); });
     ASSERT_TRUE(openAndWait(model, "fast.pptx"));
+    EXPECT_EQ(loading, std::vector<bool>{false});
     release.set_value();
     // Let the abandoned open end and deliver (or not) before looking again.
     waitUntil([] { return false; }, std::chrono::milliseconds(300));
@@ -177,6 +266,23 @@ TEST(InspectorModel, OverlappingOpensNeverMixTheirResults) {
     EXPECT_FALSE(model.lastError());
     EXPECT_FALSE(model.isLoading());
     EXPECT_EQ(engine.audits.size(), 1u);
+}
+
+TEST(InspectorModel, ClosingWhileAnOpenRunsDropsThatOpen) {
+    Engine engine;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    engine.decks["slow.pptx"] = deck({namedFont("Slow Font")});
+    engine.decks["slow.pptx"].whileInspecting = [released] { released.wait(); };
+    InspectorModel model(engine.services());
+
+    model.open("slow.pptx");
+    model.reset();
+    EXPECT_FALSE(model.isLoading());
+    release.set_value();
+    waitUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_FALSE(model.url() || model.inventory() || model.lastError());
+    EXPECT_TRUE(engine.audits.empty());
 }
 
 TEST(InspectorModel, AFailedOpenClearsThePreviousPresentationAndKeepsItsMessage) {

@@ -18,6 +18,7 @@ TEST(InstalledFonts, NamesCoverFamilyFullPostScriptAndLocalizedNames) {
     } cases[] = {
         {"IPAGothic", true},
         {"IPA\u30B4\u30B7\u30C3\u30AF", true},  // IPAゴシック, the Japanese family name
+        {"IPA\u30B3\u3099\u30B7\u30C3\u30AF", true},  // the same with ゴ decomposed
         {"IPAPGothic", true},
         {"DejaVu Sans", true},
         {"DejaVuSans", true},         // PostScript name

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -79,6 +80,13 @@ TEST_F(MainWindowTest, OpeningADeckShowsTheOverviewWithThePresentationSection) {
     EXPECT_EQ(window.findChild<QLabel*>("statusLine")->text(), "Ready when you are");
     EXPECT_FALSE(menuAction(window, "Overview")->isEnabled());
     EXPECT_TRUE(menuAction(window, "Home")->isEnabled());
+    auto* toolBar = window.findChild<QToolBar*>("presentationToolBar");
+    ASSERT_NE(toolBar, nullptr);
+    ASSERT_EQ(toolBar->actions().size(), 2);
+    QAction* closeButton = toolBar->actions()[0];
+    EXPECT_EQ(closeButton->text(), "Close Presentation");
+    EXPECT_EQ(toolBar->actions()[1]->text(), "Open Presentation\u2026");
+    EXPECT_FALSE(closeButton->isVisible());
 
     app.commandRelay().setSelection(SidebarSelection::studioThemes);
     ASSERT_TRUE(open(app, deck("Quarterly review.pptx")));
@@ -101,10 +109,79 @@ TEST_F(MainWindowTest, OpeningADeckShowsTheOverviewWithThePresentationSection) {
     EXPECT_EQ(name->fullText(), "Quarterly review.pptx");
     EXPECT_FALSE(window.findChild<QWidget*>("documentBar")->isHidden());
 
+    EXPECT_TRUE(closeButton->isVisible());
+
     menuAction(window, "Close Presentation")->trigger();
     EXPECT_EQ(app.commandRelay().selection(), SidebarSelection::home);
     EXPECT_FALSE(app.commandRelay().documentOpen());
     EXPECT_TRUE(window.findChild<QWidget*>("documentBar")->isHidden());
+    EXPECT_FALSE(closeButton->isVisible());
+
+    ASSERT_TRUE(open(app, deck("Quarterly review.pptx")));
+    const auto closes = app.commandRelay().closeRequests();
+    closeButton->trigger();
+    EXPECT_EQ(app.commandRelay().closeRequests(), closes + 1);
+    EXPECT_FALSE(app.inspectorModel().inventory());
+}
+
+TEST_F(MainWindowTest, MenusFollowTheShownPagesActionsAndCarryTheirShortcuts) {
+    TavolinApp app(InspectionServices::engine(), folder);
+    MainWindow window(app);
+    const QStringList libraryItems = {"Edit\u2026", "Duplicate", "Rename", "Import\u2026",
+                                      "Install to Office Library", "Show in Finder", "Delete", "Export Copy\u2026"};
+    app.commandRelay().setSelection(SidebarSelection::libraryFonts);
+    for (const QString& title : libraryItems) EXPECT_FALSE(menuAction(window, title)->isEnabled()) << title.toStdString();
+
+    int duplicated = 0;
+    WorkspaceActions actions;
+    actions.duplicate = [&duplicated] { ++duplicated; };
+    actions.exportCopy = [] {};
+    window.publishActions(actions);
+    for (const QString& title : libraryItems)
+        EXPECT_EQ(menuAction(window, title)->isEnabled(), title == "Duplicate" || title == "Export Copy\u2026")
+            << title.toStdString();
+    menuAction(window, "Duplicate")->trigger();
+    EXPECT_EQ(duplicated, 1);
+
+    // The next page publishes its own (here none), so the items dim again.
+    app.commandRelay().setSelection(SidebarSelection::home);
+    EXPECT_FALSE(menuAction(window, "Duplicate")->isEnabled());
+
+    const std::pair<QString, QKeySequence> shortcuts[] = {
+        {"Open Presentation\u2026", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"Import Templates && Themes\u2026", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)},
+        {"Save Repaired Copy\u2026", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"Export Copy\u2026", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)},
+        {"Duplicate", QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {"Change All Fonts\u2026", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F)},
+        {"Preview Changes", QKeySequence(Qt::CTRL | Qt::Key_R)},
+        {"Close Presentation", QKeySequence()},
+    };
+    for (const auto& [title, shortcut] : shortcuts)
+        EXPECT_EQ(menuAction(window, title)->shortcut(), shortcut) << title.toStdString();
+}
+
+TEST_F(MainWindowTest, TextsFromTheFileAreShownAsPlainText) {
+    TavolinApp app(InspectionServices::engine(), folder);
+    MainWindow window(app);
+    window.show();
+    PresentationTestSupport::PresentationBuilder builder;
+    builder.slides.push_back({.shapes = {PresentationTestSupport::ShapeSpec::textBox(
+                                  {{.text = "Hello", .latin = "<b>Bold Face"}})}});
+    ASSERT_TRUE(open(app, builder.writeTo(folder / "<b>Deck <img src='x'>.pptx")));
+
+    for (auto page : {SidebarSelection::presentationOverview, SidebarSelection::presentationFonts}) {
+        app.commandRelay().setSelection(page);
+        QApplication::processEvents();  // a new page shows on the next turn
+        int fileTexts = 0;
+        for (QLabel* label : window.findChildren<QLabel*>()) {
+            if (!label->isVisible() || !label->text().contains(QChar(0x3C))) continue;
+            ++fileTexts;
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+            EXPECT_FALSE(label->openExternalLinks());
+        }
+        EXPECT_GE(fileTexts, 2) << rawValue(page);  // the document bar and the page's own
+    }
 }
 
 TEST_F(MainWindowTest, LongFileNamesAreShortenedInTheMiddle) {

@@ -111,6 +111,7 @@ private:
     using Signal = void (InspectorModel::*)();
 
     void cancelRunningOpen();
+    void clearInspection();
     void finishOpen(std::uint64_t generation, std::shared_ptr<Inspection> inspection);
     void failOpen(std::uint64_t generation, const std::string& message);
     void setLoading(bool loading);

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -101,6 +102,7 @@ MainWindow::MainWindow(TavolinApp& app, QWidget* parent)
     connect(&relay, &CommandRelay::openRequestsChanged, this, &MainWindow::chooseFileToOpen);
     connect(&relay, &CommandRelay::closeRequestsChanged, this, &MainWindow::closePresentation);
     connect(&inspector, &InspectorModel::inventoryChanged, this, [this] {
+        if (closeAction_) closeAction_->setVisible(content_.presentationOpen());
         rebuildSidebar();
         updateStatusLine();
         updateDocumentBar();
@@ -108,10 +110,24 @@ MainWindow::MainWindow(TavolinApp& app, QWidget* parent)
     connect(&inspector, &InspectorModel::urlChanged, this, &MainWindow::updateDocumentBar);
     connect(&content_, &ContentView::alertsChanged, this, &MainWindow::showNextAlert, Qt::QueuedConnection);
 
+    buildToolBar();
     rebuildMenus();
     rebuildSidebar();
     updateStatusLine();
     showSelection();
+}
+
+// The presentation's own two buttons: "Close Presentation" only while one is open.
+void MainWindow::buildToolBar() {
+    QToolBar* bar = addToolBar("Presentation");
+    bar->setObjectName("presentationToolBar");
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    closeAction_ = bar->addAction(symbolIcon("xmark.circle"), "Close Presentation");
+    connect(closeAction_, &QAction::triggered, this, [this] { app_.commandRelay().requestClose(); });
+    QAction* open = bar->addAction(symbolIcon("folder"), "Open Presentation\u2026");
+    connect(open, &QAction::triggered, this, &MainWindow::chooseFileToOpen);
+    closeAction_->setVisible(content_.presentationOpen());
 }
 
 QWidget* MainWindow::buildSidebar() {
@@ -125,10 +141,15 @@ QWidget* MainWindow::buildSidebar() {
     sidebar_->setHeaderHidden(true);
     sidebar_->setRootIsDecorated(false);
     layout->addWidget(sidebar_, 1);
+    auto* status = new QHBoxLayout;
+    status->setContentsMargins(12, 8, 12, 8);
+    statusIcon_ = new QLabel(column);
+    status->addWidget(statusIcon_);
     statusLine_ = new QLabel(column);
     statusLine_->setObjectName("statusLine");
-    statusLine_->setContentsMargins(12, 8, 12, 8);
-    layout->addWidget(statusLine_);
+    statusLine_->setForegroundRole(QPalette::PlaceholderText);
+    status->addWidget(statusLine_, 1);
+    layout->addLayout(status);
 
     connect(sidebar_, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (fillingSidebar_) return;
@@ -262,6 +283,7 @@ void MainWindow::updateDocumentBar() {
 
 void MainWindow::updateStatusLine() {
     statusLine_->setText(text(content_.statusText()));
+    statusIcon_->setPixmap(symbolIcon(content_.statusSymbol()).pixmap(14, 14));
 }
 
 void MainWindow::showNextAlert() {

@@ -54,8 +54,11 @@ Page page(SidebarSelection selection) {
 
 void finish(Page& built) { built.layout->addStretch(1); }
 
-void addEmptyNoticeUnlessOpen(Page& built, const InspectorModel& inspector) {
-    if (!inspector.inventory()) built.layout->addWidget(new QLabel("No presentation is open.", built.widget));
+void addEmptyNoticeUnlessOpen(Page& built, PageContext context) {
+    if (context.app.inspectorModel().inventory()) return;
+    built.layout->addWidget(new QLabel("No presentation is open.", built.widget));
+    auto& relay = context.app.commandRelay();
+    built.layout->addWidget(button("Open Presentation\u2026", built.widget, [&relay] { relay.requestOpen(); }));
 }
 
 QWidget* homePage(PageContext context) {
@@ -72,7 +75,7 @@ QWidget* homePage(PageContext context) {
 QWidget* overviewPage(SidebarSelection selection, PageContext context) {
     auto built = page(selection);
     const auto& inspector = context.app.inspectorModel();
-    addEmptyNoticeUnlessOpen(built, inspector);
+    addEmptyNoticeUnlessOpen(built, context);
     if (inspector.url()) built.layout->addWidget(plainLabel(inspector.url()->filename().string(), built.widget));
     finish(built);
     return built.widget;
@@ -81,7 +84,7 @@ QWidget* overviewPage(SidebarSelection selection, PageContext context) {
 QWidget* fontsPage(PageContext context) {
     auto built = page(SidebarSelection::presentationFonts);
     auto& relay = context.app.commandRelay();
-    addEmptyNoticeUnlessOpen(built, context.app.inspectorModel());
+    addEmptyNoticeUnlessOpen(built, context);
     built.layout->addWidget(button("Change All Fonts\u2026", built.widget,
                                    [&relay] { relay.setEditor(TypographyEditor::fonts); }));
     for (const auto& usage : context.app.inspectorModel().fonts()) {
@@ -102,7 +105,7 @@ QWidget* languagePage(PageContext context) {
     auto built = page(SidebarSelection::presentationLanguage);
     auto& relay = context.app.commandRelay();
     auto& inspector = context.app.inspectorModel();
-    addEmptyNoticeUnlessOpen(built, inspector);
+    addEmptyNoticeUnlessOpen(built, context);
     built.layout->addWidget(button("Change Proofing Languages\u2026", built.widget,
                                    [&relay] { relay.setEditor(TypographyEditor::languages); }));
     for (const auto& usage : inspector.languages()) {
@@ -125,7 +128,7 @@ QWidget* languagePage(PageContext context) {
 QWidget* filePage(PageContext context) {
     auto built = page(SidebarSelection::presentationFile);
     auto& relay = context.app.commandRelay();
-    addEmptyNoticeUnlessOpen(built, context.app.inspectorModel());
+    addEmptyNoticeUnlessOpen(built, context);
     built.layout->addWidget(button("Review Sharing in Repair", built.widget, [&relay] {
         relay.setRepairPage(RepairPage::sharing);
         relay.setSelection(SidebarSelection::presentationRepair);

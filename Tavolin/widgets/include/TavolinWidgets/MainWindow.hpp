@@ -10,6 +10,7 @@
 #include <Tavolin/TavolinApp.hpp>
 #include <Tavolin/WorkspaceActions.hpp>
 
+class QAction;
 class QDialog;
 class QLabel;
 class QMessageBox;
@@ -29,6 +30,10 @@ public:
 
     Tavolin::ContentView& content() { return content_; }
 
+    /// The shown page's Library actions (absent when it offers none); the
+    /// Library menu and "Export Copy…" are enabled from them.
+    void publishActions(std::optional<Tavolin::WorkspaceActions> actions);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -36,6 +41,7 @@ protected:
 
 private:
     QWidget* buildSidebar();
+    void buildToolBar();
     QWidget* buildPageArea();
     void rebuildSidebar();
     void showSelection();
@@ -46,7 +52,6 @@ private:
     void showSheet();
     void chooseFileToOpen();
     void closePresentation();
-    void publishActions(std::optional<Tavolin::WorkspaceActions> actions);
 
     Tavolin::TavolinApp& app_;
     Tavolin::ContentView content_;
@@ -54,7 +59,9 @@ private:
     bool startedUp_ = false;
 
     QTreeWidget* sidebar_ = nullptr;
+    QLabel* statusIcon_ = nullptr;
     QLabel* statusLine_ = nullptr;
+    QAction* closeAction_ = nullptr;
     QWidget* documentBar_ = nullptr;
     ElidedLabel* documentName_ = nullptr;
     QVBoxLayout* pageLayout_ = nullptr;
