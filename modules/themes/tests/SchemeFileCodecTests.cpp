@@ -4,6 +4,7 @@
 #include <Platform/Files.hpp>
 #include <PresentationModel/PresentationThemeError.hpp>
 
+#include <OOXMLTestSupport/CorpusDecks.hpp>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -311,46 +312,26 @@ bool isThemePart(std::string_view name) {
     return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// TAVOLIN_CORPUS_DIR, else "shared/corpus/pptx" beside the source tree or one of its parents.
-std::optional<fs::path> corpusFolder() {
-    if (const char* explicitFolder = std::getenv("TAVOLIN_CORPUS_DIR")) {
-        return fs::is_directory(explicitFolder) ? std::optional<fs::path>(explicitFolder) : std::nullopt;
-    }
-    const char* source = std::getenv("TAVOLIN_SOURCE_DIR");
-    if (!source) return std::nullopt;
-    for (fs::path folder = fs::absolute(source); folder.has_relative_path(); folder = folder.parent_path()) {
-        const fs::path candidate = folder.parent_path() / "shared" / "corpus" / "pptx";
-        if (fs::is_directory(candidate)) return candidate;
-    }
-    return std::nullopt;
-}
-
-bool isDeck(const fs::path& path) {
-    const std::string extension = path.extension().string();
-    return extension == ".pptx" || extension == ".pptm" || extension == ".potx" || extension == ".potm";
-}
-
 // Optional: the theme parts of the real decks, when the corpus is present.
 TEST(SchemeCollectors, ReadTheCorpusThemes) {
-    const auto corpus = corpusFolder();
+    const auto corpus = OOXMLTestSupport::corpusFolder();
     if (!corpus) GTEST_SKIP() << "no reference decks here";
     int themeParts = 0;
-    for (const auto& entry : fs::directory_iterator(*corpus)) {
-        if (!isDeck(entry.path())) continue;
+    for (const auto& deck : OOXMLTestSupport::corpusDecks(*corpus)) {
         try {
-            const OOXMLCore::ZipArchive archive(Platform::readFile(entry.path()));
+            const OOXMLCore::ZipArchive archive(Platform::readFile(deck));
             for (const auto& [name, zipEntry] : archive.entries()) {
                 if (!isThemePart(name)) continue;
                 const auto reader = ThemeSamples::ThemePartReader::read(archive.read(name));
                 ++themeParts;
-                const std::string where = entry.path().filename().string() + " " + name;
+                const std::string where = deck.filename().string() + " " + name;
                 ASSERT_TRUE(reader.colors) << where;
                 ASSERT_TRUE(reader.fonts) << where;
                 EXPECT_EQ(reader.colors->failure, std::nullopt) << where;
                 EXPECT_TRUE(reader.colors->missingSlots().empty()) << where;
             }
         } catch (const std::exception& error) {
-            ADD_FAILURE() << entry.path() << ": " << error.what();
+            ADD_FAILURE() << deck << ": " << error.what();
         }
     }
     EXPECT_GT(themeParts, 0);

@@ -6,53 +6,20 @@
 #include <PresentationModel/PresentationThemes.hpp>
 #include <PresentationModel/EmbeddedFont.hpp>
 
+#include <OOXMLTestSupport/CorpusDecks.hpp>
+
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
-
-namespace {
 
 namespace fs = std::filesystem;
 
-// TAVOLIN_CORPUS_DIR, else "shared/corpus/pptx" beside the source tree or one of its parents.
-std::optional<fs::path> corpusFolder()
-{
-    if (const char* explicitFolder = std::getenv("TAVOLIN_CORPUS_DIR"))
-        return fs::is_directory(explicitFolder) ? std::optional<fs::path>(explicitFolder) : std::nullopt;
-    const char* source = std::getenv("TAVOLIN_SOURCE_DIR");
-    if (!source)
-        return std::nullopt;
-    for (fs::path folder = fs::absolute(source); folder.has_relative_path(); folder = folder.parent_path()) {
-        const fs::path candidate = folder.parent_path() / "shared" / "corpus" / "pptx";
-        if (fs::is_directory(candidate))
-            return candidate;
-    }
-    return std::nullopt;
-}
-
-std::vector<fs::path> decksIn(const fs::path& folder)
-{
-    std::vector<fs::path> decks;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        const auto extension = entry.path().extension();
-        if (entry.is_regular_file() && (extension == ".pptx" || extension == ".pptm"))
-            decks.push_back(entry.path());
-    }
-    std::sort(decks.begin(), decks.end());
-    return decks;
-}
-
-} // namespace
-
 TEST(PresentationCorpus, EveryDeckOpensWithOutlineAndWeight)
 {
-    const auto folder = corpusFolder();
+    const auto folder = OOXMLTestSupport::corpusFolder();
     if (!folder)
         GTEST_SKIP() << "no reference decks here";
-    const auto decks = decksIn(*folder);
+    const auto decks = OOXMLTestSupport::corpusDecks(*folder);
     ASSERT_FALSE(decks.empty());
     for (const auto& path : decks) {
         SCOPED_TRACE(path.filename().string());
