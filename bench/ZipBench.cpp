@@ -30,7 +30,7 @@ constexpr int slideCount = 60;
 int largeMegabytes()
 {
     const char* value = std::getenv("ZIPBENCH_LARGE_MB");
-    const int megabytes = value ? std::atoi(value) : 300;
+    const int megabytes = value ? std::atoi(value) : 500;
     return megabytes > smallMegabytes ? megabytes : smallMegabytes + 1;
 }
 
