@@ -6,9 +6,9 @@
 
 namespace OOXMLCore {
 
-// Every entry read is checked, so on large packages this runs as often as inflate itself;
-// the folding form keeps it a small share of that. zlib computes the same CRC elsewhere; its
-// tables are static, so concurrent first use is safe.
+// Every entry read is checked, so this runs over as many bytes as inflate writes; the folding
+// form keeps it a small share of that. Processors without it get zlib's crc32, the same CRC;
+// its tables are static, so concurrent first use is safe.
 std::uint32_t CRC32::checksum(std::span<const std::uint8_t> bytes) noexcept
 {
     if (CRC32Folding::available())
