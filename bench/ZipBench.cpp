@@ -30,7 +30,7 @@ constexpr int slideCount = 60;
 int largeMegabytes()
 {
     const char* value = std::getenv("ZIPBENCH_LARGE_MB");
-    const int megabytes = value ? std::atoi(value) : 300;
+    const int megabytes = value ? std::atoi(value) : 500;
     return megabytes > smallMegabytes ? megabytes : smallMegabytes + 1;
 }
 
@@ -101,9 +101,11 @@ void BM_ReadAllSlides(benchmark::State& state)
     state.SetBytesProcessed(bytes);
 }
 
-// The same slides decoded by zlib directly, without the reader's checks.
+// The same slides decoded by zlib directly, without the reader's checks; with argument 1 also
+// with zlib's CRC-32 of each result, which the reader must check.
 void BM_RawInflateSlides(benchmark::State& state)
 {
+    const bool withCRC = state.range(0) != 0;
     const ZipArchive archive(package(smallMegabytes));
     const Bytes& data = *archive.data();
     std::int64_t bytes = 0;
@@ -122,6 +124,8 @@ void BM_RawInflateSlides(benchmark::State& state)
             stream.avail_out = static_cast<uInt>(out.size());
             inflate(&stream, Z_FINISH);
             inflateEnd(&stream);
+            if (withCRC)
+                benchmark::DoNotOptimize(crc32_z(0, out.data(), out.size()));
             benchmark::DoNotOptimize(out.data());
             bytes += static_cast<std::int64_t>(out.size());
         }
@@ -155,7 +159,7 @@ void BM_CopyBytes(benchmark::State& state)
 
 BENCHMARK(BM_Open)->Arg(smallMegabytes)->Arg(largeMegabytes())->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadAllSlides)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RawInflateSlides)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawInflateSlides)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RewriteOneSlide)->Arg(smallMegabytes)->Arg(largeMegabytes())->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyBytes)->Arg(smallMegabytes)->Arg(largeMegabytes())->Unit(benchmark::kMillisecond);
 

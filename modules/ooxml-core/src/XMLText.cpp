@@ -4,18 +4,13 @@
 
 #include "UTF8.hpp"
 
+#include <Platform/Text.hpp>
+
 #include <cstdio>
 
 namespace OOXMLCore::XMLText {
 
 namespace {
-
-bool isAllowedInXML(char32_t scalar) noexcept
-{
-    if (scalar < 0x20)
-        return scalar == 0x09 || scalar == 0x0A || scalar == 0x0D;
-    return scalar != 0xFFFE && scalar != 0xFFFF;
-}
 
 [[noreturn]] void refuse(char32_t scalar)
 {
@@ -66,7 +61,7 @@ std::vector<std::uint8_t> escape(std::string_view text, EscapeContext context)
         const UTF8::Decoded decoded = UTF8::decodeScalar(p, end);
         if (!decoded.valid)
             throw OOXMLError::malformedXML({}, "text is not valid UTF-8");
-        if (!isAllowedInXML(decoded.scalar))
+        if (!Platform::isXMLChar(decoded.scalar))
             refuse(decoded.scalar);
         const std::string_view replacement = decoded.length == 1 ? replacementFor(*p, context) : std::string_view{};
         if (replacement.empty())

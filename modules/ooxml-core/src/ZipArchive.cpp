@@ -1,6 +1,7 @@
 #include <OOXMLCore/ZipArchive.hpp>
 
 #include "ByteReading.hpp"
+#include "UTF8.hpp"
 
 #include <OOXMLCore/CRC32.hpp>
 #include <OOXMLCore/OOXMLError.hpp>
@@ -10,7 +11,6 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
-#include <string_view>
 
 #include <zlib.h>
 
@@ -37,55 +37,6 @@ std::int64_t checkedZip64(std::uint64_t value)
     if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
         throw corrupted("ZIP64 value out of range");
     return static_cast<std::int64_t>(value);
-}
-
-// UTF-8 with each maximal invalid subpart replaced by U+FFFD.
-std::string decodeName(const std::uint8_t* bytes, std::size_t length)
-{
-    static constexpr std::string_view replacement = "\xEF\xBF\xBD";
-    std::string out;
-    out.reserve(length);
-    std::size_t i = 0;
-    while (i < length) {
-        const std::uint8_t lead = bytes[i];
-        if (lead < 0x80) {
-            out.push_back(static_cast<char>(lead));
-            ++i;
-            continue;
-        }
-        std::size_t needed = 0;
-        std::uint8_t low = 0x80;
-        std::uint8_t high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            needed = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            needed = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            needed = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            out += replacement;
-            ++i;
-            continue;
-        }
-        std::size_t taken = 1;
-        while (taken < needed && i + taken < length) {
-            const std::uint8_t next = bytes[i + taken];
-            const bool valid = taken == 1 ? (next >= low && next <= high) : (next >= 0x80 && next <= 0xBF);
-            if (!valid)
-                break;
-            ++taken;
-        }
-        if (taken == needed)
-            out.append(reinterpret_cast<const char*>(bytes + i), needed);
-        else
-            out += replacement;
-        i += taken;
-    }
-    return out;
 }
 
 struct CentralValues {
@@ -256,7 +207,8 @@ void ZipArchive::index()
         if (!spanFits(entry.localHeaderOffset, localHeaderLength, count))
             throw corrupted("local header offset past the end of the file");
 
-        entry.name = decodeName(bytes.data() + record + centralHeaderLength, static_cast<std::size_t>(nameLength));
+        UTF8::appendReplacingInvalid(entry.name, {reinterpret_cast<const char*>(bytes.data()) + record + centralHeaderLength,
+                                                  static_cast<std::size_t>(nameLength)});
         entry.flag = readU16(bytes, record + 8);
         entry.method = readU16(bytes, record + 10);
         entry.crc32 = readU32(bytes, record + 16);

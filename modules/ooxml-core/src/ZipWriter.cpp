@@ -182,6 +182,17 @@ void checkWritable(const ZipArchive& archive, const std::map<std::string, Bytes>
     }
 }
 
+// Room for the whole result, so that a large package is never copied again as the output
+// grows: untouched entries, the directory and the end record take no more than they did in
+// the source; a replacement takes at most its encoder's buffer plus its two headers.
+std::size_t outputCapacity(const ZipArchive& archive, const std::map<std::string, Bytes>& replacing)
+{
+    std::size_t capacity = archive.data()->size();
+    for (const auto& [name, content] : replacing)
+        capacity += content.size() + content.size() / 16 + 64 + 30 + 46 + 2 * name.size();
+    return capacity;
+}
+
 Bytes build(const ZipArchive& archive, const std::map<std::string, Bytes>& replacing,
             const std::set<std::string>& removing)
 {
@@ -199,7 +210,7 @@ Bytes build(const ZipArchive& archive, const std::map<std::string, Bytes>& repla
 
     Bytes output;
     Bytes directory;
-    output.reserve(source.size());
+    output.reserve(outputCapacity(archive, replacing));
     std::vector<std::int64_t> newOffsets;
     std::vector<std::int64_t> recordLengths;
     newOffsets.reserve(kept.size());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 using namespace OOXMLCore;
@@ -57,6 +59,32 @@ TEST(XMLPatcher, RefusesOverlapsAndRangesOutsideThePart)
     };
     for (const auto& [patches, detail] : cases)
         EXPECT_EQ(malformedDetail([&] { applied(patches, "<a/>"); }), detail);
+}
+
+// The output is built front to back in one pass; it must equal replacing each range in
+// place from the last patch to the first, which keeps every earlier offset valid.
+TEST(XMLPatcher, MatchesBackToFrontReplacement)
+{
+    std::mt19937 random(20240611);
+    const std::string part = "<p:sld><a:rPr lang=\"en-US\"/><a:t>text</a:t></p:sld>";
+    for (int round = 0; round < 200; ++round) {
+        std::vector<std::int64_t> cuts;
+        for (int i = 0; i < 8; ++i)
+            cuts.push_back(std::uniform_int_distribution<std::int64_t>(0, static_cast<std::int64_t>(part.size()))(random));
+        std::sort(cuts.begin(), cuts.end());
+        std::vector<XMLPatch> patches;
+        for (std::size_t i = 0; i + 1 < cuts.size(); i += 2)
+            patches.push_back(patch(cuts[i], cuts[i + 1], std::string(random() % 4, static_cast<char>('A' + i))));
+
+        std::string expected = part;
+        for (auto it = patches.rbegin(); it != patches.rend(); ++it)
+            expected.replace(static_cast<std::size_t>(it->range.lower), static_cast<std::size_t>(it->range.size()),
+                             textOf(it->replacement));
+        // Listed last first; patches that share a lower bound keep their order.
+        std::stable_sort(patches.begin(), patches.end(),
+                         [](const XMLPatch& a, const XMLPatch& b) { return a.range.lower > b.range.lower; });
+        EXPECT_EQ(applied(patches, part), expected) << "round " << round;
+    }
 }
 
 } // namespace

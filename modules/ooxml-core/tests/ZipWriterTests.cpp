@@ -172,6 +172,15 @@ TEST(ZipWriter, Refusals)
     damagedLocal[static_cast<std::size_t>(damaged.entries().at("b.xml").localHeaderOffset)] = 'Z';
 
     const Bytes plain = PackageBuilder().add("a.xml", "<a/>").add("b.xml", "<b/>").build();
+
+    // Central sizes that carry an entry's data, or its data descriptor, past the end of the file.
+    EntrySpec overlong = entry("a.xml", "<a/>", 0);
+    overlong.compressedSize = 100000;
+    EntrySpec described = entry("d.xml", "<d/>", 0);
+    described.descriptor = EntrySpec::Descriptor::withoutSignature;
+    const std::size_t describedLength = PackageBuilder().add(described).build().size();
+    const std::size_t dataStart = 30 + described.name.size();
+    described.compressedSize = static_cast<std::uint32_t>(describedLength - dataStart - 5);
     struct Case {
         const char* what;
         Bytes source;
@@ -192,6 +201,10 @@ TEST(ZipWriter, Refusals)
         {"leading bytes", PackageBuilder().leadingBytes({'M', 'Z'}).add("a.xml", "<a/>").build(), {}, {},
          OOXMLError::unsupportedForWriting("2 bytes precede the first entry")},
         {"local header moved", damagedLocal, {}, {}, OOXMLError::corruptedContainer("bad local header for b.xml")},
+        {"data past the end", PackageBuilder().add(overlong).build(), {}, {},
+         OOXMLError::corruptedContainer("truncated data for a.xml")},
+        {"data descriptor past the end", PackageBuilder().add(described).build(), {}, {},
+         OOXMLError::corruptedContainer("truncated data descriptor for d.xml")},
     };
     for (const auto& c : cases) {
         const ZipArchive archive(c.source);
