@@ -72,6 +72,17 @@ void BM_InspectSingleThreaded(benchmark::State& state)
     state.counters["fonts"] = static_cast<double>(fonts);
 }
 
+// The result alone: a copy of the inventory, so the cost of building that much memory is seen
+// apart from the scanning.
+void BM_CopyInventory(benchmark::State& state)
+{
+    const auto inventory = document().inspect();
+    for (auto _ : state) {
+        auto copy = inventory;
+        benchmark::DoNotOptimize(copy);
+    }
+}
+
 // The caller plus N pool workers.
 void BM_InspectWorkers(benchmark::State& state)
 {
@@ -86,6 +97,7 @@ void BM_InspectWorkers(benchmark::State& state)
 BENCHMARK(BM_InflateAndTokenize)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PartJobs)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InspectSingleThreaded)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CopyInventory)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InspectWorkers)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

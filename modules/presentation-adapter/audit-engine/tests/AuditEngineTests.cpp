@@ -159,3 +159,15 @@ TEST(AuditEngine, ThemeConsistencyAgainstTheFirstMaster)
         }
     }
 }
+
+TEST(AuditEngine, MissingFontsInCodePointOrderOfTheirCanonicalForms)
+{
+    // A decomposed "E" + combining acute sorts before "F" byte for byte, but its canonical form
+    // starts with U+00C9 and so comes after every ASCII name.
+    PresentationInventory inventory;
+    inventory.fonts = {named("E\xCC\x81" "cole"), named("Futura"), named("Arial"), named("\xC3\x89" "cole")};
+    const ThemeAudit audit = AuditEngine::audit(inventory, PresentationThemes{}, {installed({"Calibri"}), {}});
+    EXPECT_EQ(audit.issuesOf(AuditCheck::fontAvailability),
+              (std::vector{ThemeIssue::missingFont(FontName("Arial"), 1), ThemeIssue::missingFont(FontName("Futura"), 1),
+                           ThemeIssue::missingFont(FontName("\xC3\x89" "cole"), 2)}));
+}

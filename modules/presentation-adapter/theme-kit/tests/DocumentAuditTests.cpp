@@ -27,7 +27,7 @@ PresentationBuilder twoMasterDeck()
     PresentationBuilder deck;
     deck.masters.push_back({});
     deck.masters[1].theme.colors["accent3"] = "010203";
-    deck.slides.push_back({.shapes = {ShapeSpec::textBox({RunSpec{.text = "a", .latin = "Missing Face", .lang = "it-IT"}}),
+    deck.slides.push_back({.shapes = {ShapeSpec::textBox({RunSpec{.text = "a", .latin = "Missing Face", .lang = "it-IT", .color = "C00000"}}),
                                       ShapeSpec::textBox({RunSpec{.text = "b", .latin = "+mn-lt", .lang = "en-US"}})}});
     return deck;
 }
@@ -46,6 +46,25 @@ TEST(DocumentAudit, AuditsTheInventoryAndTheMasterThemes)
     ASSERT_EQ(audit.issuesOf(AuditCheck::languageConformance).size(), 1u);
     EXPECT_EQ(audit.issuesOf(AuditCheck::themeConsistency),
               std::vector{ThemeIssue::inconsistentTheme({1, 2, {ThemeDifference::Aspect::colorScheme}})});
+    EXPECT_TRUE(audit.unevaluated.empty());
+
+    // The named face and the explicit colour of the first run are direct; the theme font is not.
+    const auto direct = audit.issuesOf(AuditCheck::directFormatting);
+    ASSERT_EQ(direct.size(), 2u);
+    const auto* font = std::get_if<FontOccurrence>(&direct[0].value);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->resolvedFont, Themes::FontName("Missing Face"));
+    EXPECT_NE(std::get_if<ColorOccurrence>(&direct[1].value), nullptr);
+    const auto languages = audit.issuesOf(AuditCheck::languageConformance);
+    const auto* language = std::get_if<LanguageOccurrence>(&languages[0].value);
+    ASSERT_NE(language, nullptr);
+    EXPECT_EQ(language->tag, Themes::LanguageTag("it-IT"));
+
+    // Without installed fonts or expected languages those two checks are not run, the others are.
+    const ThemeAudit bare = PresentationThemeKit::audit(document, {});
+    EXPECT_EQ(bare.unevaluated, (std::set{AuditCheck::fontAvailability, AuditCheck::languageConformance}));
+    EXPECT_EQ(bare.issuesOf(AuditCheck::directFormatting), direct);
+    EXPECT_EQ(bare.issuesOf(AuditCheck::themeConsistency).size(), 1u);
 }
 
 TEST(DocumentAudit, ReadFailuresPassThrough)
