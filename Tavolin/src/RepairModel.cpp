@@ -1,5 +1,8 @@
 #include <Tavolin/RepairModel.hpp>
 
+#include <Tavolin/RepairFlowError.hpp>
+#include <Tavolin/UserMessage.hpp>
+
 #include <Platform/Identity.hpp>
 
 namespace Tavolin {
@@ -40,6 +43,22 @@ std::string RepairModel::suggestedCopyName(const std::filesystem::path& url) {
     std::string extension = url.has_extension() ? url.extension().string().substr(1) : "";
     if (extension.empty()) extension = "pptx";
     return url.stem().string() + " (repaired)." + extension;
+}
+
+std::string RepairModel::failureMessage(const std::exception& error) {
+    if (dynamic_cast<const RepairFlowError*>(&error))
+        return "This presentation changed after the preview. Preview the changes again before saving.";
+    return userMessage(error);
+}
+
+std::string RepairModel::failureMessage(const std::exception_ptr& error) {
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const std::exception& caught) {
+        return failureMessage(caught);
+    } catch (...) {
+    }
+    return userMessage(error);
 }
 
 }  // namespace Tavolin

@@ -1,5 +1,8 @@
 #include <Tavolin/UserMessage.hpp>
 
+#include <Tavolin/RepairFlowError.hpp>
+#include <Tavolin/RepairModel.hpp>
+
 #include <OOXMLCore/OOXMLError.hpp>
 #include <Platform/Tasks.hpp>
 #include <PresentationModel/PresentationThemeError.hpp>
@@ -73,6 +76,22 @@ TEST(UserMessage, OtherErrorsGiveTheirDescription) {
         {std::make_exception_ptr(42), "unknown error"},
     };
     for (const auto& [error, description] : cases) EXPECT_EQ(userMessage(error), prefix + description);
+}
+
+// The repair flows add one sentence of their own; the same error elsewhere is just its case name.
+TEST(UserMessage, RepairFlowFailures) {
+    using Tavolin::RepairFlowError;
+    using Tavolin::RepairModel;
+    const auto changed = RepairFlowError::fileChangedSincePreview();
+    const std::string sentence =
+        "This presentation changed after the preview. Preview the changes again before saving.";
+    EXPECT_EQ(RepairModel::failureMessage(changed), sentence);
+    EXPECT_EQ(RepairModel::failureMessage(std::make_exception_ptr(changed)), sentence);
+    EXPECT_EQ(userMessage(changed), "Something unexpected went wrong: fileChangedSincePreview");
+
+    const auto refused = PresentationThemeError::writeFailed("disk full");
+    EXPECT_EQ(RepairModel::failureMessage(refused), userMessage(refused));
+    EXPECT_EQ(RepairModel::failureMessage(std::make_exception_ptr(42)), userMessage(std::make_exception_ptr(42)));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // The repair workflow builds the rest.
 #include <QObject>
 
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -38,6 +39,11 @@ public:
 
     /// "<name> (repaired).<extension>", with "pptx" when the file has none.
     static std::string suggestedCopyName(const std::filesystem::path& url);
+
+    /// The sentence the preview and save flows show for a failure: a file changed since the
+    /// preview has its own, every other error the app-wide wording of userMessage.
+    static std::string failureMessage(const std::exception& error);
+    static std::string failureMessage(const std::exception_ptr& error);
 
 Q_SIGNALS:
     void documentIdentityChanged();
