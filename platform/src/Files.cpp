@@ -14,6 +14,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -93,6 +94,16 @@ std::size_t readFully(int fd, std::uint8_t* buffer, std::size_t size, const fs::
         used += count;
     }
     return used;
+}
+
+// Filling fresh memory costs a page fault per page; with large pages a big file's buffer takes
+// a few hundred faults instead of tens of thousands. Only a hint: failure changes nothing.
+void preferLargePages(void* memory, std::size_t size) {
+    constexpr std::size_t largePage = std::size_t{2} << 20;
+    if (size < 4 * largePage) return;
+    const auto start = (reinterpret_cast<std::uintptr_t>(memory) + largePage - 1) & ~(largePage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(memory) + size) & ~(largePage - 1);
+    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
 
 fs::path folderOf(const fs::path& path) {
@@ -184,7 +195,10 @@ std::vector<std::uint8_t> readFile(const fs::path& path) {
 // A large file is read into a buffer of exactly its size, so it is never copied again; only a
 // file that grew since it was measured needs a larger buffer.
 std::vector<std::uint8_t> readAll(int fd, std::size_t expectedSize, const fs::path& path) {
-    std::vector<std::uint8_t> bytes(expectedSize);
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(expectedSize);
+    preferLargePages(bytes.data(), expectedSize);
+    bytes.resize(expectedSize);
     std::size_t used = readFully(fd, bytes.data(), bytes.size(), path);
     std::array<std::uint8_t, 4096> probe;
     while (used == bytes.size()) {

@@ -88,6 +88,13 @@ TEST_F(Files, ReadFile) {
     write(folder / "empty", "");
     EXPECT_TRUE(readFile(folder / "empty").empty());
     EXPECT_NE(contents("/proc/self/status").find("Pid:"), std::string::npos);  // measures 0 bytes
+
+    std::vector<std::uint8_t> large((9u << 20) + 5);  // large enough for large pages
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<std::uint8_t>(i % 253);
+    writeNewFile(folder / "large", large);
+    const auto read = readFile(folder / "large");
+    EXPECT_TRUE(read == large);
+    EXPECT_EQ(read.capacity(), large.size());
     EXPECT_EQ(errorOf([&] { readFile(folder / "missing"); }), ENOENT);
     EXPECT_EQ(errorOf([&] { readFile(folder); }), EISDIR);
     try {
