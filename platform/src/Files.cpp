@@ -1,4 +1,5 @@
 #include "Platform/Files.hpp"
+#include "FileReading.hpp"
 
 #include <algorithm>
 #include <array>
@@ -13,6 +14,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -81,6 +83,27 @@ std::size_t readSome(int fd, std::uint8_t* buffer, std::size_t size, const fs::p
         if (count >= 0) return static_cast<std::size_t>(count);
         if (errno != EINTR) throwErrno("read", path);
     }
+}
+
+// Bytes read, fewer than `size` only at the end of the file.
+std::size_t readFully(int fd, std::uint8_t* buffer, std::size_t size, const fs::path& path) {
+    std::size_t used = 0;
+    while (used < size) {
+        const std::size_t count = readSome(fd, buffer + used, size - used, path);
+        if (count == 0) break;
+        used += count;
+    }
+    return used;
+}
+
+// Filling fresh memory costs a page fault per page; with large pages a big file's buffer takes
+// a few hundred faults instead of tens of thousands. Only a hint: failure changes nothing.
+void preferLargePages(void* memory, std::size_t size) {
+    constexpr std::size_t largePage = std::size_t{2} << 20;
+    if (size < 4 * largePage) return;
+    const auto start = (reinterpret_cast<std::uintptr_t>(memory) + largePage - 1) & ~(largePage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(memory) + size) & ~(largePage - 1);
+    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
 
 fs::path folderOf(const fs::path& path) {
@@ -166,28 +189,47 @@ std::vector<std::uint8_t> readFile(const fs::path& path) {
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) throwErrno("stat", path);
     if (S_ISDIR(info.st_mode)) throwErrno(EISDIR, "read", path);
+    return readAll(fd.get(), info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0, path);
+}
 
-    // The size is a hint only: the file may change while it is read.
+// A large file is read into a buffer of exactly its size, so it is never copied again; only a
+// file that grew since it was measured needs a larger buffer.
+std::vector<std::uint8_t> readAll(int fd, std::size_t expectedSize, const fs::path& path) {
     std::vector<std::uint8_t> bytes;
-    std::size_t used = 0;
-    bytes.resize(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 64 * 1024);
-    for (;;) {
-        if (used == bytes.size()) bytes.resize(bytes.size() * 2);
-        const std::size_t count = readSome(fd.get(), bytes.data() + used, bytes.size() - used, path);
-        if (count == 0) break;
-        used += count;
+    bytes.reserve(expectedSize);
+    preferLargePages(bytes.data(), expectedSize);
+    bytes.resize(expectedSize);
+    std::size_t used = readFully(fd, bytes.data(), bytes.size(), path);
+    std::array<std::uint8_t, 4096> probe;
+    while (used == bytes.size()) {
+        const std::size_t extra = readSome(fd, probe.data(), probe.size(), path);
+        if (extra == 0) return bytes;
+        bytes.resize(std::max(2 * used, used + std::max(extra, std::size_t{64 * 1024})));
+        std::copy_n(probe.begin(), extra, bytes.begin() + static_cast<std::ptrdiff_t>(used));
+        used += extra;
+        used += readFully(fd, bytes.data() + used, bytes.size() - used, path);
     }
+    // The file shrank or grew while it was read.
     bytes.resize(used);
     bytes.shrink_to_fit();
     return bytes;
 }
 
+FileOutput::FileOutput(int fd, fs::path path) : fd_(fd), path_(std::move(path)) {}
+
+void FileOutput::write(std::span<const std::uint8_t> bytes) { writeAll(fd_, bytes.data(), bytes.size(), path_); }
+
 void writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
+    writeFileAtomically(path, [bytes](FileOutput& output) { output.write(bytes); });
+}
+
+void writeFileAtomically(const fs::path& path, const std::function<void(FileOutput&)>& produce) {
     struct stat existing {};
     const bool replacing = ::stat(path.c_str(), &existing) == 0;
     TemporaryFile temporary(path, 0644);
     if (replacing && ::fchmod(temporary.fd(), existing.st_mode & 07777) != 0) throwErrno("chmod", temporary.path());
-    writeAll(temporary.fd(), bytes.data(), bytes.size(), temporary.path());
+    FileOutput output(temporary.fd(), temporary.path());
+    produce(output);
     temporary.syncAndClose();
     if (::rename(temporary.path().c_str(), path.c_str()) != 0) throwErrno("rename", path);
     temporary.keep();

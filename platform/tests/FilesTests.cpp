@@ -1,12 +1,16 @@
 #include <Platform/Files.hpp>
 
+#include "../src/FileReading.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <system_error>
 
 #include <sys/stat.h>
@@ -83,6 +87,14 @@ TEST_F(Files, ReadFile) {
     EXPECT_EQ(readFile(folder / "a"), (std::vector<std::uint8_t>{'x', 0, 'y'}));
     write(folder / "empty", "");
     EXPECT_TRUE(readFile(folder / "empty").empty());
+    EXPECT_NE(contents("/proc/self/status").find("Pid:"), std::string::npos);  // measures 0 bytes
+
+    std::vector<std::uint8_t> large((9u << 20) + 5);  // large enough for large pages
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<std::uint8_t>(i % 253);
+    writeNewFile(folder / "large", large);
+    const auto read = readFile(folder / "large");
+    EXPECT_TRUE(read == large);
+    EXPECT_EQ(read.capacity(), large.size());
     EXPECT_EQ(errorOf([&] { readFile(folder / "missing"); }), ENOENT);
     EXPECT_EQ(errorOf([&] { readFile(folder); }), EISDIR);
     try {
@@ -90,6 +102,56 @@ TEST_F(Files, ReadFile) {
     } catch (const std::system_error& error) {
         EXPECT_NE(std::string(error.what()).find((folder / "missing").string()), std::string::npos);
     }
+}
+
+// A file that changes between being measured and being read: the pipe holds what the file
+// holds now, the expected size is what it measured.
+TEST(FileReading, ReadsWhatTheFileHoldsWhenItChangedSinceMeasured) {
+    struct Case {
+        std::size_t actual;
+        std::size_t expected;
+    };
+    for (const Case c : {Case{0, 0}, Case{10, 10}, Case{5, 100}, Case{0, 100}, Case{100, 5}, Case{100, 0},
+                         Case{300'000, 4096}, Case{300'000, 299'999}}) {
+        SCOPED_TRACE(std::to_string(c.actual) + " bytes, expected " + std::to_string(c.expected));
+        std::vector<std::uint8_t> content(c.actual);
+        for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        std::thread writer([&] {
+            for (std::size_t at = 0; at < content.size();) {
+                const ssize_t written = ::write(ends[1], content.data() + at, content.size() - at);
+                if (written <= 0) break;
+                at += static_cast<std::size_t>(written);
+            }
+            ::close(ends[1]);
+        });
+        const auto bytes = readAll(ends[0], c.expected, "pipe");
+        writer.join();
+        ::close(ends[0]);
+        EXPECT_EQ(bytes, content);
+        EXPECT_EQ(bytes.capacity(), bytes.size());
+    }
+}
+
+TEST_F(Files, WriteFileAtomicallyThroughOutput) {
+    const fs::path target = folder / "deck.pptx";
+    writeFileAtomically(target, [](FileOutput& output) {
+        output.write(bytesOf("one "));
+        output.write(bytesOf(""));
+        output.write(bytesOf("two"));
+    });
+    EXPECT_EQ(contents(target), "one two");
+
+    // A producer that fails leaves the destination as it was and no temporary file behind.
+    EXPECT_THROW(writeFileAtomically(target,
+                                     [](FileOutput& output) {
+                                         output.write(bytesOf("partial"));
+                                         throw std::runtime_error("producer failed");
+                                     }),
+                 std::runtime_error);
+    EXPECT_EQ(contents(target), "one two");
+    EXPECT_EQ(entryCount(), 1u);
 }
 
 TEST_F(Files, WriteFileAtomicallyCreatesAndReplaces) {

@@ -193,8 +193,49 @@ std::size_t outputCapacity(const ZipArchive& archive, const std::map<std::string
     return capacity;
 }
 
-Bytes build(const ZipArchive& archive, const std::map<std::string, Bytes>& replacing,
-            const std::set<std::string>& removing)
+// Writes the output in order and counts it. Untouched entries that lie next to each other in the
+// source go out as one piece straight from the source's buffer.
+class OutputStream {
+public:
+    OutputStream(ByteSink& sink, const Bytes& source) : sink_(sink), source_(source) {}
+
+    void copy(std::int64_t start, std::int64_t length)
+    {
+        if (pendingLength_ == 0 || pendingStart_ + pendingLength_ != start) {
+            flush();
+            pendingStart_ = start;
+        }
+        pendingLength_ += length;
+        position_ += length;
+    }
+
+    void write(const Bytes& bytes)
+    {
+        flush();
+        sink_.write(bytes);
+        position_ += static_cast<std::int64_t>(bytes.size());
+    }
+
+    void flush()
+    {
+        if (pendingLength_ > 0)
+            sink_.write(std::span(source_).subspan(static_cast<std::size_t>(pendingStart_),
+                                                   static_cast<std::size_t>(pendingLength_)));
+        pendingLength_ = 0;
+    }
+
+    std::int64_t position() const { return position_; }
+
+private:
+    ByteSink& sink_;
+    const Bytes& source_;
+    std::int64_t pendingStart_ = 0;
+    std::int64_t pendingLength_ = 0;
+    std::int64_t position_ = 0;
+};
+
+void build(const ZipArchive& archive, const std::map<std::string, Bytes>& replacing,
+           const std::set<std::string>& removing, ByteSink& sink)
 {
     const Bytes& source = *archive.data();
     std::vector<const ZipArchive::Entry*> kept;
@@ -208,24 +249,23 @@ Bytes build(const ZipArchive& archive, const std::map<std::string, Bytes>& repla
         kept.push_back(&found->second);
     }
 
-    Bytes output;
+    OutputStream output(sink, source);
     Bytes directory;
-    output.reserve(outputCapacity(archive, replacing));
     std::vector<std::int64_t> newOffsets;
     std::vector<std::int64_t> recordLengths;
     newOffsets.reserve(kept.size());
     recordLengths.reserve(kept.size());
     for (const ZipArchive::Entry* entry : kept) {
-        newOffsets.push_back(static_cast<std::int64_t>(output.size()));
+        newOffsets.push_back(output.position());
         const auto replacement = replacing.find(entry->name);
         if (replacement != replacing.end()) {
             EncodedEntry encoded = encodeReplacement(source, *entry, replacement->second);
-            output.insert(output.end(), encoded.localHeader.begin(), encoded.localHeader.end());
-            output.insert(output.end(), encoded.payload.begin(), encoded.payload.end());
+            output.write(encoded.localHeader);
+            output.write(encoded.payload);
             directory.insert(directory.end(), encoded.centralRecord.begin(), encoded.centralRecord.end());
             recordLengths.push_back(static_cast<std::int64_t>(encoded.centralRecord.size()));
         } else {
-            appendRange(output, source, entry->localHeaderOffset, localSpanLength(source, *entry));
+            output.copy(entry->localHeaderOffset, localSpanLength(source, *entry));
             appendRange(directory, source, entry->centralRecordOffset, entry->centralRecordLength);
             recordLengths.push_back(entry->centralRecordLength);
         }
@@ -241,24 +281,34 @@ Bytes build(const ZipArchive& archive, const std::map<std::string, Bytes>& repla
     if (kept.size() > mostEntries)
         throw OOXMLError::unsupportedForWriting("more than 65534 entries");
 
-    const auto directoryOffset = static_cast<std::int64_t>(output.size());
+    const std::int64_t directoryOffset = output.position();
     const auto directorySize = static_cast<std::int64_t>(directory.size());
     if (directoryOffset > largestClassicValue || directorySize > largestClassicValue)
         throw OOXMLError::unsupportedForWriting("package larger than 4 GB");
-    output.insert(output.end(), directory.begin(), directory.end());
     if (archive.comment().size() > 65535)
         throw OOXMLError::unsupportedForWriting("archive comment longer than 65535 bytes");
 
-    appendU32(output, endRecordSignature);
-    appendU16(output, 0);
-    appendU16(output, 0);
-    appendU16(output, static_cast<std::uint32_t>(kept.size()));
-    appendU16(output, static_cast<std::uint32_t>(kept.size()));
-    appendU32(output, static_cast<std::uint32_t>(directorySize));
-    appendU32(output, static_cast<std::uint32_t>(directoryOffset));
-    appendU16(output, static_cast<std::uint32_t>(archive.comment().size()));
-    output.insert(output.end(), archive.comment().begin(), archive.comment().end());
-    return output;
+    Bytes& tail = directory;
+    appendU32(tail, endRecordSignature);
+    appendU16(tail, 0);
+    appendU16(tail, 0);
+    appendU16(tail, static_cast<std::uint32_t>(kept.size()));
+    appendU16(tail, static_cast<std::uint32_t>(kept.size()));
+    appendU32(tail, static_cast<std::uint32_t>(directorySize));
+    appendU32(tail, static_cast<std::uint32_t>(directoryOffset));
+    appendU16(tail, static_cast<std::uint32_t>(archive.comment().size()));
+    tail.insert(tail.end(), archive.comment().begin(), archive.comment().end());
+    output.write(tail);
+}
+
+void buildReportingMemory(const ZipArchive& archive, const std::map<std::string, Bytes>& replacing,
+                          const std::set<std::string>& removing, ByteSink& sink)
+{
+    try {
+        build(archive, replacing, removing, sink);
+    } catch (const std::bad_alloc&) {
+        throw OOXMLError::corruptedContainer("not enough memory to write the package");
+    }
 }
 
 } // namespace
@@ -267,11 +317,22 @@ std::vector<std::uint8_t> ZipWriter::write(const ZipArchive& archive, const std:
                                            const std::set<std::string>& removing)
 {
     checkWritable(archive, replacing, removing);
+    Bytes output;
+    VectorByteSink sink(output);
     try {
-        return build(archive, replacing, removing);
+        output.reserve(outputCapacity(archive, replacing));
     } catch (const std::bad_alloc&) {
         throw OOXMLError::corruptedContainer("not enough memory to write the package");
     }
+    buildReportingMemory(archive, replacing, removing, sink);
+    return output;
+}
+
+void ZipWriter::write(const ZipArchive& archive, const std::map<std::string, Bytes>& replacing,
+                      const std::set<std::string>& removing, ByteSink& output)
+{
+    checkWritable(archive, replacing, removing);
+    buildReportingMemory(archive, replacing, removing, output);
 }
 
 } // namespace OOXMLCore

@@ -212,3 +212,51 @@ TEST(ZipWriter, Refusals)
         EXPECT_EQ(thrown, c.expected) << c.what << ": " << describe(thrown);
     }
 }
+
+namespace {
+
+// Keeps each piece as written, and where it came from.
+class RecordingSink final : public OOXMLCore::ByteSink {
+public:
+    void write(std::span<const std::uint8_t> bytes) override
+    {
+        pieces.emplace_back(bytes.begin(), bytes.end());
+        origins.push_back(bytes.data());
+    }
+    Bytes joined() const
+    {
+        Bytes all;
+        for (const Bytes& piece : pieces)
+            all.insert(all.end(), piece.begin(), piece.end());
+        return all;
+    }
+    std::vector<Bytes> pieces;
+    std::vector<const std::uint8_t*> origins;
+};
+
+} // namespace
+
+TEST(ZipWriter, StreamedPackageEqualsTheBuiltOne)
+{
+    const Bytes source = mixedPackage().build();
+    const ZipArchive archive(source);
+    const std::map<std::string, Bytes> replacing{{"ppt/slides/slide1.xml", toBytes("<p:sld>" + compressible + "</p:sld>")}};
+    const std::set<std::string> removing{"ppt/slides/slide2.xml"};
+
+    RecordingSink sink;
+    ZipWriter::write(archive, replacing, removing, sink);
+    EXPECT_EQ(sink.joined(), ZipWriter::write(archive, replacing, removing));
+
+    // Untouched neighbours go out as one piece, straight from the source's buffer.
+    const auto spans = localSpans(source);
+    Bytes neighbours = spans.at("docProps/core.xml");
+    neighbours.insert(neighbours.end(), spans.at("ppt/media/image1.png").begin(), spans.at("ppt/media/image1.png").end());
+    const auto found = std::find(sink.pieces.begin(), sink.pieces.end(), neighbours);
+    ASSERT_NE(found, sink.pieces.end());
+    const auto* origin = sink.origins[static_cast<std::size_t>(found - sink.pieces.begin())];
+    EXPECT_EQ(origin, archive.data()->data() + archive.entries().at("docProps/core.xml").localHeaderOffset);
+
+    RecordingSink unchanged;
+    ZipWriter::write(archive, {}, {}, unchanged);
+    EXPECT_EQ(unchanged.joined(), source);
+}

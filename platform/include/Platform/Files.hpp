@@ -3,6 +3,7 @@
 // value; code().message() is the system's description of the error.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -16,6 +17,21 @@ std::vector<std::uint8_t> readFile(const std::filesystem::path& path);
 /// rename over the destination, fsync of the folder. On failure the
 /// destination is untouched and the temporary file is removed.
 void writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+/// The temporary file of an atomic write, as its producer sees it.
+class FileOutput {
+public:
+    FileOutput(int fd, std::filesystem::path path);
+    void write(std::span<const std::uint8_t> bytes);
+
+private:
+    int fd_;
+    std::filesystem::path path_;
+};
+
+/// The same atomic write for contents too large to build in memory first: `produce` writes
+/// them through the output. An exception from `produce` removes the temporary file.
+void writeFileAtomically(const std::filesystem::path& path, const std::function<void(FileOutput&)>& produce);
 
 /// Moves a file or folder; fails with EEXIST instead of replacing an existing one.
 void moveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);

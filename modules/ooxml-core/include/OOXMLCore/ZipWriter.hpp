@@ -1,5 +1,6 @@
 #pragma once
 
+#include <OOXMLCore/ByteSink.hpp>
 #include <OOXMLCore/ZipArchive.hpp>
 
 #include <cstdint>
@@ -20,6 +21,11 @@ struct ZipWriter {
     static std::vector<std::uint8_t> write(const ZipArchive& archive,
                                            const std::map<std::string, std::vector<std::uint8_t>>& replacing,
                                            const std::set<std::string>& removing);
+
+    // The same package written piece by piece to `output`, as it is made. On an error part of
+    // it may have been written already.
+    static void write(const ZipArchive& archive, const std::map<std::string, std::vector<std::uint8_t>>& replacing,
+                      const std::set<std::string>& removing, ByteSink& output);
 };
 
 } // namespace OOXMLCore

@@ -336,6 +336,16 @@ RepairPass runPass(const PresentationDocument& document, const RepairPlan& plan,
     return RepairPassRunner(document, plan, pool).run();
 }
 
+// The rewritten package goes straight into the destination's temporary file.
+class FileSink final : public OOXMLCore::ByteSink {
+public:
+    explicit FileSink(Platform::FileOutput& file) : file_(file) {}
+    void write(std::span<const std::uint8_t> bytes) override { file_.write(bytes); }
+
+private:
+    Platform::FileOutput& file_;
+};
+
 } // namespace
 
 RepairPreview PresentationDocument::preview(const RepairPlan& plan) const
@@ -365,20 +375,19 @@ PresentationModel::RepairReport PresentationDocument::write(const RepairPlan& pl
             "Tavolin does not write over the presentation it read — choose another name.");
     RepairPass pass = runPass(*this, plan, pool);
     const bool wasCopy = pass.replacements.empty() && pass.removals.empty();
-    Bytes rewritten;
-    if (!wasCopy) {
-        try {
-            rewritten = OOXMLCore::ZipWriter::write(archive_, pass.replacements, pass.removals);
-        } catch (const std::exception& error) {
-            throw PresentationThemeError::wrapping(error);
-        }
-    }
-    const Bytes& bytes = wasCopy ? *archive_.data() : rewritten;
     try {
-        Platform::writeFileAtomically(destination, bytes);
+        if (wasCopy)
+            Platform::writeFileAtomically(destination, *archive_.data());
+        else
+            Platform::writeFileAtomically(destination, [&](Platform::FileOutput& file) {
+                FileSink sink(file);
+                OOXMLCore::ZipWriter::write(archive_, pass.replacements, pass.removals, sink);
+            });
     } catch (const std::system_error& error) {
         throw PresentationThemeError::writeFailed("cannot write " + destination.filename().string() + ": " +
                                                   error.code().message());
+    } catch (const std::exception& error) {
+        throw PresentationThemeError::wrapping(error);
     }
     return PresentationModel::RepairReport{std::move(pass.preview), wasCopy, std::move(pass.changedParts)};
 }
