@@ -52,11 +52,15 @@ const std::string* nonEmptyAttribute(const Platform::XMLAttributes& attributes, 
     return value && !value->empty() ? value : nullptr;
 }
 
-// A decimal integer with an optional sign; anything else (overflow included) is none.
+// A decimal integer with one optional sign; anything else (overflow included) is none.
 std::optional<std::int64_t> decimalInteger(std::string_view text)
 {
-    if (text.starts_with('+'))
+    // from_chars takes a "-" but not a "+"; dropping the "+" must not let "+-5" through.
+    if (text.starts_with('+')) {
         text.remove_prefix(1);
+        if (text.starts_with('-'))
+            return std::nullopt;
+    }
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
@@ -69,12 +73,7 @@ std::optional<std::int64_t> listLevel(std::string_view parent)
 {
     if (!parent.starts_with("lvl") || !parent.ends_with("pPr") || parent.size() <= 6)
         return std::nullopt;
-    const std::string_view digits = parent.substr(3, parent.size() - 6);
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size())
-        return std::nullopt;
-    return value;
+    return decimalInteger(parent.substr(3, parent.size() - 6));
 }
 
 TextRole placeholderRole(const std::string* type)

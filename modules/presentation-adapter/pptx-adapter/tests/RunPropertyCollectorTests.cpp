@@ -247,6 +247,38 @@ TEST(RunPropertyCollector, SitesOfParagraphsListLevelsAndTextStyles)
     }
 }
 
+// Shape identifiers and list levels are decimal integers with at most one sign.
+TEST(RunPropertyCollector, IdentifiersAndListLevelsReadOneOptionalSign)
+{
+    struct Case {
+        std::string text;
+        std::optional<std::int64_t> value;
+    };
+    const Case identifiers[] = {
+        {"3", 3}, {"+3", 3}, {"-3", -3}, {"03", 3}, {"+-3", std::nullopt}, {"-+3", std::nullopt},
+        {"+", std::nullopt}, {"", std::nullopt}, {"3x", std::nullopt}, {" 3", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+    };
+    for (const auto& testCase : identifiers) {
+        SCOPED_TRACE("id " + testCase.text);
+        const auto inventory = collect("<p:sld" + ns + R"(><p:cSld><p:spTree><p:sp><p:nvSpPr><p:cNvPr id=")" +
+                                       testCase.text + R"(" name=""/></p:nvSpPr><p:txBody><a:p><a:endParaRPr lang="x"/>)"
+                                       R"(</a:p></p:txBody></p:sp></p:spTree></p:cSld></p:sld>)");
+        ASSERT_EQ(inventory.languages.size(), 1u);
+        EXPECT_EQ(inventory.languages[0].object->identifier, testCase.value);
+    }
+    // Element names cannot hold "+" or a space, so only these signs can reach a list level.
+    const Case levels[] = {{"3", 3}, {"03", 3}, {"-1", -1}, {"--1", std::nullopt}, {"3-", std::nullopt}};
+    for (const auto& testCase : levels) {
+        SCOPED_TRACE("level " + testCase.text);
+        const std::string style = "a:lvl" + testCase.text + "pPr";
+        const auto inventory =
+            collect(slide("<a:lstStyle><" + style + R"(><a:defRPr lang="x"/></)" + style + "></a:lstStyle>"));
+        ASSERT_EQ(inventory.languages.size(), 1u);
+        EXPECT_EQ(inventory.languages[0].location.listLevel, testCase.value);
+    }
+}
+
 TEST(RunPropertyCollector, PreviewKeepsTheFirstEightyCharacters)
 {
     std::string text;
