@@ -61,13 +61,19 @@ std::string ContentView::statusText() const {
 
 std::string ContentView::statusSymbol() const { return presentationOpen() ? "doc.fill" : "sparkles"; }
 
-std::optional<Alert> ContentView::currentAlert() const {
+std::optional<Alert> ContentView::alert(int order) const {
+    if (order < 0 || order >= 4) return std::nullopt;
     const std::optional<std::string>* messages[] = {&library_.lastError(), &library_.infoMessage(),
                                                     &inspector_.lastError(), &repair_.lastError()};
     const char* titles[] = {"Something went wrong", "Install to Office Library",
                             "This presentation could not be opened", "The repair could not be completed"};
+    if (!*messages[order]) return std::nullopt;
+    return Alert{titles[order], **messages[order], order};
+}
+
+std::optional<Alert> ContentView::currentAlert() const {
     for (int order = 0; order < 4; ++order)
-        if (*messages[order]) return Alert{titles[order], **messages[order], order};
+        if (auto shown = alert(order)) return shown;
     return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QToolBar>
@@ -159,6 +160,19 @@ TEST_F(MainWindowTest, MenusFollowTheShownPagesActionsAndCarryTheirShortcuts) {
     };
     for (const auto& [title, shortcut] : shortcuts)
         EXPECT_EQ(menuAction(window, title)->shortcut(), shortcut) << title.toStdString();
+
+    // Menus are rebuilt on every change of what they read; the old ones must not pile up.
+    auto menuCount = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return window.menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly).size();
+    };
+    const auto menus = menuCount();
+    for (int round = 0; round < 3; ++round) {
+        window.publishActions(actions);
+        window.publishActions(std::nullopt);
+    }
+    EXPECT_EQ(menuCount(), menus);
+    EXPECT_EQ(window.menuBar()->actions().size(), 4);
 }
 
 TEST_F(MainWindowTest, TextsFromTheFileAreShownAsPlainText) {
@@ -261,6 +275,35 @@ TEST_F(MainWindowTest, EachAlertClearsOnlyItsOwnMessage) {
         ASSERT_TRUE(alert);
         EXPECT_EQ(alert->title, titles[dismissed == 0 ? 1 : 0]);
     }
+}
+
+// OK clears the message that is current, so the alert on show must be showing that one.
+TEST_F(MainWindowTest, TheShownAlertFollowsItsMessage) {
+    TavolinApp app(InspectionServices::engine(), folder);
+    MainWindow window(app);
+    window.show();
+    auto shownAlert = [&]() -> QMessageBox* {
+        for (auto* alert : window.findChildren<QMessageBox*>("alert"))
+            if (alert->isVisible()) return alert;
+        return nullptr;
+    };
+    app.repairModel().setLastError("first failure");
+    ASSERT_TRUE(waitUntil([&] { return shownAlert() != nullptr; }));
+    EXPECT_EQ(shownAlert()->text(), "first failure");
+    app.repairModel().setLastError("second failure");
+    ASSERT_TRUE(waitUntil([&] { return shownAlert()->text() == "second failure"; }));
+    shownAlert()->accept();
+    ASSERT_TRUE(waitUntil([&] { return !app.repairModel().lastError() && !shownAlert(); }));
+
+    app.libraryModel().setInfoMessage("installed");
+    ASSERT_TRUE(waitUntil([&] { return shownAlert() != nullptr; }));
+    EXPECT_EQ(shownAlert()->windowTitle(), "Install to Office Library");
+    app.inspectorModel().setLastError("open failed");
+    app.libraryModel().setInfoMessage(std::nullopt);  // cleared elsewhere: its alert goes, the next one comes
+    ASSERT_TRUE(waitUntil([&] { return shownAlert() && shownAlert()->windowTitle() != "Install to Office Library"; }));
+    EXPECT_EQ(shownAlert()->windowTitle(), "This presentation could not be opened");
+    EXPECT_EQ(shownAlert()->text(), "open failed");
+    EXPECT_EQ(app.inspectorModel().lastError(), "open failed");
 }
 
 TEST_F(MainWindowTest, AFailedOpenShowsItsAlertAndKeepsTheSelection) {

@@ -61,6 +61,8 @@ public:
     std::string statusText() const;
     std::string statusSymbol() const;
 
+    /// The alert at one position of the alert order, absent while its message is.
+    std::optional<Alert> alert(int order) const;
     /// The first message to show, in alert order.
     std::optional<Alert> currentAlert() const;
     /// Clears the message of one alert, only if it is still there.

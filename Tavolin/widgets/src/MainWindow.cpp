@@ -254,6 +254,9 @@ void MainWindow::publishActions(std::optional<WorkspaceActions> actions) {
 }
 
 void MainWindow::rebuildMenus() {
+    // clear() only detaches the menus; the one whose item is running this goes on the next turn.
+    for (QAction* menu : menuBar()->actions())
+        if (menu->menu()) menu->menu()->deleteLater();
     menuBar()->clear();
     const TavolinCommands commands(app_.commandRelay(), focusedActions_);
     std::function<void(QMenu*, const std::vector<MenuCommand>&)> fill = [&](QMenu* menu, const auto& items) {
@@ -287,9 +290,13 @@ void MainWindow::updateStatusLine() {
 }
 
 void MainWindow::showNextAlert() {
-    if (alert_) return;
+    if (alert_) {
+        followShownAlert();
+        return;
+    }
     const auto alert = content_.currentAlert();
     if (!alert) return;
+    shownAlertOrder_ = alert->order;
     alert_ = new QMessageBox(QMessageBox::Warning, text(alert->title), text(alert->message), QMessageBox::Ok, this);
     alert_->setObjectName("alert");
     alert_->setTextFormat(Qt::PlainText);
@@ -301,6 +308,17 @@ void MainWindow::showNextAlert() {
         QTimer::singleShot(0, this, &MainWindow::showNextAlert);
     });
     alert_->open();
+}
+
+// OK clears whatever message is current, so the alert must show that one: a new
+// message replaces the text, and a message cleared elsewhere takes the alert down.
+void MainWindow::followShownAlert() {
+    const auto shown = content_.alert(shownAlertOrder_);
+    if (!shown) {
+        alert_->reject();
+        return;
+    }
+    alert_->setText(text(shown->message));
 }
 
 void MainWindow::showSheet() {

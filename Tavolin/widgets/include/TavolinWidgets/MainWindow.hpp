@@ -49,6 +49,7 @@ private:
     void updateDocumentBar();
     void updateStatusLine();
     void showNextAlert();
+    void followShownAlert();
     void showSheet();
     void chooseFileToOpen();
     void closePresentation();
@@ -67,6 +68,7 @@ private:
     QVBoxLayout* pageLayout_ = nullptr;
     QWidget* page_ = nullptr;
     QMessageBox* alert_ = nullptr;
+    int shownAlertOrder_ = 0;
     QDialog* sheet_ = nullptr;
     bool fillingSidebar_ = false;
 };
