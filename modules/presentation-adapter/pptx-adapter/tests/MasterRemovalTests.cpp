@@ -119,6 +119,33 @@ TEST(MasterRemoval, ThemeStillInUseStays)
     EXPECT_FALSE(changes.removalEffects[0].wasPreserved);
 }
 
+// A theme that only leaving masters use goes once, with the first of them in leaving order:
+// merge sources come before plain removals.
+TEST(MasterRemoval, SharedThemeOfLeavingMastersGoesWithTheFirst)
+{
+    PresentationBuilder deck = twoMasters();
+    deck.masters.push_back(masterWith({{"Title Slide", "title", {}}}));
+    deck.masters[2].sharesThemeOf = 1;
+    deck.slides.push_back({.layout = 5});
+    RepairPlan plan = merging({{3, 1, {}}});
+    plan.masterRemovals = {2};
+    const MasterChanges changes = openDeck(deck).masterPatches(plan);
+
+    ASSERT_EQ(changes.mergeEffects.size(), 1u);
+    ASSERT_EQ(changes.removalEffects.size(), 1u);
+    const auto& merged = changes.mergeEffects[0].removal;
+    const auto& removed = changes.removalEffects[0];
+    EXPECT_EQ(merged.masterIndex, 3);
+    EXPECT_NE(std::find(merged.removedParts.begin(), merged.removedParts.end(), "ppt/theme/theme2.xml"),
+              merged.removedParts.end());
+    EXPECT_EQ(removed.masterIndex, 2);
+    EXPECT_EQ(std::find(removed.removedParts.begin(), removed.removedParts.end(), "ppt/theme/theme2.xml"),
+              removed.removedParts.end());
+    EXPECT_EQ(merged.keptThemePath, std::nullopt);
+    EXPECT_EQ(removed.keptThemePath, std::nullopt);
+    EXPECT_EQ(changes.removals.count("ppt/theme/theme2.xml"), 1u);
+}
+
 TEST(MasterRemoval, EmptyPlanReadsNothing)
 {
     PresentationBuilder deck = twoMasters();

@@ -437,6 +437,68 @@ TEST(RepairPreview, DiagramDataAndDrawingCountAsOnePlace)
               (std::vector<PresentationModel::RepairSite>{{whole(PresentationPartKind::diagram, 1), 2}}));
 }
 
+// In a theme only the object defaults are typography; the font scheme is the theme's own and
+// stays. A theme without object defaults contributes nothing.
+TEST(RepairPreview, ThemesAreSearchedOnlyInTheirObjectDefaults)
+{
+    PresentationBuilder deck;
+    deck.masters[0].theme.major.latin = "Arial";
+    deck.masters.push_back(MasterSpec{});
+    deck.masters[1].theme.major.latin = "Arial";
+    const std::string defaults = "<a:objectDefaults><a:txDef><a:spPr/><a:bodyPr/><a:lstStyle><a:lvl1pPr>"
+                                 "<a:defRPr><a:latin typeface=\"Arial\"/></a:defRPr></a:lvl1pPr></a:lstStyle>"
+                                 "</a:txDef></a:objectDefaults>";
+    auto withDefaults = [](std::string theme, const std::string& replacement) {
+        const std::string empty = "<a:objectDefaults/>";
+        return theme.replace(theme.find(empty), empty.size(), replacement);
+    };
+    deck.overrides["ppt/theme/theme1.xml"] = withDefaults(PresentationTestSupport::themeXML(deck.masters[0].theme), defaults);
+    deck.overrides["ppt/theme/theme2.xml"] = withDefaults(PresentationTestSupport::themeXML(deck.masters[1].theme), "");
+    RepairPlan plan;
+    plan.rules = {replaceFont("Arial", "Inter")};
+
+    TemporaryFolder folder;
+    const fs::path source = deck.writeTo(folder / "deck.pptx");
+    const auto report = PresentationDocument::open(source).write(plan, folder / "copy.pptx");
+    ASSERT_EQ(report.preview.effects.size(), 1u);
+    EXPECT_EQ(report.preview.effects[0].sites,
+              (std::vector<PresentationModel::RepairSite>{{whole(PresentationPartKind::theme, 1), 1}}));
+    EXPECT_EQ(report.changedParts, (std::vector<PresentationLocation>{whole(PresentationPartKind::theme, 1)}));
+
+    const ZipArchive copy(Platform::readFile(folder / "copy.pptx"));
+    const auto theme = copy.read("ppt/theme/theme1.xml");
+    const std::string text(theme.begin(), theme.end());
+    EXPECT_NE(text.find("<a:majorFont><a:latin typeface=\"Arial\""), std::string::npos) << text;
+    EXPECT_NE(text.find("<a:defRPr><a:latin typeface=\"Inter\"/>"), std::string::npos) << text;
+    const auto untouched = copy.read("ppt/theme/theme2.xml");
+    EXPECT_EQ(std::string(untouched.begin(), untouched.end()), deck.overrides["ppt/theme/theme2.xml"]);
+}
+
+// A slide placeholder known only by its index takes its role from the placeholder of that index
+// on the slide's own layout; a slide on another layout, or on none, leaves the text unclassified.
+TEST(RepairPreview, SlidesInheritPlaceholderRolesFromTheirLayout)
+{
+    PresentationBuilder deck;
+    deck.masters[0].layouts[1].shapes = {ShapeSpec::placeholder("body", {RunSpec{.text = "Body"}}, 2)};
+    ShapeSpec byIndex{.name = "Content", .placeholderIndex = 2,
+                      .paragraphs = {{.runs = {RunSpec{.text = "Text", .latin = "Arial", .lang = "en-US"}}}}};
+    deck.slides = {{.layout = 1, .shapes = {byIndex}}, {.layout = 2, .shapes = {byIndex}},
+                   {.layout = 0, .shapes = {byIndex}}};
+    RepairPlan plan;
+    plan.rules = {RepairRule{RepairRule::BulkFont{PresentationModel::TypographyRole::body,
+                                                  PresentationModel::TypographyScript::western, std::nullopt,
+                                                  PresentationModel::FontDestination::named(Themes::FontName("Georgia"))}}};
+
+    const auto preview = openDeck(deck).preview(plan);
+    ASSERT_EQ(preview.effects.size(), 1u);
+    EXPECT_EQ(preview.effects[0].sites,
+              (std::vector<PresentationModel::RepairSite>{{whole(PresentationPartKind::slide, 2), 1}}));
+    std::set<std::string> unclassified;
+    for (const auto& site : preview.unclassifiedSites.value_or(std::vector<PresentationModel::TypographySite>{}))
+        unclassified.insert(site.part.str());
+    EXPECT_EQ(unclassified, (std::set<std::string>{"ppt/slides/slide1.xml", "ppt/slides/slide3.xml"}));
+}
+
 // The steps run in a fixed order and the first refusal ends the pass. With a fault planted for
 // every step, the pass reports each step's own refusal in turn as the earlier faults are mended.
 TEST(RepairPass, StepsRunInTheirFixedOrder)
