@@ -36,6 +36,13 @@ private:
     std::string_view localName_;
 };
 
+// The name a message gives the file: a folder path written with a trailing separator still names
+// its last folder.
+std::string lastPathComponent(const std::filesystem::path& url)
+{
+    return (url.has_filename() ? url.filename() : url.parent_path().filename()).string();
+}
+
 ZipArchive parseArchive(std::shared_ptr<const ZipArchive::Bytes> bytes)
 {
     try {
@@ -59,10 +66,10 @@ PresentationDocument PresentationDocument::open(const std::filesystem::path& url
     try {
         bytes = std::make_shared<const Bytes>(Platform::readFile(url));
     } catch (const std::system_error& error) {
-        throw PresentationThemeError::invalidPackage("cannot read " + url.filename().string() + ": " +
+        throw PresentationThemeError::invalidPackage("cannot read " + lastPathComponent(url) + ": " +
                                                      error.code().message());
     } catch (const std::bad_alloc&) {
-        throw PresentationThemeError::invalidPackage("cannot read " + url.filename().string() +
+        throw PresentationThemeError::invalidPackage("cannot read " + lastPathComponent(url) +
                                                      ": not enough memory");
     }
     return open(url, std::move(bytes));

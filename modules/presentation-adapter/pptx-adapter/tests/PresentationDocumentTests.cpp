@@ -77,6 +77,12 @@ TEST(PresentationDocumentOpen, OpensAValidDeckFromAFile)
     const auto missing = themeErrorOf([&] { PresentationDocument::open(folder / "absent.pptx"); });
     ASSERT_TRUE(missing);
     EXPECT_EQ(*missing, PresentationThemeError::invalidPackage("cannot read absent.pptx: No such file or directory"));
+
+    // A folder given with a trailing separator is still named by its last component.
+    const auto folderError = themeErrorOf([&] { PresentationDocument::open(folder / ""); });
+    ASSERT_TRUE(folderError);
+    EXPECT_EQ(*folderError, PresentationThemeError::invalidPackage("cannot read " + folder.filename().string() +
+                                                                   ": Is a directory"));
     std::filesystem::remove_all(folder);
 }
 
