@@ -108,6 +108,18 @@ TEST(SchemeFileCodec, WritesTheColorSchemeTemplate) {
     EXPECT_EQ(back.colors, sampleColors().colors());
 }
 
+TEST(SchemeFileCodec, WritesScriptTagsInCodePointOrder) {
+    ThemeFontSet set;
+    for (const char* tag : {"\u00C4rab", "jpan", "Zyyy", "Jpan"}) set.supplemental.emplace(ScriptTag(tag), FontName("F"));
+    const std::string element = SchemeFileCodec::fontSchemeElement("N", set, {});
+    std::vector<std::string> written;
+    for (auto at = element.find("script=\""); at != std::string::npos; at = element.find("script=\"", at + 1)) {
+        const auto start = at + 8;
+        written.push_back(element.substr(start, element.find('"', start) - start));
+    }
+    EXPECT_EQ(written, (std::vector<std::string>{"Jpan", "Zyyy", "jpan", "\u00C4rab"}));
+}
+
 TEST(SchemeFileCodec, KeepsTabsAndLineBreaksInNames) {
     ThemeFontSet set;
     set.latin = FontName("A\tB");

@@ -39,6 +39,7 @@ TEST(ThemeValidator, FontSchemeTable) {
         {"tab-only name", {id, "\t", latin("A"), latin("A")}, {emptyName()}},
         {"no-break and ideographic spaces", {id, "\u00A0\u3000\u2009", latin("A"), latin("A")}, {emptyName()}},
         {"line-feed-only name", {id, "\n", latin("A"), latin("A")}, {}},
+        {"line-separator-only name", {id, "\u2028", latin("A"), latin("A")}, {}},
         {"empty Latin faces", {id, "N", latin(""), latin("")}, {}},
         {"one warning per occurrence, major first", {id, "N", latin("Arial Black"), latin("Arial Black")},
          {suspicious("Arial Black"), suspicious("Arial Black")}},
