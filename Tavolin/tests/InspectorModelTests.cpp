@@ -208,22 +208,22 @@ TEST(InspectorModel, TheNineReadsRunAtOnceAwayFromTheGUIThread) {
 }
 
 TEST(InspectorModel, AFailedRequiredReadCancelsTheReadsStillRunning) {
-    std::atomic<bool> inventoryStarted = false, inventoryCancelled = false;
+    std::atomic<bool> weightStarted = false, weightCancelled = false;
     InspectorModel model(probing({[&](const std::string& read) {
-        if (read == "weight") {
-            // Fail only once the inventory read is under way, so it has something to give up.
-            for (int tick = 0; tick < 200 && !inventoryStarted; ++tick)
+        if (read == "inspect") {
+            // Fail only once the weight read is under way, so it has something to give up.
+            for (int tick = 0; tick < 200 && !weightStarted; ++tick)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            throw PresentationThemeError::invalidPackage("weight");
+            throw PresentationThemeError::invalidPackage("inspect");
         }
-        if (read != "inspect") return;
-        inventoryStarted = true;
-        // A long inventory read that gives up only when cancelled.
+        if (read != "weight") return;
+        weightStarted = true;
+        // A long read that gives up only when cancelled.
         for (int tick = 0; tick < 1000; ++tick) {
             try {
                 Platform::checkCancellation();
             } catch (const Platform::CancellationError&) {
-                inventoryCancelled = true;
+                weightCancelled = true;
                 throw;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -231,10 +231,40 @@ TEST(InspectorModel, AFailedRequiredReadCancelsTheReadsStillRunning) {
     }}));
 
     ASSERT_TRUE(openAndWait(model, "deck.pptx"));
-    EXPECT_TRUE(inventoryCancelled);
-    EXPECT_EQ(model.lastError(), "This file could not be read as a presentation (weight). It may be damaged. If "
+    EXPECT_TRUE(weightCancelled);
+    EXPECT_EQ(model.lastError(), "This file could not be read as a presentation (inspect). It may be damaged. If "
                                  "PowerPoint can still open it, saving a fresh copy from there often fixes it.");
     EXPECT_FALSE(model.url() || model.inventory() || model.weight());
+}
+
+// Reads are met in order: a later read failing first neither cuts an earlier
+// one short nor takes the place of its failure.
+TEST(InspectorModel, TheFirstFailureInReadOrderIsReportedWhicheverFailsFirst) {
+    std::atomic<bool> propertiesFailed = false, themesCancelled = false;
+    InspectorModel model(probing({[&](const std::string& read) {
+        if (read == "documentProperties") {
+            propertiesFailed = true;
+            throw PresentationThemeError::malformedXML("docProps/core.xml", "x");
+        }
+        if (read != "themeSchemes") return;
+        try {
+            for (int tick = 0; tick < 200 && !propertiesFailed; ++tick) {
+                Platform::checkCancellation();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            // Give a cancellation prompted by the later failure time to arrive.
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            Platform::checkCancellation();
+        } catch (const Platform::CancellationError&) {
+            themesCancelled = true;
+            throw;
+        }
+        throw PresentationThemeError::invalidTheme("ppt/theme/theme1.xml", "x");
+    }}));
+
+    ASSERT_TRUE(openAndWait(model, "deck.pptx"));
+    EXPECT_FALSE(themesCancelled);
+    EXPECT_EQ(model.lastError(), "The theme definition in this presentation could not be read (ppt/theme/theme1.xml).");
 }
 
 TEST(InspectorModel, OverlappingOpensNeverMixTheirResults) {

@@ -1,13 +1,14 @@
 #pragma once
 // The nine reads of an opened presentation, run at once. The first six are
 // required: the first of them (in read order) that fails fails the whole
-// inspection, after the others are cancelled and have ended. The last three
+// inspection, after the later ones are cancelled and have ended. The last three
 // are soft: their failure leaves the result absent.
 #include <array>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -49,6 +50,21 @@ PresentationReads readConcurrently(const Document& document, const Platform::Can
     constexpr std::size_t requiredReads = 6;
     PresentationReads reads;
     std::array<std::exception_ptr, 9> errors;
+    std::array<bool, requiredReads> succeeded{};
+    std::mutex mutex;
+    // Failures are met in read order, as if each read were awaited in turn: a
+    // failure cancels the others only once every earlier required read has
+    // succeeded, so an earlier read is never cut short and the reported error
+    // does not depend on which read happened to fail first.
+    auto cancelAtFirstFailure = [&] {
+        for (std::size_t read = 0; read < requiredReads; ++read) {
+            if (errors[read]) {
+                token.cancel();
+                return;
+            }
+            if (!succeeded[read]) return;
+        }
+    };
     const Platform::CancellationScope scope(token);
     Platform::TaskGroup::forEach(errors.size(), [&](std::size_t read) {
         try {
@@ -64,9 +80,14 @@ PresentationReads readConcurrently(const Document& document, const Platform::Can
             case 7: reads.hiddenSlides = document.hiddenSlideNumbers(); break;
             case 8: reads.masters = document.masterOutline(); break;
             }
+            if (read >= requiredReads) return;
+            const std::lock_guard lock(mutex);
+            succeeded[read] = true;
+            cancelAtFirstFailure();
         } catch (...) {
+            const std::lock_guard lock(mutex);
             errors[read] = std::current_exception();
-            if (read < requiredReads) token.cancel();
+            if (read < requiredReads) cancelAtFirstFailure();
         }
     });
     // A sibling cancelled by the failure is not the failure to report.
