@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <set>
 
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
 namespace PPTXAdapter {
 
 using OOXMLCore::XMLAttributeSite;
@@ -47,15 +50,31 @@ public:
     std::optional<std::string> show;
 
 private:
-    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
+    // Unicode white space and line breaks (no-break and ideographic spaces, NEL, U+2028 too),
+    // not only ASCII blanks.
     static std::string trimmed(std::string_view text)
     {
-        while (!text.empty() && isSpace(text.front()))
-            text.remove_prefix(1);
-        while (!text.empty() && isSpace(text.back()))
-            text.remove_suffix(1);
-        return std::string(text);
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+        const auto length = static_cast<std::int32_t>(text.size());
+        std::int32_t start = 0;
+        while (start < length) {
+            std::int32_t next = start;
+            UChar32 c = 0;
+            U8_NEXT(bytes, next, length, c);
+            if (c < 0 || !u_isUWhiteSpace(c))
+                break;
+            start = next;
+        }
+        std::int32_t end = length;
+        while (end > start) {
+            std::int32_t previous = end;
+            UChar32 c = 0;
+            U8_PREV(bytes, start, previous, c);
+            if (c < 0 || !u_isUWhiteSpace(c))
+                break;
+            end = previous;
+        }
+        return std::string(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
     }
 };
 

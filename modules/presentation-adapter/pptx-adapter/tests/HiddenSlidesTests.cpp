@@ -32,8 +32,10 @@ std::string slidePath(int number) { return "ppt/slides/slide" + std::to_string(n
 TEST(HiddenSlides, OnlyZeroAndFalseAfterTrimmingHide)
 {
     const PresentationBuilder deck =
-        deckShowing({"0", "false", " 0 ", "\n false\t", "1", "true", std::nullopt, "False", "00", ""});
-    EXPECT_EQ(openDeck(deck).hiddenSlideNumbers(), (std::vector<std::int64_t>{1, 2, 3, 4}));
+        deckShowing({"0", "false", " 0 ", "\n false\t", "1", "true", std::nullopt, "False", "00", "",
+                     // Unicode blanks and line breaks trim too: no-break space, ideographic space, NEL, U+2028.
+                     "\xC2\xA0" "0" "\xE3\x80\x80", "\xC2\x85" "false\xE2\x80\xA8", "0\xC2\xA0" "0"});
+    EXPECT_EQ(openDeck(deck).hiddenSlideNumbers(), (std::vector<std::int64_t>{1, 2, 3, 4, 11, 12}));
 }
 
 TEST(HiddenSlides, RootIsRecognisedByNamespaceWhateverItsPrefix)
