@@ -3,8 +3,11 @@
 #include <PPTXAdapter/OfficeAssetValidator.hpp>
 #include <Platform/Files.hpp>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
+#include <system_error>
 
 namespace Tavolin {
 
@@ -18,33 +21,69 @@ std::string lowerCaseExtension(const std::filesystem::path& path) {
     return extension;
 }
 
+bool isHidden(const std::filesystem::path& path) {
+    const std::string name = path.filename().string();
+    return !name.empty() && name.front() == '.';
+}
+
 }  // namespace
 
 AssetLibraryModel::AssetLibraryModel(std::optional<std::filesystem::path> folder, QObject* parent)
     : QObject(parent), folder_(folder ? *folder : Platform::applicationSupportFolder() / "Office Assets") {}
 
+void AssetLibraryModel::setError(std::optional<std::string> message) {
+    if (error_ == message) return;
+    error_ = std::move(message);
+    Q_EMIT errorChanged();
+}
+
 void AssetLibraryModel::reload() {
-    std::optional<std::string> error;
-    std::vector<std::filesystem::path> items;
+    std::vector<OfficeAsset> items;
     try {
         std::filesystem::create_directories(folder_);
-        for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
-            if (entry.is_regular_file() &&
-                PPTXAdapter::OfficeAssetValidator::extensions().contains(lowerCaseExtension(entry.path())))
-                items.push_back(entry.path());
-        }
-        std::sort(items.begin(), items.end());
+        items = listAssets();
     } catch (const std::filesystem::filesystem_error& failure) {
-        error = failure.code().message();
+        setError(failure.code().message());
+        return;
     }
     if (items_ != items) {
         items_ = std::move(items);
         Q_EMIT itemsChanged();
     }
-    if (error_ != error) {
-        error_ = std::move(error);
-        Q_EMIT errorChanged();
+    readFavorites();
+}
+
+// Throws std::filesystem::filesystem_error; any one entry that cannot be read fails the whole listing.
+std::vector<OfficeAsset> AssetLibraryModel::listAssets() const {
+    std::vector<OfficeAsset> items;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+        if (isHidden(entry.path())) continue;
+        if (!PPTXAdapter::OfficeAssetValidator::extensions().contains(lowerCaseExtension(entry.path()))) continue;
+        if (!entry.is_regular_file()) continue;
+        items.push_back({entry.path(), static_cast<std::int64_t>(entry.file_size()), entry.last_write_time()});
     }
+    return items;
+}
+
+// A missing file is no failure; an unreadable one keeps the favourites as they were.
+void AssetLibraryModel::readFavorites() {
+    const auto file = folder_ / favoritesFileName;
+    std::error_code missing;
+    if (!std::filesystem::exists(file, missing)) return;
+    std::set<std::string> favorites;
+    try {
+        const auto bytes = Platform::readFile(file);
+        favorites = nlohmann::json::parse(bytes.begin(), bytes.end()).get<std::set<std::string>>();
+    } catch (const std::system_error& failure) {
+        setError(failure.code().message());
+        return;
+    } catch (const nlohmann::json::exception& failure) {
+        setError(failure.what());
+        return;
+    }
+    if (favorites_ == favorites) return;
+    favorites_ = std::move(favorites);
+    Q_EMIT favoritesChanged();
 }
 
 }  // namespace Tavolin

@@ -102,6 +102,12 @@ bool ContentView::refuseRequest() {
     return refused;
 }
 
+TypographyDraft ContentView::bulkSheetDraft() const {
+    TypographyDraft draft = repair_.typography();
+    if (relay_.sourceFont()) draft.source = PresentationModel::FontDestination::named(Themes::FontName(*relay_.sourceFont()));
+    return draft;
+}
+
 void ContentView::runPreview() {
     relay_.setSelection(SidebarSelection::presentationRepair);
     if (refuseRequest()) return;

@@ -82,4 +82,9 @@ const std::unordered_set<Themes::FontName>& installedFontNames() {
     return names;
 }
 
+std::optional<std::string> installationWarning(const std::string& typeface) {
+    if (typeface.empty() || installedFontNames().contains(Themes::FontName(typeface))) return std::nullopt;
+    return "Not installed on this Mac";
+}
+
 }  // namespace Tavolin

@@ -5,6 +5,9 @@
 
 #include <Platform/Identity.hpp>
 
+#include <algorithm>
+#include <cctype>
+
 namespace Tavolin {
 
 RepairModel::RepairModel(QObject* parent) : QObject(parent), documentIdentity_(Platform::makeUUID()) {}
@@ -24,6 +27,10 @@ void RepairModel::setNotice(std::optional<std::string> message) {
 void RepairModel::reset() {
     documentIdentity_ = Platform::makeUUID();
     Q_EMIT documentIdentityChanged();
+    if (typography_ != TypographyDraft{}) {
+        typography_ = {};
+        Q_EMIT typographyChanged();
+    }
     setNotice(std::nullopt);
     if (preview_) {
         preview_.reset();
@@ -43,6 +50,16 @@ std::string RepairModel::suggestedCopyName(const std::filesystem::path& url) {
     std::string extension = url.has_extension() ? url.extension().string().substr(1) : "";
     if (extension.empty()) extension = "pptx";
     return url.stem().string() + " (repaired)." + extension;
+}
+
+std::vector<std::string> RepairModel::saveFileTypes(const std::string& suggestedName) {
+    std::vector<std::string> types = {"pptx", "pptm", "potx", "potm"};
+    const std::filesystem::path name(suggestedName);
+    std::string extension = name.has_extension() ? name.extension().string().substr(1) : "";
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (std::find(types.begin(), types.end(), extension) != types.end()) return {extension};
+    return types;
 }
 
 std::string RepairModel::failureMessage(const std::exception& error) {

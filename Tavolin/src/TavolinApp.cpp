@@ -6,6 +6,7 @@ TavolinApp::TavolinApp(QObject* parent) : QObject(parent) {}
 
 TavolinApp::TavolinApp(InspectionServices services, std::filesystem::path dataFolder, QObject* parent)
     : QObject(parent),
+      libraryModel_(QString::fromStdString((dataFolder / "Tavolin.conf").string())),
       studioModel_(dataFolder),
       inspectorModel_(std::move(services)),
       assetLibrary_(dataFolder / "Office Assets") {}

@@ -31,6 +31,12 @@ TEST(InstalledFonts, NamesCoverFamilyFullPostScriptAndLocalizedNames) {
     for (const auto& [name, installed] : cases) EXPECT_EQ(names.contains(FontName(name)), installed) << name;
 }
 
+TEST(InstalledFonts, OnlyATypedNameNoFontAnswersToIsWarnedAbout) {
+    EXPECT_EQ(Tavolin::installationWarning("IPAPGothic"), std::nullopt);
+    EXPECT_EQ(Tavolin::installationWarning(""), std::nullopt);
+    EXPECT_EQ(Tavolin::installationWarning("Arial"), "Not installed on this Mac");
+}
+
 TEST(InstalledFonts, FamiliesAreSortedAndBuiltOnceUnderConcurrentFirstUse) {
     std::vector<const std::vector<std::string>*> seen(4);
     std::vector<std::thread> readers;

@@ -344,7 +344,10 @@ TEST_F(MainWindowTest, BulkSheetStartsFromTheSourceFontAndDismissingClearsIt) {
     window.show();
     ASSERT_TRUE(open(app, deck("deck.pptx")));
     auto& relay = app.commandRelay();
+    EXPECT_EQ(window.content().bulkSheetDraft(), app.repairModel().typography());
     relay.setSourceFont("DejaVu Sans");
+    EXPECT_EQ(window.content().bulkSheetDraft().source,
+              PresentationModel::FontDestination::named(Themes::FontName("DejaVu Sans")));
     relay.setEditor(TypographyEditor::fonts);
     QDialog* sheet = window.findChild<QDialog*>("bulkTypography");
     ASSERT_NE(sheet, nullptr);

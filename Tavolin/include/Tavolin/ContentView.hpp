@@ -61,6 +61,9 @@ public:
     std::string statusText() const;
     std::string statusSymbol() const;
 
+    /// The bulk sheet starts from the repair draft, from the font it was opened for when there is one.
+    TypographyDraft bulkSheetDraft() const;
+
     /// The alert at one position of the alert order, absent while its message is.
     std::optional<Alert> alert(int order) const;
     /// The first message to show, in alert order.

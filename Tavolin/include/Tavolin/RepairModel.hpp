@@ -12,6 +12,7 @@
 
 #include <PresentationModel/RepairPlan.hpp>
 #include <PresentationModel/RepairPreview.hpp>
+#include <Tavolin/TypographyDraft.hpp>
 
 namespace Tavolin {
 
@@ -21,7 +22,11 @@ class RepairModel : public QObject {
 public:
     explicit RepairModel(QObject* parent = nullptr);
 
+    static constexpr const char* savePanelMessage = "Tavolin saves the repaired copy here. The original is never changed.";
+
     const std::string& documentIdentity() const { return documentIdentity_; }
+    /// The bulk typography draft; empty until the bulk sheet hands one over.
+    const TypographyDraft& typography() const { return typography_; }
     bool isWorking() const { return isWorking_; }
     const std::optional<PresentationModel::RepairPreview>& preview() const { return preview_; }
     const std::optional<std::string>& lastError() const { return lastError_; }
@@ -39,6 +44,9 @@ public:
 
     /// "<name> (repaired).<extension>", with "pptx" when the file has none.
     static std::string suggestedCopyName(const std::filesystem::path& url);
+    /// The extensions the save panel offers for a suggested name: the name's own when it is a
+    /// presentation's, else all four presentation types.
+    static std::vector<std::string> saveFileTypes(const std::string& suggestedName);
 
     /// The sentence the preview and save flows show for a failure: a file changed since the
     /// preview has its own, every other error the app-wide wording of userMessage.
@@ -47,6 +55,7 @@ public:
 
 Q_SIGNALS:
     void documentIdentityChanged();
+    void typographyChanged();
     void isWorkingChanged();
     void previewChanged();
     void lastErrorChanged();
@@ -54,6 +63,7 @@ Q_SIGNALS:
 
 private:
     std::string documentIdentity_;
+    TypographyDraft typography_;
     bool isWorking_ = false;
     std::optional<PresentationModel::RepairPreview> preview_;
     std::optional<std::string> lastError_;

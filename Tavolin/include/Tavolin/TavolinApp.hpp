@@ -18,7 +18,7 @@ class TavolinApp : public QObject {
 
 public:
     explicit TavolinApp(QObject* parent = nullptr);
-    /// Tests give the inspector their own engine and the studio and collection their own folders.
+    /// Tests give the inspector their own engine, and the settings, studio and collection their own folder.
     TavolinApp(InspectionServices services, std::filesystem::path dataFolder, QObject* parent = nullptr);
 
     LibraryModel& libraryModel() { return libraryModel_; }

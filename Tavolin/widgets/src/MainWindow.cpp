@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGridLayout>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,12 +88,7 @@ MainWindow::MainWindow(TavolinApp& app, QWidget* parent)
     split->setSizes({225, ContentView::defaultWidth - 225});
     setCentralWidget(split);
 
-    content_.chooseDestination = [this](const std::string& suggested) -> std::optional<std::filesystem::path> {
-        const QString chosen = QFileDialog::getSaveFileName(
-            this, "Save Repaired Copy", text(suggested), "Presentations (*.pptx *.pptm *.potx *.potm)");
-        if (chosen.isEmpty()) return std::nullopt;
-        return std::filesystem::path(chosen.toStdString());
-    };
+    content_.chooseDestination = [this](const std::string& suggested) { return chooseSaveDestination(suggested); };
 
     auto& relay = app_.commandRelay();
     auto& inspector = app_.inspectorModel();
@@ -336,8 +332,9 @@ void MainWindow::showSheet() {
     sheet_->setWindowTitle(fonts ? "Change All Fonts" : "Change Proofing Languages");
     auto* layout = new QVBoxLayout(sheet_);
     layout->addWidget(new QLabel(sheet_->windowTitle(), sheet_));
-    if (fonts && relay.sourceFont()) {
-        auto* source = new QLabel(text(*relay.sourceFont()), sheet_);
+    const auto draft = content_.bulkSheetDraft();
+    if (fonts && draft.source && draft.source->namedValue()) {
+        auto* source = new QLabel(text(draft.source->namedValue()->rawValue), sheet_);
         source->setTextFormat(Qt::PlainText);
         layout->addWidget(source);
     }
@@ -354,6 +351,23 @@ void MainWindow::showSheet() {
         relay.setSourceFont(std::nullopt);
     });
     sheet_->open();
+}
+
+// The save panel: the suggested name, its own file type (or the four presentation types) and
+// the reassurance that the original stays as it is.
+std::optional<std::filesystem::path> MainWindow::chooseSaveDestination(const std::string& suggestedName) {
+    QStringList patterns;
+    for (const auto& type : RepairModel::saveFileTypes(suggestedName)) patterns << "*." + text(type);
+    QFileDialog panel(this, "Save Repaired Copy", text(suggestedName), "Presentations (" + patterns.join(' ') + ")");
+    panel.setObjectName("savePanel");
+    panel.setAcceptMode(QFileDialog::AcceptSave);
+    panel.setOption(QFileDialog::DontUseNativeDialog);
+    panel.selectFile(text(suggestedName));
+    auto* message = new QLabel(RepairModel::savePanelMessage, &panel);
+    message->setWordWrap(true);
+    if (auto* grid = qobject_cast<QGridLayout*>(panel.layout())) grid->addWidget(message, grid->rowCount(), 0, 1, -1);
+    if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty()) return std::nullopt;
+    return std::filesystem::path(panel.selectedFiles().front().toStdString());
 }
 
 void MainWindow::chooseFileToOpen() {

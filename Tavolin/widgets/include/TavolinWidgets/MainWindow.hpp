@@ -52,6 +52,7 @@ private:
     void followShownAlert();
     void showSheet();
     void chooseFileToOpen();
+    std::optional<std::filesystem::path> chooseSaveDestination(const std::string& suggestedName);
     void closePresentation();
 
     Tavolin::TavolinApp& app_;
