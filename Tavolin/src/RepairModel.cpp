@@ -71,8 +71,8 @@ std::string RepairModel::failureMessage(const std::exception& error) {
 std::string RepairModel::failureMessage(const std::exception_ptr& error) {
     try {
         if (error) std::rethrow_exception(error);
-    } catch (const std::exception& caught) {
-        return failureMessage(caught);
+    } catch (const RepairFlowError& changed) {
+        return failureMessage(changed);
     } catch (...) {
     }
     return userMessage(error);

@@ -15,20 +15,12 @@ using namespace PresentationTestSupport;
 using Tavolin::InspectorModel;
 using TavolinTesting::waitUntil;
 
-class EngineInspection : public testing::Test {
+class EngineInspection : public TavolinTesting::TemporaryFolderTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tavolin-inspection-XXXXXX";
-        folder = mkdtemp(pattern);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
     bool openAndWait(InspectorModel& model, const std::filesystem::path& url) {
         model.open(url);
         return waitUntil([&] { return !model.isLoading(); });
     }
-
-    std::filesystem::path folder;
 };
 
 TEST_F(EngineInspection, OpensABuiltDeckWithURLAndInventoryInOneUpdate) {

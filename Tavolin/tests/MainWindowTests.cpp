@@ -28,14 +28,8 @@ using namespace Tavolin;
 using TavolinTesting::waitUntil;
 using TavolinWidgets::MainWindow;
 
-class MainWindowTest : public testing::Test {
+class MainWindowTest : public TavolinTesting::TemporaryFolderTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tavolin-window-XXXXXX";
-        folder = mkdtemp(pattern);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
     std::filesystem::path deck(const std::string& name) {
         PresentationTestSupport::PresentationBuilder builder;
         builder.slides.push_back({.shapes = {PresentationTestSupport::ShapeSpec::textBox(
@@ -47,8 +41,6 @@ protected:
         app.inspectorModel().open(url);
         return waitUntil([&] { return !app.inspectorModel().isLoading(); });
     }
-
-    std::filesystem::path folder;
 };
 
 // The sidebar as text: section headings and rows in order, group rows indented.

@@ -5,6 +5,8 @@
 #include <Tavolin/LibraryModel.hpp>
 #include <Tavolin/RepairModel.hpp>
 
+#include "TestEnvironment.hpp"
+
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -16,17 +18,9 @@ namespace {
 
 using namespace Tavolin;
 
-class TemporaryFolder : public testing::Test {
+class TemporaryFolder : public TavolinTesting::TemporaryFolderTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tavolin-models-XXXXXX";
-        folder = mkdtemp(pattern);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
     void write(const std::filesystem::path& path, const std::string& contents) { std::ofstream(path) << contents; }
-
-    std::filesystem::path folder;
 };
 
 using AssetLibraryModelTest = TemporaryFolder;

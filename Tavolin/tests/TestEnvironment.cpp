@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <system_error>
 
 namespace {
 
@@ -34,8 +35,7 @@ public:
 
 private:
     void writeFontConfiguration() {
-        char pattern[] = "/tmp/tavolin-fonts-XXXXXX";
-        folder_ = mkdtemp(pattern);
+        folder_ = TavolinTesting::makeTemporaryFolder("tavolin-fonts");
         std::ofstream file(folder_ / "fonts.conf");
         file << "<?xml version=\"1.0\"?>\n<fontconfig>\n"
              << "  <dir>/usr/share/fonts/truetype/dejavu</dir>\n"
@@ -55,6 +55,12 @@ private:
 }  // namespace
 
 namespace TavolinTesting {
+
+std::filesystem::path makeTemporaryFolder(const std::string& prefix) {
+    std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+    if (!mkdtemp(pattern.data())) throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
+    return pattern;
+}
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
     QElapsedTimer timer;

@@ -405,46 +405,38 @@ struct DeckWriter {
 
     void writeNotesMaster()
     {
-        if (notesCount == 0)
-            return;
-        int themeCount = 0;
-        for (const auto& part : out.parts)
-            themeCount += part.first.rfind("ppt/theme/", 0) == 0;
-        const std::string theme = "theme" + std::to_string(themeCount + 1) + ".xml";
-        out.add("ppt/theme/" + theme, themeXML(ThemeSpec{}), "application/vnd.openxmlformats-officedocument.theme+xml");
-        const std::string path = "ppt/notesMasters/notesMaster1.xml";
-        notesMasterID = presentationRels.add(officeRel + "notesMaster", "notesMasters/notesMaster1.xml");
-        Relationships rels;
-        rels.add(officeRel + "theme", "../theme/" + theme);
-        out.add(path,
-                declaration + "<p:notesMaster" + rootNamespaces() + "><p:cSld>" + spTree("") +
-                    "</p:cSld><p:clrMap bg1=\"lt1\" tx1=\"dk1\" bg2=\"lt2\" tx2=\"dk2\" accent1=\"accent1\" "
-                    "accent2=\"accent2\" accent3=\"accent3\" accent4=\"accent4\" accent5=\"accent5\" "
-                    "accent6=\"accent6\" hlink=\"hlink\" folHlink=\"folHlink\"/></p:notesMaster>",
-                pmlType + "notesMaster+xml");
-        out.addRels(path, rels);
+        if (notesCount > 0)
+            notesMasterID = writeMasterWithOwnTheme("notesMaster");
     }
 
     void writeHandoutMaster()
     {
-        if (!deck.hasHandoutMaster)
-            return;
+        if (deck.hasHandoutMaster)
+            handoutMasterID = writeMasterWithOwnTheme("handoutMaster");
+    }
+
+    // A notes or handout master ("notesMaster", "handoutMaster") with an empty shape tree and
+    // a default theme of its own; returns the presentation's relationship id for it.
+    std::string writeMasterWithOwnTheme(const std::string& element)
+    {
         int themeCount = 0;
         for (const auto& part : out.parts)
             themeCount += part.first.rfind("ppt/theme/", 0) == 0;
         const std::string theme = "theme" + std::to_string(themeCount + 1) + ".xml";
         out.add("ppt/theme/" + theme, themeXML(ThemeSpec{}), "application/vnd.openxmlformats-officedocument.theme+xml");
-        const std::string path = "ppt/handoutMasters/handoutMaster1.xml";
-        handoutMasterID = presentationRels.add(officeRel + "handoutMaster", "handoutMasters/handoutMaster1.xml");
+        const std::string target = element + "s/" + element + "1.xml";
+        const std::string id = presentationRels.add(officeRel + element, target);
         Relationships rels;
         rels.add(officeRel + "theme", "../theme/" + theme);
+        const std::string path = "ppt/" + target;
         out.add(path,
-                declaration + "<p:handoutMaster" + rootNamespaces() + "><p:cSld>" + spTree("") +
+                declaration + "<p:" + element + rootNamespaces() + "><p:cSld>" + spTree("") +
                     "</p:cSld><p:clrMap bg1=\"lt1\" tx1=\"dk1\" bg2=\"lt2\" tx2=\"dk2\" accent1=\"accent1\" "
                     "accent2=\"accent2\" accent3=\"accent3\" accent4=\"accent4\" accent5=\"accent5\" "
-                    "accent6=\"accent6\" hlink=\"hlink\" folHlink=\"folHlink\"/></p:handoutMaster>",
-                pmlType + "handoutMaster+xml");
+                    "accent6=\"accent6\" hlink=\"hlink\" folHlink=\"folHlink\"/></p:" + element + ">",
+                pmlType + element + "+xml");
         out.addRels(path, rels);
+        return id;
     }
 
     std::string embeddedFontList()
