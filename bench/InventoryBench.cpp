@@ -23,18 +23,16 @@ using BenchDecks::largeDeck;
 
 namespace {
 
-const PresentationDocument& document()
-{
-    static const PresentationDocument opened = PresentationDocument::open(
-        "bench.pptx", std::make_shared<const Bytes>(largeDeck().build()));
+const PresentationDocument& document() {
+    static const PresentationDocument opened =
+        PresentationDocument::open("bench.pptx", std::make_shared<const Bytes>(largeDeck().build()));
     return opened;
 }
 
 class NullHandler : public Platform::XMLHandler {};
 
 // The floor: inflate every scanned part once and run the same parser over it with no handler work.
-void BM_InflateAndTokenize(benchmark::State& state)
-{
+void BM_InflateAndTokenize(benchmark::State& state) {
     const auto& deck = document();
     const auto jobs = deck.partJobs(false);
     std::size_t bytes = 0;
@@ -51,31 +49,26 @@ void BM_InflateAndTokenize(benchmark::State& state)
 }
 
 // Planning alone: which parts, in which order, under which theme fonts.
-void BM_PartJobs(benchmark::State& state)
-{
+void BM_PartJobs(benchmark::State& state) {
     const auto& deck = document();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(deck.partJobs(false));
+    for (auto _ : state) benchmark::DoNotOptimize(deck.partJobs(false));
 }
 
 // The caller alone: the pool's only worker is held for the whole run, so the group's helper never starts.
-void BM_InspectSingleThreaded(benchmark::State& state)
-{
+void BM_InspectSingleThreaded(benchmark::State& state) {
     const auto& deck = document();
     Platform::ThreadPool pool(1);
     std::promise<void> release;
     pool.submit([gate = release.get_future().share()] { gate.wait(); });
     std::size_t fonts = 0;
-    for (auto _ : state)
-        fonts = deck.inspect(pool).fonts.size();
+    for (auto _ : state) fonts = deck.inspect(pool).fonts.size();
     release.set_value();
     state.counters["fonts"] = static_cast<double>(fonts);
 }
 
 // The result alone: a copy of the inventory, so the cost of building that much memory is seen
 // apart from the scanning.
-void BM_CopyInventory(benchmark::State& state)
-{
+void BM_CopyInventory(benchmark::State& state) {
     const auto inventory = document().inspect();
     for (auto _ : state) {
         auto copy = inventory;
@@ -84,15 +77,13 @@ void BM_CopyInventory(benchmark::State& state)
 }
 
 // The caller plus N pool workers.
-void BM_InspectWorkers(benchmark::State& state)
-{
+void BM_InspectWorkers(benchmark::State& state) {
     const auto& deck = document();
     Platform::ThreadPool pool(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(deck.inspect(pool));
+    for (auto _ : state) benchmark::DoNotOptimize(deck.inspect(pool));
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_InflateAndTokenize)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PartJobs)->Unit(benchmark::kMillisecond)->UseRealTime();

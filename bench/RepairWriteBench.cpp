@@ -25,8 +25,7 @@ namespace {
 
 constexpr int slideCount = 120;
 
-std::size_t deckBytes()
-{
+std::size_t deckBytes() {
     const char* value = std::getenv("REPAIRBENCH_MB");
     const long megabytes = value ? std::atol(value) : 200;
     return static_cast<std::size_t>(megabytes > 1 ? megabytes : 1) * 1024 * 1024;
@@ -34,8 +33,7 @@ std::size_t deckBytes()
 
 // Slides of text, each with a picture; the pictures are stored (as media usually is) and bring
 // the package to the size asked for. Only slide 1 uses the font the plan replaces.
-const fs::path& deckPath()
-{
+const fs::path& deckPath() {
     static const fs::path path = [] {
         PresentationBuilder deck;
         for (int i = 1; i <= slideCount; ++i) {
@@ -50,8 +48,7 @@ const fs::path& deckPath()
         const std::size_t pictureBytes = deckBytes() / slideCount;
         std::uint32_t seed = 12345;
         for (auto& entry : builder.entries()) {
-            if (!entry.name.starts_with("ppt/media/"))
-                continue;
+            if (!entry.name.starts_with("ppt/media/")) continue;
             entry.method = 0;
             entry.content.resize(pictureBytes);
             for (auto& byte : entry.content) {
@@ -66,18 +63,17 @@ const fs::path& deckPath()
     return path;
 }
 
-fs::path destination()
-{
+fs::path destination() {
     return fs::temp_directory_path() / "tavolin-repairbench-copy.pptx";
 }
 
-void BM_WriteRepairedCopy(benchmark::State& state)
-{
+void BM_WriteRepairedCopy(benchmark::State& state) {
     const auto document = PPTXAdapter::PresentationDocument::open(deckPath());
     PresentationModel::RepairPlan plan;
-    plan.rules = {PresentationModel::RepairRule{PresentationModel::RepairRule::ReplaceFont{
-        Themes::FontName("Arial"), PresentationModel::FontDestination::named(Themes::FontName("Inter")),
-        {Themes::FontScript::latin}}}};
+    plan.rules = {PresentationModel::RepairRule{
+        PresentationModel::RepairRule::ReplaceFont{Themes::FontName("Arial"),
+                                                   PresentationModel::FontDestination::named(Themes::FontName("Inter")),
+                                                   {Themes::FontScript::latin}}}};
     for (auto _ : state) {
         const auto report = document.write(plan, destination());
         benchmark::DoNotOptimize(report.changedParts.size());
@@ -85,16 +81,13 @@ void BM_WriteRepairedCopy(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(deckPath())));
 }
 
-void BM_PlainCopy(benchmark::State& state)
-{
-    for (auto _ : state)
-        fs::copy_file(deckPath(), destination(), fs::copy_options::overwrite_existing);
+void BM_PlainCopy(benchmark::State& state) {
+    for (auto _ : state) fs::copy_file(deckPath(), destination(), fs::copy_options::overwrite_existing);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(deckPath())));
 }
 
 // cp followed by sync of the copy: the durability the atomic write gives the repaired copy.
-void BM_PlainCopySynced(benchmark::State& state)
-{
+void BM_PlainCopySynced(benchmark::State& state) {
     for (auto _ : state) {
         fs::copy_file(deckPath(), destination(), fs::copy_options::overwrite_existing);
         const int fd = ::open(destination().c_str(), O_RDONLY);
@@ -104,22 +97,19 @@ void BM_PlainCopySynced(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(deckPath())));
 }
 
-void BM_AtomicCopy(benchmark::State& state)
-{
-    for (auto _ : state)
-        Platform::writeFileAtomically(destination(), Platform::readFile(deckPath()));
+void BM_AtomicCopy(benchmark::State& state) {
+    for (auto _ : state) Platform::writeFileAtomically(destination(), Platform::readFile(deckPath()));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(deckPath())));
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_WriteRepairedCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainCopySynced)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AtomicCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -18,12 +18,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 // A slide part of about the given size: a root with namespace declarations and
 // many shapes holding runs with language attributes, text and an entity.
-const Bytes& syntheticSlide(std::size_t targetSize)
-{
+const Bytes& syntheticSlide(std::size_t targetSize) {
     static std::map<std::size_t, Bytes> cache;
     Bytes& part = cache[targetSize];
-    if (!part.empty())
-        return part;
+    if (!part.empty()) return part;
     std::string text = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
                        R"(<p:sld xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" )"
                        R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" )"
@@ -34,8 +32,7 @@ const Bytes& syntheticSlide(std::size_t targetSize)
         R"(<a:p><a:r><a:rPr lang="en-US" altLang="ja-JP" dirty="0"><a:latin typeface="Arial"/></a:rPr>)"
         R"(<a:t>Quarterly results &amp; outlook for the region</a:t></a:r><a:endParaRPr lang="en-US" dirty="0"/></a:p>)"
         R"(</p:txBody></p:sp>)";
-    while (text.size() < targetSize)
-        text += shape;
+    while (text.size() < targetSize) text += shape;
     text += "</p:spTree></p:cSld></p:sld>";
     part.assign(text.begin(), text.end());
     return part;
@@ -44,8 +41,7 @@ const Bytes& syntheticSlide(std::size_t targetSize)
 constexpr std::size_t tokenizerPartSize = 50u << 20;
 constexpr std::size_t patcherPartSize = 20u << 20;
 
-void tokenizerWalk(benchmark::State& state, const OOXMLCore::NameSet& attributes)
-{
+void tokenizerWalk(benchmark::State& state, const OOXMLCore::NameSet& attributes) {
     const Bytes& part = syntheticSlide(tokenizerPartSize);
     static const OOXMLCore::NameSet everyElement;
     for (auto _ : state) {
@@ -57,32 +53,34 @@ void tokenizerWalk(benchmark::State& state, const OOXMLCore::NameSet& attributes
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * part.size()));
 }
 
-void BM_TokenizerNoAttributes(benchmark::State& state) { tokenizerWalk(state, {}); }
-void BM_TokenizerLanguageAttributes(benchmark::State& state) { tokenizerWalk(state, {"lang", "altLang"}); }
+void BM_TokenizerNoAttributes(benchmark::State& state) {
+    tokenizerWalk(state, {});
+}
+void BM_TokenizerLanguageAttributes(benchmark::State& state) {
+    tokenizerWalk(state, {"lang", "altLang"});
+}
 
 void XMLCALL emptyStart(void*, const XML_Char*, const XML_Char**) {}
 void XMLCALL emptyEnd(void*, const XML_Char*) {}
 void XMLCALL emptyCharacters(void*, const XML_Char*, int) {}
 
-void BM_ExpatEmptyHandlers(benchmark::State& state)
-{
+void BM_ExpatEmptyHandlers(benchmark::State& state) {
     const Bytes& part = syntheticSlide(tokenizerPartSize);
     for (auto _ : state) {
         XML_Parser parser = XML_ParserCreate(nullptr);
         XML_SetElementHandler(parser, emptyStart, emptyEnd);
         XML_SetCharacterDataHandler(parser, emptyCharacters);
-        const auto status = XML_Parse(parser, reinterpret_cast<const char*>(part.data()), static_cast<int>(part.size()), 1);
+        const auto status =
+            XML_Parse(parser, reinterpret_cast<const char*>(part.data()), static_cast<int>(part.size()), 1);
         XML_ParserFree(parser);
-        if (status != XML_STATUS_OK)
-            state.SkipWithError("expat refused the part");
+        if (status != XML_STATUS_OK) state.SkipWithError("expat refused the part");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * part.size()));
 }
 
 // Evenly spread replacements of five bytes by six, given in reverse order so
 // that the patcher has to sort them.
-void BM_PatcherApply(benchmark::State& state)
-{
+void BM_PatcherApply(benchmark::State& state) {
     const Bytes& part = syntheticSlide(patcherPartSize);
     const auto count = static_cast<std::int64_t>(state.range(0));
     const std::int64_t stride = static_cast<std::int64_t>(part.size()) / count;
@@ -98,7 +96,7 @@ void BM_PatcherApply(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * part.size()));
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_TokenizerNoAttributes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TokenizerLanguageAttributes)->Unit(benchmark::kMillisecond);

@@ -27,15 +27,13 @@ namespace {
 constexpr int smallMegabytes = 10;
 constexpr int slideCount = 60;
 
-int largeMegabytes()
-{
+int largeMegabytes() {
     const char* value = std::getenv("ZIPBENCH_LARGE_MB");
     const int megabytes = value ? std::atoi(value) : 500;
     return megabytes > smallMegabytes ? megabytes : smallMegabytes + 1;
 }
 
-std::string slideXML(int number)
-{
+std::string slideXML(int number) {
     std::string text = "<p:sld><p:cSld><p:spTree>";
     for (int i = 0; i < 150; ++i)
         text += "<p:sp><p:txBody><a:p><a:r><a:t>Slide " + std::to_string(number) + " line " + std::to_string(i) +
@@ -43,23 +41,19 @@ std::string slideXML(int number)
     return text + "</p:spTree></p:cSld></p:sld>";
 }
 
-std::string slideName(int number)
-{
+std::string slideName(int number) {
     return "ppt/slides/slide" + std::to_string(number) + ".xml";
 }
 
 // Deflated slides plus one stored media entry that brings the package to the size asked for.
 // Written to the temporary folder and read back, as the app would open it.
-std::shared_ptr<const Bytes> package(int megabytes)
-{
+std::shared_ptr<const Bytes> package(int megabytes) {
     static std::map<int, std::shared_ptr<const Bytes>> cache;
-    if (auto found = cache.find(megabytes); found != cache.end())
-        return found->second;
+    if (auto found = cache.find(megabytes); found != cache.end()) return found->second;
 
     PackageBuilder builder;
     builder.add("[Content_Types].xml", "<Types/>");
-    for (int i = 1; i <= slideCount; ++i)
-        builder.add(slideName(i), slideXML(i));
+    for (int i = 1; i <= slideCount; ++i) builder.add(slideName(i), slideXML(i));
     const std::size_t xmlBytes = builder.build().size();
     EntrySpec media;
     media.name = "ppt/media/video1.mp4";
@@ -70,7 +64,8 @@ std::shared_ptr<const Bytes> package(int megabytes)
         media.content[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 24);
     builder.add(std::move(media));
 
-    const auto path = std::filesystem::temp_directory_path() / ("tavolin-zipbench-" + std::to_string(megabytes) + ".zip");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("tavolin-zipbench-" + std::to_string(megabytes) + ".zip");
     {
         const Bytes bytes = builder.build();
         std::ofstream out(path, std::ios::binary);
@@ -82,8 +77,7 @@ std::shared_ptr<const Bytes> package(int megabytes)
     return cache[megabytes] = bytes;
 }
 
-void BM_Open(benchmark::State& state)
-{
+void BM_Open(benchmark::State& state) {
     const auto bytes = package(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         ZipArchive archive(bytes);
@@ -91,20 +85,17 @@ void BM_Open(benchmark::State& state)
     }
 }
 
-void BM_ReadAllSlides(benchmark::State& state)
-{
+void BM_ReadAllSlides(benchmark::State& state) {
     const ZipArchive archive(package(smallMegabytes));
     std::int64_t bytes = 0;
     for (auto _ : state)
-        for (int i = 1; i <= slideCount; ++i)
-            bytes += static_cast<std::int64_t>(archive.read(slideName(i)).size());
+        for (int i = 1; i <= slideCount; ++i) bytes += static_cast<std::int64_t>(archive.read(slideName(i)).size());
     state.SetBytesProcessed(bytes);
 }
 
 // The same slides decoded by zlib directly, without the reader's checks; with argument 1 also
 // with zlib's CRC-32 of each result, which the reader must check.
-void BM_RawInflateSlides(benchmark::State& state)
-{
+void BM_RawInflateSlides(benchmark::State& state) {
     const bool withCRC = state.range(0) != 0;
     const ZipArchive archive(package(smallMegabytes));
     const Bytes& data = *archive.data();
@@ -124,8 +115,7 @@ void BM_RawInflateSlides(benchmark::State& state)
             stream.avail_out = static_cast<uInt>(out.size());
             inflate(&stream, Z_FINISH);
             inflateEnd(&stream);
-            if (withCRC)
-                benchmark::DoNotOptimize(crc32_z(0, out.data(), out.size()));
+            if (withCRC) benchmark::DoNotOptimize(crc32_z(0, out.data(), out.size()));
             benchmark::DoNotOptimize(out.data());
             bytes += static_cast<std::int64_t>(out.size());
         }
@@ -133,8 +123,7 @@ void BM_RawInflateSlides(benchmark::State& state)
     state.SetBytesProcessed(bytes);
 }
 
-void BM_RewriteOneSlide(benchmark::State& state)
-{
+void BM_RewriteOneSlide(benchmark::State& state) {
     const ZipArchive archive(package(static_cast<int>(state.range(0))));
     const std::map<std::string, Bytes> replacing{{slideName(1), toBytes(slideXML(1) + "<!-- edited -->")}};
     for (auto _ : state) {
@@ -144,8 +133,7 @@ void BM_RewriteOneSlide(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * archive.byteCount());
 }
 
-void BM_CopyBytes(benchmark::State& state)
-{
+void BM_CopyBytes(benchmark::State& state) {
     const auto bytes = package(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         Bytes copy(bytes->size());
@@ -155,7 +143,7 @@ void BM_CopyBytes(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes->size()));
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_Open)->Arg(smallMegabytes)->Arg(largeMegabytes())->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadAllSlides)->Unit(benchmark::kMicrosecond);

@@ -19,20 +19,28 @@ MenuCommand item(std::string title, std::string symbol, std::string shortcut, bo
 
 std::string repairPageTitle(RepairPage page) {
     switch (page) {
-    case RepairPage::typography: return "Typography";
-    case RepairPage::structure: return "Slides & Themes";
-    case RepairPage::sharing: return "Sharing";
-    case RepairPage::review: return "Review & Save";
+        case RepairPage::typography:
+            return "Typography";
+        case RepairPage::structure:
+            return "Slides & Themes";
+        case RepairPage::sharing:
+            return "Sharing";
+        case RepairPage::review:
+            return "Review & Save";
     }
     return {};
 }
 
 std::string repairPageSymbol(RepairPage page) {
     switch (page) {
-    case RepairPage::typography: return "textformat";
-    case RepairPage::structure: return "rectangle.on.rectangle";
-    case RepairPage::sharing: return "person.2";
-    case RepairPage::review: return "checkmark.seal";
+        case RepairPage::typography:
+            return "textformat";
+        case RepairPage::structure:
+            return "rectangle.on.rectangle";
+        case RepairPage::sharing:
+            return "person.2";
+        case RepairPage::review:
+            return "checkmark.seal";
     }
     return {};
 }
@@ -49,10 +57,14 @@ void createIn(CommandRelay& relay, SidebarSelection page) {
 TavolinCommands::TavolinCommands(CommandRelay& relay, std::optional<WorkspaceActions> actions)
     : relay_(relay), actions_(std::move(actions)) {}
 
-void TavolinCommands::create(SidebarSelection page) const { createIn(relay_, page); }
+void TavolinCommands::create(SidebarSelection page) const {
+    createIn(relay_, page);
+}
 
 std::vector<MenuSection> TavolinCommands::menus() const {
-    return {{"File", fileItems()}, {"View", viewItems()}, {"Library", libraryItems()},
+    return {{"File", fileItems()},
+            {"View", viewItems()},
+            {"Library", libraryItems()},
             {"Presentation", presentationItems()}};
 }
 

@@ -18,11 +18,11 @@ std::vector<SidebarSection> ContentView::sidebar() const {
     using enum SidebarSelection;
     std::vector<SidebarSection> sections;
     if (presentationOpen())
-        sections.push_back({"Presentation",
-                            {presentationOverview, presentationFonts, presentationStructure, presentationFile,
-                             presentationRepair},
-                            {},
-                            {}});
+        sections.push_back(
+            {"Presentation",
+             {presentationOverview, presentationFonts, presentationStructure, presentationFile, presentationRepair},
+             {},
+             {}});
     else
         sections.push_back({"", {home}, {}, {}});
     sections.push_back({"Library", {studioThemes, assets}, "Office Library", {libraryFonts, libraryColors}});
@@ -40,7 +40,9 @@ std::optional<SidebarSelection> ContentView::highlightedRow() const {
     return std::nullopt;
 }
 
-SidebarSelection ContentView::page() const { return relay_.selection().value_or(SidebarSelection::home); }
+SidebarSelection ContentView::page() const {
+    return relay_.selection().value_or(SidebarSelection::home);
+}
 
 void ContentView::pageAppeared(SidebarSelection page) {
     if (page == SidebarSelection::presentationStructure) relay_.setRepairPage(RepairPage::structure);
@@ -59,7 +61,9 @@ std::string ContentView::statusText() const {
     return presentationOpen() ? "Presentation open" : "Ready when you are";
 }
 
-std::string ContentView::statusSymbol() const { return presentationOpen() ? "doc.fill" : "sparkles"; }
+std::string ContentView::statusSymbol() const {
+    return presentationOpen() ? "doc.fill" : "sparkles";
+}
 
 std::optional<Alert> ContentView::alert(int order) const {
     if (order < 0 || order >= 4) return std::nullopt;
@@ -79,11 +83,20 @@ std::optional<Alert> ContentView::currentAlert() const {
 
 void ContentView::dismissAlert(int order) {
     switch (order) {
-    case 0: if (library_.lastError()) library_.setLastError(std::nullopt); break;
-    case 1: if (library_.infoMessage()) library_.setInfoMessage(std::nullopt); break;
-    case 2: if (inspector_.lastError()) inspector_.setLastError(std::nullopt); break;
-    case 3: if (repair_.lastError()) repair_.setLastError(std::nullopt); break;
-    default: break;
+        case 0:
+            if (library_.lastError()) library_.setLastError(std::nullopt);
+            break;
+        case 1:
+            if (library_.infoMessage()) library_.setInfoMessage(std::nullopt);
+            break;
+        case 2:
+            if (inspector_.lastError()) inspector_.setLastError(std::nullopt);
+            break;
+        case 3:
+            if (repair_.lastError()) repair_.setLastError(std::nullopt);
+            break;
+        default:
+            break;
     }
 }
 
@@ -96,15 +109,16 @@ void ContentView::documentChanged() {
 
 // The four reasons a request cannot run share one notice.
 bool ContentView::refuseRequest() {
-    const bool refused = !inspector_.url() || repair_.buildPlan().isEmpty() || !repair_.conflicts().empty() ||
-                         repair_.isWorking();
+    const bool refused =
+        !inspector_.url() || repair_.buildPlan().isEmpty() || !repair_.conflicts().empty() || repair_.isWorking();
     if (refused) repair_.setNotice(nothingToReplaceNotice);
     return refused;
 }
 
 TypographyDraft ContentView::bulkSheetDraft() const {
     TypographyDraft draft = repair_.typography();
-    if (relay_.sourceFont()) draft.source = PresentationModel::FontDestination::named(Themes::FontName(*relay_.sourceFont()));
+    if (relay_.sourceFont())
+        draft.source = PresentationModel::FontDestination::named(Themes::FontName(*relay_.sourceFont()));
     return draft;
 }
 
@@ -126,8 +140,8 @@ void ContentView::runSave() {
     }
     relay_.setRepairPage(RepairPage::review);
     const auto source = *inspector_.url();
-    const auto destination = chooseDestination ? chooseDestination(RepairModel::suggestedCopyName(source))
-                                               : std::nullopt;
+    const auto destination =
+        chooseDestination ? chooseDestination(RepairModel::suggestedCopyName(source)) : std::nullopt;
     if (destination) repair_.save(source, *destination);
 }
 

@@ -93,8 +93,8 @@ void InspectorModel::open(const std::filesystem::path& url) {
             inspection->reads = read(url, token);
             const auto& inventory = inspection->reads.inventory;
             inspection->installedFonts = installedFontsOf(inventory);
-            inspection->fonts = makeFontUsage(inventory.fonts, {inspection->installedFonts.begin(),
-                                                                inspection->installedFonts.end()});
+            inspection->fonts =
+                makeFontUsage(inventory.fonts, {inspection->installedFonts.begin(), inspection->installedFonts.end()});
             inspection->index = OccurrenceIndex::build(inventory, occurrencePlaceLimit);
             inspection->languages = makeLanguageUsage(inventory.languages);
         } catch (...) {

@@ -31,8 +31,8 @@ std::vector<FontRecord> listFonts() {
     std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
         FcObjectSetBuild(FC_FAMILY, FC_FULLNAME, FC_POSTSCRIPT_NAME, nullptr), FcObjectSetDestroy);
     if (!pattern || !objects) return records;
-    std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(
-        FcFontList(nullptr, pattern.get(), objects.get()), FcFontSetDestroy);
+    std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(FcFontList(nullptr, pattern.get(), objects.get()),
+                                                                  FcFontSetDestroy);
     if (!fonts) return records;
     for (int index = 0; index < fonts->nfont; ++index) {
         FcPattern* font = fonts->fonts[index];

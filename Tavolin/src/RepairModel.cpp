@@ -38,9 +38,13 @@ void RepairModel::reset() {
     }
 }
 
-PresentationModel::RepairPlan RepairModel::buildPlan() const { return {}; }
+PresentationModel::RepairPlan RepairModel::buildPlan() const {
+    return {};
+}
 
-std::vector<std::string> RepairModel::conflicts() const { return {}; }
+std::vector<std::string> RepairModel::conflicts() const {
+    return {};
+}
 
 // With no drafts there is never a plan to preview or save.
 void RepairModel::previewChanges(const std::filesystem::path&) {}

@@ -25,13 +25,21 @@ constexpr std::array<Row, 12> rows = {{
     {"libraryColors", "Theme Colors", "swatchpalette"},
 }};
 
-const Row& row(SidebarSelection selection) { return rows[static_cast<std::size_t>(selection)]; }
+const Row& row(SidebarSelection selection) {
+    return rows[static_cast<std::size_t>(selection)];
+}
 
 }  // namespace
 
-std::string_view rawValue(SidebarSelection selection) { return row(selection).rawValue; }
-std::string_view title(SidebarSelection selection) { return row(selection).title; }
-std::string_view symbol(SidebarSelection selection) { return row(selection).symbol; }
+std::string_view rawValue(SidebarSelection selection) {
+    return row(selection).rawValue;
+}
+std::string_view title(SidebarSelection selection) {
+    return row(selection).title;
+}
+std::string_view symbol(SidebarSelection selection) {
+    return row(selection).symbol;
+}
 
 std::optional<SidebarSelection> sidebarSelection(std::string_view raw) {
     for (auto selection : allSidebarSelections)

@@ -17,27 +17,27 @@ const std::string damagedAdvice =
 std::string sentence(const PresentationThemeError& error) {
     using Kind = PresentationThemeError::Kind;
     switch (error.kind()) {
-    case Kind::unsupportedFormat:
-        return "This file is not a PowerPoint presentation: " + error.detail();
-    case Kind::invalidPackage:
-        return "This file could not be read as a presentation (" + error.detail() + damagedAdvice;
-    case Kind::malformedXML:
-        return "One part of this presentation could not be read (" + error.part() + damagedAdvice;
-    case Kind::invalidTheme:
-        return "The theme definition in this presentation could not be read (" + error.part() + ").";
-    case Kind::validationFailed:
-        return "This would not have produced a valid file, so nothing was written: " + error.detail();
-    case Kind::writeFailed:
-        return "This presentation could not be saved: " + error.detail();
-    case Kind::legacyBinaryPresentation:
-        return "This is a PowerPoint 97\u20132003 file (.ppt). Open it in PowerPoint and save it as .pptx, "
-               "then bring it back here.";
-    case Kind::encryptedPresentation:
-        return "This presentation is password-protected. Remove the password in PowerPoint, then open it here.";
-    case Kind::themeFolderUnavailable:
-        return "Tavolin has no access to an Office theme folder yet. Choose one in Office Library first.";
-    case Kind::permissionDenied:
-        return "Tavolin is not allowed to use this file or folder. Choose it again so macOS can grant access.";
+        case Kind::unsupportedFormat:
+            return "This file is not a PowerPoint presentation: " + error.detail();
+        case Kind::invalidPackage:
+            return "This file could not be read as a presentation (" + error.detail() + damagedAdvice;
+        case Kind::malformedXML:
+            return "One part of this presentation could not be read (" + error.part() + damagedAdvice;
+        case Kind::invalidTheme:
+            return "The theme definition in this presentation could not be read (" + error.part() + ").";
+        case Kind::validationFailed:
+            return "This would not have produced a valid file, so nothing was written: " + error.detail();
+        case Kind::writeFailed:
+            return "This presentation could not be saved: " + error.detail();
+        case Kind::legacyBinaryPresentation:
+            return "This is a PowerPoint 97\u20132003 file (.ppt). Open it in PowerPoint and save it as .pptx, "
+                   "then bring it back here.";
+        case Kind::encryptedPresentation:
+            return "This presentation is password-protected. Remove the password in PowerPoint, then open it here.";
+        case Kind::themeFolderUnavailable:
+            return "Tavolin has no access to an Office theme folder yet. Choose one in Office Library first.";
+        case Kind::permissionDenied:
+            return "Tavolin is not allowed to use this file or folder. Choose it again so macOS can grant access.";
     }
     return "Something unexpected went wrong: " + error.description();
 }
@@ -56,15 +56,15 @@ std::string describe(const OOXMLCore::OOXMLError& error) {
     using Kind = OOXMLCore::OOXMLError::Kind;
     const std::string name = OOXMLCore::OOXMLError::kindName(error.kind());
     switch (error.kind()) {
-    case Kind::corruptedContainer:
-    case Kind::unsupportedForWriting:
-        return name + "(detail: " + quoted(error.detail()) + ")";
-    case Kind::missingEntry:
-        return name + "(" + quoted(error.entry()) + ")";
-    case Kind::crcMismatch:
-        return name + "(entry: " + quoted(error.entry()) + ")";
-    case Kind::malformedXML:
-        return name + "(part: " + quoted(error.part()) + ", detail: " + quoted(error.detail()) + ")";
+        case Kind::corruptedContainer:
+        case Kind::unsupportedForWriting:
+            return name + "(detail: " + quoted(error.detail()) + ")";
+        case Kind::missingEntry:
+            return name + "(" + quoted(error.entry()) + ")";
+        case Kind::crcMismatch:
+            return name + "(entry: " + quoted(error.entry()) + ")";
+        case Kind::malformedXML:
+            return name + "(part: " + quoted(error.part()) + ", detail: " + quoted(error.detail()) + ")";
     }
     return name;
 }

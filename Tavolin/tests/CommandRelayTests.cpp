@@ -29,15 +29,15 @@ const MenuCommand& find(const std::vector<MenuSection>& menus, const std::string
 }
 
 TEST(TavolinCommands, ItemsAreEnabledByTheOpenDocumentAndTheFocusedActions) {
-    const std::vector<std::string> presentationItems = {
-        "Overview", "Fonts", "Slides & Themes", "Sharing review", "Repair",   "Close Presentation",
-        "Typography", "Sharing", "Review & Save"};
+    const std::vector<std::string> presentationItems = {"Overview",       "Fonts",   "Slides & Themes",
+                                                        "Sharing review", "Repair",  "Close Presentation",
+                                                        "Typography",     "Sharing", "Review & Save"};
     const std::vector<std::string> alwaysEnabled = {
         "Open Presentation\u2026", "New Font Scheme", "Save Repaired Copy\u2026", "My Themes", "Theme Colors",
-        "Change All Fonts\u2026", "Preview Changes"};
-    const std::vector<std::string> libraryItems = {"Edit\u2026", "Duplicate", "Rename", "Import\u2026",
-                                                   "Install to Office Library", "Show in Finder", "Delete",
-                                                   "Export Copy\u2026"};
+        "Change All Fonts\u2026",  "Preview Changes"};
+    const std::vector<std::string> libraryItems = {
+        "Edit\u2026",     "Duplicate", "Rename",           "Import\u2026", "Install to Office Library",
+        "Show in Finder", "Delete",    "Export Copy\u2026"};
     for (bool open : {false, true}) {
         CommandRelay relay;
         relay.setDocumentOpen(open);
@@ -65,10 +65,14 @@ TEST(TavolinCommands, ShortcutsFollowTheMenuTable) {
     CommandRelay relay;
     const auto menus = TavolinCommands(relay, std::nullopt).menus();
     const std::map<std::string, std::string> shortcuts = {
-        {"Open Presentation\u2026", "Ctrl+O"}, {"Import Templates & Themes\u2026", "Ctrl+Shift+I"},
-        {"Save Repaired Copy\u2026", "Ctrl+S"}, {"Export Copy\u2026", "Ctrl+Shift+E"},
-        {"Duplicate", "Ctrl+D"},               {"Change All Fonts\u2026", "Ctrl+Alt+F"},
-        {"Preview Changes", "Ctrl+R"},         {"Close Presentation", ""},
+        {"Open Presentation\u2026", "Ctrl+O"},
+        {"Import Templates & Themes\u2026", "Ctrl+Shift+I"},
+        {"Save Repaired Copy\u2026", "Ctrl+S"},
+        {"Export Copy\u2026", "Ctrl+Shift+E"},
+        {"Duplicate", "Ctrl+D"},
+        {"Change All Fonts\u2026", "Ctrl+Alt+F"},
+        {"Preview Changes", "Ctrl+R"},
+        {"Close Presentation", ""},
     };
     for (const auto& [title, shortcut] : shortcuts) EXPECT_EQ(find(menus, title).shortcut, shortcut) << title;
 }

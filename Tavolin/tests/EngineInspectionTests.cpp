@@ -25,12 +25,12 @@ protected:
 
 TEST_F(EngineInspection, OpensABuiltDeckWithURLAndInventoryInOneUpdate) {
     PresentationBuilder deck;
-    deck.slides.push_back({.shapes = {ShapeSpec::placeholder(
-                               "title", {RunSpec{.text = "\u3053\u3093\u306B\u3061\u306F", .latin = "IPAGothic",
-                                                 .lang = "ja-JP"}})}});
-    deck.slides.push_back({.shapes = {ShapeSpec::textBox(
-                               {RunSpec{.text = "Hi", .latin = "Arial", .hyperlink = "https://example.com/"}})},
-                           .hidden = true});
+    deck.slides.push_back(
+        {.shapes = {ShapeSpec::placeholder(
+             "title", {RunSpec{.text = "\u3053\u3093\u306B\u3061\u306F", .latin = "IPAGothic", .lang = "ja-JP"}})}});
+    deck.slides.push_back(
+        {.shapes = {ShapeSpec::textBox({RunSpec{.text = "Hi", .latin = "Arial", .hyperlink = "https://example.com/"}})},
+         .hidden = true});
     const auto url = deck.writeTo(folder / "deck.pptx");
 
     InspectorModel model;
@@ -60,8 +60,9 @@ TEST_F(EngineInspection, AFailedOpenLeavesTheSentenceForItsError) {
     wordDocument.mainPartPath = "word/document.xml";
     PresentationBuilder noContentTypes;
     noContentTypes.removed = {"[Content_Types].xml"};
-    const std::string advice = "). It may be damaged. If PowerPoint can still open it, saving a fresh copy from "
-                               "there often fixes it.";
+    const std::string advice =
+        "). It may be damaged. If PowerPoint can still open it, saving a fresh copy from "
+        "there often fixes it.";
     const struct {
         std::filesystem::path url;
         std::string sentence;

@@ -96,8 +96,9 @@ TEST(InspectorModel, StoresEveryFacetAndCountsFontsInstalledUnderAnyOfTheirNames
 TEST(InspectorModel, RequiredReadsFailTheOpenAndSoftReadsLeaveTheirFacetAbsent) {
     const auto themeError = std::make_exception_ptr(PresentationThemeError::invalidTheme("ppt/theme/theme1.xml", "x"));
     const auto slideError = std::make_exception_ptr(PresentationThemeError::malformedXML("ppt/slides/slide2.xml", "x"));
-    const std::string themeSentence = "The theme definition in this presentation could not be read "
-                                      "(ppt/theme/theme1.xml).";
+    const std::string themeSentence =
+        "The theme definition in this presentation could not be read "
+        "(ppt/theme/theme1.xml).";
     const struct {
         std::map<std::string, std::exception_ptr> failures;
         std::optional<std::string> lastError;
@@ -142,7 +143,8 @@ TEST(InspectorModel, EveryWriteOfExpectedLanguagesRerunsTheAudit) {
     EXPECT_TRUE(model.expectedLanguages().empty());  // every open forgets them
     int summaries = 0;
     QObject::connect(&model, &InspectorModel::summaryChanged, [&] { ++summaries; });
-    for (const auto& languages : {std::set{LanguageTag("ja-JP")}, std::set{LanguageTag("ja-JP")}, std::set<LanguageTag>{}})
+    for (const auto& languages :
+         {std::set{LanguageTag("ja-JP")}, std::set{LanguageTag("ja-JP")}, std::set<LanguageTag>{}})
         model.setExpectedLanguages(languages);
     ASSERT_EQ(engine.audits.size(), 4u);
     EXPECT_EQ(engine.audits[1].expectedLanguages, std::set{LanguageTag("ja-JP")});
@@ -232,8 +234,9 @@ TEST(InspectorModel, AFailedRequiredReadCancelsTheReadsStillRunning) {
 
     ASSERT_TRUE(openAndWait(model, "deck.pptx"));
     EXPECT_TRUE(weightCancelled);
-    EXPECT_EQ(model.lastError(), "This file could not be read as a presentation (inspect). It may be damaged. If "
-                                 "PowerPoint can still open it, saving a fresh copy from there often fixes it.");
+    EXPECT_EQ(model.lastError(),
+              "This file could not be read as a presentation (inspect). It may be damaged. If "
+              "PowerPoint can still open it, saving a fresh copy from there often fixes it.");
     EXPECT_FALSE(model.url() || model.inventory() || model.weight());
 }
 
@@ -321,8 +324,9 @@ TEST(InspectorModel, AFailedOpenClearsThePreviousPresentationAndKeepsItsMessage)
     InspectorModel model(engine.services());
     ASSERT_TRUE(openAndWait(model, "deck.pptx"));
     ASSERT_TRUE(openAndWait(model, "missing.pptx"));
-    const std::string sentence = "This file could not be read as a presentation (no such deck). It may be damaged. "
-                                 "If PowerPoint can still open it, saving a fresh copy from there often fixes it.";
+    const std::string sentence =
+        "This file could not be read as a presentation (no such deck). It may be damaged. "
+        "If PowerPoint can still open it, saving a fresh copy from there often fixes it.";
     EXPECT_EQ(model.lastError(), sentence);
     EXPECT_FALSE(model.url() || model.inventory());
     EXPECT_TRUE(model.fonts().empty());

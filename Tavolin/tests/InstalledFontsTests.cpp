@@ -17,14 +17,14 @@ TEST(InstalledFonts, NamesCoverFamilyFullPostScriptAndLocalizedNames) {
         bool installed;
     } cases[] = {
         {"IPAGothic", true},
-        {"IPA\u30B4\u30B7\u30C3\u30AF", true},  // IPAゴシック, the Japanese family name
+        {"IPA\u30B4\u30B7\u30C3\u30AF", true},        // IPAゴシック, the Japanese family name
         {"IPA\u30B3\u3099\u30B7\u30C3\u30AF", true},  // the same with ゴ decomposed
         {"IPAPGothic", true},
         {"DejaVu Sans", true},
-        {"DejaVuSans", true},         // PostScript name
-        {"DejaVu Sans Bold", true},   // full name
-        {"dejavu sans", false},       // case matters
-        {"IPAGothic ", false},        // nothing is trimmed
+        {"DejaVuSans", true},        // PostScript name
+        {"DejaVu Sans Bold", true},  // full name
+        {"dejavu sans", false},      // case matters
+        {"IPAGothic ", false},       // nothing is trimmed
         {"Arial", false},
     };
     const auto& names = installedFontNames();

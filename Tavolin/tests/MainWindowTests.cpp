@@ -32,8 +32,8 @@ class MainWindowTest : public TavolinTesting::TemporaryFolderTest {
 protected:
     std::filesystem::path deck(const std::string& name) {
         PresentationTestSupport::PresentationBuilder builder;
-        builder.slides.push_back({.shapes = {PresentationTestSupport::ShapeSpec::textBox(
-                                      {{.text = "Hello", .latin = "DejaVu Sans"}})}});
+        builder.slides.push_back(
+            {.shapes = {PresentationTestSupport::ShapeSpec::textBox({{.text = "Hello", .latin = "DejaVu Sans"}})}});
         return builder.writeTo(folder / name);
     }
 
@@ -67,9 +67,9 @@ TEST_F(MainWindowTest, OpeningADeckShowsTheOverviewWithThePresentationSection) {
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(window.size(), QSize(1180, 800));
     EXPECT_EQ(window.windowTitle(), "Tavolin");
-    EXPECT_EQ(sidebarRows(*tree), (std::vector<std::string>{"Home", "Library", "  My Themes",
-                                                            "  Templates & Themes", "  Office Library",
-                                                            "    Theme Fonts", "    Theme Colors"}));
+    EXPECT_EQ(sidebarRows(*tree),
+              (std::vector<std::string>{"Home", "Library", "  My Themes", "  Templates & Themes", "  Office Library",
+                                        "    Theme Fonts", "    Theme Colors"}));
     EXPECT_EQ(window.findChild<QLabel*>("statusLine")->text(), "Ready when you are");
     EXPECT_FALSE(menuAction(window, "Overview")->isEnabled());
     EXPECT_TRUE(menuAction(window, "Home")->isEnabled());
@@ -86,11 +86,10 @@ TEST_F(MainWindowTest, OpeningADeckShowsTheOverviewWithThePresentationSection) {
 
     EXPECT_EQ(app.commandRelay().selection(), SidebarSelection::presentationOverview);
     EXPECT_TRUE(app.commandRelay().documentOpen());
-    EXPECT_EQ(sidebarRows(*tree),
-              (std::vector<std::string>{"Presentation", "  Overview", "  Fonts", "  Slides & Themes",
-                                        "  Sharing review", "  Repair", "Library", "  My Themes",
-                                        "  Templates & Themes", "  Office Library", "    Theme Fonts",
-                                        "    Theme Colors"}));
+    EXPECT_EQ(sidebarRows(*tree), (std::vector<std::string>{
+                                      "Presentation", "  Overview", "  Fonts", "  Slides & Themes", "  Sharing review",
+                                      "  Repair", "Library", "  My Themes", "  Templates & Themes", "  Office Library",
+                                      "    Theme Fonts", "    Theme Colors"}));
     ASSERT_EQ(tree->selectedItems().size(), 1);
     EXPECT_EQ(tree->selectedItems().front()->text(0), "Overview");
     EXPECT_FALSE(tree->topLevelItem(1)->child(2)->isExpanded());  // "Office Library" starts folded
@@ -120,10 +119,12 @@ TEST_F(MainWindowTest, OpeningADeckShowsTheOverviewWithThePresentationSection) {
 TEST_F(MainWindowTest, MenusFollowTheShownPagesActionsAndCarryTheirShortcuts) {
     TavolinApp app(InspectionServices::engine(), folder);
     MainWindow window(app);
-    const QStringList libraryItems = {"Edit\u2026", "Duplicate", "Rename", "Import\u2026",
-                                      "Install to Office Library", "Show in Finder", "Delete", "Export Copy\u2026"};
+    const QStringList libraryItems = {
+        "Edit\u2026",     "Duplicate", "Rename",           "Import\u2026", "Install to Office Library",
+        "Show in Finder", "Delete",    "Export Copy\u2026"};
     app.commandRelay().setSelection(SidebarSelection::libraryFonts);
-    for (const QString& title : libraryItems) EXPECT_FALSE(menuAction(window, title)->isEnabled()) << title.toStdString();
+    for (const QString& title : libraryItems)
+        EXPECT_FALSE(menuAction(window, title)->isEnabled()) << title.toStdString();
 
     int duplicated = 0;
     WorkspaceActions actions;
@@ -172,8 +173,8 @@ TEST_F(MainWindowTest, TextsFromTheFileAreShownAsPlainText) {
     MainWindow window(app);
     window.show();
     PresentationTestSupport::PresentationBuilder builder;
-    builder.slides.push_back({.shapes = {PresentationTestSupport::ShapeSpec::textBox(
-                                  {{.text = "Hello", .latin = "<b>Bold Face"}})}});
+    builder.slides.push_back(
+        {.shapes = {PresentationTestSupport::ShapeSpec::textBox({{.text = "Hello", .latin = "<b>Bold Face"}})}});
     ASSERT_TRUE(open(app, builder.writeTo(folder / "<b>Deck <img src='x'>.pptx")));
 
     for (auto page : {SidebarSelection::presentationOverview, SidebarSelection::presentationFonts}) {
@@ -258,10 +259,9 @@ TEST_F(MainWindowTest, EachAlertClearsOnlyItsOwnMessage) {
         app.inspectorModel().setLastError("open failed");
         app.repairModel().setLastError("repair failed");
         content.dismissAlert(dismissed);
-        const std::vector<bool> present = {app.libraryModel().lastError().has_value(),
-                                           app.libraryModel().infoMessage().has_value(),
-                                           app.inspectorModel().lastError().has_value(),
-                                           app.repairModel().lastError().has_value()};
+        const std::vector<bool> present = {
+            app.libraryModel().lastError().has_value(), app.libraryModel().infoMessage().has_value(),
+            app.inspectorModel().lastError().has_value(), app.repairModel().lastError().has_value()};
         for (int order = 0; order < 4; ++order) EXPECT_EQ(present[order], order != dismissed) << dismissed;
         const auto alert = content.currentAlert();
         ASSERT_TRUE(alert);

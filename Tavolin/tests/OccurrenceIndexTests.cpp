@@ -31,8 +31,8 @@ TEST(OccurrenceIndex, KeysOfEveryKindOfOccurrence) {
     inventory.languages = {language("ja-JP"), language("JA-jp")};
 
     const Digest expected = {
-        {"font:Arial", {{1}, 0}},       {"direct-font:Arial", {{1}, 0}}, {"font:Calibri", {{1}, 0}},
-        {"unresolved", {{2}, 0}},       {"direct-color:FF0000", {{1}, 0}}, {"lang:ja-JP", {{1}, 0}},
+        {"font:Arial", {{1}, 0}}, {"direct-font:Arial", {{1}, 0}},   {"font:Calibri", {{1}, 0}},
+        {"unresolved", {{2}, 0}}, {"direct-color:FF0000", {{1}, 0}}, {"lang:ja-JP", {{1}, 0}},
         {"lang:JA-jp", {{1}, 0}},
     };
     EXPECT_EQ(digest(OccurrenceIndex::build(inventory, 50)), expected);

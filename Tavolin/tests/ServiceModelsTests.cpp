@@ -84,7 +84,10 @@ TEST_F(LibraryModelTest, RestoreReconnectsTheRememberedFolderAndRefreshesAStaleR
             .setValue(LibraryModel::folderBookmarkKey, QByteArray::fromStdString(value));
     };
     auto remembered = [&] {
-        return QSettings(settingsFile, QSettings::IniFormat).value(LibraryModel::folderBookmarkKey).toByteArray().toStdString();
+        return QSettings(settingsFile, QSettings::IniFormat)
+            .value(LibraryModel::folderBookmarkKey)
+            .toByteArray()
+            .toStdString();
     };
 
     LibraryModel nothingRemembered(settingsFile);

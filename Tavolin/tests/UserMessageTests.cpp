@@ -17,8 +17,9 @@ using OOXMLCore::OOXMLError;
 using PresentationModel::PresentationThemeError;
 using Tavolin::userMessage;
 
-const std::string advice = "). It may be damaged. If PowerPoint can still open it, saving a fresh copy from there "
-                           "often fixes it.";
+const std::string advice =
+    "). It may be damaged. If PowerPoint can still open it, saving a fresh copy from there "
+    "often fixes it.";
 
 TEST(UserMessage, WordsEveryEngineErrorCase) {
     const std::string notPowerPoint = "officeDocument part is word/document.xml \u2014 not a PowerPoint package";

@@ -217,7 +217,9 @@ std::vector<std::uint8_t> readAll(int fd, std::size_t expectedSize, const fs::pa
 
 FileOutput::FileOutput(int fd, fs::path path) : fd_(fd), path_(std::move(path)) {}
 
-void FileOutput::write(std::span<const std::uint8_t> bytes) { writeAll(fd_, bytes.data(), bytes.size(), path_); }
+void FileOutput::write(std::span<const std::uint8_t> bytes) {
+    writeAll(fd_, bytes.data(), bytes.size(), path_);
+}
 
 void writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
     writeFileAtomically(path, [bytes](FileOutput& output) { output.write(bytes); });
@@ -388,7 +390,9 @@ int moveIntoTrash(const fs::path& from, const fs::path& to) {
 
 }  // namespace
 
-fs::path applicationSupportFolder() { return dataHome() / "Tavolin"; }
+fs::path applicationSupportFolder() {
+    return dataHome() / "Tavolin";
+}
 
 void moveToTrash(const fs::path& path) {
     const fs::path item = fs::absolute(path).lexically_normal();

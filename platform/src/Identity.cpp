@@ -112,8 +112,7 @@ std::string makeUUID() {
 }
 
 std::string iso8601UTC(std::chrono::system_clock::time_point time) {
-    const std::time_t seconds =
-        std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(time));
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(time));
     std::tm parts{};
     if (::gmtime_r(&seconds, &parts) == nullptr) throw std::runtime_error("time out of range");
     char text[64];

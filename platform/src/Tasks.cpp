@@ -17,17 +17,25 @@ thread_local std::optional<CancellationToken> currentToken;
 
 CancellationToken::CancellationToken() : flag_(std::make_shared<std::atomic<bool>>(false)) {}
 
-void CancellationToken::cancel() const { flag_->store(true, std::memory_order_release); }
+void CancellationToken::cancel() const {
+    flag_->store(true, std::memory_order_release);
+}
 
-bool CancellationToken::isCancelled() const { return flag_->load(std::memory_order_acquire); }
+bool CancellationToken::isCancelled() const {
+    return flag_->load(std::memory_order_acquire);
+}
 
 CancellationScope::CancellationScope(CancellationToken token) : previous_(std::move(currentToken)) {
     currentToken = std::move(token);
 }
 
-CancellationScope::~CancellationScope() { currentToken = std::move(previous_); }
+CancellationScope::~CancellationScope() {
+    currentToken = std::move(previous_);
+}
 
-CancellationToken currentCancellationToken() { return currentToken ? *currentToken : CancellationToken(); }
+CancellationToken currentCancellationToken() {
+    return currentToken ? *currentToken : CancellationToken();
+}
 
 void checkCancellation() {
     if (currentToken && currentToken->isCancelled()) throw CancellationError();
@@ -80,8 +88,7 @@ ThreadPool::~ThreadPool() {
 
 ThreadPool& ThreadPool::shared() {
     // Never destroyed: jobs still queued at exit must not meet a dead pool.
-    static ThreadPool* const pool =
-        new ThreadPool(std::max<std::size_t>(2, std::thread::hardware_concurrency()));
+    static ThreadPool* const pool = new ThreadPool(std::max<std::size_t>(2, std::thread::hardware_concurrency()));
     return *pool;
 }
 
@@ -93,7 +100,9 @@ void ThreadPool::submit(std::function<void()> job) {
     state_->wake.notify_one();
 }
 
-std::size_t ThreadPool::threadCount() const { return state_->workers.size(); }
+std::size_t ThreadPool::threadCount() const {
+    return state_->workers.size();
+}
 
 // ---- TaskGroup ----
 

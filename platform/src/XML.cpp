@@ -126,8 +126,7 @@ private:
 
     static void XMLCALL onCharacters(void* userData, const XML_Char* text, int length) {
         ExpatParser& parser = self(userData);
-        parser.guarded(
-            [&] { parser.handler_.characters(std::string_view(text, static_cast<std::size_t>(length))); });
+        parser.guarded([&] { parser.handler_.characters(std::string_view(text, static_cast<std::size_t>(length))); });
     }
 
     static void XMLCALL onDoctype(void* userData, const XML_Char*, const XML_Char*, const XML_Char*, int) {

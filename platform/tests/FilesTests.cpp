@@ -21,14 +21,18 @@ namespace {
 using namespace Platform;
 namespace fs = std::filesystem;
 
-std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytesOf(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 std::string contents(const fs::path& path) {
     const auto bytes = readFile(path);
     return {bytes.begin(), bytes.end()};
 }
 
-void write(const fs::path& path, std::string_view text) { std::ofstream(path, std::ios::binary) << text; }
+void write(const fs::path& path, std::string_view text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 // Sets an environment variable for the scope's lifetime.
 class ScopedEnvironment {

@@ -54,9 +54,16 @@ TEST(JSON, NumbersAreStrict) {
         bool isUInt8;
     };
     const Case cases[] = {
-        {"0", true, true},       {"255", true, true},  {"256", true, false},   {"-1", true, false},
-        {"3.0", false, false},   {"1e2", false, false}, {"\"7\"", false, false}, {"true", false, false},
-        {"9223372036854775807", true, false}, {"9223372036854775808", false, false},
+        {"0", true, true},
+        {"255", true, true},
+        {"256", true, false},
+        {"-1", true, false},
+        {"3.0", false, false},
+        {"1e2", false, false},
+        {"\"7\"", false, false},
+        {"true", false, false},
+        {"9223372036854775807", true, false},
+        {"9223372036854775808", false, false},
     };
     for (const auto& c : cases) {
         const Value value = parse(c.text);

@@ -33,7 +33,9 @@ TEST(Tasks, ResultsComeBackInJobOrder) {
         pool);
     ASSERT_EQ(results.size(), delays.size());
     for (std::size_t i = 0; i < results.size(); ++i) EXPECT_EQ(results[i], std::to_string(i));
-    EXPECT_TRUE(TaskGroup::map<int>(0, [](std::size_t) { return 1; }, pool).empty());
+    EXPECT_TRUE(TaskGroup::map<int>(
+                    0, [](std::size_t) { return 1; }, pool)
+                    .empty());
 }
 
 TEST(Tasks, LowestFailingJobWins) {
@@ -90,7 +92,9 @@ TEST(Tasks, JobsSeeTheCallersCancellation) {
         },
         pool);
     EXPECT_EQ(sawCancellation, std::vector<char>(sawCancellation.size(), 1));
-    EXPECT_THROW(TaskGroup::forEach(4, [](std::size_t) { checkCancellation(); }, pool), CancellationError);
+    EXPECT_THROW(TaskGroup::forEach(
+                     4, [](std::size_t) { checkCancellation(); }, pool),
+                 CancellationError);
 }
 
 TEST(Tasks, CancellationScopesNest) {

@@ -8,8 +8,8 @@ namespace {
 
 using namespace Platform;
 
-const std::string precomposed = "caf\xC3\xA9";    // é as U+00E9
-const std::string decomposed = "cafe\xCC\x81";    // e + U+0301
+const std::string precomposed = "caf\xC3\xA9";  // é as U+00E9
+const std::string decomposed = "cafe\xCC\x81";  // e + U+0301
 
 TEST(Text, CanonicalEquivalenceAndHashAgree) {
     EXPECT_EQ(toNFC(decomposed), precomposed);
@@ -27,7 +27,10 @@ TEST(Text, CanonicalEquivalenceAndHashAgree) {
 TEST(Text, ASCIIAndInvalidBytes) {
     EXPECT_EQ(toNFC("plain text"), "plain text");
     EXPECT_EQ(repairUTF8("ok"), "ok");
-    EXPECT_EQ(repairUTF8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(repairUTF8("a\xFF"
+                         "b"),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(repairUTF8("\xED\xA0\x80"), std::string("\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"));  // encoded surrogate
     EXPECT_EQ(toNFC("\xC3"), "\xEF\xBF\xBD");
 }
@@ -50,7 +53,9 @@ TEST(Text, Graphemes) {
 
 TEST(Text, CaseFold) {
     EXPECT_EQ(caseFold("HeLLo"), "hello");
-    EXPECT_EQ(caseFold("Stra\xC3\x9F" "E"), "strasse");
+    EXPECT_EQ(caseFold("Stra\xC3\x9F"
+                       "E"),
+              "strasse");
     EXPECT_EQ(caseFold("\xC3\x89"), "\xC3\xA9");
 }
 

@@ -18,7 +18,9 @@ std::string contents(const fs::path& path) {
     return {bytes.begin(), bytes.end()};
 }
 
-std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytesOf(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 // A scratch folder that is also the data home, so the Trash lands inside it.
 class Trash : public ::testing::Test {

@@ -70,15 +70,33 @@ PresentationReads readConcurrently(const Document& document, const Platform::Can
         try {
             Platform::checkCancellation();
             switch (read) {
-            case 0: reads.inventory = document.inspect(); break;
-            case 1: reads.themes = document.themeSchemes(); break;
-            case 2: reads.externalLinks = document.externalLinks(); break;
-            case 3: reads.weight = document.weight(largestEntryCount); break;
-            case 4: reads.embeddedFonts = document.embeddedFonts(); break;
-            case 5: reads.documentProperties = document.documentProperties(); break;
-            case 6: reads.sharingFacts = document.sharingFacts(); break;
-            case 7: reads.hiddenSlides = document.hiddenSlideNumbers(); break;
-            case 8: reads.masters = document.masterOutline(); break;
+                case 0:
+                    reads.inventory = document.inspect();
+                    break;
+                case 1:
+                    reads.themes = document.themeSchemes();
+                    break;
+                case 2:
+                    reads.externalLinks = document.externalLinks();
+                    break;
+                case 3:
+                    reads.weight = document.weight(largestEntryCount);
+                    break;
+                case 4:
+                    reads.embeddedFonts = document.embeddedFonts();
+                    break;
+                case 5:
+                    reads.documentProperties = document.documentProperties();
+                    break;
+                case 6:
+                    reads.sharingFacts = document.sharingFacts();
+                    break;
+                case 7:
+                    reads.hiddenSlides = document.hiddenSlideNumbers();
+                    break;
+                case 8:
+                    reads.masters = document.masterOutline();
+                    break;
             }
             if (read >= requiredReads) return;
             const std::lock_guard lock(mutex);

@@ -22,7 +22,8 @@ class RepairModel : public QObject {
 public:
     explicit RepairModel(QObject* parent = nullptr);
 
-    static constexpr const char* savePanelMessage = "Tavolin saves the repaired copy here. The original is never changed.";
+    static constexpr const char* savePanelMessage =
+        "Tavolin saves the repaired copy here. The original is never changed.";
 
     const std::string& documentIdentity() const { return documentIdentity_; }
     /// The bulk typography draft; empty until the bulk sheet hands one over.

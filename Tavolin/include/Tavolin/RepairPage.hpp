@@ -8,7 +8,7 @@ namespace Tavolin {
 enum class RepairPage { typography, structure, sharing, review };
 
 inline constexpr std::array<RepairPage, 4> allRepairPages = {RepairPage::typography, RepairPage::structure,
-                                                            RepairPage::sharing, RepairPage::review};
+                                                             RepairPage::sharing, RepairPage::review};
 
 enum class TypographyEditor { fonts, languages };
 

@@ -23,11 +23,18 @@ enum class SidebarSelection {
 
 /// All twelve, in declaration order.
 inline constexpr std::array<SidebarSelection, 12> allSidebarSelections = {
-    SidebarSelection::home,           SidebarSelection::presentationOverview, SidebarSelection::presentationAudit,
-    SidebarSelection::presentationFonts, SidebarSelection::presentationLanguage,
-    SidebarSelection::presentationStructure, SidebarSelection::presentationFile,
-    SidebarSelection::presentationRepair, SidebarSelection::studioThemes, SidebarSelection::assets,
-    SidebarSelection::libraryFonts,   SidebarSelection::libraryColors,
+    SidebarSelection::home,
+    SidebarSelection::presentationOverview,
+    SidebarSelection::presentationAudit,
+    SidebarSelection::presentationFonts,
+    SidebarSelection::presentationLanguage,
+    SidebarSelection::presentationStructure,
+    SidebarSelection::presentationFile,
+    SidebarSelection::presentationRepair,
+    SidebarSelection::studioThemes,
+    SidebarSelection::assets,
+    SidebarSelection::libraryFonts,
+    SidebarSelection::libraryColors,
 };
 
 std::string_view rawValue(SidebarSelection selection);

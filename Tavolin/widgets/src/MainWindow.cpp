@@ -35,10 +35,14 @@ using namespace Tavolin;
 
 constexpr int selectionRole = Qt::UserRole;
 
-QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
+QString text(std::string_view value) {
+    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+}
 
 // Menu and tree titles read "&" as a shortcut marker; these texts mean the character.
-QString literal(std::string_view value) { return text(value).replace('&', "&&"); }
+QString literal(std::string_view value) {
+    return text(value).replace('&', "&&");
+}
 
 // The first local file whose extension names a presentation.
 std::optional<std::filesystem::path> presentationIn(const QMimeData* data) {
@@ -375,9 +379,8 @@ void MainWindow::chooseFileToOpen() {
     dialog->setObjectName("openPanel");
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& file) {
-        app_.inspectorModel().open(std::filesystem::path(file.toStdString()));
-    });
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this](const QString& file) { app_.inspectorModel().open(std::filesystem::path(file.toStdString())); });
     dialog->open();
 }
 

@@ -14,10 +14,14 @@ namespace {
 
 using namespace Tavolin;
 
-QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
+QString text(std::string_view value) {
+    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+}
 
 // Buttons, boxes and tabs read "&" as a shortcut marker; these texts mean the character.
-QString literal(const QString& title) { return QString(title).replace('&', "&&"); }
+QString literal(const QString& title) {
+    return QString(title).replace('&', "&&");
+}
 
 // Text that comes from a file: never read as rich text.
 QLabel* plainLabel(const std::string& value, QWidget* parent) {
@@ -52,7 +56,9 @@ Page page(SidebarSelection selection) {
     return {widget, layout};
 }
 
-void finish(Page& built) { built.layout->addStretch(1); }
+void finish(Page& built) {
+    built.layout->addStretch(1);
+}
 
 void addEmptyNoticeUnlessOpen(Page& built, PageContext context) {
     if (context.app.inspectorModel().inventory()) return;
@@ -67,7 +73,8 @@ QWidget* homePage(PageContext context) {
     built.layout->addWidget(button("Open Presentation\u2026", built.widget, [&relay] { relay.requestOpen(); }));
     for (auto target : {SidebarSelection::studioThemes, SidebarSelection::assets, SidebarSelection::libraryFonts,
                         SidebarSelection::libraryColors})
-        built.layout->addWidget(button(text(title(target)), built.widget, [&relay, target] { relay.setSelection(target); }));
+        built.layout->addWidget(
+            button(text(title(target)), built.widget, [&relay, target] { relay.setSelection(target); }));
     finish(built);
     return built.widget;
 }
@@ -85,8 +92,8 @@ QWidget* fontsPage(PageContext context) {
     auto built = page(SidebarSelection::presentationFonts);
     auto& relay = context.app.commandRelay();
     addEmptyNoticeUnlessOpen(built, context);
-    built.layout->addWidget(button("Change All Fonts\u2026", built.widget,
-                                   [&relay] { relay.setEditor(TypographyEditor::fonts); }));
+    built.layout->addWidget(
+        button("Change All Fonts\u2026", built.widget, [&relay] { relay.setEditor(TypographyEditor::fonts); }));
     for (const auto& usage : context.app.inspectorModel().fonts()) {
         if (!usage.font) continue;
         auto* row = new QHBoxLayout;
@@ -157,8 +164,8 @@ QWidget* repairPage(SidebarSelection selection, PageContext context) {
     showNotice();
     QObject::connect(&repair, &RepairModel::noticeChanged, notice, showNotice);
     built.layout->addWidget(notice);
-    built.layout->addWidget(button("Change All Fonts\u2026", built.widget,
-                                   [&relay] { relay.setEditor(TypographyEditor::fonts); }));
+    built.layout->addWidget(
+        button("Change All Fonts\u2026", built.widget, [&relay] { relay.setEditor(TypographyEditor::fonts); }));
     finish(built);
     return built.widget;
 }
@@ -183,18 +190,25 @@ QWidget* makePlaceholderPage(SidebarSelection selection, PageContext context) {
     using enum SidebarSelection;
     if (context.publishActions) context.publishActions(std::nullopt);
     switch (selection) {
-    case home: return homePage(context);
-    case presentationOverview:
-    case presentationAudit: return overviewPage(selection, context);
-    case presentationFonts: return fontsPage(context);
-    case presentationLanguage: return languagePage(context);
-    case presentationFile: return filePage(context);
-    case presentationStructure:
-    case presentationRepair: return repairPage(selection, context);
-    case studioThemes:
-    case assets:
-    case libraryFonts:
-    case libraryColors: return libraryPage(selection, context);
+        case home:
+            return homePage(context);
+        case presentationOverview:
+        case presentationAudit:
+            return overviewPage(selection, context);
+        case presentationFonts:
+            return fontsPage(context);
+        case presentationLanguage:
+            return languagePage(context);
+        case presentationFile:
+            return filePage(context);
+        case presentationStructure:
+        case presentationRepair:
+            return repairPage(selection, context);
+        case studioThemes:
+        case assets:
+        case libraryFonts:
+        case libraryColors:
+            return libraryPage(selection, context);
     }
     return homePage(context);
 }

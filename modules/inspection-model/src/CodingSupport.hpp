@@ -43,7 +43,9 @@ struct IsMap<std::map<K, V>> : std::true_type {};
 
 /// The theme vocabulary brings its own encoded form.
 template <class T>
-concept IsThemeValue = requires(const T& value) { Themes::encodeJSON(value); };
+concept IsThemeValue = requires(const T& value) {
+    Themes::encodeJSON(value);
+};
 
 template <NamedEnumeration E>
 JSONValue encodeEnumeration(E value) {

@@ -7,7 +7,9 @@
 
 namespace PresentationModel {
 
-JSONValue encodeJSON(const SchemeColorName& value) { return JSONValue(value.rawValue); }
+JSONValue encodeJSON(const SchemeColorName& value) {
+    return JSONValue(value.rawValue);
+}
 
 template <>
 SchemeColorName decodeJSON<SchemeColorName>(const JSONValue& json) {

@@ -18,16 +18,26 @@ struct FieldStorage {
 FieldStorage storage(DocumentProperties::Field field) {
     using Field = DocumentProperties::Field;
     switch (field) {
-        case Field::title: return {corePart, "title", "dc:title"};
-        case Field::subject: return {corePart, "subject", "dc:subject"};
-        case Field::creator: return {corePart, "creator", "dc:creator"};
-        case Field::lastModifiedBy: return {corePart, "lastModifiedBy", "cp:lastModifiedBy"};
-        case Field::keywords: return {corePart, "keywords", "cp:keywords"};
-        case Field::comments: return {corePart, "description", "dc:description"};
-        case Field::category: return {corePart, "category", "cp:category"};
-        case Field::revision: return {corePart, "revision", "cp:revision"};
-        case Field::company: return {appPart, "Company", "Company"};
-        case Field::manager: return {appPart, "Manager", "Manager"};
+        case Field::title:
+            return {corePart, "title", "dc:title"};
+        case Field::subject:
+            return {corePart, "subject", "dc:subject"};
+        case Field::creator:
+            return {corePart, "creator", "dc:creator"};
+        case Field::lastModifiedBy:
+            return {corePart, "lastModifiedBy", "cp:lastModifiedBy"};
+        case Field::keywords:
+            return {corePart, "keywords", "cp:keywords"};
+        case Field::comments:
+            return {corePart, "description", "dc:description"};
+        case Field::category:
+            return {corePart, "category", "cp:category"};
+        case Field::revision:
+            return {corePart, "revision", "cp:revision"};
+        case Field::company:
+            return {appPart, "Company", "Company"};
+        case Field::manager:
+            return {appPart, "Manager", "Manager"};
     }
     return {};
 }
@@ -37,20 +47,32 @@ FieldStorage storage(DocumentProperties::Field field) {
 static auto hashFields(const DocumentProperties& value) {
     return std::tie(value.values, value.hasThumbnail, value.parts);
 }
-static auto hashFields(const DocumentPropertyChange& value) { return std::tie(value.field, value.newValue); }
-static auto hashFields(const PropertyEffect& value) { return std::tie(value.field, value.before, value.after); }
+static auto hashFields(const DocumentPropertyChange& value) {
+    return std::tie(value.field, value.newValue);
+}
+static auto hashFields(const PropertyEffect& value) {
+    return std::tie(value.field, value.before, value.after);
+}
 
-std::string_view DocumentProperties::partPath(Field field) { return storage(field).partPath; }
+std::string_view DocumentProperties::partPath(Field field) {
+    return storage(field).partPath;
+}
 
-std::string_view DocumentProperties::localName(Field field) { return storage(field).localName; }
+std::string_view DocumentProperties::localName(Field field) {
+    return storage(field).localName;
+}
 
 std::string_view DocumentProperties::qualifiedNameForInsertion(Field field) {
     return storage(field).qualifiedNameForInsertion;
 }
 
-bool DocumentProperties::canWrite(Field field) const { return parts.contains(CanonicalText(partPath(field))); }
+bool DocumentProperties::canWrite(Field field) const {
+    return parts.contains(CanonicalText(partPath(field)));
+}
 
-JSONValue encodeJSON(DocumentProperties::Field value) { return coding::encodeEnumeration(value); }
+JSONValue encodeJSON(DocumentProperties::Field value) {
+    return coding::encodeEnumeration(value);
+}
 
 template <>
 DocumentProperties::Field decodeJSON<DocumentProperties::Field>(const JSONValue& json) {
@@ -113,4 +135,6 @@ std::size_t std::hash<DocumentProperties>::operator()(const DocumentProperties& 
 std::size_t std::hash<DocumentPropertyChange>::operator()(const DocumentPropertyChange& value) const {
     return hashOfFields(value);
 }
-std::size_t std::hash<PropertyEffect>::operator()(const PropertyEffect& value) const { return hashOfFields(value); }
+std::size_t std::hash<PropertyEffect>::operator()(const PropertyEffect& value) const {
+    return hashOfFields(value);
+}

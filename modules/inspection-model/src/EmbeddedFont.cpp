@@ -7,8 +7,12 @@
 
 namespace PresentationModel {
 
-static auto hashFields(const EmbeddedFont::Face& value) { return std::tie(value.style, value.partPath, value.bytes); }
-static auto hashFields(const EmbeddedFont& value) { return std::tie(value.typeface, value.faces); }
+static auto hashFields(const EmbeddedFont::Face& value) {
+    return std::tie(value.style, value.partPath, value.bytes);
+}
+static auto hashFields(const EmbeddedFont& value) {
+    return std::tie(value.typeface, value.faces);
+}
 
 std::int64_t EmbeddedFont::totalBytes() const {
     std::int64_t total = 0;
@@ -20,7 +24,9 @@ bool EmbeddedFont::hasMissingData() const {
     return std::any_of(faces.begin(), faces.end(), [](const Face& face) { return !face.partPath; });
 }
 
-JSONValue encodeJSON(EmbeddedFont::Style value) { return coding::encodeEnumeration(value); }
+JSONValue encodeJSON(EmbeddedFont::Style value) {
+    return coding::encodeEnumeration(value);
+}
 
 template <>
 EmbeddedFont::Style decodeJSON<EmbeddedFont::Style>(const JSONValue& json) {
@@ -63,7 +69,9 @@ EmbeddedFont decodeJSON<EmbeddedFont>(const JSONValue& json) {
 
 using namespace PresentationModel;
 
-std::size_t std::hash<EmbeddedFont>::operator()(const EmbeddedFont& value) const { return hashOfFields(value); }
+std::size_t std::hash<EmbeddedFont>::operator()(const EmbeddedFont& value) const {
+    return hashOfFields(value);
+}
 std::size_t std::hash<EmbeddedFont::Face>::operator()(const EmbeddedFont::Face& value) const {
     return hashOfFields(value);
 }

@@ -5,16 +5,22 @@
 
 namespace PresentationModel {
 
-static auto hashFields(const LinkSource& value) { return std::tie(value.partPath, value.part, value.ordinal); }
+static auto hashFields(const LinkSource& value) {
+    return std::tie(value.partPath, value.part, value.ordinal);
+}
 static auto hashFields(const ExternalLink& value) {
     return std::tie(value.source, value.relationshipID, value.target, value.kind, value.type);
 }
 static auto hashFields(const LinkChange& value) {
     return std::tie(value.sourcePartPath, value.relationshipID, value.newTarget);
 }
-static auto hashFields(const LinkEffect& value) { return std::tie(value.link, value.newTarget); }
+static auto hashFields(const LinkEffect& value) {
+    return std::tie(value.link, value.newTarget);
+}
 
-std::string ExternalLink::id() const { return source.partPath.str() + "#" + relationshipID.str(); }
+std::string ExternalLink::id() const {
+    return source.partPath.str() + "#" + relationshipID.str();
+}
 
 ExternalLink::Kind ExternalLink::kindOfType(std::string_view relationshipType) {
     static constexpr std::array<std::pair<std::string_view, Kind>, 7> suffixes{{
@@ -49,7 +55,9 @@ LinkSource decodeJSON<LinkSource>(const JSONValue& json) {
     };
 }
 
-JSONValue encodeJSON(ExternalLink::Kind value) { return coding::encodeEnumeration(value); }
+JSONValue encodeJSON(ExternalLink::Kind value) {
+    return coding::encodeEnumeration(value);
+}
 
 template <>
 ExternalLink::Kind decodeJSON<ExternalLink::Kind>(const JSONValue& json) {
@@ -69,10 +77,8 @@ JSONValue encodeJSON(const ExternalLink& value) {
 template <>
 ExternalLink decodeJSON<ExternalLink>(const JSONValue& json) {
     return {
-        coding::get<LinkSource>(json, "source"),
-        coding::get<CanonicalText>(json, "relationshipID"),
-        coding::get<CanonicalText>(json, "target"),
-        coding::get<ExternalLink::Kind>(json, "kind"),
+        coding::get<LinkSource>(json, "source"),    coding::get<CanonicalText>(json, "relationshipID"),
+        coding::get<CanonicalText>(json, "target"), coding::get<ExternalLink::Kind>(json, "kind"),
         coding::get<CanonicalText>(json, "type"),
     };
 }
@@ -110,7 +116,15 @@ LinkEffect decodeJSON<LinkEffect>(const JSONValue& json) {
 
 using namespace PresentationModel;
 
-std::size_t std::hash<LinkSource>::operator()(const LinkSource& value) const { return hashOfFields(value); }
-std::size_t std::hash<ExternalLink>::operator()(const ExternalLink& value) const { return hashOfFields(value); }
-std::size_t std::hash<LinkChange>::operator()(const LinkChange& value) const { return hashOfFields(value); }
-std::size_t std::hash<LinkEffect>::operator()(const LinkEffect& value) const { return hashOfFields(value); }
+std::size_t std::hash<LinkSource>::operator()(const LinkSource& value) const {
+    return hashOfFields(value);
+}
+std::size_t std::hash<ExternalLink>::operator()(const ExternalLink& value) const {
+    return hashOfFields(value);
+}
+std::size_t std::hash<LinkChange>::operator()(const LinkChange& value) const {
+    return hashOfFields(value);
+}
+std::size_t std::hash<LinkEffect>::operator()(const LinkEffect& value) const {
+    return hashOfFields(value);
+}

@@ -13,12 +13,11 @@ static auto hashFields(const SlideLayoutMove& value) {
                     value.toLayoutName, value.match);
 }
 static auto hashFields(const MasterRemovalEffect& value) {
-    return std::tie(value.masterIndex, value.displayName, value.removedParts, value.keptThemePath,
-                    value.wasPreserved);
+    return std::tie(value.masterIndex, value.displayName, value.removedParts, value.keptThemePath, value.wasPreserved);
 }
 static auto hashFields(const MasterMergeEffect& value) {
-    return std::tie(value.sourceMasterIndex, value.targetMasterIndex, value.sourceDisplayName,
-                    value.targetDisplayName, value.moves, value.removal);
+    return std::tie(value.sourceMasterIndex, value.targetMasterIndex, value.sourceDisplayName, value.targetDisplayName,
+                    value.moves, value.removal);
 }
 
 std::string SlideLayoutMove::layoutName(const LayoutOutline& layout) {
@@ -65,12 +64,9 @@ JSONValue encodeJSON(const SlideLayoutMove& value) {
 template <>
 SlideLayoutMove decodeJSON<SlideLayoutMove>(const JSONValue& json) {
     return {
-        coding::get<std::int64_t>(json, "slideNumber"),
-        coding::get<std::int64_t>(json, "fromLayoutIndex"),
-        coding::get<std::int64_t>(json, "toLayoutIndex"),
-        coding::get<CanonicalText>(json, "fromLayoutName"),
-        coding::get<CanonicalText>(json, "toLayoutName"),
-        coding::get<LayoutMatch>(json, "match"),
+        coding::get<std::int64_t>(json, "slideNumber"),   coding::get<std::int64_t>(json, "fromLayoutIndex"),
+        coding::get<std::int64_t>(json, "toLayoutIndex"), coding::get<CanonicalText>(json, "fromLayoutName"),
+        coding::get<CanonicalText>(json, "toLayoutName"), coding::get<LayoutMatch>(json, "match"),
     };
 }
 
@@ -109,12 +105,9 @@ JSONValue encodeJSON(const MasterMergeEffect& value) {
 template <>
 MasterMergeEffect decodeJSON<MasterMergeEffect>(const JSONValue& json) {
     return {
-        coding::get<std::int64_t>(json, "sourceMasterIndex"),
-        coding::get<std::int64_t>(json, "targetMasterIndex"),
-        coding::get<CanonicalText>(json, "sourceDisplayName"),
-        coding::get<CanonicalText>(json, "targetDisplayName"),
-        coding::get<std::vector<SlideLayoutMove>>(json, "moves"),
-        coding::get<MasterRemovalEffect>(json, "removal"),
+        coding::get<std::int64_t>(json, "sourceMasterIndex"),     coding::get<std::int64_t>(json, "targetMasterIndex"),
+        coding::get<CanonicalText>(json, "sourceDisplayName"),    coding::get<CanonicalText>(json, "targetDisplayName"),
+        coding::get<std::vector<SlideLayoutMove>>(json, "moves"), coding::get<MasterRemovalEffect>(json, "removal"),
     };
 }
 
@@ -122,7 +115,9 @@ MasterMergeEffect decodeJSON<MasterMergeEffect>(const JSONValue& json) {
 
 using namespace PresentationModel;
 
-std::size_t std::hash<MasterMerge>::operator()(const MasterMerge& value) const { return hashOfFields(value); }
+std::size_t std::hash<MasterMerge>::operator()(const MasterMerge& value) const {
+    return hashOfFields(value);
+}
 std::size_t std::hash<SlideLayoutMove>::operator()(const SlideLayoutMove& value) const {
     return hashOfFields(value);
 }

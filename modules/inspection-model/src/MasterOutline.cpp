@@ -37,7 +37,9 @@ std::string LayoutOutline::displayName() const {
     return {};
 }
 
-std::string MasterOutline::displayName() const { return name ? name->str() : themeName.str(); }
+std::string MasterOutline::displayName() const {
+    return name ? name->str() : themeName.str();
+}
 
 std::vector<std::int64_t> MasterOutline::slideNumbers() const {
     std::vector<std::int64_t> numbers;
@@ -48,7 +50,9 @@ std::vector<std::int64_t> MasterOutline::slideNumbers() const {
     return numbers;
 }
 
-bool MasterOutline::isUnused() const { return slideNumbers().empty(); }
+bool MasterOutline::isUnused() const {
+    return slideNumbers().empty();
+}
 
 std::optional<LayoutDestination> MasterOutline::automaticDestination(const LayoutOutline& source) const {
     if (layouts.empty()) return std::nullopt;
@@ -81,7 +85,9 @@ LayoutOutline decodeJSON<LayoutOutline>(const JSONValue& json) {
     };
 }
 
-JSONValue encodeJSON(LayoutMatch value) { return coding::encodeEnumeration(value); }
+JSONValue encodeJSON(LayoutMatch value) {
+    return coding::encodeEnumeration(value);
+}
 
 template <>
 LayoutMatch decodeJSON<LayoutMatch>(const JSONValue& json) {
@@ -102,12 +108,9 @@ JSONValue encodeJSON(const MasterOutline& value) {
 template <>
 MasterOutline decodeJSON<MasterOutline>(const JSONValue& json) {
     return {
-        coding::get<std::int64_t>(json, "masterIndex"),
-        coding::get<std::optional<CanonicalText>>(json, "name"),
-        coding::get<CanonicalText>(json, "themeName"),
-        coding::get<bool>(json, "isPreserved"),
-        coding::get<bool>(json, "sharesTheme"),
-        coding::get<std::vector<LayoutOutline>>(json, "layouts"),
+        coding::get<std::int64_t>(json, "masterIndex"), coding::get<std::optional<CanonicalText>>(json, "name"),
+        coding::get<CanonicalText>(json, "themeName"),  coding::get<bool>(json, "isPreserved"),
+        coding::get<bool>(json, "sharesTheme"),         coding::get<std::vector<LayoutOutline>>(json, "layouts"),
     };
 }
 
@@ -115,5 +118,9 @@ MasterOutline decodeJSON<MasterOutline>(const JSONValue& json) {
 
 using namespace PresentationModel;
 
-std::size_t std::hash<LayoutOutline>::operator()(const LayoutOutline& value) const { return hashOfFields(value); }
-std::size_t std::hash<MasterOutline>::operator()(const MasterOutline& value) const { return hashOfFields(value); }
+std::size_t std::hash<LayoutOutline>::operator()(const LayoutOutline& value) const {
+    return hashOfFields(value);
+}
+std::size_t std::hash<MasterOutline>::operator()(const MasterOutline& value) const {
+    return hashOfFields(value);
+}

@@ -4,16 +4,22 @@
 #include "Hashing.hpp"
 
 namespace PresentationModel {
-static auto hashFields(const ObjectContext& value) { return std::tie(value.kind, value.name, value.identifier); }
+static auto hashFields(const ObjectContext& value) {
+    return std::tie(value.kind, value.name, value.identifier);
+}
 
-JSONValue encodeJSON(PresentationObjectKind value) { return coding::encodeEnumeration(value); }
+JSONValue encodeJSON(PresentationObjectKind value) {
+    return coding::encodeEnumeration(value);
+}
 
 template <>
 PresentationObjectKind decodeJSON<PresentationObjectKind>(const JSONValue& json) {
     return coding::decodeEnumeration<PresentationObjectKind>(json);
 }
 
-JSONValue encodeJSON(TextRole value) { return coding::encodeEnumeration(value); }
+JSONValue encodeJSON(TextRole value) {
+    return coding::encodeEnumeration(value);
+}
 
 template <>
 TextRole decodeJSON<TextRole>(const JSONValue& json) {

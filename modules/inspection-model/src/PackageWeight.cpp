@@ -16,7 +16,8 @@ using Category = PackageWeight::Category;
 
 /// Full lower-case mapping of the whole text (so "İ" becomes "i" and a combining dot).
 std::string lowercased(std::string_view text) {
-    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii) {
         std::string result(text);
         for (char& c : result) {
@@ -99,9 +100,13 @@ std::int64_t PackageWeight::totalUncompressed() const {
     return total;
 }
 
-std::string_view PackageWeight::Group::id() const { return toString(category); }
+std::string_view PackageWeight::Group::id() const {
+    return toString(category);
+}
 
-JSONValue encodeJSON(Category value) { return coding::encodeEnumeration(value); }
+JSONValue encodeJSON(Category value) {
+    return coding::encodeEnumeration(value);
+}
 
 template <>
 Category decodeJSON<Category>(const JSONValue& json) {
@@ -169,7 +174,9 @@ PackageWeight decodeJSON<PackageWeight>(const JSONValue& json) {
 
 using namespace PresentationModel;
 
-std::size_t std::hash<PackageWeight>::operator()(const PackageWeight& value) const { return hashOfFields(value); }
+std::size_t std::hash<PackageWeight>::operator()(const PackageWeight& value) const {
+    return hashOfFields(value);
+}
 std::size_t std::hash<PackageWeight::Group>::operator()(const PackageWeight::Group& value) const {
     return hashOfFields(value);
 }

@@ -146,7 +146,9 @@ PresentationInventory decodeJSON<PresentationInventory>(const JSONValue& json) {
 
 using namespace PresentationModel;
 
-std::size_t std::hash<FontOccurrence>::operator()(const FontOccurrence& value) const { return hashOfFields(value); }
+std::size_t std::hash<FontOccurrence>::operator()(const FontOccurrence& value) const {
+    return hashOfFields(value);
+}
 std::size_t std::hash<LanguageOccurrence>::operator()(const LanguageOccurrence& value) const {
     return hashOfFields(value);
 }

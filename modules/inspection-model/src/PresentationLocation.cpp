@@ -8,7 +8,9 @@ static auto hashFields(const PresentationLocation& value) {
     return std::tie(value.part, value.ordinal, value.partName, value.paragraphIndex, value.runIndex, value.listLevel);
 }
 
-JSONValue encodeJSON(PresentationPartKind value) { return coding::encodeEnumeration(value); }
+JSONValue encodeJSON(PresentationPartKind value) {
+    return coding::encodeEnumeration(value);
+}
 
 template <>
 PresentationPartKind decodeJSON<PresentationPartKind>(const JSONValue& json) {

@@ -12,7 +12,9 @@ static auto hashFields(const MasterThemes& value) {
 
 using namespace PresentationModel;
 
-std::size_t std::hash<MasterThemes>::operator()(const MasterThemes& value) const { return hashOfFields(value); }
+std::size_t std::hash<MasterThemes>::operator()(const MasterThemes& value) const {
+    return hashOfFields(value);
+}
 std::size_t std::hash<PresentationThemes>::operator()(const PresentationThemes& value) const {
     return hashOf(value.masters);
 }

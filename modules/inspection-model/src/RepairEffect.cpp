@@ -32,11 +32,21 @@ void addFontSetChanges(std::vector<ThemeSlotChange>& changes, Themes::ThemeFontR
 
 }  // namespace
 
-static auto hashFields(const RepairSite& value) { return std::tie(value.location, value.count); }
-static auto hashFields(const RepairEffect& value) { return std::tie(value.rule, value.sites); }
-static auto hashFields(const Slot::Font& value) { return std::tie(value.role, value.script); }
-static auto hashFields(const Slot::Supplemental& value) { return std::tie(value.role, value.scriptTag); }
-static auto hashFields(const ThemeSlotChange& value) { return std::tie(value.slot, value.before, value.after); }
+static auto hashFields(const RepairSite& value) {
+    return std::tie(value.location, value.count);
+}
+static auto hashFields(const RepairEffect& value) {
+    return std::tie(value.rule, value.sites);
+}
+static auto hashFields(const Slot::Font& value) {
+    return std::tie(value.role, value.script);
+}
+static auto hashFields(const Slot::Supplemental& value) {
+    return std::tie(value.role, value.scriptTag);
+}
+static auto hashFields(const ThemeSlotChange& value) {
+    return std::tie(value.slot, value.before, value.after);
+}
 static auto hashFields(const ThemeEffect& value) {
     return std::tie(value.masterIndex, value.alsoAffectsMasters, value.slots);
 }
@@ -100,7 +110,9 @@ RepairEffect decodeJSON<RepairEffect>(const JSONValue& json) {
     return {coding::get<RepairRule>(json, "rule"), coding::get<std::vector<RepairSite>>(json, "sites")};
 }
 
-JSONValue encodeJSON(RepairExclusion value) { return coding::encodeEnumeration(value); }
+JSONValue encodeJSON(RepairExclusion value) {
+    return coding::encodeEnumeration(value);
+}
 
 template <>
 RepairExclusion decodeJSON<RepairExclusion>(const JSONValue& json) {
@@ -173,10 +185,18 @@ ThemeEffect decodeJSON<ThemeEffect>(const JSONValue& json) {
 
 using namespace PresentationModel;
 
-std::size_t std::hash<RepairSite>::operator()(const RepairSite& value) const { return hashOfFields(value); }
-std::size_t std::hash<RepairEffect>::operator()(const RepairEffect& value) const { return hashOfFields(value); }
-std::size_t std::hash<Slot>::operator()(const Slot& value) const { return hashOf(value.value); }
+std::size_t std::hash<RepairSite>::operator()(const RepairSite& value) const {
+    return hashOfFields(value);
+}
+std::size_t std::hash<RepairEffect>::operator()(const RepairEffect& value) const {
+    return hashOfFields(value);
+}
+std::size_t std::hash<Slot>::operator()(const Slot& value) const {
+    return hashOf(value.value);
+}
 std::size_t std::hash<ThemeSlotChange>::operator()(const ThemeSlotChange& value) const {
     return hashOfFields(value);
 }
-std::size_t std::hash<ThemeEffect>::operator()(const ThemeEffect& value) const { return hashOfFields(value); }
+std::size_t std::hash<ThemeEffect>::operator()(const ThemeEffect& value) const {
+    return hashOfFields(value);
+}

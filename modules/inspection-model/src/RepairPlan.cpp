@@ -5,7 +5,9 @@
 
 namespace PresentationModel {
 
-static auto hashFields(const ThemeChange& value) { return std::tie(value.masterIndex, value.fonts, value.colors); }
+static auto hashFields(const ThemeChange& value) {
+    return std::tie(value.masterIndex, value.fonts, value.colors);
+}
 static auto hashFields(const TypographySite& value) {
     return std::tie(value.part, value.offset, value.original, value.attribute);
 }
@@ -89,6 +91,12 @@ RepairPlan decodeJSON<RepairPlan>(const JSONValue& json) {
 
 using namespace PresentationModel;
 
-std::size_t std::hash<ThemeChange>::operator()(const ThemeChange& value) const { return hashOfFields(value); }
-std::size_t std::hash<TypographySite>::operator()(const TypographySite& value) const { return hashOfFields(value); }
-std::size_t std::hash<RepairPlan>::operator()(const RepairPlan& value) const { return hashOfFields(value); }
+std::size_t std::hash<ThemeChange>::operator()(const ThemeChange& value) const {
+    return hashOfFields(value);
+}
+std::size_t std::hash<TypographySite>::operator()(const TypographySite& value) const {
+    return hashOfFields(value);
+}
+std::size_t std::hash<RepairPlan>::operator()(const RepairPlan& value) const {
+    return hashOfFields(value);
+}

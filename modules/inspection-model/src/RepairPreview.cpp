@@ -10,7 +10,9 @@ static auto hashFields(const RepairPreview& value) {
                     value.masterRemovalEffects, value.masterMergeEffects, value.revealedSlides,
                     value.normalizationSkips, value.typographySites, value.unclassifiedSites, value.exclusions);
 }
-static auto hashFields(const RepairReport& value) { return std::tie(value.preview, value.wasCopy, value.changedParts); }
+static auto hashFields(const RepairReport& value) {
+    return std::tie(value.preview, value.wasCopy, value.changedParts);
+}
 
 std::int64_t RepairPreview::totalChanges() const {
     std::int64_t total = 0;
@@ -89,5 +91,9 @@ RepairReport decodeJSON<RepairReport>(const JSONValue& json) {
 
 using namespace PresentationModel;
 
-std::size_t std::hash<RepairPreview>::operator()(const RepairPreview& value) const { return hashOfFields(value); }
-std::size_t std::hash<RepairReport>::operator()(const RepairReport& value) const { return hashOfFields(value); }
+std::size_t std::hash<RepairPreview>::operator()(const RepairPreview& value) const {
+    return hashOfFields(value);
+}
+std::size_t std::hash<RepairReport>::operator()(const RepairReport& value) const {
+    return hashOfFields(value);
+}

@@ -77,27 +77,43 @@ Rule decodeRule(std::string_view name, const JSONValue& json) {
 static auto hashFields(const Rule::BulkFont& value) {
     return std::tie(value.role, value.script, value.source, value.to);
 }
-static auto hashFields(const Rule::BulkLanguage& value) { return std::tie(value.role, value.script, value.to); }
-static auto hashFields(const Rule::ReplaceFont& value) { return std::tie(value.from, value.to, value.slots); }
-static auto hashFields(const Rule::ReplaceLanguage& value) { return std::tie(value.from, value.to); }
-static auto hashFields(const Rule::NormalizeFontsToTheme& value) { return std::tie(value.ambiguous); }
-static auto hashFields(const NormalizationSkip& value) { return std::tie(value.reason, value.font, value.count); }
+static auto hashFields(const Rule::BulkLanguage& value) {
+    return std::tie(value.role, value.script, value.to);
+}
+static auto hashFields(const Rule::ReplaceFont& value) {
+    return std::tie(value.from, value.to, value.slots);
+}
+static auto hashFields(const Rule::ReplaceLanguage& value) {
+    return std::tie(value.from, value.to);
+}
+static auto hashFields(const Rule::NormalizeFontsToTheme& value) {
+    return std::tie(value.ambiguous);
+}
+static auto hashFields(const NormalizationSkip& value) {
+    return std::tie(value.reason, value.font, value.count);
+}
 
-JSONValue encodeJSON(TypographyRole value) { return coding::encodeEnumeration(value); }
+JSONValue encodeJSON(TypographyRole value) {
+    return coding::encodeEnumeration(value);
+}
 
 template <>
 TypographyRole decodeJSON<TypographyRole>(const JSONValue& json) {
     return coding::decodeEnumeration<TypographyRole>(json);
 }
 
-JSONValue encodeJSON(TypographyScript value) { return coding::encodeEnumeration(value); }
+JSONValue encodeJSON(TypographyScript value) {
+    return coding::encodeEnumeration(value);
+}
 
 template <>
 TypographyScript decodeJSON<TypographyScript>(const JSONValue& json) {
     return coding::decodeEnumeration<TypographyScript>(json);
 }
 
-JSONValue encodeJSON(AmbiguousRolePolicy value) { return coding::encodeEnumeration(value); }
+JSONValue encodeJSON(AmbiguousRolePolicy value) {
+    return coding::encodeEnumeration(value);
+}
 
 template <>
 AmbiguousRolePolicy decodeJSON<AmbiguousRolePolicy>(const JSONValue& json) {
@@ -129,7 +145,9 @@ RepairRule decodeJSON<RepairRule>(const JSONValue& json) {
     return decodeRule(name, *payload);
 }
 
-JSONValue encodeJSON(NormalizationSkip::Reason value) { return coding::encodeEnumeration(value); }
+JSONValue encodeJSON(NormalizationSkip::Reason value) {
+    return coding::encodeEnumeration(value);
+}
 
 template <>
 NormalizationSkip::Reason decodeJSON<NormalizationSkip::Reason>(const JSONValue& json) {
@@ -157,8 +175,12 @@ NormalizationSkip decodeJSON<NormalizationSkip>(const JSONValue& json) {
 
 using namespace PresentationModel;
 
-std::size_t std::hash<FontDestination>::operator()(const FontDestination& value) const { return hashOf(value.value); }
-std::size_t std::hash<RepairRule>::operator()(const RepairRule& value) const { return hashOf(value.value); }
+std::size_t std::hash<FontDestination>::operator()(const FontDestination& value) const {
+    return hashOf(value.value);
+}
+std::size_t std::hash<RepairRule>::operator()(const RepairRule& value) const {
+    return hashOf(value.value);
+}
 std::size_t std::hash<NormalizationSkip>::operator()(const NormalizationSkip& value) const {
     return hashOfFields(value);
 }

@@ -4,14 +4,18 @@
 
 namespace PresentationModel {
 
-JSONValue encodeJSON(RunPropertySite value) { return coding::encodeEnumeration(value); }
+JSONValue encodeJSON(RunPropertySite value) {
+    return coding::encodeEnumeration(value);
+}
 
 template <>
 RunPropertySite decodeJSON<RunPropertySite>(const JSONValue& json) {
     return coding::decodeEnumeration<RunPropertySite>(json);
 }
 
-JSONValue encodeJSON(LanguageProperty value) { return coding::encodeEnumeration(value); }
+JSONValue encodeJSON(LanguageProperty value) {
+    return coding::encodeEnumeration(value);
+}
 
 template <>
 LanguageProperty decodeJSON<LanguageProperty>(const JSONValue& json) {

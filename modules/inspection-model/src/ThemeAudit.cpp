@@ -6,19 +6,27 @@
 namespace PresentationModel {
 namespace {
 
-constexpr std::array<std::string_view, 5> issueCases{"missingFont", "directFont", "directColor",
-                                                     "unexpectedLanguage", "inconsistentTheme"};
+constexpr std::array<std::string_view, 5> issueCases{"missingFont", "directFont", "directColor", "unexpectedLanguage",
+                                                     "inconsistentTheme"};
 
-JSONValue singlePayload(const JSONValue& payload) { return JSONValue{{"_0", payload}}; }
+JSONValue singlePayload(const JSONValue& payload) {
+    return JSONValue{{"_0", payload}};
+}
 
 }  // namespace
 
-static auto hashFields(const AuditInputs& value) { return std::tie(value.installedFonts, value.expectedLanguages); }
+static auto hashFields(const AuditInputs& value) {
+    return std::tie(value.installedFonts, value.expectedLanguages);
+}
 static auto hashFields(const ThemeDifference& value) {
     return std::tie(value.referenceMasterIndex, value.masterIndex, value.aspects);
 }
-static auto hashFields(const ThemeIssue::MissingFont& value) { return std::tie(value.font, value.occurrences); }
-static auto hashFields(const ThemeAudit& value) { return std::tie(value.issues, value.unevaluated); }
+static auto hashFields(const ThemeIssue::MissingFont& value) {
+    return std::tie(value.font, value.occurrences);
+}
+static auto hashFields(const ThemeAudit& value) {
+    return std::tie(value.issues, value.unevaluated);
+}
 
 AuditCheck ThemeIssue::check() const {
     static constexpr std::array<AuditCheck, 5> checks{AuditCheck::fontAvailability, AuditCheck::directFormatting,
@@ -35,14 +43,18 @@ std::vector<ThemeIssue> ThemeAudit::issuesOf(AuditCheck check) const {
     return result;
 }
 
-JSONValue encodeJSON(AuditCheck value) { return coding::encodeEnumeration(value); }
+JSONValue encodeJSON(AuditCheck value) {
+    return coding::encodeEnumeration(value);
+}
 
 template <>
 AuditCheck decodeJSON<AuditCheck>(const JSONValue& json) {
     return coding::decodeEnumeration<AuditCheck>(json);
 }
 
-JSONValue encodeJSON(ThemeDifference::Aspect value) { return coding::encodeEnumeration(value); }
+JSONValue encodeJSON(ThemeDifference::Aspect value) {
+    return coding::encodeEnumeration(value);
+}
 
 template <>
 ThemeDifference::Aspect decodeJSON<ThemeDifference::Aspect>(const JSONValue& json) {
@@ -116,9 +128,15 @@ ThemeAudit decodeJSON<ThemeAudit>(const JSONValue& json) {
 
 using namespace PresentationModel;
 
-std::size_t std::hash<AuditInputs>::operator()(const AuditInputs& value) const { return hashOfFields(value); }
+std::size_t std::hash<AuditInputs>::operator()(const AuditInputs& value) const {
+    return hashOfFields(value);
+}
 std::size_t std::hash<ThemeDifference>::operator()(const ThemeDifference& value) const {
     return hashOfFields(value);
 }
-std::size_t std::hash<ThemeIssue>::operator()(const ThemeIssue& value) const { return hashOf(value.value); }
-std::size_t std::hash<ThemeAudit>::operator()(const ThemeAudit& value) const { return hashOfFields(value); }
+std::size_t std::hash<ThemeIssue>::operator()(const ThemeIssue& value) const {
+    return hashOf(value.value);
+}
+std::size_t std::hash<ThemeAudit>::operator()(const ThemeAudit& value) const {
+    return hashOfFields(value);
+}

@@ -57,8 +57,8 @@ TEST(Enumerations, CasesInDeclarationOrderWithExactTexts) {
     expectCases<DocumentProperties::Field>({"title", "subject", "creator", "lastModifiedBy", "keywords", "comments",
                                             "category", "revision", "company", "manager"});
     expectCases<PackageWeight::Category>({"pictures", "audioAndVideo", "embeddedFonts", "embeddedObjects", "slides",
-                                          "layoutsAndMasters", "notes", "themes", "charts", "diagrams",
-                                          "structure", "other"});
+                                          "layoutsAndMasters", "notes", "themes", "charts", "diagrams", "structure",
+                                          "other"});
     expectCases<EmbeddedFont::Style>({"regular", "bold", "italic", "boldItalic"});
     expectCases<LayoutMatch>({"layoutType", "name", "fallback", "chosen"});
     expectCases<TypographyRole>({"heading", "body", "other"});

@@ -64,13 +64,12 @@ TEST(InspectionJSON, RoundTrips) {
     expectRoundTrip(LinkSource{"", std::nullopt, std::nullopt});
     expectRoundTrip(LinkChange{"ppt/slides/slide1.xml", "rId4", "https://example.com/b"});
     expectRoundTrip(LinkEffect{link, "https://example.com/b"});
-    expectRoundTrip(ThemeAudit{{ThemeIssue::missingFont(Themes::FontName("Gill Sans"), 4),
-                                ThemeIssue::directFont(samples::namedFont("Arial")),
-                                ThemeIssue::directColor(samples::rgbColor(3)),
-                                ThemeIssue::unexpectedLanguage(samples::language("fr-FR")),
-                                ThemeIssue::inconsistentTheme(
-                                    {1, 3, {ThemeDifference::Aspect::fontScheme, ThemeDifference::Aspect::colorScheme}})},
-                               {AuditCheck::fontAvailability, AuditCheck::languageConformance}});
+    expectRoundTrip(ThemeAudit{
+        {ThemeIssue::missingFont(Themes::FontName("Gill Sans"), 4), ThemeIssue::directFont(samples::namedFont("Arial")),
+         ThemeIssue::directColor(samples::rgbColor(3)), ThemeIssue::unexpectedLanguage(samples::language("fr-FR")),
+         ThemeIssue::inconsistentTheme(
+             {1, 3, {ThemeDifference::Aspect::fontScheme, ThemeDifference::Aspect::colorScheme}})},
+        {AuditCheck::fontAvailability, AuditCheck::languageConformance}});
     expectRoundTrip(DocumentProperties{{{Field::title, "Plan"}, {Field::company, ""}}, true, {"docProps/core.xml"}});
     expectRoundTrip(DocumentPropertyChange{Field::comments, ""});
     expectRoundTrip(PropertyEffect{Field::manager, std::nullopt, "M."});

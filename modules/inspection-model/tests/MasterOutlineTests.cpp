@@ -27,24 +27,51 @@ TEST(MasterOutline, AutomaticDestination) {
         LayoutMatch expectedMatch;
     } cases[] = {
         {"no layouts", layout(1, "Cover", "title"), {}, std::nullopt, LayoutMatch::fallback},
-        {"a type match beats an earlier name match", layout(1, "Cover", "title"),
-         {layout(10, "Cover", "obj"), layout(11, "Other", "title")}, 11, LayoutMatch::layoutType},
-        {"the first of two of the same type", layout(1, std::nullopt, "obj"),
-         {layout(10, "A", "obj"), layout(11, "B", "obj")}, 10, LayoutMatch::layoutType},
-        {"no type match and no name", layout(1, std::nullopt, "title"),
-         {layout(10, std::nullopt, "obj"), layout(11, std::nullopt, "tx")}, 10, LayoutMatch::fallback},
-        {"a name match when the type matches nothing", layout(1, "Cover", "title"),
-         {layout(10, std::nullopt, "obj"), layout(11, "Cover", "tx")}, 11, LayoutMatch::name},
-        {"an absent type never matches an absent type", layout(1, "Cover", std::nullopt),
-         {layout(10, std::nullopt, std::nullopt), layout(11, "Cover", std::nullopt)}, 11, LayoutMatch::name},
-        {"an absent name never matches an absent name", layout(1, std::nullopt, std::nullopt),
-         {layout(10, std::nullopt, "obj"), layout(11, std::nullopt, std::nullopt)}, 10, LayoutMatch::fallback},
-        {"names compare with case", layout(1, "cover", std::nullopt),
-         {layout(10, "Title", std::nullopt), layout(11, "Cover", std::nullopt)}, 10, LayoutMatch::fallback},
-        {"names compare with spacing", layout(1, "Cover ", std::nullopt),
-         {layout(10, "Title", std::nullopt), layout(11, "Cover", std::nullopt)}, 10, LayoutMatch::fallback},
-        {"an empty type is a text like any other", layout(1, std::nullopt, ""),
-         {layout(10, std::nullopt, "obj"), layout(11, std::nullopt, "")}, 11, LayoutMatch::layoutType},
+        {"a type match beats an earlier name match",
+         layout(1, "Cover", "title"),
+         {layout(10, "Cover", "obj"), layout(11, "Other", "title")},
+         11,
+         LayoutMatch::layoutType},
+        {"the first of two of the same type",
+         layout(1, std::nullopt, "obj"),
+         {layout(10, "A", "obj"), layout(11, "B", "obj")},
+         10,
+         LayoutMatch::layoutType},
+        {"no type match and no name",
+         layout(1, std::nullopt, "title"),
+         {layout(10, std::nullopt, "obj"), layout(11, std::nullopt, "tx")},
+         10,
+         LayoutMatch::fallback},
+        {"a name match when the type matches nothing",
+         layout(1, "Cover", "title"),
+         {layout(10, std::nullopt, "obj"), layout(11, "Cover", "tx")},
+         11,
+         LayoutMatch::name},
+        {"an absent type never matches an absent type",
+         layout(1, "Cover", std::nullopt),
+         {layout(10, std::nullopt, std::nullopt), layout(11, "Cover", std::nullopt)},
+         11,
+         LayoutMatch::name},
+        {"an absent name never matches an absent name",
+         layout(1, std::nullopt, std::nullopt),
+         {layout(10, std::nullopt, "obj"), layout(11, std::nullopt, std::nullopt)},
+         10,
+         LayoutMatch::fallback},
+        {"names compare with case",
+         layout(1, "cover", std::nullopt),
+         {layout(10, "Title", std::nullopt), layout(11, "Cover", std::nullopt)},
+         10,
+         LayoutMatch::fallback},
+        {"names compare with spacing",
+         layout(1, "Cover ", std::nullopt),
+         {layout(10, "Title", std::nullopt), layout(11, "Cover", std::nullopt)},
+         10,
+         LayoutMatch::fallback},
+        {"an empty type is a text like any other",
+         layout(1, std::nullopt, ""),
+         {layout(10, std::nullopt, "obj"), layout(11, std::nullopt, "")},
+         11,
+         LayoutMatch::layoutType},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -64,7 +91,8 @@ TEST(MasterOutline, DestinationIsACompleteCopyOfTheLayout) {
 }
 
 TEST(MasterOutline, SlideNumbersAndUse) {
-    const MasterOutline used = masterWith({layout(1, "A", {}, {5, 9}), layout(2, "B", {}, {}), layout(3, "C", {}, {2})});
+    const MasterOutline used =
+        masterWith({layout(1, "A", {}, {5, 9}), layout(2, "B", {}, {}), layout(3, "C", {}, {2})});
     EXPECT_EQ(used.slideNumbers(), (std::vector<std::int64_t>{2, 5, 9}));
     EXPECT_FALSE(used.isUnused());
     EXPECT_EQ(masterWith({layout(1, "A", {}, {3}), layout(2, "B", {}, {3})}).slideNumbers(),
@@ -100,7 +128,10 @@ TEST(MasterMergeEffect, FallbackSlideNumbersInMoveOrder) {
     const auto move = [](std::int64_t slide, LayoutMatch match) {
         return SlideLayoutMove{slide, 3, 8, "Title", "Title", match};
     };
-    MasterMergeEffect effect{3, 1, "B", "A",
+    MasterMergeEffect effect{3,
+                             1,
+                             "B",
+                             "A",
                              {move(2, LayoutMatch::layoutType), move(4, LayoutMatch::fallback),
                               move(5, LayoutMatch::chosen), move(7, LayoutMatch::fallback)},
                              {3, "B", {}, std::nullopt, false}};

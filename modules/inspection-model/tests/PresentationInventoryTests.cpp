@@ -16,12 +16,12 @@ std::string repeated(std::string_view piece, std::size_t count) {
 }
 
 TEST(PreviewText, KeepsTheFirst80UserPerceivedCharacters) {
-    const std::string eAcute = "e\xCC\x81";                               // e + combining acute
-    const std::string thumbsUp = "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";     // thumbs up + skin tone
+    const std::string eAcute = "e\xCC\x81";                                     // e + combining acute
+    const std::string thumbsUp = "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";            // thumbs up + skin tone
     const std::string family = "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";  // woman ZWJ girl
-    const std::string flagPiece = "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7";    // regional indicators F, R
-    const std::string loneIndicator = "\xF0\x9F\x87\xA6";                // regional indicator A
-    const std::string longCluster = "e" + repeated("\xCC\x81", 5000);   // one character, 10 001 bytes
+    const std::string flagPiece = "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7";           // regional indicators F, R
+    const std::string loneIndicator = "\xF0\x9F\x87\xA6";                       // regional indicator A
+    const std::string longCluster = "e" + repeated("\xCC\x81", 5000);           // one character, 10 001 bytes
     const struct {
         const char* name;
         std::string text;

@@ -33,7 +33,8 @@ TEST(PresentationLocation, AbsentDiffersFromEveryPresentValue) {
 
 TEST(PresentationLocation, NamesCompareUnderCanonicalEquivalenceButKeepCase) {
     const auto named = [](const char* name) {
-        return PresentationLocation{PresentationPartKind::slideLayout, 1, name, std::nullopt, std::nullopt, std::nullopt};
+        return PresentationLocation{
+            PresentationPartKind::slideLayout, 1, name, std::nullopt, std::nullopt, std::nullopt};
     };
     EXPECT_EQ(named("Caf\xC3\xA9"), named("Cafe\xCC\x81"));  // precomposed é, then e + combining acute
     EXPECT_EQ(std::hash<PresentationLocation>{}(named("Caf\xC3\xA9")),

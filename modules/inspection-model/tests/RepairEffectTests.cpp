@@ -58,9 +58,9 @@ TEST(ThemeSlotChange, ColorSlotChangesListOnlyDifferingTexts) {
     EXPECT_EQ(colorSlotChanges(current, newAccent2),
               (std::vector<ThemeSlotChange>{{Slot::color(ThemeColorSlot::accent2), "4472C4", "ED7D31"}}));
     // A system color whose fallback has the same digits is still another text.
-    const auto systemAccent2 =
-        samples::colorScheme("c", {0x44, 0x72, 0xC4}, ThemeColor::system(Themes::SystemThemeColor("window"),
-                                                                           Themes::SRGBColor{0x44, 0x72, 0xC4}));
+    const auto systemAccent2 = samples::colorScheme(
+        "c", {0x44, 0x72, 0xC4},
+        ThemeColor::system(Themes::SystemThemeColor("window"), Themes::SRGBColor{0x44, 0x72, 0xC4}));
     EXPECT_EQ(colorSlotChanges(current, systemAccent2),
               (std::vector<ThemeSlotChange>{{Slot::color(ThemeColorSlot::accent2), "4472C4", "window (4472C4)"}}));
     const auto allChanged = colorSlotChanges(current, samples::colorScheme("c", {1, 2, 3}));

@@ -25,20 +25,27 @@ void expectRoundTrip(const T& value) {
 const TypographySite site{"ppt/slides/slide1.xml", 120, "Caf\xC3\xA9", "typeface"};
 
 MasterMergeEffect mergeEffect() {
-    return {2, 1, "Old", "Office Theme",
+    return {2,
+            1,
+            "Old",
+            "Office Theme",
             {{3, 6, 1, "Title Slide", "Title Slide", LayoutMatch::layoutType},
              {5, 7, 2, "Layout 7", "Title and Content", LayoutMatch::fallback}},
-            {2, "Old",
+            {2,
+             "Old",
              {"ppt/slideLayouts/_rels/slideLayout6.xml.rels", "ppt/slideLayouts/slideLayout6.xml",
               "ppt/slideMasters/slideMaster2.xml"},
-             "ppt/theme/theme1.xml", true}};
+             "ppt/theme/theme1.xml",
+             true}};
 }
 
 RepairPreview fullPreview() {
     RepairPreview preview{
-        {{RepairRule{RepairRule::BulkLanguage{TypographyRole::body, TypographyScript::western, Themes::LanguageTag("en-GB")}},
+        {{RepairRule{
+              RepairRule::BulkLanguage{TypographyRole::body, TypographyScript::western, Themes::LanguageTag("en-GB")}},
           {{PresentationLocation::wholePart(PresentationPartKind::slide, 1), 4}}}},
-        {{1, {2, 3},
+        {{1,
+          {2, 3},
           {{Slot::font(ThemeFontRole::minor, Themes::FontScript::latin), "Calibri", "Aptos"},
            {Slot::supplemental(ThemeFontRole::major, "Jpan"), "", "Yu Gothic"},
            {Slot::color(Themes::ThemeColorSlot::accent2), "ED7D31", "windowText (000000)"}}}},
@@ -58,12 +65,17 @@ RepairPreview fullPreview() {
 }
 
 TEST(RepairJSON, RoundTrips) {
-    expectRoundTrip(MasterOutline{1, "Brand", "Office Theme", true, true,
+    expectRoundTrip(MasterOutline{1,
+                                  "Brand",
+                                  "Office Theme",
+                                  true,
+                                  true,
                                   {{1, "Title Slide", "title", {1, 3}}, {2, std::nullopt, std::nullopt, {}}}});
     expectRoundTrip(MasterMerge{2, 1, {{4, 9}, {6, 9}}});
     expectRoundTrip(mergeEffect());
     expectRoundTrip(NormalizationSkip{NormalizationSkip::Reason::alreadyBeingReplaced, FontName("Arial"), 2});
-    expectRoundTrip(RepairRule{RepairRule::ReplaceFont{FontName("Arial"), FontDestination::named(FontName("Aptos")),
+    expectRoundTrip(RepairRule{RepairRule::ReplaceFont{FontName("Arial"),
+                                                       FontDestination::named(FontName("Aptos")),
                                                        {Themes::FontScript::latin, Themes::FontScript::symbol}}});
     expectRoundTrip(ThemeChange{1, samples::fontScheme("ppt/theme/theme1.xml#fonts"), std::nullopt});
     expectRoundTrip(ThemeChange{2, std::nullopt, samples::colorScheme("ppt/theme/theme2.xml#colors")});
@@ -91,7 +103,8 @@ TEST(RepairJSON, RoundTrips) {
     RepairPreview withEmptySites = fullPreview();
     withEmptySites.unclassifiedSites = std::vector<TypographySite>{};
     expectRoundTrip(withEmptySites);
-    expectRoundTrip(RepairReport{fullPreview(), false, {PresentationLocation::wholePart(PresentationPartKind::chart, 2)}});
+    expectRoundTrip(
+        RepairReport{fullPreview(), false, {PresentationLocation::wholePart(PresentationPartKind::chart, 2)}});
 }
 
 TEST(RepairJSON, EncodedShapes) {
@@ -110,8 +123,9 @@ TEST(RepairJSON, EncodedShapes) {
          R"({"linkChanges":[],"masterMerges":[],"masterRemovals":[],"propertyChanges":[],"rules":[],)"
          R"("slidesToReveal":[2],"themeChanges":[]})"},
         {"role overrides alternate site and role",
-         encodeJSON(RepairPlan{.roleOverrides = std::map<TypographySite, TypographyRole>{
-                                   {{"p.xml", 5, "Arial", "typeface"}, TypographyRole::other}}}),
+         encodeJSON(RepairPlan{
+             .roleOverrides =
+                 std::map<TypographySite, TypographyRole>{{{"p.xml", 5, "Arial", "typeface"}, TypographyRole::other}}}),
          R"({"linkChanges":[],"masterMerges":[],"masterRemovals":[],"propertyChanges":[],)"
          R"("roleOverrides":[{"attribute":"typeface","offset":5,"original":"Arial","part":"p.xml"},"other"],)"
          R"("rules":[],"slidesToReveal":[],"themeChanges":[]})"},

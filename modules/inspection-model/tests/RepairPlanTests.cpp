@@ -10,7 +10,9 @@ namespace {
 const TypographySite siteA{"ppt/slides/slide1.xml", 120, "Arial", "typeface"};
 const TypographySite siteB{"ppt/slides/slide2.xml", 88, "en-US", "lang"};
 
-RepairRule normalize() { return {RepairRule::NormalizeFontsToTheme{AmbiguousRolePolicy::leaveAlone}}; }
+RepairRule normalize() {
+    return {RepairRule::NormalizeFontsToTheme{AmbiguousRolePolicy::leaveAlone}};
+}
 
 TEST(RepairPlan, IsEmptyIgnoresExclusionsAndOverrides) {
     const struct {
@@ -20,7 +22,8 @@ TEST(RepairPlan, IsEmptyIgnoresExclusionsAndOverrides) {
     } cases[] = {
         {"seven empty lists", {}, true},
         {"only an excluded site", {.excludedTypographySites = std::set{siteA}}, true},
-        {"only a role override", {.roleOverrides = std::map<TypographySite, TypographyRole>{{siteA, TypographyRole::body}}},
+        {"only a role override",
+         {.roleOverrides = std::map<TypographySite, TypographyRole>{{siteA, TypographyRole::body}}},
          true},
         {"one rule", {.rules = {normalize()}}, false},
         {"one theme change", {.themeChanges = {{1, std::nullopt, std::nullopt}}}, false},

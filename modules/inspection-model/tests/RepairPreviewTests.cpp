@@ -27,14 +27,22 @@ ThemeEffect themeEffectWithSlots(std::size_t slots) {
 }
 
 MasterRemovalEffect removal(std::int64_t master) {
-    return {master, "Master " + std::to_string(master), {"ppt/slideMasters/slideMaster" + std::to_string(master) + ".xml"},
-            std::nullopt, false};
+    return {master,
+            "Master " + std::to_string(master),
+            {"ppt/slideMasters/slideMaster" + std::to_string(master) + ".xml"},
+            std::nullopt,
+            false};
 }
 
-MasterMergeEffect merge(std::int64_t source) { return {source, 1, "S", "T", {}, removal(source)}; }
+MasterMergeEffect merge(std::int64_t source) {
+    return {source, 1, "S", "T", {}, removal(source)};
+}
 
 const ExternalLink link{{"ppt/slides/slide1.xml", PresentationPartKind::slide, 1},
-                        "rId2", "https://a", ExternalLink::Kind::hyperlink, "r/hyperlink"};
+                        "rId2",
+                        "https://a",
+                        ExternalLink::Kind::hyperlink,
+                        "r/hyperlink"};
 
 TEST(RepairPreview, Totals) {
     RepairPreview preview{};
@@ -61,11 +69,21 @@ TEST(RepairPreview, ChangesNothingCountsOnlyWhatTheSummaryCounts) {
         bool changesNothing;
     } cases[] = {
         {"empty", [](RepairPreview&) {}, true},
-        {"effects without sites", [](RepairPreview& p) { p.effects = {effectWithCounts({}), effectWithCounts({})}; }, true},
-        {"effects with zero counts", [](RepairPreview& p) { p.effects = {effectWithCounts({0, 0})}; }, true},
+        {"effects without sites",
+         [](RepairPreview& p) {
+             p.effects = {effectWithCounts({}), effectWithCounts({})};
+         },
+         true},
+        {"effects with zero counts",
+         [](RepairPreview& p) {
+             p.effects = {effectWithCounts({0, 0})};
+         },
+         true},
         {"theme effects without slots", [](RepairPreview& p) { p.themeEffects = {themeEffectWithSlots(0)}; }, true},
         {"only skips",
-         [](RepairPreview& p) { p.normalizationSkips = {{NormalizationSkip::Reason::symbolSlot, std::nullopt, 3}}; },
+         [](RepairPreview& p) {
+             p.normalizationSkips = {{NormalizationSkip::Reason::symbolSlot, std::nullopt, 3}};
+         },
          true},
         {"only sites and exclusions",
          [](RepairPreview& p) {
@@ -75,11 +93,22 @@ TEST(RepairPreview, ChangesNothingCountsOnlyWhatTheSummaryCounts) {
                              RepairExclusion::bulletFonts};
          },
          true},
-        {"a changed value", [](RepairPreview& p) { p.effects = {effectWithCounts({0, 1})}; }, false},
+        {"a changed value",
+         [](RepairPreview& p) {
+             p.effects = {effectWithCounts({0, 1})};
+         },
+         false},
         {"a changed slot", [](RepairPreview& p) { p.themeEffects = {themeEffectWithSlots(1)}; }, false},
-        {"a link effect", [](RepairPreview& p) { p.linkEffects = {{link, "https://b"}}; }, false},
+        {"a link effect",
+         [](RepairPreview& p) {
+             p.linkEffects = {{link, "https://b"}};
+         },
+         false},
         {"a property effect",
-         [](RepairPreview& p) { p.propertyEffects = {{DocumentProperties::Field::creator, "A", ""}}; }, false},
+         [](RepairPreview& p) {
+             p.propertyEffects = {{DocumentProperties::Field::creator, "A", ""}};
+         },
+         false},
         {"a removal", [](RepairPreview& p) { p.masterRemovalEffects = {removal(2)}; }, false},
         {"a merge", [](RepairPreview& p) { p.masterMergeEffects = {merge(2)}; }, false},
         {"a revealed slide", [](RepairPreview& p) { p.revealedSlides = {3}; }, false},

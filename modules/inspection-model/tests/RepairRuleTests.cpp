@@ -84,7 +84,8 @@ Presets decodePresets(const JSONValue& json) {
 JSONValue encodePresets(const Presets& presets) {
     JSONValue json = JSONValue::object();
     for (const auto& [name, draft] : presets) {
-        JSONValue& entry = json[name] = {{"fonts", encodeCells(draft.fonts)}, {"languages", encodeCells(draft.languages)}};
+        JSONValue& entry =
+            json[name] = {{"fonts", encodeCells(draft.fonts)}, {"languages", encodeCells(draft.languages)}};
         if (draft.source) entry["source"] = encodeJSON(*draft.source);
     }
     return json;
@@ -100,7 +101,8 @@ TEST(TypographyPresets, StoredFormDecodesAndEncodesBack) {
                                         FontDestination::theme(ThemeFontRole::minor)));
     EXPECT_EQ(brand.fonts[2], std::pair(Cell{TypographyRole::heading, TypographyScript::japanese},
                                         FontDestination::theme(ThemeFontRole::major)));
-    EXPECT_EQ(brand.languages[1], std::pair(Cell{TypographyRole::other, TypographyScript::japanese}, LanguageTag("ja-JP")));
+    EXPECT_EQ(brand.languages[1],
+              std::pair(Cell{TypographyRole::other, TypographyScript::japanese}, LanguageTag("ja-JP")));
     EXPECT_EQ(brand.source, FontDestination::named(FontName("Arial")));
     EXPECT_EQ(presets.at("Plain").source, std::nullopt);
 
@@ -157,8 +159,8 @@ TEST(FontDestination, RefusedForms) {
 
 TEST(RepairRule, EqualityOfCasesAndPayloads) {
     const auto replace = [](std::set<FontScript> slots) {
-        return RepairRule{RepairRule::ReplaceFont{FontName("Arial"), FontDestination::theme(ThemeFontRole::minor),
-                                                  std::move(slots)}};
+        return RepairRule{
+            RepairRule::ReplaceFont{FontName("Arial"), FontDestination::theme(ThemeFontRole::minor), std::move(slots)}};
     };
     std::set<FontScript> eastAsianFirst;
     eastAsianFirst.insert(FontScript::eastAsian);
@@ -190,12 +192,14 @@ TEST(RepairRule, EncodedForm) {
                                FontDestination::named(FontName("Meiryo"))}},
          R"({"bulkFont":{"role":"heading","script":"japanese","to":{"named":{"_0":"Meiryo"}}}})"},
         {{RepairRule::BulkFont{TypographyRole::body, TypographyScript::western,
-                               FontDestination::theme(ThemeFontRole::minor), FontDestination::named(FontName("Aptos"))}},
+                               FontDestination::theme(ThemeFontRole::minor),
+                               FontDestination::named(FontName("Aptos"))}},
          R"({"bulkFont":{"role":"body","script":"western","source":{"theme":{"_0":{"minor":{}}}},)"
          R"("to":{"named":{"_0":"Aptos"}}}})"},
         {{RepairRule::BulkLanguage{TypographyRole::other, TypographyScript::other, LanguageTag("de-DE")}},
          R"({"bulkLanguage":{"role":"other","script":"other","to":"de-DE"}})"},
-        {{RepairRule::ReplaceFont{FontName("Arial"), FontDestination::theme(ThemeFontRole::major),
+        {{RepairRule::ReplaceFont{FontName("Arial"),
+                                  FontDestination::theme(ThemeFontRole::major),
                                   {FontScript::latin, FontScript::complexScript}}},
          R"({"replaceFont":{"from":"Arial","slots":[{"latin":{}},{"complexScript":{}}],"to":{"theme":{"_0":{"major":{}}}}}})"},
         {{RepairRule::ReplaceLanguage{LanguageTag("en-US"), LanguageTag("en-GB")}},

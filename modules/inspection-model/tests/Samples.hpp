@@ -15,7 +15,9 @@ inline PresentationLocation runLocation() {
     return {PresentationPartKind::slide, 3, "Agenda", 2, 1, std::nullopt};
 }
 
-inline ObjectContext titlePlaceholder() { return {PresentationObjectKind::placeholder, "Title 1", 2}; }
+inline ObjectContext titlePlaceholder() {
+    return {PresentationObjectKind::placeholder, "Title 1", 2};
+}
 
 inline FontOccurrence namedFont(const char* name) {
     return {Themes::FontReference::named(Themes::FontName(name)),
@@ -40,19 +42,27 @@ inline FontOccurrence themeFont() {
 }
 
 inline LanguageOccurrence language(const char* tag) {
-    return {Themes::LanguageTag(tag), LanguageProperty::alternativeLanguage, RunPropertySite::endParagraph,
+    return {Themes::LanguageTag(tag),
+            LanguageProperty::alternativeLanguage,
+            RunPropertySite::endParagraph,
             {PresentationPartKind::notesSlide, 3, std::nullopt, 4, std::nullopt, std::nullopt},
-            std::nullopt, std::nullopt, std::nullopt};
+            std::nullopt,
+            std::nullopt,
+            std::nullopt};
 }
 
 inline ColorOccurrence rgbColor(std::uint8_t red) {
-    return {ColorReference::rgb({red, 0x4E, 0x79}), RunPropertySite::run, runLocation(), std::nullopt,
-            std::nullopt, "Q3"};
+    return {
+        ColorReference::rgb({red, 0x4E, 0x79}), RunPropertySite::run, runLocation(), std::nullopt, std::nullopt, "Q3"};
 }
 
 inline ColorOccurrence schemeColor(const char* name) {
-    return {ColorReference::scheme(SchemeColorName(name)), RunPropertySite::run, runLocation(),
-            titlePlaceholder(), TextRole::other, std::nullopt};
+    return {ColorReference::scheme(SchemeColorName(name)),
+            RunPropertySite::run,
+            runLocation(),
+            titlePlaceholder(),
+            TextRole::other,
+            std::nullopt};
 }
 
 /// A complete color scheme whose slots are all `color`, except accent2 when given.
@@ -65,8 +75,12 @@ inline Themes::ThemeColorScheme colorScheme(const char* id, Themes::SRGBColor co
 }
 
 inline Themes::ThemeFontScheme fontScheme(const char* id, const char* majorLatin = "Calibri Light") {
-    return {Themes::ThemeID(id), "Office", {Themes::FontName(majorLatin), std::nullopt, std::nullopt, {}},
-            {Themes::FontName("Calibri"), Themes::FontName("Yu Gothic"), std::nullopt,
+    return {Themes::ThemeID(id),
+            "Office",
+            {Themes::FontName(majorLatin), std::nullopt, std::nullopt, {}},
+            {Themes::FontName("Calibri"),
+             Themes::FontName("Yu Gothic"),
+             std::nullopt,
              {{Themes::ScriptTag("Jpan"), Themes::FontName("Yu Gothic")}}}};
 }
 

@@ -25,8 +25,7 @@ TEST(ThemeAudit, IssuesOfKeepsTheOrderOfTheList) {
     const ThemeIssue firstColor = ThemeIssue::directColor(samples::rgbColor(1));
     const ThemeIssue font = ThemeIssue::directFont(samples::namedFont("Arial"));
     const ThemeIssue secondColor = ThemeIssue::directColor(samples::rgbColor(2));
-    const ThemeAudit audit{
-        {ThemeIssue::missingFont(Themes::FontName("Arial"), 1), firstColor, font, secondColor}, {}};
+    const ThemeAudit audit{{ThemeIssue::missingFont(Themes::FontName("Arial"), 1), firstColor, font, secondColor}, {}};
     EXPECT_EQ(audit.issuesOf(AuditCheck::directFormatting), (std::vector{firstColor, font, secondColor}));
     EXPECT_TRUE(audit.issuesOf(AuditCheck::themeConsistency).empty());
     for (const auto check : allCases<AuditCheck>()) EXPECT_TRUE(ThemeAudit{}.issuesOf(check).empty());

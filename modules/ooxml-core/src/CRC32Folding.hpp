@@ -23,4 +23,4 @@ struct CRC32Folding {
     static std::uint32_t update(std::uint32_t crc, std::span<const std::uint8_t> bytes, Width width) noexcept;
 };
 
-} // namespace OOXMLCore
+}  // namespace OOXMLCore

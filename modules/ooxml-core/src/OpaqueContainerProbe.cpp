@@ -15,8 +15,7 @@ constexpr std::array<std::uint8_t, 8> compoundSignature{0xD0, 0xCF, 0x11, 0xE0, 
 constexpr std::size_t searchWindow = 0x100000;
 
 // "EncryptedPackage" as UTF-16LE, the way the compound file's directory names the stream.
-constexpr std::array<std::uint8_t, 32> encryptedStreamName()
-{
+constexpr std::array<std::uint8_t, 32> encryptedStreamName() {
     constexpr std::string_view name = "EncryptedPackage";
     std::array<std::uint8_t, 32> pattern{};
     for (std::size_t i = 0; i < name.size(); ++i) {
@@ -26,14 +25,11 @@ constexpr std::array<std::uint8_t, 32> encryptedStreamName()
     return pattern;
 }
 
-} // namespace
+}  // namespace
 
-std::optional<OpaqueContainerProbe::Finding> OpaqueContainerProbe::probe(std::span<const std::uint8_t> data) noexcept
-{
-    if (data.size() < compoundSignature.size())
-        return std::nullopt;
-    if (!std::equal(compoundSignature.begin(), compoundSignature.end(), data.begin()))
-        return std::nullopt;
+std::optional<OpaqueContainerProbe::Finding> OpaqueContainerProbe::probe(std::span<const std::uint8_t> data) noexcept {
+    if (data.size() < compoundSignature.size()) return std::nullopt;
+    if (!std::equal(compoundSignature.begin(), compoundSignature.end(), data.begin())) return std::nullopt;
 
     static constexpr auto pattern = encryptedStreamName();
     const auto window = data.first(std::min(data.size(), searchWindow));
@@ -41,4 +37,4 @@ std::optional<OpaqueContainerProbe::Finding> OpaqueContainerProbe::probe(std::sp
     return match != window.end() ? Finding::encryptedOOXML : Finding::legacyCompoundFile;
 }
 
-} // namespace OOXMLCore
+}  // namespace OOXMLCore

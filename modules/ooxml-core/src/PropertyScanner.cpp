@@ -9,8 +9,7 @@
 
 namespace OOXMLCore::PropertyScanner {
 
-std::vector<PropertyElementSite> topLevelElements(std::span<const std::uint8_t> bytes, std::string_view partPath)
-{
+std::vector<PropertyElementSite> topLevelElements(std::span<const std::uint8_t> bytes, std::string_view partPath) {
     struct PendingChild {
         std::string name;
         ByteRange startTag;
@@ -29,8 +28,7 @@ std::vector<PropertyElementSite> topLevelElements(std::span<const std::uint8_t> 
                     pending = PendingChild{std::string(start->name), start->range};
                 }
             }
-            if (!start->isSelfClosing)
-                ++depth;
+            if (!start->isSelfClosing) ++depth;
             return;
         }
         const auto& end = std::get<XMLTokenizer::EndTag>(event);
@@ -46,15 +44,13 @@ std::vector<PropertyElementSite> topLevelElements(std::span<const std::uint8_t> 
     return sites;
 }
 
-std::optional<RootInsertion> rootInsertion(std::span<const std::uint8_t> bytes, std::string_view partPath)
-{
+std::optional<RootInsertion> rootInsertion(std::span<const std::uint8_t> bytes, std::string_view partPath) {
     std::optional<std::string> rootStartTag;
     std::optional<std::int64_t> offset;
     std::int64_t depth = 0;
     XMLTokenizer::walk(bytes, partPath, [&](const XMLTokenizer::Event& event) {
         if (const auto* start = std::get_if<XMLTokenizer::StartTag>(&event)) {
-            if (start->isSelfClosing)
-                return;
+            if (start->isSelfClosing) return;
             if (depth == 0) {
                 const auto tag = bytes.subspan(static_cast<std::size_t>(start->range.lower),
                                                static_cast<std::size_t>(start->range.size()));
@@ -66,34 +62,29 @@ std::optional<RootInsertion> rootInsertion(std::span<const std::uint8_t> bytes, 
             return;
         }
         const auto& end = std::get<XMLTokenizer::EndTag>(event);
-        if (depth == 1)
-            offset = end.range.lower;
+        if (depth == 1) offset = end.range.lower;
         --depth;
     });
-    if (!rootStartTag || !offset)
-        return std::nullopt;
+    if (!rootStartTag || !offset) return std::nullopt;
     return RootInsertion{*offset, std::move(*rootStartTag)};
 }
 
-bool declaresPrefix(std::string_view prefix, std::string_view startTag)
-{
-    if (prefix.empty())
-        return true;
+bool declaresPrefix(std::string_view prefix, std::string_view startTag) {
+    if (prefix.empty()) return true;
     const std::string declaration = "xmlns:" + std::string(prefix);
     for (auto found = startTag.find(declaration); found != std::string_view::npos;
          found = startTag.find(declaration, found + 1)) {
         std::size_t p = found + declaration.size();
-        while (p < startTag.size() && (startTag[p] == ' ' || startTag[p] == '\t' || startTag[p] == '\n' || startTag[p] == '\r'))
+        while (p < startTag.size() &&
+               (startTag[p] == ' ' || startTag[p] == '\t' || startTag[p] == '\n' || startTag[p] == '\r'))
             ++p;
-        if (p < startTag.size() && startTag[p] == '=')
-            return true;
+        if (p < startTag.size() && startTag[p] == '=') return true;
     }
     return false;
 }
 
-std::vector<std::uint8_t> escapeText(std::string_view text)
-{
+std::vector<std::uint8_t> escapeText(std::string_view text) {
     return XMLText::escape(text, XMLText::EscapeContext::text);
 }
 
-} // namespace OOXMLCore::PropertyScanner
+}  // namespace OOXMLCore::PropertyScanner

@@ -9,15 +9,13 @@
 
 namespace OOXMLCore::RelationshipScanner {
 
-std::vector<RelationshipSite> scan(std::span<const std::uint8_t> bytes, std::string_view partPath)
-{
+std::vector<RelationshipSite> scan(std::span<const std::uint8_t> bytes, std::string_view partPath) {
     static const NameSet relationshipAttributes{"Id", "Type", "Target", "TargetMode"};
     static const NameSet everyElement;
     std::vector<RelationshipSite> sites;
     XMLTokenizer::walk(bytes, partPath, relationshipAttributes, everyElement, [&](const XMLTokenizer::Event& event) {
         const auto* start = std::get_if<XMLTokenizer::StartTag>(&event);
-        if (!start || XMLText::localName(start->name) != "Relationship")
-            return;
+        if (!start || XMLText::localName(start->name) != "Relationship") return;
         std::optional<std::string_view> id, type, targetMode;
         const XMLTokenizer::Attribute* target = nullptr;
         for (const XMLTokenizer::Attribute& attribute : start->attributes) {
@@ -30,13 +28,13 @@ std::vector<RelationshipSite> scan(std::span<const std::uint8_t> bytes, std::str
             else
                 targetMode = attribute.value;
         }
-        if (!id || !type || !target)
-            return;
-        const bool isExternal = targetMode && targetMode->size() == 8 && ::strncasecmp(targetMode->data(), "External", 8) == 0;
+        if (!id || !type || !target) return;
+        const bool isExternal =
+            targetMode && targetMode->size() == 8 && ::strncasecmp(targetMode->data(), "External", 8) == 0;
         sites.push_back({std::string(*id), std::string(*type), std::string(target->value), isExternal,
                          target->valueRange, target->quote});
     });
     return sites;
 }
 
-} // namespace OOXMLCore::RelationshipScanner
+}  // namespace OOXMLCore::RelationshipScanner

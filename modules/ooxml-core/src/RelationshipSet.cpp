@@ -13,36 +13,30 @@ namespace OOXMLCore {
 namespace {
 
 // Folder and name of a package path: around its last "/".
-std::string_view folderOf(std::string_view path)
-{
+std::string_view folderOf(std::string_view path) {
     const auto slash = path.rfind('/');
     return slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash);
 }
 
-std::string_view nameOf(std::string_view path)
-{
+std::string_view nameOf(std::string_view path) {
     const auto slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-bool isExternalMode(const std::string* targetMode)
-{
+bool isExternalMode(const std::string* targetMode) {
     return targetMode && targetMode->size() == 8 && ::strncasecmp(targetMode->c_str(), "External", 8) == 0;
 }
 
 // Pushes the non-empty "/"-separated pieces of path; with navigation, "." is
 // skipped and ".." pops (never above the root).
-void pushSegments(std::vector<std::string_view>& stack, std::string_view path, bool navigation)
-{
+void pushSegments(std::vector<std::string_view>& stack, std::string_view path, bool navigation) {
     while (!path.empty()) {
         const auto slash = path.find('/');
         const std::string_view piece = path.substr(0, slash);
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-        if (piece.empty() || (navigation && piece == "."))
-            continue;
+        if (piece.empty() || (navigation && piece == ".")) continue;
         if (navigation && piece == "..") {
-            if (!stack.empty())
-                stack.pop_back();
+            if (!stack.empty()) stack.pop_back();
             continue;
         }
         stack.push_back(piece);
@@ -53,23 +47,20 @@ class RelationshipCollector : public Platform::XMLHandler {
 public:
     std::vector<Relationship> relationships;
 
-    void startElement(const std::string& name, const Platform::XMLAttributes& attributes) override
-    {
-        if (XMLText::localName(name) != "Relationship")
-            return;
+    void startElement(const std::string& name, const Platform::XMLAttributes& attributes) override {
+        if (XMLText::localName(name) != "Relationship") return;
         const std::string* id = Platform::findAttribute(attributes, "Id");
         const std::string* type = Platform::findAttribute(attributes, "Type");
         const std::string* target = Platform::findAttribute(attributes, "Target");
-        if (!id || !type || !target)
-            return;
-        relationships.push_back({*id, *type, *target, isExternalMode(Platform::findAttribute(attributes, "TargetMode"))});
+        if (!id || !type || !target) return;
+        relationships.push_back(
+            {*id, *type, *target, isExternalMode(Platform::findAttribute(attributes, "TargetMode"))});
     }
 };
 
-} // namespace
+}  // namespace
 
-RelationshipSet RelationshipSet::parse(std::span<const std::uint8_t> data, std::string sourcePartPath)
-{
+RelationshipSet RelationshipSet::parse(std::span<const std::uint8_t> data, std::string sourcePartPath) {
     RelationshipCollector collector;
     try {
         Platform::parseXML(data, collector);
@@ -81,63 +72,49 @@ RelationshipSet RelationshipSet::parse(std::span<const std::uint8_t> data, std::
     return RelationshipSet{std::move(sourcePartPath), std::move(collector.relationships)};
 }
 
-std::string RelationshipSet::relsPath(std::string_view partPath)
-{
-    if (partPath.empty())
-        return "_rels/.rels";
+std::string RelationshipSet::relsPath(std::string_view partPath) {
+    if (partPath.empty()) return "_rels/.rels";
     const std::string_view folder = folderOf(partPath);
     const std::string name = std::string(nameOf(partPath)) + ".rels";
     return folder.empty() ? "_rels/" + name : std::string(folder) + "/_rels/" + name;
 }
 
-std::optional<std::string> RelationshipSet::partPath(std::string_view relsPath)
-{
+std::optional<std::string> RelationshipSet::partPath(std::string_view relsPath) {
     constexpr std::string_view extension = ".rels";
-    if (!relsPath.ends_with(extension))
-        return std::nullopt;
+    if (!relsPath.ends_with(extension)) return std::nullopt;
     const std::string_view relsFolder = folderOf(relsPath);
-    if (nameOf(relsFolder) != "_rels")
-        return std::nullopt;
+    if (nameOf(relsFolder) != "_rels") return std::nullopt;
     const std::string_view name = nameOf(relsPath);
     const std::string_view ownerName = name.substr(0, name.size() - extension.size());
-    if (ownerName.empty())
-        return std::string();
+    if (ownerName.empty()) return std::string();
     const std::string_view ownerFolder = folderOf(relsFolder);
     return ownerFolder.empty() ? std::string(ownerName) : std::string(ownerFolder) + "/" + std::string(ownerName);
 }
 
-const Relationship* RelationshipSet::operator[](std::string_view id) const
-{
+const Relationship* RelationshipSet::operator[](std::string_view id) const {
     for (const Relationship& relationship : relationships)
-        if (relationship.id == id)
-            return &relationship;
+        if (relationship.id == id) return &relationship;
     return nullptr;
 }
 
-const Relationship* RelationshipSet::first(std::string_view typeSuffix) const
-{
+const Relationship* RelationshipSet::first(std::string_view typeSuffix) const {
     for (const Relationship& relationship : relationships)
-        if (!relationship.isExternal && relationship.type.ends_with(typeSuffix))
-            return &relationship;
+        if (!relationship.isExternal && relationship.type.ends_with(typeSuffix)) return &relationship;
     return nullptr;
 }
 
-std::optional<std::string> RelationshipSet::resolveTarget(const Relationship& relationship) const
-{
-    if (relationship.isExternal)
-        return std::nullopt;
+std::optional<std::string> RelationshipSet::resolveTarget(const Relationship& relationship) const {
+    if (relationship.isExternal) return std::nullopt;
     std::vector<std::string_view> stack;
     const std::string_view target = relationship.target;
-    if (!target.starts_with('/'))
-        pushSegments(stack, folderOf(sourcePartPath), false);
+    if (!target.starts_with('/')) pushSegments(stack, folderOf(sourcePartPath), false);
     pushSegments(stack, target, true);
     std::string resolved;
     for (const std::string_view segment : stack) {
-        if (!resolved.empty())
-            resolved += '/';
+        if (!resolved.empty()) resolved += '/';
         resolved += segment;
     }
     return resolved;
 }
 
-} // namespace OOXMLCore
+}  // namespace OOXMLCore

@@ -8,15 +8,15 @@ namespace {
 
 constexpr char32_t replacementCharacter = 0xFFFD;
 
-bool isContinuation(unsigned char byte) noexcept { return (byte & 0xC0) == 0x80; }
+bool isContinuation(unsigned char byte) noexcept {
+    return (byte & 0xC0) == 0x80;
+}
 
-} // namespace
+}  // namespace
 
-Decoded decodeScalar(const unsigned char* p, const unsigned char* end) noexcept
-{
+Decoded decodeScalar(const unsigned char* p, const unsigned char* end) noexcept {
     const unsigned char lead = p[0];
-    if (lead < 0x80)
-        return {lead, 1, true};
+    if (lead < 0x80) return {lead, 1, true};
 
     int trailing = 0;
     char32_t scalar = 0;
@@ -46,20 +46,17 @@ Decoded decodeScalar(const unsigned char* p, const unsigned char* end) noexcept
 
     std::uint8_t length = 1;
     for (int i = 0; i < trailing; ++i) {
-        if (p + length >= end)
-            return {replacementCharacter, length, false};
+        if (p + length >= end) return {replacementCharacter, length, false};
         const unsigned char byte = p[length];
         const bool inRange = i == 0 ? (byte >= low && byte <= high) : isContinuation(byte);
-        if (!inRange)
-            return {replacementCharacter, length, false};
+        if (!inRange) return {replacementCharacter, length, false};
         scalar = (scalar << 6) | (byte & 0x3F);
         ++length;
     }
     return {scalar, length, true};
 }
 
-bool isValid(std::string_view bytes) noexcept
-{
+bool isValid(std::string_view bytes) noexcept {
     auto p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto end = p + bytes.size();
     while (p < end) {
@@ -77,15 +74,13 @@ bool isValid(std::string_view bytes) noexcept
             continue;
         }
         const Decoded decoded = decodeScalar(p, end);
-        if (!decoded.valid)
-            return false;
+        if (!decoded.valid) return false;
         p += decoded.length;
     }
     return true;
 }
 
-void appendScalar(std::string& out, char32_t scalar)
-{
+void appendScalar(std::string& out, char32_t scalar) {
     if (scalar < 0x80) {
         out += static_cast<char>(scalar);
     } else if (scalar < 0x800) {
@@ -103,8 +98,7 @@ void appendScalar(std::string& out, char32_t scalar)
     }
 }
 
-void appendReplacingInvalid(std::string& out, std::string_view bytes)
-{
+void appendReplacingInvalid(std::string& out, std::string_view bytes) {
     auto p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto end = p + bytes.size();
     while (p < end) {
@@ -117,4 +111,4 @@ void appendReplacingInvalid(std::string& out, std::string_view bytes)
     }
 }
 
-} // namespace OOXMLCore::UTF8
+}  // namespace OOXMLCore::UTF8

@@ -10,8 +10,8 @@
 namespace OOXMLCore::UTF8 {
 
 struct Decoded {
-    char32_t scalar;     // U+FFFD when invalid
-    std::uint8_t length; // bytes consumed, at least 1
+    char32_t scalar;      // U+FFFD when invalid
+    std::uint8_t length;  // bytes consumed, at least 1
     bool valid;
 };
 
@@ -25,4 +25,4 @@ void appendScalar(std::string& out, char32_t scalar);
 // Appends bytes with every maximal ill-formed subpart replaced by U+FFFD.
 void appendReplacingInvalid(std::string& out, std::string_view bytes);
 
-} // namespace OOXMLCore::UTF8
+}  // namespace OOXMLCore::UTF8

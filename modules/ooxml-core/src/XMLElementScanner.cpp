@@ -13,25 +13,22 @@ struct Pending {
     std::size_t depth;
 };
 
-bool stackEndsWith(const std::vector<std::string>& stack, const std::vector<std::string>& path)
-{
-    return stack.size() >= path.size() && std::equal(path.begin(), path.end(), stack.end() - static_cast<std::ptrdiff_t>(path.size()));
+bool stackEndsWith(const std::vector<std::string>& stack, const std::vector<std::string>& path) {
+    return stack.size() >= path.size() &&
+           std::equal(path.begin(), path.end(), stack.end() - static_cast<std::ptrdiff_t>(path.size()));
 }
 
-} // namespace
+}  // namespace
 
 std::optional<ByteRange> firstElement(const std::vector<std::string>& path, std::span<const std::uint8_t> bytes,
-                                      std::string_view partPath)
-{
-    if (path.empty())
-        return std::nullopt;
+                                      std::string_view partPath) {
+    if (path.empty()) return std::nullopt;
     std::vector<std::string> openElements;
     std::optional<Pending> pending;
     std::optional<ByteRange> result;
     // The walk goes on after a result so that a later fault still fails the scan.
     XMLTokenizer::walk(bytes, partPath, [&](const XMLTokenizer::Event& event) {
-        if (result)
-            return;
+        if (result) return;
         if (const auto* start = std::get_if<XMLTokenizer::StartTag>(&event)) {
             openElements.emplace_back(start->name);
             if (!pending && stackEndsWith(openElements, path)) {
@@ -40,8 +37,7 @@ std::optional<ByteRange> firstElement(const std::vector<std::string>& path, std:
                 else
                     pending = Pending{start->range.lower, openElements.size()};
             }
-            if (start->isSelfClosing)
-                openElements.pop_back();
+            if (start->isSelfClosing) openElements.pop_back();
             return;
         }
         const auto& end = std::get<XMLTokenizer::EndTag>(event);
@@ -49,19 +45,17 @@ std::optional<ByteRange> firstElement(const std::vector<std::string>& path, std:
             result = ByteRange{pending->lower, end.range.upper};
             pending.reset();
         }
-        if (!openElements.empty())
-            openElements.pop_back();
+        if (!openElements.empty()) openElements.pop_back();
     });
     return result;
 }
 
 std::vector<ByteRange> elements(const NameSet& names, std::span<const std::uint8_t> bytes, std::string_view partPath,
-                                const NameSet& decoding, const AttributePredicate& predicate)
-{
+                                const NameSet& decoding, const AttributePredicate& predicate) {
     static const NameSet everyElement;
     std::vector<ByteRange> results;
     std::int64_t depth = 0;
-    std::optional<std::pair<std::int64_t, std::int64_t>> pending; // lower bound, depth
+    std::optional<std::pair<std::int64_t, std::int64_t>> pending;  // lower bound, depth
     XMLTokenizer::walk(bytes, partPath, decoding, everyElement, [&](const XMLTokenizer::Event& event) {
         if (const auto* start = std::get_if<XMLTokenizer::StartTag>(&event)) {
             ++depth;
@@ -76,8 +70,7 @@ std::vector<ByteRange> elements(const NameSet& names, std::span<const std::uint8
                         pending = std::pair{start->range.lower, depth};
                 }
             }
-            if (start->isSelfClosing)
-                --depth;
+            if (start->isSelfClosing) --depth;
             return;
         }
         const auto& end = std::get<XMLTokenizer::EndTag>(event);
@@ -90,4 +83,4 @@ std::vector<ByteRange> elements(const NameSet& names, std::span<const std::uint8
     return results;
 }
 
-} // namespace OOXMLCore::XMLElementScanner
+}  // namespace OOXMLCore::XMLElementScanner

@@ -10,16 +10,14 @@ namespace OOXMLCore::XMLPatcher {
 
 namespace {
 
-[[noreturn]] void fail(std::string_view partPath, const char* message, std::int64_t offset)
-{
+[[noreturn]] void fail(std::string_view partPath, const char* message, std::int64_t offset) {
     throw OOXMLError::malformedXML(std::string(partPath), std::string(message) + " at byte " + std::to_string(offset));
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::uint8_t> apply(std::span<const XMLPatch> patches, std::span<const std::uint8_t> data,
-                                std::string_view partPath)
-{
+                                std::string_view partPath) {
     // Sorting indices leaves the caller's patches where they are and keeps
     // the given order between equal lower bounds.
     std::vector<std::size_t> order(patches.size());
@@ -32,15 +30,11 @@ std::vector<std::uint8_t> apply(std::span<const XMLPatch> patches, std::span<con
     std::size_t outputSize = data.size();
     for (std::size_t index : order) {
         const ByteRange& range = patches[index].range;
-        if (range.lower < previousUpper)
-            fail(partPath, "overlapping patches", range.lower);
-        if (range.lower < 0)
-            fail(partPath, "patch outside the part", range.lower);
-        if (range.upper < range.lower)
-            fail(partPath, "inverted patch range", range.lower);
+        if (range.lower < previousUpper) fail(partPath, "overlapping patches", range.lower);
+        if (range.lower < 0) fail(partPath, "patch outside the part", range.lower);
+        if (range.upper < range.lower) fail(partPath, "inverted patch range", range.lower);
         previousUpper = range.upper;
-        if (range.upper > count)
-            fail(partPath, "patch outside the part", range.lower);
+        if (range.upper > count) fail(partPath, "patch outside the part", range.lower);
         outputSize += patches[index].replacement.size();
         outputSize -= static_cast<std::size_t>(range.size());
     }
@@ -61,4 +55,4 @@ std::vector<std::uint8_t> apply(std::span<const XMLPatch> patches, std::span<con
     return output;
 }
 
-} // namespace OOXMLCore::XMLPatcher
+}  // namespace OOXMLCore::XMLPatcher

@@ -18,4 +18,4 @@ enum class EscapeContext { attributeInDoubleQuotes, attributeInApostrophes, attr
 // XML 1.0 forbids is refused with malformedXML, so it never reaches a part.
 std::vector<std::uint8_t> escape(std::string_view text, EscapeContext context);
 
-} // namespace OOXMLCore::XMLText
+}  // namespace OOXMLCore::XMLText

@@ -26,14 +26,12 @@ constexpr std::int64_t centralHeaderLength = 46;
 constexpr std::int64_t localHeaderLength = 30;
 constexpr std::uint32_t zip64Marker = 0xFFFFFFFF;
 
-OOXMLError corrupted(std::string detail)
-{
+OOXMLError corrupted(std::string detail) {
     return OOXMLError::corruptedContainer(std::move(detail));
 }
 
 // ZIP64 fields are unsigned 64-bit; values that do not fit a signed offset are hostile.
-std::int64_t checkedZip64(std::uint64_t value)
-{
+std::int64_t checkedZip64(std::uint64_t value) {
     if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
         throw corrupted("ZIP64 value out of range");
     return static_cast<std::int64_t>(value);
@@ -46,29 +44,23 @@ struct CentralValues {
 };
 
 // Replaces the 32-bit fields that hold 0xFFFFFFFF with the 8-byte values of the ZIP64 block.
-void applyZip64Extra(const ZipArchive::Bytes& bytes, std::int64_t start, std::int64_t length, CentralValues& values)
-{
+void applyZip64Extra(const ZipArchive::Bytes& bytes, std::int64_t start, std::int64_t length, CentralValues& values) {
     static const char* const detail = "ZIP64 extra field missing or incomplete";
     const std::int64_t end = start + length;
     std::int64_t block = start;
     for (;;) {
-        if (end - block < 4)
-            throw corrupted(detail);
+        if (end - block < 4) throw corrupted(detail);
         const std::uint16_t id = readU16(bytes, block);
         const std::int64_t size = readU16(bytes, block + 2);
-        if (end - block - 4 < size)
-            throw corrupted(detail);
-        if (id == 0x0001)
-            break;
+        if (end - block - 4 < size) throw corrupted(detail);
+        if (id == 0x0001) break;
         block += 4 + size;
     }
     std::int64_t field = block + 4;
     const std::int64_t blockEnd = field + readU16(bytes, block + 2);
     for (std::uint64_t* value : {&values.uncompressedSize, &values.compressedSize, &values.localHeaderOffset}) {
-        if (*value != zip64Marker)
-            continue;
-        if (blockEnd - field < 8)
-            throw corrupted(detail);
+        if (*value != zip64Marker) continue;
+        if (blockEnd - field < 8) throw corrupted(detail);
         *value = readU64(bytes, field);
         field += 8;
     }
@@ -79,11 +71,9 @@ void applyZip64Extra(const ZipArchive::Bytes& bytes, std::int64_t start, std::in
 
 // Raw DEFLATE into a buffer of exactly `expected` bytes; a longer stream is cut there.
 // Returns the bytes written, 0 when the stream is damaged.
-std::int64_t inflateInto(const std::uint8_t* input, std::int64_t inputLength, ZipArchive::Bytes& out)
-{
+std::int64_t inflateInto(const std::uint8_t* input, std::int64_t inputLength, ZipArchive::Bytes& out) {
     z_stream stream{};
-    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
-        throw std::bad_alloc();
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) throw std::bad_alloc();
 
     std::int64_t inputLeft = inputLength;
     std::int64_t outputLeft = static_cast<std::int64_t>(out.size());
@@ -104,11 +94,9 @@ std::int64_t inflateInto(const std::uint8_t* input, std::int64_t inputLength, Zi
         const int status = inflate(&stream, Z_NO_FLUSH);
         const bool outputFull = stream.avail_out == 0 && outputLeft == 0;
         const bool inputDone = stream.avail_in == 0 && inputLeft == 0;
-        if (status == Z_STREAM_END)
-            break;
+        if (status == Z_STREAM_END) break;
         if (status == Z_OK || status == Z_BUF_ERROR) {
-            if (outputFull || (status == Z_BUF_ERROR && inputDone))
-                break;
+            if (outputFull || (status == Z_BUF_ERROR && inputDone)) break;
             continue;
         }
         failed = true;
@@ -119,11 +107,10 @@ std::int64_t inflateInto(const std::uint8_t* input, std::int64_t inputLength, Zi
     return failed ? 0 : written;
 }
 
-} // namespace
+}  // namespace
 
 ZipArchive::ZipArchive(std::shared_ptr<const Bytes> data)
-    : data_(data ? std::move(data) : std::make_shared<const Bytes>())
-{
+    : data_(data ? std::move(data) : std::make_shared<const Bytes>()) {
     try {
         index();
     } catch (const std::bad_alloc&) {
@@ -133,12 +120,10 @@ ZipArchive::ZipArchive(std::shared_ptr<const Bytes> data)
 
 ZipArchive::ZipArchive(Bytes data) : ZipArchive(std::make_shared<const Bytes>(std::move(data))) {}
 
-void ZipArchive::index()
-{
+void ZipArchive::index() {
     const Bytes& bytes = *data_;
     const auto count = static_cast<std::int64_t>(bytes.size());
-    if (count < endRecordLength)
-        throw corrupted("file too small");
+    if (count < endRecordLength) throw corrupted("file too small");
 
     // The end record nearest the end of the file, allowing for the largest comment.
     std::int64_t end = -1;
@@ -149,8 +134,7 @@ void ZipArchive::index()
             break;
         }
     }
-    if (end < 0)
-        throw corrupted("end of central directory not found");
+    if (end < 0) throw corrupted("end of central directory not found");
 
     const std::int64_t commentLength = readU16(bytes, end + 20);
     if (commentLength != 0 && end + endRecordLength + commentLength <= count)
@@ -162,8 +146,7 @@ void ZipArchive::index()
     if (entryCount == 0xFFFF || directorySize == zip64Marker || directoryOffset == zip64Marker) {
         usesZip64_ = true;
         const std::int64_t locator = end - 20;
-        if (locator < 0 || readU32(bytes, locator) != zip64LocatorSignature)
-            throw corrupted("ZIP64 locator not found");
+        if (locator < 0 || readU32(bytes, locator) != zip64LocatorSignature) throw corrupted("ZIP64 locator not found");
         const std::uint64_t record = readU64(bytes, locator + 8);
         if (record > static_cast<std::uint64_t>(count) || !spanFits(static_cast<std::int64_t>(record), 56, count) ||
             readU32(bytes, static_cast<std::int64_t>(record)) != zip64EndRecordSignature)
@@ -173,10 +156,8 @@ void ZipArchive::index()
         directorySize = checkedZip64(readU64(bytes, at + 40));
         directoryOffset = checkedZip64(readU64(bytes, at + 48));
     }
-    if (!spanFits(directoryOffset, directorySize, count))
-        throw corrupted("central directory out of bounds");
-    if (entryCount == 0)
-        return;
+    if (!spanFits(directoryOffset, directorySize, count)) throw corrupted("central directory out of bounds");
+    if (entryCount == 0) return;
 
     // The count comes from the file; no more records than the bytes could hold.
     const auto room = static_cast<std::uint64_t>((count - directoryOffset) / centralHeaderLength + 1);
@@ -207,8 +188,9 @@ void ZipArchive::index()
         if (!spanFits(entry.localHeaderOffset, localHeaderLength, count))
             throw corrupted("local header offset past the end of the file");
 
-        UTF8::appendReplacingInvalid(entry.name, {reinterpret_cast<const char*>(bytes.data()) + record + centralHeaderLength,
-                                                  static_cast<std::size_t>(nameLength)});
+        UTF8::appendReplacingInvalid(entry.name,
+                                     {reinterpret_cast<const char*>(bytes.data()) + record + centralHeaderLength,
+                                      static_cast<std::size_t>(nameLength)});
         entry.flag = readU16(bytes, record + 8);
         entry.method = readU16(bytes, record + 10);
         entry.crc32 = readU32(bytes, record + 16);
@@ -221,11 +203,9 @@ void ZipArchive::index()
     }
 }
 
-ZipArchive::Bytes ZipArchive::read(const std::string& name, std::int64_t maxBytes) const
-{
+ZipArchive::Bytes ZipArchive::read(const std::string& name, std::int64_t maxBytes) const {
     const auto found = entries_.find(name);
-    if (found == entries_.end())
-        throw OOXMLError::missingEntry(name);
+    if (found == entries_.end()) throw OOXMLError::missingEntry(name);
     const Entry& entry = found->second;
     const Bytes& bytes = *data_;
     const auto count = static_cast<std::int64_t>(bytes.size());
@@ -236,28 +216,24 @@ ZipArchive::Bytes ZipArchive::read(const std::string& name, std::int64_t maxByte
     const std::int64_t dataStart =
         header + localHeaderLength + readU16(bytes, header + 26) + readU16(bytes, header + 28);
     const std::int64_t compressedSize = entry.compressedSize;
-    if (!spanFits(dataStart, compressedSize, count))
-        throw corrupted("truncated data for " + name);
+    if (!spanFits(dataStart, compressedSize, count)) throw corrupted("truncated data for " + name);
     const std::uint8_t* payload = bytes.data() + dataStart;
 
     Bytes result;
     try {
         if (entry.method == 0) {
-            if (compressedSize > maxBytes)
-                throw corrupted("entry too large for " + name);
+            if (compressedSize > maxBytes) throw corrupted("entry too large for " + name);
             result.assign(payload, payload + compressedSize);
         } else if (entry.method == 8) {
             const std::int64_t expected = entry.uncompressedSize;
-            if (expected < 0)
-                throw corrupted("negative uncompressed size for " + name);
-            if (expected > maxBytes)
-                throw corrupted("entry too large for " + name);
+            if (expected < 0) throw corrupted("negative uncompressed size for " + name);
+            if (expected > maxBytes) throw corrupted("entry too large for " + name);
             if (expected > 0) {
                 result.resize(static_cast<std::size_t>(expected));
                 const std::int64_t written = inflateInto(payload, compressedSize, result);
                 if (written != expected)
-                    throw corrupted("inflate produced " + std::to_string(written) + " of " +
-                                    std::to_string(expected) + " bytes for " + name);
+                    throw corrupted("inflate produced " + std::to_string(written) + " of " + std::to_string(expected) +
+                                    " bytes for " + name);
             }
         } else {
             throw corrupted("unsupported compression method " + std::to_string(entry.method) + " for " + name);
@@ -268,15 +244,14 @@ ZipArchive::Bytes ZipArchive::read(const std::string& name, std::int64_t maxByte
         throw corrupted("not enough memory for " + name);
     }
 
-    if (CRC32::checksum(result) != entry.crc32)
-        throw OOXMLError::crcMismatch(name);
+    if (CRC32::checksum(result) != entry.crc32) throw OOXMLError::crcMismatch(name);
     return result;
 }
 
-} // namespace OOXMLCore
+}  // namespace OOXMLCore
 
-std::size_t std::hash<OOXMLCore::ZipArchive::Entry>::operator()(const OOXMLCore::ZipArchive::Entry& entry) const noexcept
-{
+std::size_t std::hash<OOXMLCore::ZipArchive::Entry>::operator()(
+    const OOXMLCore::ZipArchive::Entry& entry) const noexcept {
     std::size_t seed = std::hash<std::string>{}(entry.name);
     auto mix = [&seed](std::uint64_t value) {
         seed ^= std::hash<std::uint64_t>{}(value) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);

@@ -25,37 +25,30 @@ constexpr std::size_t mostEntries = 65534;
 // A fixed level keeps rewritten packages reproducible.
 constexpr int compressionLevel = 6;
 
-void appendU16(Bytes& out, std::uint32_t value)
-{
+void appendU16(Bytes& out, std::uint32_t value) {
     out.push_back(static_cast<std::uint8_t>(value & 0xFF));
     out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
 }
 
-void appendU32(Bytes& out, std::uint32_t value)
-{
+void appendU32(Bytes& out, std::uint32_t value) {
     appendU16(out, value & 0xFFFF);
     appendU16(out, value >> 16);
 }
 
-void putU32(Bytes& out, std::size_t at, std::uint32_t value)
-{
+void putU32(Bytes& out, std::size_t at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i)
         out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF);
 }
 
-void appendRange(Bytes& out, const Bytes& source, std::int64_t start, std::int64_t length)
-{
+void appendRange(Bytes& out, const Bytes& source, std::int64_t start, std::int64_t length) {
     out.insert(out.end(), source.begin() + start, source.begin() + start + length);
 }
 
 // Raw DEFLATE into a buffer of n + n/16 + 64 bytes; empty when it fails or does not fit.
-Bytes deflateRaw(const Bytes& input)
-{
-    if (input.empty() || input.size() > UINT_MAX)
-        return {};
+Bytes deflateRaw(const Bytes& input) {
+    if (input.empty() || input.size() > UINT_MAX) return {};
     Bytes out(input.size() + input.size() / 16 + 64);
-    if (out.size() > UINT_MAX)
-        return {};
+    if (out.size() > UINT_MAX) return {};
     z_stream stream{};
     if (deflateInit2(&stream, compressionLevel, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::bad_alloc();
@@ -66,15 +59,13 @@ Bytes deflateRaw(const Bytes& input)
     const int status = deflate(&stream, Z_FINISH);
     const auto written = static_cast<std::size_t>(stream.total_out);
     deflateEnd(&stream);
-    if (status != Z_STREAM_END)
-        return {};
+    if (status != Z_STREAM_END) return {};
     out.resize(written);
     return out;
 }
 
 // The bytes of an untouched entry: local header, name, extra field, data and any data descriptor.
-std::int64_t localSpanLength(const Bytes& source, const ZipArchive::Entry& entry)
-{
+std::int64_t localSpanLength(const Bytes& source, const ZipArchive::Entry& entry) {
     const auto count = static_cast<std::int64_t>(source.size());
     const std::int64_t header = entry.localHeaderOffset;
     if (!spanFits(header, 30, count) || readU32(source, header) != localHeaderSignature)
@@ -83,8 +74,7 @@ std::int64_t localSpanLength(const Bytes& source, const ZipArchive::Entry& entry
     if (!spanFits(dataStart, entry.compressedSize, count))
         throw OOXMLError::corruptedContainer("truncated data for " + entry.name);
     const std::int64_t dataEnd = dataStart + entry.compressedSize;
-    if ((entry.flag & 0x0008) == 0)
-        return dataEnd - header;
+    if ((entry.flag & 0x0008) == 0) return dataEnd - header;
 
     const std::int64_t descriptor = hasSignature(source, dataEnd, dataDescriptorSignature) ? 16 : 12;
     if (!spanFits(dataEnd, descriptor, count))
@@ -93,13 +83,12 @@ std::int64_t localSpanLength(const Bytes& source, const ZipArchive::Entry& entry
 }
 
 struct EncodedEntry {
-    Bytes localHeader; // header, then name
+    Bytes localHeader;  // header, then name
     Bytes payload;
-    Bytes centralRecord; // record, then name
+    Bytes centralRecord;  // record, then name
 };
 
-EncodedEntry encodeReplacement(const Bytes& source, const ZipArchive::Entry& entry, const Bytes& content)
-{
+EncodedEntry encodeReplacement(const Bytes& source, const ZipArchive::Entry& entry, const Bytes& content) {
     const std::int64_t record = entry.centralRecordOffset;
     const std::uint16_t nameLength = readU16(source, record + 28);
     const auto nameStart = source.begin() + record + 46;
@@ -144,39 +133,33 @@ EncodedEntry encodeReplacement(const Bytes& source, const ZipArchive::Entry& ent
     appendU32(central, payloadSize);
     appendU32(central, contentSize);
     appendU16(central, nameLength);
-    appendU16(central, 0); // extra field length
-    appendU16(central, 0); // comment length
-    appendU16(central, 0); // disk number start
+    appendU16(central, 0);  // extra field length
+    appendU16(central, 0);  // comment length
+    appendU16(central, 0);  // disk number start
     appendU16(central, readU16(source, record + 36));
     appendU32(central, readU32(source, record + 38));
-    appendU32(central, 0); // local header offset, filled in once known
+    appendU32(central, 0);  // local header offset, filled in once known
     central.insert(central.end(), nameStart, nameStart + nameLength);
     return encoded;
 }
 
 void checkWritable(const ZipArchive& archive, const std::map<std::string, Bytes>& replacing,
-                   const std::set<std::string>& removing)
-{
-    if (archive.usesZip64())
-        throw OOXMLError::unsupportedForWriting("ZIP64 package");
+                   const std::set<std::string>& removing) {
+    if (archive.usesZip64()) throw OOXMLError::unsupportedForWriting("ZIP64 package");
     if (archive.entryOrder().size() != archive.entries().size())
         throw OOXMLError::unsupportedForWriting("duplicate entry names");
     for (const auto& [name, content] : replacing)
-        if (!archive.contains(name))
-            throw OOXMLError::missingEntry(name);
+        if (!archive.contains(name)) throw OOXMLError::missingEntry(name);
     for (const auto& name : removing)
-        if (!archive.contains(name))
-            throw OOXMLError::missingEntry(name);
+        if (!archive.contains(name)) throw OOXMLError::missingEntry(name);
     for (const auto& name : removing)
-        if (replacing.count(name) != 0)
-            throw OOXMLError::unsupportedForWriting(name + " is both replaced and removed");
+        if (replacing.count(name) != 0) throw OOXMLError::unsupportedForWriting(name + " is both replaced and removed");
     for (const auto& name : archive.entryOrder())
         if ((archive.entries().at(name).flag & 0x0001) != 0)
             throw OOXMLError::unsupportedForWriting("encrypted entry " + name);
     if (!archive.entries().empty()) {
         std::int64_t first = std::numeric_limits<std::int64_t>::max();
-        for (const auto& [name, entry] : archive.entries())
-            first = std::min(first, entry.localHeaderOffset);
+        for (const auto& [name, entry] : archive.entries()) first = std::min(first, entry.localHeaderOffset);
         if (first != 0)
             throw OOXMLError::unsupportedForWriting(std::to_string(first) + " bytes precede the first entry");
     }
@@ -185,8 +168,7 @@ void checkWritable(const ZipArchive& archive, const std::map<std::string, Bytes>
 // Room for the whole result, so that a large package is never copied again as the output
 // grows: untouched entries, the directory and the end record take no more than they did in
 // the source; a replacement takes at most its encoder's buffer plus its two headers.
-std::size_t outputCapacity(const ZipArchive& archive, const std::map<std::string, Bytes>& replacing)
-{
+std::size_t outputCapacity(const ZipArchive& archive, const std::map<std::string, Bytes>& replacing) {
     std::size_t capacity = archive.data()->size();
     for (const auto& [name, content] : replacing)
         capacity += content.size() + content.size() / 16 + 64 + 30 + 46 + 2 * name.size();
@@ -199,8 +181,7 @@ class OutputStream {
 public:
     OutputStream(ByteSink& sink, const Bytes& source) : sink_(sink), source_(source) {}
 
-    void copy(std::int64_t start, std::int64_t length)
-    {
+    void copy(std::int64_t start, std::int64_t length) {
         if (pendingLength_ == 0 || pendingStart_ + pendingLength_ != start) {
             flush();
             pendingStart_ = start;
@@ -209,15 +190,13 @@ public:
         position_ += length;
     }
 
-    void write(const Bytes& bytes)
-    {
+    void write(const Bytes& bytes) {
         flush();
         sink_.write(bytes);
         position_ += static_cast<std::int64_t>(bytes.size());
     }
 
-    void flush()
-    {
+    void flush() {
         if (pendingLength_ > 0)
             sink_.write(std::span(source_).subspan(static_cast<std::size_t>(pendingStart_),
                                                    static_cast<std::size_t>(pendingLength_)));
@@ -235,14 +214,12 @@ private:
 };
 
 void build(const ZipArchive& archive, const std::map<std::string, Bytes>& replacing,
-           const std::set<std::string>& removing, ByteSink& sink)
-{
+           const std::set<std::string>& removing, ByteSink& sink) {
     const Bytes& source = *archive.data();
     std::vector<const ZipArchive::Entry*> kept;
     kept.reserve(archive.entryOrder().size());
     for (const auto& name : archive.entryOrder()) {
-        if (removing.count(name) != 0)
-            continue;
+        if (removing.count(name) != 0) continue;
         const auto found = archive.entries().find(name);
         if (found == archive.entries().end())
             throw OOXMLError::corruptedContainer("central directory lost entry " + name);
@@ -273,13 +250,11 @@ void build(const ZipArchive& archive, const std::map<std::string, Bytes>& replac
 
     std::size_t position = 0;
     for (std::size_t i = 0; i < kept.size(); ++i) {
-        if (newOffsets[i] > largestClassicValue)
-            throw OOXMLError::unsupportedForWriting("package larger than 4 GB");
+        if (newOffsets[i] > largestClassicValue) throw OOXMLError::unsupportedForWriting("package larger than 4 GB");
         putU32(directory, position + 42, static_cast<std::uint32_t>(newOffsets[i]));
         position += static_cast<std::size_t>(recordLengths[i]);
     }
-    if (kept.size() > mostEntries)
-        throw OOXMLError::unsupportedForWriting("more than 65534 entries");
+    if (kept.size() > mostEntries) throw OOXMLError::unsupportedForWriting("more than 65534 entries");
 
     const std::int64_t directoryOffset = output.position();
     const auto directorySize = static_cast<std::int64_t>(directory.size());
@@ -302,8 +277,7 @@ void build(const ZipArchive& archive, const std::map<std::string, Bytes>& replac
 }
 
 void buildReportingMemory(const ZipArchive& archive, const std::map<std::string, Bytes>& replacing,
-                          const std::set<std::string>& removing, ByteSink& sink)
-{
+                          const std::set<std::string>& removing, ByteSink& sink) {
     try {
         build(archive, replacing, removing, sink);
     } catch (const std::bad_alloc&) {
@@ -311,11 +285,10 @@ void buildReportingMemory(const ZipArchive& archive, const std::map<std::string,
     }
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::uint8_t> ZipWriter::write(const ZipArchive& archive, const std::map<std::string, Bytes>& replacing,
-                                           const std::set<std::string>& removing)
-{
+                                           const std::set<std::string>& removing) {
     checkWritable(archive, replacing, removing);
     Bytes output;
     VectorByteSink sink(output);
@@ -329,10 +302,9 @@ std::vector<std::uint8_t> ZipWriter::write(const ZipArchive& archive, const std:
 }
 
 void ZipWriter::write(const ZipArchive& archive, const std::map<std::string, Bytes>& replacing,
-                      const std::set<std::string>& removing, ByteSink& output)
-{
+                      const std::set<std::string>& removing, ByteSink& output) {
     checkWritable(archive, replacing, removing);
     buildReportingMemory(archive, replacing, removing, output);
 }
 
-} // namespace OOXMLCore
+}  // namespace OOXMLCore

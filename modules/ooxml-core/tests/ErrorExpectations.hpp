@@ -8,16 +8,14 @@
 #include <ostream>
 
 namespace OOXMLCore {
-inline void PrintTo(const OOXMLError& error, std::ostream* out)
-{
+inline void PrintTo(const OOXMLError& error, std::ostream* out) {
     *out << error.what();
 }
-} // namespace OOXMLCore
+}  // namespace OOXMLCore
 
 // The error a call throws, or nothing when it returns normally.
 template <typename Call>
-std::optional<OOXMLCore::OOXMLError> thrownBy(Call&& call)
-{
+std::optional<OOXMLCore::OOXMLError> thrownBy(Call&& call) {
     try {
         call();
     } catch (const OOXMLCore::OOXMLError& error) {
@@ -26,7 +24,6 @@ std::optional<OOXMLCore::OOXMLError> thrownBy(Call&& call)
     return std::nullopt;
 }
 
-inline std::string describe(const std::optional<OOXMLCore::OOXMLError>& error)
-{
+inline std::string describe(const std::optional<OOXMLCore::OOXMLError>& error) {
     return error ? error->what() : "no error";
 }

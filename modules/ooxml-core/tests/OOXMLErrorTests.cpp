@@ -7,8 +7,7 @@
 
 using OOXMLCore::OOXMLError;
 
-TEST(OOXMLError, EqualityComparesCaseThenPayloads)
-{
+TEST(OOXMLError, EqualityComparesCaseThenPayloads) {
     struct Case {
         OOXMLError a;
         OOXMLError b;
@@ -30,8 +29,7 @@ TEST(OOXMLError, EqualityComparesCaseThenPayloads)
     }
 }
 
-TEST(OOXMLError, AccessorsAndLogText)
-{
+TEST(OOXMLError, AccessorsAndLogText) {
     const auto crc = OOXMLError::crcMismatch("ppt/slides/slide1.xml");
     EXPECT_EQ(crc.kind(), OOXMLError::Kind::crcMismatch);
     EXPECT_EQ(crc.entry(), "ppt/slides/slide1.xml");
@@ -42,5 +40,6 @@ TEST(OOXMLError, AccessorsAndLogText)
     EXPECT_EQ(xml.detail(), "unexpected end at byte 4");
     EXPECT_EQ(std::string(xml.what()), "malformedXML: ppt/a.xml: unexpected end at byte 4");
 
-    EXPECT_EQ(std::string(OOXMLError::corruptedContainer("file too small").what()), "corruptedContainer: file too small");
+    EXPECT_EQ(std::string(OOXMLError::corruptedContainer("file too small").what()),
+              "corruptedContainer: file too small");
 }

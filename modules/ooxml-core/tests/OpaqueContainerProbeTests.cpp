@@ -15,8 +15,7 @@ namespace {
 
 const Bytes signature{0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
-Bytes utf16Name()
-{
+Bytes utf16Name() {
     Bytes out;
     for (char c : std::string("EncryptedPackage")) {
         out.push_back(static_cast<std::uint8_t>(c));
@@ -26,18 +25,16 @@ Bytes utf16Name()
 }
 
 // A compound file of `size` bytes with `name` written at `offset`.
-Bytes compoundFile(std::size_t size, std::size_t offset = 0, const Bytes& name = {})
-{
+Bytes compoundFile(std::size_t size, std::size_t offset = 0, const Bytes& name = {}) {
     Bytes out(size, 0);
     std::copy(signature.begin(), signature.end(), out.begin());
     std::copy(name.begin(), name.end(), out.begin() + static_cast<std::ptrdiff_t>(offset));
     return out;
 }
 
-} // namespace
+}  // namespace
 
-TEST(OpaqueContainerProbe, Findings)
-{
+TEST(OpaqueContainerProbe, Findings) {
     const std::string ascii = "EncryptedPackage";
     struct Case {
         const char* what;
@@ -55,9 +52,7 @@ TEST(OpaqueContainerProbe, Findings)
          Finding::encryptedOOXML},
         {"name crossing the window's end", compoundFile(0x100000 + 64, 0x100000 - 20, utf16Name()),
          Finding::legacyCompoundFile},
-        {"name in ASCII only", compoundFile(4096, 100, Bytes(ascii.begin(), ascii.end())),
-         Finding::legacyCompoundFile},
+        {"name in ASCII only", compoundFile(4096, 100, Bytes(ascii.begin(), ascii.end())), Finding::legacyCompoundFile},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(OpaqueContainerProbe::probe(c.data), c.expected) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(OpaqueContainerProbe::probe(c.data), c.expected) << c.what;
 }

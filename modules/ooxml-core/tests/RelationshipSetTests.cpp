@@ -23,8 +23,7 @@ const std::string slideRels =
     R"(<Other Id="rId6" Type="http://x/image" Target="o.png"/>)"
     R"(</Relationships>)";
 
-TEST(RelationshipSet, ParsesCompleteRelationshipsInDocumentOrder)
-{
+TEST(RelationshipSet, ParsesCompleteRelationshipsInDocumentOrder) {
     const auto set = RelationshipSet::parse(bytesOf(slideRels), "ppt/slides/slide1.xml");
     EXPECT_EQ(set.sourcePartPath, "ppt/slides/slide1.xml");
     const std::vector<Relationship> expected = {
@@ -48,8 +47,7 @@ TEST(RelationshipSet, ParsesCompleteRelationshipsInDocumentOrder)
     EXPECT_FALSE(set.resolveTarget(*set["rId4"]));
 }
 
-TEST(RelationshipSet, ResolvesTargetsWithinThePackage)
-{
+TEST(RelationshipSet, ResolvesTargetsWithinThePackage) {
     const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
         {"ppt/slides/slide1.xml", "../media/image1.png", "ppt/media/image1.png"},
         {"ppt/slides/slide1.xml", "/ppt/theme/theme1.xml", "ppt/theme/theme1.xml"},
@@ -68,8 +66,7 @@ TEST(RelationshipSet, ResolvesTargetsWithinThePackage)
     }
 }
 
-TEST(RelationshipSet, MapsPartPathsAndRelationshipsPaths)
-{
+TEST(RelationshipSet, MapsPartPathsAndRelationshipsPaths) {
     const std::vector<std::pair<std::string, std::string>> roundTrips = {
         {"", "_rels/.rels"},
         {"ppt/presentation.xml", "ppt/_rels/presentation.xml.rels"},
@@ -81,18 +78,14 @@ TEST(RelationshipSet, MapsPartPathsAndRelationshipsPaths)
         EXPECT_EQ(RelationshipSet::partPath(rels), part);
     }
     const std::vector<std::pair<std::string, std::optional<std::string>>> owners = {
-        {"ppt/_rels/.rels", ""},
-        {"ppt/slides/slide1.xml.rels", std::nullopt},
-        {"_RELS/x.rels", std::nullopt},
-        {".rels", std::nullopt},
+        {"ppt/_rels/.rels", ""},           {"ppt/slides/slide1.xml.rels", std::nullopt},
+        {"_RELS/x.rels", std::nullopt},    {".rels", std::nullopt},
         {"ppt/_rels/x.xml", std::nullopt},
     };
-    for (const auto& [rels, owner] : owners)
-        EXPECT_EQ(RelationshipSet::partPath(rels), owner) << rels;
+    for (const auto& [rels, owner] : owners) EXPECT_EQ(RelationshipSet::partPath(rels), owner) << rels;
 }
 
-TEST(RelationshipSet, ReportsParserFailuresAgainstTheRelationshipsPart)
-{
+TEST(RelationshipSet, ReportsParserFailuresAgainstTheRelationshipsPart) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {slideRels.substr(0, slideRels.size() - 10), "ppt/slides/_rels/slide1.xml.rels"},
         {"<!DOCTYPE r [<!ENTITY e 'x'>]><Relationships/>", "ppt/slides/_rels/slide1.xml.rels"},
@@ -107,4 +100,4 @@ TEST(RelationshipSet, ReportsParserFailuresAgainstTheRelationshipsPart)
     EXPECT_NE(malformedDetail([] { RelationshipSet::parse(bytesOf("<a>"), ""); }, "_rels/.rels"), "(no error)");
 }
 
-} // namespace
+}  // namespace

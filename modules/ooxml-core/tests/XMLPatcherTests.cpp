@@ -13,19 +13,16 @@ using namespace OOXMLCoreTests;
 
 namespace {
 
-XMLPatch patch(std::int64_t lower, std::int64_t upper, std::string_view replacement)
-{
+XMLPatch patch(std::int64_t lower, std::int64_t upper, std::string_view replacement) {
     const auto bytes = bytesOf(replacement);
     return {{lower, upper}, {bytes.begin(), bytes.end()}};
 }
 
-std::string applied(const std::vector<XMLPatch>& patches, std::string_view part)
-{
+std::string applied(const std::vector<XMLPatch>& patches, std::string_view part) {
     return textOf(XMLPatcher::apply(patches, bytesOf(part), "part.xml"));
 }
 
-TEST(XMLPatcher, AppliesPatchesInOffsetOrder)
-{
+TEST(XMLPatcher, AppliesPatchesInOffsetOrder) {
     struct Case {
         std::vector<XMLPatch> patches;
         std::string part;
@@ -43,12 +40,10 @@ TEST(XMLPatcher, AppliesPatchesInOffsetOrder)
         {{patch(0, 4, "")}, "<a/>", ""},
         {{patch(9, 10, "n"), patch(1, 2, "longer"), patch(5, 5, "+")}, "<a x='y'/>", "<longer x=+'y'/n"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(applied(c.patches, c.part), c.expected) << c.part;
+    for (const auto& c : cases) EXPECT_EQ(applied(c.patches, c.part), c.expected) << c.part;
 }
 
-TEST(XMLPatcher, RefusesOverlapsAndRangesOutsideThePart)
-{
+TEST(XMLPatcher, RefusesOverlapsAndRangesOutsideThePart) {
     const std::vector<std::pair<std::vector<XMLPatch>, std::string>> cases = {
         {{patch(1, 2, "R"), patch(1, 1, "I")}, "overlapping patches at byte 1"},
         {{patch(0, 3, ""), patch(2, 4, "")}, "overlapping patches at byte 2"},
@@ -57,20 +52,19 @@ TEST(XMLPatcher, RefusesOverlapsAndRangesOutsideThePart)
         {{patch(-1, 0, "")}, "patch outside the part at byte -1"},
         {{patch(3, 2, "")}, "inverted patch range at byte 3"},
     };
-    for (const auto& [patches, detail] : cases)
-        EXPECT_EQ(malformedDetail([&] { applied(patches, "<a/>"); }), detail);
+    for (const auto& [patches, detail] : cases) EXPECT_EQ(malformedDetail([&] { applied(patches, "<a/>"); }), detail);
 }
 
 // The output is built front to back in one pass; it must equal replacing each range in
 // place from the last patch to the first, which keeps every earlier offset valid.
-TEST(XMLPatcher, MatchesBackToFrontReplacement)
-{
+TEST(XMLPatcher, MatchesBackToFrontReplacement) {
     std::mt19937 random(20240611);
     const std::string part = "<p:sld><a:rPr lang=\"en-US\"/><a:t>text</a:t></p:sld>";
     for (int round = 0; round < 200; ++round) {
         std::vector<std::int64_t> cuts;
         for (int i = 0; i < 8; ++i)
-            cuts.push_back(std::uniform_int_distribution<std::int64_t>(0, static_cast<std::int64_t>(part.size()))(random));
+            cuts.push_back(
+                std::uniform_int_distribution<std::int64_t>(0, static_cast<std::int64_t>(part.size()))(random));
         std::sort(cuts.begin(), cuts.end());
         std::vector<XMLPatch> patches;
         for (std::size_t i = 0; i + 1 < cuts.size(); i += 2)
@@ -87,4 +81,4 @@ TEST(XMLPatcher, MatchesBackToFrontReplacement)
     }
 }
 
-} // namespace
+}  // namespace

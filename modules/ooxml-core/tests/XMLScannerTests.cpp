@@ -15,21 +15,19 @@ using namespace OOXMLCoreTests;
 
 namespace {
 
-std::string slice(std::string_view text, ByteRange range)
-{
+std::string slice(std::string_view text, ByteRange range) {
     return std::string(text.substr(static_cast<std::size_t>(range.lower), static_cast<std::size_t>(range.size())));
 }
 
-std::string sliceOr(std::string_view text, const std::optional<ByteRange>& range)
-{
+std::string sliceOr(std::string_view text, const std::optional<ByteRange>& range) {
     return range ? slice(text, *range) : "(none)";
 }
 
-TEST(XMLAttributeScanner, ReturnsSitesWithExactRawRanges)
-{
+TEST(XMLAttributeScanner, ReturnsSitesWithExactRawRanges) {
     const std::string part = R"(<p:sld><a:rPr lang="en-US" altLang='x&amp;y'/><a:endParaRPr lang="de"/>)"
                              R"(<a:latin typeface="Arial" lang="fr"/></p:sld>)";
-    const auto sites = XMLAttributeScanner::scan(bytesOf(part), {"a:rPr", "a:endParaRPr"}, {"lang", "altLang"}, "s.xml");
+    const auto sites =
+        XMLAttributeScanner::scan(bytesOf(part), {"a:rPr", "a:endParaRPr"}, {"lang", "altLang"}, "s.xml");
     ASSERT_EQ(sites.size(), 3u);
     EXPECT_EQ(sites[0], (XMLAttributeSite{"a:rPr", "lang", "en-US", {20, 25}, '"'}));
     EXPECT_EQ(sites[1].value, "x&y");
@@ -40,15 +38,15 @@ TEST(XMLAttributeScanner, ReturnsSitesWithExactRawRanges)
 
     EXPECT_EQ(XMLAttributeScanner::scan(bytesOf(part), {}, {"lang"}, "s.xml").size(), 3u);
     EXPECT_TRUE(XMLAttributeScanner::scan(bytesOf(part), {"a:rPr"}, {}, "s.xml").empty());
-    EXPECT_EQ(malformedDetail([&] { XMLAttributeScanner::scan(bytesOf(part + "<a x"), {}, {"lang"}, "s.xml"); }, "s.xml"),
-              "unterminated attribute name at byte " + std::to_string(part.size() + 4));
+    EXPECT_EQ(
+        malformedDetail([&] { XMLAttributeScanner::scan(bytesOf(part + "<a x"), {}, {"lang"}, "s.xml"); }, "s.xml"),
+        "unterminated attribute name at byte " + std::to_string(part.size() + 4));
 }
 
-TEST(XMLEscaping, EscapesForTheContext)
-{
+TEST(XMLEscaping, EscapesForTheContext) {
     struct Case {
         std::string text;
-        int quote; // 0: element text
+        int quote;  // 0: element text
         std::string expected;
     };
     const std::vector<Case> cases = {
@@ -68,8 +66,7 @@ TEST(XMLEscaping, EscapesForTheContext)
     }
 }
 
-TEST(XMLEscaping, RefusesTextThatCannotBeWritten)
-{
+TEST(XMLEscaping, RefusesTextThatCannotBeWritten) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {std::string("a\0b", 3), "character not allowed in XML: U+0000"},
         {"a\x01", "character not allowed in XML: U+0001"},
@@ -85,8 +82,7 @@ TEST(XMLEscaping, RefusesTextThatCannotBeWritten)
     }
 }
 
-TEST(XMLElementScanner, FirstElementFindsTheOuterMatchOfAPath)
-{
+TEST(XMLElementScanner, FirstElementFindsTheOuterMatchOfAPath) {
     const std::string theme = R"(<a:theme><a:themeElements><a:clrScheme name="O"><a:dk1/></a:clrScheme>)"
                               R"(<a:fontScheme/></a:themeElements></a:theme>)";
     const std::string nested = "<r><b><b></b><x/></b><b/></r>";
@@ -104,14 +100,14 @@ TEST(XMLElementScanner, FirstElementFindsTheOuterMatchOfAPath)
         EXPECT_EQ(sliceOr(part, XMLElementScanner::firstElement(path, bytesOf(part), "t.xml")), expected) << part;
 }
 
-TEST(XMLElementScanner, ElementsNamedReturnsOuterMatchesChosenByAttributes)
-{
+TEST(XMLElementScanner, ElementsNamedReturnsOuterMatchesChosenByAttributes) {
     const std::string part = R"(<p:sldMasterIdLst><p:sldMasterId id="1" r:id="rId1"/>)"
                              R"(<x:sldMasterId r:id="rId2"><p:sldMasterId r:id="rId3"/></x:sldMasterId>)"
                              R"(<p:sldMasterId r:id="rId3"></p:sldMasterId></p:sldMasterIdLst>)";
     auto found = [&](const XMLElementScanner::AttributePredicate& predicate) {
         std::vector<std::string> slices;
-        for (ByteRange range : XMLElementScanner::elements({"sldMasterId"}, bytesOf(part), "p.xml", {"r:id"}, predicate))
+        for (ByteRange range :
+             XMLElementScanner::elements({"sldMasterId"}, bytesOf(part), "p.xml", {"r:id"}, predicate))
             slices.push_back(slice(part, range));
         return slices;
     };
@@ -121,24 +117,22 @@ TEST(XMLElementScanner, ElementsNamedReturnsOuterMatchesChosenByAttributes)
                              R"(<p:sldMasterId r:id="rId3"></p:sldMasterId>)",
                          }));
     EXPECT_EQ(found([](const auto& attributes) { return attributes.at("r:id") == "rId3"; }),
-              (std::vector<std::string>{R"(<p:sldMasterId r:id="rId3"/>)", R"(<p:sldMasterId r:id="rId3"></p:sldMasterId>)"}));
+              (std::vector<std::string>{R"(<p:sldMasterId r:id="rId3"/>)",
+                                        R"(<p:sldMasterId r:id="rId3"></p:sldMasterId>)"}));
     EXPECT_EQ(found([](const auto& attributes) { return attributes.count("id") == 1; }), std::vector<std::string>{});
 }
 
-TEST(XMLElementScanner, DeepNestingDoesNotCrash)
-{
+TEST(XMLElementScanner, DeepNestingDoesNotCrash) {
     std::string part;
-    for (int i = 0; i < 200'000; ++i)
-        part += "<b>";
+    for (int i = 0; i < 200'000; ++i) part += "<b>";
     part += "<a:clrScheme/>";
-    for (int i = 0; i < 200'000; ++i)
-        part += "</b>";
-    EXPECT_EQ(sliceOr(part, XMLElementScanner::firstElement({"b", "a:clrScheme"}, bytesOf(part), "t.xml")), "<a:clrScheme/>");
+    for (int i = 0; i < 200'000; ++i) part += "</b>";
+    EXPECT_EQ(sliceOr(part, XMLElementScanner::firstElement({"b", "a:clrScheme"}, bytesOf(part), "t.xml")),
+              "<a:clrScheme/>");
     EXPECT_EQ(XMLElementScanner::elements({"b"}, bytesOf(part), "t.xml").size(), 1u);
 }
 
-TEST(PropertyScanner, TopLevelElementsAndRootInsertion)
-{
+TEST(PropertyScanner, TopLevelElementsAndRootInsertion) {
     const std::string core = R"(<?xml version="1.0"?><cp:coreProperties xmlns:cp="c" xmlns:dc="d">)"
                              R"(<dc:title>Deck <b></b></dc:title><cp:keywords/><dc:x>y</dc:z></cp:coreProperties>)";
     const auto sites = PropertyScanner::topLevelElements(bytesOf(core), "docProps/core.xml");
@@ -160,8 +154,7 @@ TEST(PropertyScanner, TopLevelElementsAndRootInsertion)
     EXPECT_FALSE(PropertyScanner::rootInsertion(bytesOf("<Properties><a>"), "p.xml"));
 }
 
-TEST(PropertyScanner, DeclaresPrefix)
-{
+TEST(PropertyScanner, DeclaresPrefix) {
     const std::vector<std::tuple<std::string, std::string, bool>> cases = {
         {"", "<Properties>", true},
         {"vt", R"(<Properties xmlns:vt="urn:v">)", true},
@@ -175,8 +168,7 @@ TEST(PropertyScanner, DeclaresPrefix)
         EXPECT_EQ(PropertyScanner::declaresPrefix(prefix, tag), expected) << prefix << " in " << tag;
 }
 
-TEST(RelationshipScanner, ReturnsCompleteRelationshipsWithRawTargetRanges)
-{
+TEST(RelationshipScanner, ReturnsCompleteRelationshipsWithRawTargetRanges) {
     const std::string rels = R"(<Relationships xmlns="r">)"
                              R"(<Relationship Id="rId1" Type="t/slide" Target="slides/a&amp;b.xml"/>)"
                              R"(<pr:Relationship Id="rId2" Type="t/link" Target='http://x' TargetMode="external"/>)"
@@ -192,4 +184,4 @@ TEST(RelationshipScanner, ReturnsCompleteRelationshipsWithRawTargetRanges)
     EXPECT_EQ(slice(rels, sites[1].targetRange), "http://x");
 }
 
-} // namespace
+}  // namespace

@@ -12,19 +12,16 @@
 
 namespace OOXMLCoreTests {
 
-inline std::span<const std::uint8_t> bytesOf(std::string_view text)
-{
+inline std::span<const std::uint8_t> bytesOf(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-inline std::string textOf(std::span<const std::uint8_t> bytes)
-{
+inline std::string textOf(std::span<const std::uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 // The detail of the malformedXML error that body throws for part, or a note that it did not.
-inline std::string malformedDetail(const std::function<void()>& body, const std::string& part = "part.xml")
-{
+inline std::string malformedDetail(const std::function<void()>& body, const std::string& part = "part.xml") {
     try {
         body();
     } catch (const OOXMLCore::OOXMLError& error) {
@@ -35,4 +32,4 @@ inline std::string malformedDetail(const std::function<void()>& body, const std:
     return "(no error)";
 }
 
-} // namespace OOXMLCoreTests
+}  // namespace OOXMLCoreTests

@@ -11,18 +11,15 @@ using namespace OOXMLCoreTests;
 
 namespace {
 
-std::string rangeText(ByteRange range)
-{
+std::string rangeText(ByteRange range) {
     return std::to_string(range.lower) + ".." + std::to_string(range.upper);
 }
 
 // One line per event: "<name 0..4/ attr=value@5..6'" or "</name 3..7".
-std::string trace(std::string_view input, const NameSet& attributes = {}, const NameSet& elements = {})
-{
+std::string trace(std::string_view input, const NameSet& attributes = {}, const NameSet& elements = {}) {
     std::string out;
     XMLTokenizer::walk(bytesOf(input), "part.xml", attributes, elements, [&](const XMLTokenizer::Event& event) {
-        if (!out.empty())
-            out += '\n';
+        if (!out.empty()) out += '\n';
         if (const auto* start = std::get_if<XMLTokenizer::StartTag>(&event)) {
             out += "<" + std::string(start->name) + " " + rangeText(start->range) + (start->isSelfClosing ? "/" : "");
             for (const auto& attribute : start->attributes)
@@ -43,8 +40,7 @@ struct TraceCase {
     std::string expected;
 };
 
-TEST(XMLTokenizer, ReportsTagsWithTheirByteRanges)
-{
+TEST(XMLTokenizer, ReportsTagsWithTheirByteRanges) {
     const std::vector<TraceCase> cases = {
         {"", {}, {}, ""},
         {"just text &amp; more", {}, {}, ""},
@@ -61,16 +57,16 @@ TEST(XMLTokenizer, ReportsTagsWithTheirByteRanges)
         {"<a b=\"x>y</a><z\"/><c/>", {"b"}, {}, "<a 0..18/ b=x>y</a><z@6..15\"\n<c 18..22/"},
         {"<a b=\"it's\" c='say \"hi\"'/>", {"b", "c"}, {}, "<a 0..26/ b=it's@6..10\" c=say \"hi\"@15..23'"},
         // Duplicates are reported in document order; only listed elements are considered.
-        {"<a:latin typeface='X' typeface='Y'/><b typeface='Z'/>", {"typeface"}, {"a:latin"},
+        {"<a:latin typeface='X' typeface='Y'/><b typeface='Z'/>",
+         {"typeface"},
+         {"a:latin"},
          "<a:latin 0..36/ typeface=X@19..20' typeface=Y@32..33'\n<b 36..53/"},
         {"<r:x r:id='7' id='8'/>", {"r:id"}, {}, "<r:x 0..22/ r:id=7@11..12'"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(trace(c.input, c.attributes, c.elements), c.expected) << c.input;
+    for (const auto& c : cases) EXPECT_EQ(trace(c.input, c.attributes, c.elements), c.expected) << c.input;
 }
 
-TEST(XMLTokenizer, SkipsCommentsCDATADeclarationsAndProcessingInstructions)
-{
+TEST(XMLTokenizer, SkipsCommentsCDATADeclarationsAndProcessingInstructions) {
     const std::vector<TraceCase> cases = {
         {"<!----><a/>", {}, {}, "<a 7..11/"},
         {"<!-- <b> '\" --><a/>", {}, {}, "<a 15..19/"},
@@ -79,12 +75,10 @@ TEST(XMLTokenizer, SkipsCommentsCDATADeclarationsAndProcessingInstructions)
         {"<!DOCTYPE x [<!ENTITY y 'z'>]><a/>", {}, {}, "<a 30..34/"},
         {"<!-x><a/>", {}, {}, "<a 5..9/"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(trace(c.input, c.attributes, c.elements), c.expected) << c.input;
+    for (const auto& c : cases) EXPECT_EQ(trace(c.input, c.attributes, c.elements), c.expected) << c.input;
 }
 
-TEST(XMLTokenizer, DecodesSelectedValuesOnce)
-{
+TEST(XMLTokenizer, DecodesSelectedValuesOnce) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"plain", "plain"},
         {"&amp;lt;", "&lt;"},
@@ -108,8 +102,7 @@ TEST(XMLTokenizer, DecodesSelectedValuesOnce)
     }
 }
 
-TEST(XMLTokenizer, ReplacesInvalidUTF8WithReplacementCharacters)
-{
+TEST(XMLTokenizer, ReplacesInvalidUTF8WithReplacementCharacters) {
     const std::string fffd = "\xEF\xBF\xBD";
     // Each maximal ill-formed subpart becomes one replacement character.
     EXPECT_EQ(trace("<n\xFFm v='x\xE2\x82y\xC0\xAF'/>", {"v"}),
@@ -118,8 +111,7 @@ TEST(XMLTokenizer, ReplacesInvalidUTF8WithReplacementCharacters)
     EXPECT_EQ(trace("<a>\xFF\xFE</a\xF0\x9F>", {}), "<a 0..3\n</a" + fffd + " 5..11");
 }
 
-TEST(XMLTokenizer, ReportsFaultsWithTheirByteOffset)
-{
+TEST(XMLTokenizer, ReportsFaultsWithTheirByteOffset) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"<", "'<' at end of part at byte 1"},
         {"<a>text<", "'<' at end of part at byte 8"},
@@ -143,31 +135,25 @@ TEST(XMLTokenizer, ReportsFaultsWithTheirByteOffset)
         {"<a b=", "unquoted attribute value at byte 5"},
         {"<a b='1>", "unterminated attribute value at byte 8"},
     };
-    for (const auto& [input, detail] : cases)
-        EXPECT_EQ(malformedDetail([&] { trace(input, {"b"}); }), detail) << input;
+    for (const auto& [input, detail] : cases) EXPECT_EQ(malformedDetail([&] { trace(input, {"b"}); }), detail) << input;
 }
 
-TEST(XMLTokenizer, PassesOnWhatTheHandlerThrows)
-{
+TEST(XMLTokenizer, PassesOnWhatTheHandlerThrows) {
     struct Stop {};
     int events = 0;
     EXPECT_THROW(XMLTokenizer::walk(bytesOf("<a><b/><c/>"), "part.xml",
                                     [&](const XMLTokenizer::Event&) {
-                                        if (++events == 2)
-                                            throw Stop{};
+                                        if (++events == 2) throw Stop{};
                                     }),
                  Stop);
     EXPECT_EQ(events, 2);
 }
 
-TEST(XMLTokenizer, WalksDeepAndHugeInputWithoutRecursion)
-{
+TEST(XMLTokenizer, WalksDeepAndHugeInputWithoutRecursion) {
     constexpr int depth = 500'000;
     std::string input;
-    for (int i = 0; i < depth; ++i)
-        input += "<a>";
-    for (int i = 0; i < depth; ++i)
-        input += "</a>";
+    for (int i = 0; i < depth; ++i) input += "<a>";
+    for (int i = 0; i < depth; ++i) input += "</a>";
     std::size_t starts = 0, ends = 0;
     XMLTokenizer::walk(bytesOf(input), "part.xml", [&](const XMLTokenizer::Event& event) {
         (std::holds_alternative<XMLTokenizer::StartTag>(event) ? starts : ends) += 1;
@@ -176,4 +162,4 @@ TEST(XMLTokenizer, WalksDeepAndHugeInputWithoutRecursion)
     EXPECT_EQ(ends, static_cast<std::size_t>(depth));
 }
 
-} // namespace
+}  // namespace

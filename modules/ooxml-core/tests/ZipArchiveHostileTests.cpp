@@ -17,41 +17,33 @@ constexpr std::uint64_t topBit = 0x8000000000000000ULL;
 constexpr std::uint64_t nearMax = 0x7FFFFFFFFFFFFFF0ULL;
 
 EntrySpec wideEntry(std::optional<std::uint64_t> uncompressed, std::optional<std::uint64_t> compressed,
-                    std::optional<std::uint64_t> offset)
-{
+                    std::optional<std::uint64_t> offset) {
     EntrySpec entry;
     entry.name = "big.bin";
     entry.content = toBytes(std::string(1000, 'z'));
-    if (uncompressed)
-        entry.uncompressedSize = 0xFFFFFFFF;
-    if (compressed)
-        entry.compressedSize = 0xFFFFFFFF;
-    if (offset)
-        entry.localHeaderOffset = 0xFFFFFFFF;
+    if (uncompressed) entry.uncompressedSize = 0xFFFFFFFF;
+    if (compressed) entry.compressedSize = 0xFFFFFFFF;
+    if (offset) entry.localHeaderOffset = 0xFFFFFFFF;
     entry.centralExtra = zip64ExtraBlock(uncompressed, compressed, offset);
     return entry;
 }
 
 // Builds the package, then reads every entry; returns the first error.
-std::optional<OOXMLError> openAndReadAll(const Bytes& bytes, std::int64_t maxBytes = ZipArchive::defaultMaxEntryBytes)
-{
+std::optional<OOXMLError> openAndReadAll(const Bytes& bytes, std::int64_t maxBytes = ZipArchive::defaultMaxEntryBytes) {
     return thrownBy([&] {
         const ZipArchive archive(bytes);
-        for (const auto& name : archive.entryOrder())
-            archive.read(name, maxBytes);
+        for (const auto& name : archive.entryOrder()) archive.read(name, maxBytes);
     });
 }
 
-bool isContainerFault(const std::optional<OOXMLError>& error)
-{
-    return error && (error->kind() == OOXMLError::Kind::corruptedContainer ||
-                     error->kind() == OOXMLError::Kind::crcMismatch);
+bool isContainerFault(const std::optional<OOXMLError>& error) {
+    return error &&
+           (error->kind() == OOXMLError::Kind::corruptedContainer || error->kind() == OOXMLError::Kind::crcMismatch);
 }
 
-} // namespace
+}  // namespace
 
-TEST(ZipArchiveHostile, RefusedCleanly)
-{
+TEST(ZipArchiveHostile, RefusedCleanly) {
     Bytes bomb(10 * 1024 * 1024, 0);
     EntrySpec expanding;
     expanding.name = "bomb.xml";
@@ -63,17 +55,19 @@ TEST(ZipArchiveHostile, RefusedCleanly)
     overlapping.name = "first.xml";
     overlapping.content = toBytes(std::string(200, 'q'));
     overlapping.method = 0;
-    overlapping.compressedSize = 250; // reaches into the next entry's header
+    overlapping.compressedSize = 250;  // reaches into the next entry's header
 
     struct Case {
         const char* what;
         Bytes data;
-        std::optional<OOXMLError> expected; // nullopt: any container fault will do
+        std::optional<OOXMLError> expected;  // nullopt: any container fault will do
     };
     const Case cases[] = {
-        {"uncompressed size with the top bit", PackageBuilder().add(wideEntry(topBit, std::nullopt, std::nullopt)).build(),
+        {"uncompressed size with the top bit",
+         PackageBuilder().add(wideEntry(topBit, std::nullopt, std::nullopt)).build(),
          OOXMLError::corruptedContainer("ZIP64 value out of range")},
-        {"compressed size with the top bit", PackageBuilder().add(wideEntry(std::nullopt, topBit, std::nullopt)).build(),
+        {"compressed size with the top bit",
+         PackageBuilder().add(wideEntry(std::nullopt, topBit, std::nullopt)).build(),
          OOXMLError::corruptedContainer("ZIP64 value out of range")},
         {"offset with the top bit", PackageBuilder().add(wideEntry(std::nullopt, std::nullopt, topBit)).build(),
          OOXMLError::corruptedContainer("ZIP64 value out of range")},
@@ -86,7 +80,8 @@ TEST(ZipArchiveHostile, RefusedCleanly)
          OOXMLError::corruptedContainer("bad central directory entry")},
         {"locator offset with the top bit", PackageBuilder().zip64({.recordOffset = ~0ULL}).build(),
          OOXMLError::corruptedContainer("ZIP64 end of central directory not found")},
-        {"local header offset near the limit", PackageBuilder().add(wideEntry(std::nullopt, std::nullopt, nearMax)).build(),
+        {"local header offset near the limit",
+         PackageBuilder().add(wideEntry(std::nullopt, std::nullopt, nearMax)).build(),
          OOXMLError::corruptedContainer("local header offset past the end of the file")},
         {"data start plus compressed size overflows",
          PackageBuilder().add(wideEntry(std::nullopt, nearMax, std::nullopt)).build(),
@@ -108,20 +103,21 @@ TEST(ZipArchiveHostile, RefusedCleanly)
     }
 }
 
-TEST(ZipArchiveHostile, CapAppliesToStoredAndDeflatedEntries)
-{
-    const auto bytes = PackageBuilder().add("d.xml", std::string(300, 'd')).addStored("s.xml", std::string(300, 's')).build();
+TEST(ZipArchiveHostile, CapAppliesToStoredAndDeflatedEntries) {
+    const auto bytes =
+        PackageBuilder().add("d.xml", std::string(300, 'd')).addStored("s.xml", std::string(300, 's')).build();
     const ZipArchive archive(bytes);
     EXPECT_EQ(archive.read("d.xml", 300).size(), 300u);
     EXPECT_EQ(archive.read("s.xml", 300).size(), 300u);
-    EXPECT_EQ(thrownBy([&] { archive.read("d.xml", 299); }), OOXMLError::corruptedContainer("entry too large for d.xml"));
-    EXPECT_EQ(thrownBy([&] { archive.read("s.xml", 299); }), OOXMLError::corruptedContainer("entry too large for s.xml"));
+    EXPECT_EQ(thrownBy([&] { archive.read("d.xml", 299); }),
+              OOXMLError::corruptedContainer("entry too large for d.xml"));
+    EXPECT_EQ(thrownBy([&] { archive.read("s.xml", 299); }),
+              OOXMLError::corruptedContainer("entry too large for s.xml"));
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
 // The sanitizer aborts on impossible allocations instead of throwing, so this runs in normal builds only.
-TEST(ZipArchiveHostile, FailedAllocationIsCorruption)
-{
+TEST(ZipArchiveHostile, FailedAllocationIsCorruption) {
     const auto bytes = PackageBuilder().add(wideEntry(1ULL << 62, std::nullopt, std::nullopt)).build();
     EXPECT_EQ(openAndReadAll(bytes, std::numeric_limits<std::int64_t>::max()),
               OOXMLError::corruptedContainer("not enough memory for big.bin"));
@@ -129,8 +125,7 @@ TEST(ZipArchiveHostile, FailedAllocationIsCorruption)
 #endif
 
 // Every truncation and every flipped byte of a small package either reads or fails with a container fault.
-TEST(ZipArchiveHostile, DamagedCopiesNeverEscape)
-{
+TEST(ZipArchiveHostile, DamagedCopiesNeverEscape) {
     EntrySpec described;
     described.name = "ppt/slides/slide1.xml";
     described.content = toBytes(std::string(120, 's'));

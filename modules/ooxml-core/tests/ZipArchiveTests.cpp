@@ -12,21 +12,18 @@ using OOXMLCore::ZipArchive;
 
 namespace {
 
-Bytes emptyEndRecord()
-{
+Bytes emptyEndRecord() {
     return PackageBuilder().build();
 }
 
-} // namespace
+}  // namespace
 
-TEST(CRC32, KnownValues)
-{
+TEST(CRC32, KnownValues) {
     EXPECT_EQ(OOXMLCore::CRC32::checksum({}), 0u);
     EXPECT_EQ(OOXMLCore::CRC32::checksum(toBytes("123456789")), 0xCBF43926u);
 }
 
-TEST(ZipArchive, ReadsStoredDeflatedAndDescribedEntries)
-{
+TEST(ZipArchive, ReadsStoredDeflatedAndDescribedEntries) {
     EntrySpec described;
     described.name = "ppt/slides/slide1.xml";
     described.content = toBytes(std::string(500, 'x'));
@@ -47,9 +44,9 @@ TEST(ZipArchive, ReadsStoredDeflatedAndDescribedEntries)
                            .add(wide)
                            .build();
     const ZipArchive archive(bytes);
-    EXPECT_EQ(archive.entryOrder(), (std::vector<std::string>{"[Content_Types].xml", "ppt/presentation.xml",
-                                                             "ppt/slides/slide1.xml", "ppt/slides/slide2.xml",
-                                                             "ppt/media/big.bin"}));
+    EXPECT_EQ(archive.entryOrder(),
+              (std::vector<std::string>{"[Content_Types].xml", "ppt/presentation.xml", "ppt/slides/slide1.xml",
+                                        "ppt/slides/slide2.xml", "ppt/media/big.bin"}));
     EXPECT_TRUE(archive.usesZip64());
     EXPECT_EQ(archive.byteCount(), static_cast<std::int64_t>(bytes.size()));
     EXPECT_EQ(toString(archive.read("[Content_Types].xml")), "<Types/>");
@@ -69,11 +66,10 @@ TEST(ZipArchive, ReadsStoredDeflatedAndDescribedEntries)
               OOXMLError::missingEntry("PPT/presentation.xml"));
 
     const ZipArchive copy = archive;
-    EXPECT_EQ(copy.data().get(), archive.data().get()); // copies share the bytes
+    EXPECT_EQ(copy.data().get(), archive.data().get());  // copies share the bytes
 }
 
-TEST(ZipArchive, EndRecordAndComment)
-{
+TEST(ZipArchive, EndRecordAndComment) {
     const ZipArchive empty(emptyEndRecord());
     EXPECT_TRUE(empty.entries().empty());
     EXPECT_TRUE(empty.comment().empty());
@@ -95,8 +91,7 @@ TEST(ZipArchive, EndRecordAndComment)
     EXPECT_TRUE(ZipArchive(twice).entries().empty());
 }
 
-TEST(ZipArchive, DirectoryShapes)
-{
+TEST(ZipArchive, DirectoryShapes) {
     // Duplicates: both names listed, the later record wins.
     const ZipArchive duplicates(PackageBuilder().add("a.xml", "first").add("a.xml", "second!").build());
     EXPECT_EQ(duplicates.entryOrder().size(), 2u);
@@ -104,7 +99,8 @@ TEST(ZipArchive, DirectoryShapes)
     EXPECT_EQ(toString(duplicates.read("a.xml")), "second!");
 
     // Records beyond the stated directory size but inside the data are accepted.
-    const ZipArchive beyond(PackageBuilder().add("a.xml", "a").add("b.xml", "b").endRecord({.directorySize = 10}).build());
+    const ZipArchive beyond(
+        PackageBuilder().add("a.xml", "a").add("b.xml", "b").endRecord({.directorySize = 10}).build());
     EXPECT_EQ(beyond.entries().size(), 2u);
 
     // Invalid UTF-8 in a name is replaced, not refused.
@@ -112,7 +108,9 @@ TEST(ZipArchive, DirectoryShapes)
     odd.name = "x";
     odd.rawName = Bytes{'a', 0xFF, 'b', 0xE2, 0x82};
     const ZipArchive named(PackageBuilder().add(odd).build());
-    EXPECT_EQ(named.entryOrder().front(), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+    EXPECT_EQ(named.entryOrder().front(),
+              "a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD");
 
     // A deflated entry of size 0 and CRC 0 is empty without decoding its (bogus) data.
     EntrySpec empty;
@@ -131,8 +129,7 @@ TEST(ZipArchive, DirectoryShapes)
     EXPECT_EQ(toString(zip64.read("w.xml")), "<w/>");
 }
 
-TEST(ZipArchive, StructuralRefusals)
-{
+TEST(ZipArchive, StructuralRefusals) {
     const auto entryWith = [](auto change) {
         EntrySpec entry;
         entry.name = "a.xml";
@@ -150,7 +147,8 @@ TEST(ZipArchive, StructuralRefusals)
         record.resize(46, 0);
         record[28] = 0xFF;
         recordPastEnd = record;
-        const Bytes end = PackageBuilder().endRecord({.entryCount = 1, .directorySize = 46, .directoryOffset = 0}).build();
+        const Bytes end =
+            PackageBuilder().endRecord({.entryCount = 1, .directorySize = 46, .directoryOffset = 0}).build();
         recordPastEnd.insert(recordPastEnd.end(), end.begin(), end.end());
     }
 
@@ -174,26 +172,22 @@ TEST(ZipArchive, StructuralRefusals)
          "bad central directory entry"},
         {"central signature damaged", noCentralSignature, "bad central directory entry"},
         {"record past the end", recordPastEnd, "central directory entry runs past the end of the file"},
-        {"marker without ZIP64 block",
-         entryWith([](EntrySpec& e) {
+        {"marker without ZIP64 block", entryWith([](EntrySpec& e) {
              e.compressedSize = 0xFFFFFFFF;
              e.centralExtra = extraBlock(0x5455, Bytes(5, 0));
          }),
          "ZIP64 extra field missing or incomplete"},
-        {"ZIP64 block of size 0",
-         entryWith([](EntrySpec& e) {
+        {"ZIP64 block of size 0", entryWith([](EntrySpec& e) {
              e.compressedSize = 0xFFFFFFFF;
              e.centralExtra = extraBlock(0x0001, {});
          }),
          "ZIP64 extra field missing or incomplete"},
-        {"ZIP64 value still the marker",
-         entryWith([](EntrySpec& e) {
+        {"ZIP64 value still the marker", entryWith([](EntrySpec& e) {
              e.compressedSize = 0xFFFFFFFF;
              e.centralExtra = zip64ExtraBlock(std::nullopt, 0xFFFFFFFF, std::nullopt);
          }),
          "ZIP64 extra field missing or incomplete"},
-        {"extra block longer than the field",
-         entryWith([](EntrySpec& e) {
+        {"extra block longer than the field", entryWith([](EntrySpec& e) {
              e.uncompressedSize = 0xFFFFFFFF;
              e.centralExtra = Bytes{0x01, 0x00, 0x08, 0x00, 1, 2, 3};
          }),
@@ -202,12 +196,10 @@ TEST(ZipArchive, StructuralRefusals)
          "local header offset past the end of the file"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(thrownBy([&] { ZipArchive archive(c.data); }), OOXMLError::corruptedContainer(c.detail))
-            << c.what;
+        EXPECT_EQ(thrownBy([&] { ZipArchive archive(c.data); }), OOXMLError::corruptedContainer(c.detail)) << c.what;
 }
 
-TEST(ZipArchive, ReadRefusals)
-{
+TEST(ZipArchive, ReadRefusals) {
     const std::string text(300, 'a');
     const auto readOne = [&](auto change) {
         EntrySpec entry;
@@ -231,18 +223,24 @@ TEST(ZipArchive, ReadRefusals)
          OOXMLError::corruptedContainer("truncated data for p.xml")},
         {"method 12", readOne([](EntrySpec& e) { e.method = 12; }),
          OOXMLError::corruptedContainer("unsupported compression method 12 for p.xml")},
-        {"stored bytes altered", readOne([](EntrySpec& e) { e.method = 0; e.payload = Bytes(300, 'b'); }),
+        {"stored bytes altered", readOne([](EntrySpec& e) {
+             e.method = 0;
+             e.payload = Bytes(300, 'b');
+         }),
          OOXMLError::crcMismatch("p.xml")},
         {"size one too large", readOne([](EntrySpec& e) { e.uncompressedSize = 301; }),
          OOXMLError::corruptedContainer("inflate produced 300 of 301 bytes for p.xml")},
         {"size one too small", readOne([](EntrySpec& e) { e.uncompressedSize = 299; }),
          OOXMLError::crcMismatch("p.xml")},
-        {"damaged stream", readOne([](EntrySpec& e) { e.payload = Bytes{0xFF, 0xFF, 0xFF, 0xFF}; }),
+        {"damaged stream", readOne([](EntrySpec& e) {
+             e.payload = Bytes{0xFF, 0xFF, 0xFF, 0xFF};
+         }),
          OOXMLError::corruptedContainer("inflate produced 0 of 300 bytes for p.xml")},
-        {"encrypted entry decoded like any other",
-         readOne([](EntrySpec& e) { e.flag = 1; e.payload = Bytes(40, 0xFF); }),
+        {"encrypted entry decoded like any other", readOne([](EntrySpec& e) {
+             e.flag = 1;
+             e.payload = Bytes(40, 0xFF);
+         }),
          OOXMLError::corruptedContainer("inflate produced 0 of 300 bytes for p.xml")},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.thrown, c.expected) << c.what << ": " << describe(c.thrown);
+    for (const auto& c : cases) EXPECT_EQ(c.thrown, c.expected) << c.what << ": " << describe(c.thrown);
 }

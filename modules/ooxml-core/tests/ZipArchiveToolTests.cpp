@@ -17,23 +17,21 @@ namespace {
 
 const std::string slideText = [] {
     std::string text = "<p:sld>";
-    for (int i = 0; i < 200; ++i)
-        text += "<a:t>Quarterly review " + std::to_string(i) + "</a:t>";
+    for (int i = 0; i < 200; ++i) text += "<a:t>Quarterly review " + std::to_string(i) + "</a:t>";
     return text + "</p:sld>";
 }();
 
 // Reads every entry and checks it against the expected contents; then rewrites the package with
 // one part replaced and checks the result reads back.
-void expectPackage(const Bytes& bytes, const std::map<std::string, std::string>& expected, const std::string& what)
-{
+void expectPackage(const Bytes& bytes, const std::map<std::string, std::string>& expected, const std::string& what) {
     SCOPED_TRACE(what);
     const ZipArchive archive(bytes);
     ASSERT_EQ(archive.entries().size(), expected.size());
-    for (const auto& [name, content] : expected)
-        EXPECT_EQ(toString(archive.read(name)), content) << name;
+    for (const auto& [name, content] : expected) EXPECT_EQ(toString(archive.read(name)), content) << name;
 
     if (archive.usesZip64()) {
-        EXPECT_EQ(thrownBy([&] { ZipWriter::write(archive, {}, {}); }), OOXMLError::unsupportedForWriting("ZIP64 package"));
+        EXPECT_EQ(thrownBy([&] { ZipWriter::write(archive, {}, {}); }),
+                  OOXMLError::unsupportedForWriting("ZIP64 package"));
         return;
     }
     const std::string& first = expected.begin()->first;
@@ -46,12 +44,10 @@ void expectPackage(const Bytes& bytes, const std::map<std::string, std::string>&
     }
 }
 
-} // namespace
+}  // namespace
 
-TEST(ZipArchiveTools, ReadsPythonZipfileArchives)
-{
-    if (!toolAvailable("python3"))
-        GTEST_SKIP() << "python3 not installed";
+TEST(ZipArchiveTools, ReadsPythonZipfileArchives) {
+    if (!toolAvailable("python3")) GTEST_SKIP() << "python3 not installed";
     const TemporaryFolder folder;
     writeFile(folder / "slide.xml", toBytes(slideText));
     const std::string script =
@@ -77,10 +73,8 @@ TEST(ZipArchiveTools, ReadsPythonZipfileArchives)
                   {{"ppt/slides/slide1.xml", slideText}, {"docProps/app.xml", "<Properties/>"}}, "zipfile ZIP64");
 }
 
-TEST(ZipArchiveTools, ReadsInfoZipArchives)
-{
-    if (!toolAvailable("zip"))
-        GTEST_SKIP() << "zip not installed";
+TEST(ZipArchiveTools, ReadsInfoZipArchives) {
+    if (!toolAvailable("zip")) GTEST_SKIP() << "zip not installed";
     const TemporaryFolder folder;
     writeFile(folder / "slide.xml", toBytes(slideText));
     writeFile(folder / "note.txt", toBytes("n"));

@@ -17,8 +17,7 @@ namespace {
 
 const std::string compressible(2000, 'x');
 
-EntrySpec entry(std::string name, std::string content, std::uint16_t method = 8)
-{
+EntrySpec entry(std::string name, std::string content, std::uint16_t method = 8) {
     EntrySpec spec;
     spec.name = std::move(name);
     spec.content = toBytes(content);
@@ -28,8 +27,7 @@ EntrySpec entry(std::string name, std::string content, std::uint16_t method = 8)
 
 // A package with every shape the writer copies: stored, deflated, data descriptors with and
 // without signature, extra fields, entry comments and an archive comment.
-PackageBuilder mixedPackage()
-{
+PackageBuilder mixedPackage() {
     EntrySpec described = entry("ppt/slides/slide1.xml", compressible);
     described.descriptor = EntrySpec::Descriptor::withSignature;
     EntrySpec bare = entry("ppt/slides/slide2.xml", "<p:sld/>");
@@ -48,8 +46,7 @@ PackageBuilder mixedPackage()
 }
 
 // The bytes of each entry's local span in a package whose spans are contiguous.
-std::map<std::string, Bytes> localSpans(const Bytes& bytes)
-{
+std::map<std::string, Bytes> localSpans(const Bytes& bytes) {
     const ZipArchive archive(bytes);
     std::vector<std::pair<std::int64_t, std::string>> starts;
     std::int64_t directory = archive.byteCount();
@@ -66,8 +63,7 @@ std::map<std::string, Bytes> localSpans(const Bytes& bytes)
     return spans;
 }
 
-void expectToolsAccept(const Bytes& bytes)
-{
+void expectToolsAccept(const Bytes& bytes) {
     const TemporaryFolder folder;
     writeFile(folder / "out.zip", bytes);
     if (toolAvailable("unzip")) {
@@ -78,16 +74,14 @@ void expectToolsAccept(const Bytes& bytes)
     }
 }
 
-} // namespace
+}  // namespace
 
-TEST(ZipWriter, UnchangedPackageIsReproducedExactly)
-{
+TEST(ZipWriter, UnchangedPackageIsReproducedExactly) {
     const Bytes source = mixedPackage().build();
     EXPECT_EQ(ZipWriter::write(ZipArchive(source), {}, {}), source);
 }
 
-TEST(ZipWriter, ReplacesAndRemovesCopyingEverythingElse)
-{
+TEST(ZipWriter, ReplacesAndRemovesCopyingEverythingElse) {
     const Bytes source = mixedPackage().build();
     const ZipArchive archive(source);
     const std::map<std::string, Bytes> replacing{
@@ -99,10 +93,9 @@ TEST(ZipWriter, ReplacesAndRemovesCopyingEverythingElse)
     const ZipArchive result(out);
 
     EXPECT_EQ(result.entryOrder(), (std::vector<std::string>{"[Content_Types].xml", "ppt/slides/slide1.xml",
-                                                            "docProps/core.xml", "ppt/media/image1.png"}));
+                                                             "docProps/core.xml", "ppt/media/image1.png"}));
     EXPECT_EQ(result.comment(), toBytes("archive note"));
-    for (const auto& [name, content] : replacing)
-        EXPECT_EQ(result.read(name), content) << name;
+    for (const auto& [name, content] : replacing) EXPECT_EQ(result.read(name), content) << name;
     EXPECT_EQ(toString(result.read("docProps/core.xml")), "<cp:coreProperties/>");
 
     const auto& deflated = result.entries().at("ppt/slides/slide1.xml");
@@ -134,8 +127,7 @@ TEST(ZipWriter, ReplacesAndRemovesCopyingEverythingElse)
     expectToolsAccept(out);
 }
 
-TEST(ZipWriter, KeepsDataDescriptorsOfUntouchedEntries)
-{
+TEST(ZipWriter, KeepsDataDescriptorsOfUntouchedEntries) {
     const Bytes source = mixedPackage().build();
     const Bytes out = ZipWriter::write(ZipArchive(source), {{"[Content_Types].xml", toBytes("<Types/>!")}}, {});
     const auto before = localSpans(source);
@@ -145,8 +137,7 @@ TEST(ZipWriter, KeepsDataDescriptorsOfUntouchedEntries)
     expectToolsAccept(out);
 }
 
-TEST(ZipWriter, DropsBytesOutsideEntries)
-{
+TEST(ZipWriter, DropsBytesOutsideEntries) {
     EntrySpec gapped = entry("a.xml", "<a/>");
     gapped.gapAfter = Bytes(50, 0xEE);
     const Bytes source = PackageBuilder().add(gapped).add("b.xml", "<b/>").trailingBytes({}).build();
@@ -161,8 +152,7 @@ TEST(ZipWriter, DropsBytesOutsideEntries)
     EXPECT_EQ(ZipArchive(removedAll).comment(), toBytes("archive note"));
 }
 
-TEST(ZipWriter, Refusals)
-{
+TEST(ZipWriter, Refusals) {
     EntrySpec wide = entry("w.xml", "<w/>");
     wide.zip64 = true;
     EntrySpec locked = entry("locked.xml", "<l/>");
@@ -190,20 +180,38 @@ TEST(ZipWriter, Refusals)
     };
     const Case cases[] = {
         {"ZIP64", PackageBuilder().add(wide).build(), {}, {}, OOXMLError::unsupportedForWriting("ZIP64 package")},
-        {"duplicates", PackageBuilder().add("a.xml", "1").add("a.xml", "2").build(), {}, {},
+        {"duplicates",
+         PackageBuilder().add("a.xml", "1").add("a.xml", "2").build(),
+         {},
+         {},
          OOXMLError::unsupportedForWriting("duplicate entry names")},
         {"unknown replacement", plain, {{"c.xml", {}}}, {}, OOXMLError::missingEntry("c.xml")},
         {"unknown removal", plain, {}, {"C.xml"}, OOXMLError::missingEntry("C.xml")},
-        {"replaced and removed", plain, {{"a.xml", {}}}, {"a.xml"},
+        {"replaced and removed",
+         plain,
+         {{"a.xml", {}}},
+         {"a.xml"},
          OOXMLError::unsupportedForWriting("a.xml is both replaced and removed")},
-        {"encrypted", PackageBuilder().add("a.xml", "<a/>").add(locked).build(), {}, {},
+        {"encrypted",
+         PackageBuilder().add("a.xml", "<a/>").add(locked).build(),
+         {},
+         {},
          OOXMLError::unsupportedForWriting("encrypted entry locked.xml")},
-        {"leading bytes", PackageBuilder().leadingBytes({'M', 'Z'}).add("a.xml", "<a/>").build(), {}, {},
+        {"leading bytes",
+         PackageBuilder().leadingBytes({'M', 'Z'}).add("a.xml", "<a/>").build(),
+         {},
+         {},
          OOXMLError::unsupportedForWriting("2 bytes precede the first entry")},
         {"local header moved", damagedLocal, {}, {}, OOXMLError::corruptedContainer("bad local header for b.xml")},
-        {"data past the end", PackageBuilder().add(overlong).build(), {}, {},
+        {"data past the end",
+         PackageBuilder().add(overlong).build(),
+         {},
+         {},
          OOXMLError::corruptedContainer("truncated data for a.xml")},
-        {"data descriptor past the end", PackageBuilder().add(described).build(), {}, {},
+        {"data descriptor past the end",
+         PackageBuilder().add(described).build(),
+         {},
+         {},
          OOXMLError::corruptedContainer("truncated data descriptor for d.xml")},
     };
     for (const auto& c : cases) {
@@ -218,29 +226,26 @@ namespace {
 // Keeps each piece as written, and where it came from.
 class RecordingSink final : public OOXMLCore::ByteSink {
 public:
-    void write(std::span<const std::uint8_t> bytes) override
-    {
+    void write(std::span<const std::uint8_t> bytes) override {
         pieces.emplace_back(bytes.begin(), bytes.end());
         origins.push_back(bytes.data());
     }
-    Bytes joined() const
-    {
+    Bytes joined() const {
         Bytes all;
-        for (const Bytes& piece : pieces)
-            all.insert(all.end(), piece.begin(), piece.end());
+        for (const Bytes& piece : pieces) all.insert(all.end(), piece.begin(), piece.end());
         return all;
     }
     std::vector<Bytes> pieces;
     std::vector<const std::uint8_t*> origins;
 };
 
-} // namespace
+}  // namespace
 
-TEST(ZipWriter, StreamedPackageEqualsTheBuiltOne)
-{
+TEST(ZipWriter, StreamedPackageEqualsTheBuiltOne) {
     const Bytes source = mixedPackage().build();
     const ZipArchive archive(source);
-    const std::map<std::string, Bytes> replacing{{"ppt/slides/slide1.xml", toBytes("<p:sld>" + compressible + "</p:sld>")}};
+    const std::map<std::string, Bytes> replacing{
+        {"ppt/slides/slide1.xml", toBytes("<p:sld>" + compressible + "</p:sld>")}};
     const std::set<std::string> removing{"ppt/slides/slide2.xml"};
 
     RecordingSink sink;
@@ -250,7 +255,8 @@ TEST(ZipWriter, StreamedPackageEqualsTheBuiltOne)
     // Untouched neighbours go out as one piece, straight from the source's buffer.
     const auto spans = localSpans(source);
     Bytes neighbours = spans.at("docProps/core.xml");
-    neighbours.insert(neighbours.end(), spans.at("ppt/media/image1.png").begin(), spans.at("ppt/media/image1.png").end());
+    neighbours.insert(neighbours.end(), spans.at("ppt/media/image1.png").begin(),
+                      spans.at("ppt/media/image1.png").end());
     const auto found = std::find(sink.pieces.begin(), sink.pieces.end(), neighbours);
     ASSERT_NE(found, sink.pieces.end());
     const auto* origin = sink.origins[static_cast<std::size_t>(found - sink.pieces.begin())];

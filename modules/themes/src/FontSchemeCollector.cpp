@@ -2,8 +2,7 @@
 
 namespace Themes {
 
-void FontSchemeCollector::enter(std::string_view local, const Platform::XMLAttributes& attributes,
-                                int relativeDepth) {
+void FontSchemeCollector::enter(std::string_view local, const Platform::XMLAttributes& attributes, int relativeDepth) {
     if (relativeDepth == 1) {
         if (local == "majorFont") currentRole_ = ThemeFontRole::major;
         if (local == "minorFont") currentRole_ = ThemeFontRole::minor;

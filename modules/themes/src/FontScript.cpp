@@ -10,11 +10,16 @@ const std::set<FontScript>& fontScriptPhysicalSlots() {
 
 std::string_view caseName(FontScript script) {
     switch (script) {
-    case FontScript::latin: return "latin";
-    case FontScript::japanese: return "japanese";
-    case FontScript::eastAsian: return "eastAsian";
-    case FontScript::complexScript: return "complexScript";
-    case FontScript::symbol: return "symbol";
+        case FontScript::latin:
+            return "latin";
+        case FontScript::japanese:
+            return "japanese";
+        case FontScript::eastAsian:
+            return "eastAsian";
+        case FontScript::complexScript:
+            return "complexScript";
+        case FontScript::symbol:
+            return "symbol";
     }
     return {};
 }

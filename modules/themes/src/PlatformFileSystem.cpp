@@ -43,7 +43,9 @@ std::vector<FileSystem::Entry> PlatformFileSystem::listFolder(const fs::path& fo
     return entries;
 }
 
-void PlatformFileSystem::createFolders(const fs::path& folder) { fs::create_directories(folder); }
+void PlatformFileSystem::createFolders(const fs::path& folder) {
+    fs::create_directories(folder);
+}
 
 std::vector<std::uint8_t> PlatformFileSystem::readFile(const fs::path& path) {
     struct stat info {};
@@ -61,16 +63,24 @@ void PlatformFileSystem::replaceFile(const fs::path& replacement, const fs::path
     Platform::replaceFile(replacement, target);
 }
 
-void PlatformFileSystem::moveNoReplace(const fs::path& from, const fs::path& to) { Platform::moveNoReplace(from, to); }
+void PlatformFileSystem::moveNoReplace(const fs::path& from, const fs::path& to) {
+    Platform::moveNoReplace(from, to);
+}
 
-void PlatformFileSystem::copyNoReplace(const fs::path& from, const fs::path& to) { Platform::copyNoReplace(from, to); }
+void PlatformFileSystem::copyNoReplace(const fs::path& from, const fs::path& to) {
+    Platform::copyNoReplace(from, to);
+}
 
 void PlatformFileSystem::remove(const fs::path& path) {
     if (!fs::remove(path)) throwError(std::errc::no_such_file_or_directory, path.string());
 }
 
-void PlatformFileSystem::moveToTrash(const fs::path& path) { Platform::moveToTrash(path); }
+void PlatformFileSystem::moveToTrash(const fs::path& path) {
+    Platform::moveToTrash(path);
+}
 
-bool PlatformFileSystem::isSameFile(const fs::path& a, const fs::path& b) { return Platform::isSameFile(a, b); }
+bool PlatformFileSystem::isSameFile(const fs::path& a, const fs::path& b) {
+    return Platform::isSameFile(a, b);
+}
 
 }  // namespace Themes

@@ -31,14 +31,29 @@ std::string escaped(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\t': out += "&#9;"; break;
-        case '\n': out += "&#10;"; break;
-        case '\r': out += "&#13;"; break;
-        default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\t':
+                out += "&#9;";
+                break;
+            case '\n':
+                out += "&#10;";
+                break;
+            case '\r':
+                out += "&#13;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -70,8 +85,7 @@ void appendFontSet(std::string& out, std::string_view element, const ThemeFontSe
     std::sort(entries.begin(), entries.end(),
               [](const auto& a, const auto& b) { return a.first->rawValue < b.first->rawValue; });
     for (const auto& [tag, face] : entries) {
-        out += "    <a:font script=\"" + escaped(tag->rawValue) + "\" typeface=\"" + escaped(face->rawValue) +
-               "\"/>\n";
+        out += "    <a:font script=\"" + escaped(tag->rawValue) + "\" typeface=\"" + escaped(face->rawValue) + "\"/>\n";
     }
     out += "  </a:" + std::string(element) + ">\n";
 }
@@ -131,8 +145,7 @@ private:
 
 /// Runs the parser; a parse failure wins over anything collected before it.
 template <class Collector>
-std::optional<Collector> collect(std::span<const std::uint8_t> data, std::string_view root,
-                                 std::string_view fileName) {
+std::optional<Collector> collect(std::span<const std::uint8_t> data, std::string_view root, std::string_view fileName) {
     StandaloneSchemeDelegate<Collector> delegate(root);
     try {
         Platform::parseXML(data, delegate);
@@ -150,8 +163,8 @@ std::string fontSchemeElement(std::string_view name, const ThemeFontSet& major, 
     requireXMLText(name, "the scheme name");
     checkFontSet(major, "major");
     checkFontSet(minor, "minor");
-    std::string out = "<a:fontScheme xmlns:a=\"" + std::string(drawingMLNamespace) + "\" name=\"" + escaped(name) +
-                      "\">\n";
+    std::string out =
+        "<a:fontScheme xmlns:a=\"" + std::string(drawingMLNamespace) + "\" name=\"" + escaped(name) + "\">\n";
     appendFontSet(out, "majorFont", major);
     appendFontSet(out, "minorFont", minor);
     out += "</a:fontScheme>\n";
@@ -165,8 +178,8 @@ std::string colorSchemeElement(const ThemeColorScheme& scheme) {
             requireXMLText(system->name.rawValue, "the system color of " + std::string(toString(slot)));
         }
     }
-    std::string out = "<a:clrScheme xmlns:a=\"" + std::string(drawingMLNamespace) + "\" name=\"" +
-                      escaped(scheme.name()) + "\">\n";
+    std::string out =
+        "<a:clrScheme xmlns:a=\"" + std::string(drawingMLNamespace) + "\" name=\"" + escaped(scheme.name()) + "\">\n";
     for (const auto& [element, slot] : ClrSchemeCollector::canonicalOrder()) {
         const std::string tag(element);
         out += "  <a:" + tag + ">" + colorElement(scheme[slot]) + "</a:" + tag + ">\n";

@@ -112,11 +112,11 @@ void ThemeDesignsFile::write(const std::vector<ThemeDesign>& designs) const {
     }
     const std::string text = encode(designs);
     try {
-        Platform::writeFileAtomically(
-            path_, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        Platform::writeFileAtomically(path_,
+                                      std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     } catch (const std::system_error& error) {
-        throw PresentationThemeError::writeFailed(std::string(fileName) + " could not be saved: " +
-                                                  error.code().message());
+        throw PresentationThemeError::writeFailed(std::string(fileName) +
+                                                  " could not be saved: " + error.code().message());
     }
 }
 

@@ -55,34 +55,61 @@ constexpr std::array<FontScript, 5> allFontScripts = {FontScript::latin, FontScr
 
 }  // namespace
 
-JSONValue encodeJSON(const FontName& value) { return value.rawValue; }
-JSONValue encodeJSON(const ScriptTag& value) { return value.rawValue; }
-JSONValue encodeJSON(const LanguageTag& value) { return value.rawValue; }
-JSONValue encodeJSON(const ThemeID& value) { return value.rawValue; }
-JSONValue encodeJSON(const SystemThemeColor& value) { return value.rawValue; }
+JSONValue encodeJSON(const FontName& value) {
+    return value.rawValue;
+}
+JSONValue encodeJSON(const ScriptTag& value) {
+    return value.rawValue;
+}
+JSONValue encodeJSON(const LanguageTag& value) {
+    return value.rawValue;
+}
+JSONValue encodeJSON(const ThemeID& value) {
+    return value.rawValue;
+}
+JSONValue encodeJSON(const SystemThemeColor& value) {
+    return value.rawValue;
+}
 
-template <> FontName decodeJSON<FontName>(const JSONValue& json) { return decodeText<FontName>(json); }
-template <> ScriptTag decodeJSON<ScriptTag>(const JSONValue& json) { return decodeText<ScriptTag>(json); }
-template <> LanguageTag decodeJSON<LanguageTag>(const JSONValue& json) { return decodeText<LanguageTag>(json); }
-template <> ThemeID decodeJSON<ThemeID>(const JSONValue& json) { return decodeText<ThemeID>(json); }
-template <> SystemThemeColor decodeJSON<SystemThemeColor>(const JSONValue& json) {
+template <>
+FontName decodeJSON<FontName>(const JSONValue& json) {
+    return decodeText<FontName>(json);
+}
+template <>
+ScriptTag decodeJSON<ScriptTag>(const JSONValue& json) {
+    return decodeText<ScriptTag>(json);
+}
+template <>
+LanguageTag decodeJSON<LanguageTag>(const JSONValue& json) {
+    return decodeText<LanguageTag>(json);
+}
+template <>
+ThemeID decodeJSON<ThemeID>(const JSONValue& json) {
+    return decodeText<ThemeID>(json);
+}
+template <>
+SystemThemeColor decodeJSON<SystemThemeColor>(const JSONValue& json) {
     return decodeText<SystemThemeColor>(json);
 }
 
-// MARK: Colors
+// ---- Colors ----
 
 JSONValue encodeJSON(const SRGBColor& value) {
     return {{"red", value.red}, {"green", value.green}, {"blue", value.blue}};
 }
 
-template <> SRGBColor decodeJSON<SRGBColor>(const JSONValue& json) {
+template <>
+SRGBColor decodeJSON<SRGBColor>(const JSONValue& json) {
     return {JSON::decodeUInt8(JSON::member(json, "red")), JSON::decodeUInt8(JSON::member(json, "green")),
             JSON::decodeUInt8(JSON::member(json, "blue"))};
 }
 
-JSONValue encodeJSON(ThemeColorSlot value) { return std::string(toString(value)); }
+JSONValue encodeJSON(ThemeColorSlot value) {
+    return std::string(toString(value));
+}
 
-template <> ThemeColorSlot decodeJSON<ThemeColorSlot>(const JSONValue& json) {
+template <>
+ThemeColorSlot decodeJSON<ThemeColorSlot>(const JSONValue& json) {
     const std::string text = JSON::decodeString(json);
     if (auto slot = fromString<ThemeColorSlot>(text)) return *slot;
     throw DecodingError("unknown ThemeColorSlot \"" + text + "\"");
@@ -96,7 +123,8 @@ JSONValue encodeJSON(const ThemeColor& value) {
     return JSON::encodeCase("system", std::move(payload));
 }
 
-template <> ThemeColor decodeJSON<ThemeColor>(const JSONValue& json) {
+template <>
+ThemeColor decodeJSON<ThemeColor>(const JSONValue& json) {
     static constexpr std::array<std::string_view, 2> cases = {"rgb", "system"};
     auto [name, member] = JSON::decodeCase(json, cases);
     const JSONValue& payload = casePayload(member, "ThemeColor");
@@ -116,7 +144,8 @@ JSONValue encodeJSON(const ThemeColorScheme& value) {
                            [](const ThemeColor& color) { return encodeJSON(color); })}};
 }
 
-template <> ThemeColorScheme decodeJSON<ThemeColorScheme>(const JSONValue& json) {
+template <>
+ThemeColorScheme decodeJSON<ThemeColorScheme>(const JSONValue& json) {
     ThemeID id = decodeJSON<ThemeID>(JSON::member(json, "id"));
     std::string name = JSON::decodeString(JSON::member(json, "name"));
     auto colors = JSON::decodePairs<ThemeColorScheme::Colors>(
@@ -127,17 +156,23 @@ template <> ThemeColorScheme decodeJSON<ThemeColorScheme>(const JSONValue& json)
     return *std::move(scheme);
 }
 
-// MARK: Fonts
+// ---- Fonts ----
 
-JSONValue encodeJSON(ThemeFontRole value) { return JSON::encodeCase(caseName(value)); }
+JSONValue encodeJSON(ThemeFontRole value) {
+    return JSON::encodeCase(caseName(value));
+}
 
-template <> ThemeFontRole decodeJSON<ThemeFontRole>(const JSONValue& json) {
+template <>
+ThemeFontRole decodeJSON<ThemeFontRole>(const JSONValue& json) {
     return decodeBareCase(json, allThemeFontRoles, "ThemeFontRole");
 }
 
-JSONValue encodeJSON(FontScript value) { return JSON::encodeCase(caseName(value)); }
+JSONValue encodeJSON(FontScript value) {
+    return JSON::encodeCase(caseName(value));
+}
 
-template <> FontScript decodeJSON<FontScript>(const JSONValue& json) {
+template <>
+FontScript decodeJSON<FontScript>(const JSONValue& json) {
     return decodeBareCase(json, allFontScripts, "FontScript");
 }
 
@@ -147,7 +182,8 @@ JSONValue encodeJSON(const FontReference& value) {
     return JSON::encodeCase("theme", {{"role", encodeJSON(theme.role)}, {"script", encodeJSON(theme.script)}});
 }
 
-template <> FontReference decodeJSON<FontReference>(const JSONValue& json) {
+template <>
+FontReference decodeJSON<FontReference>(const JSONValue& json) {
     static constexpr std::array<std::string_view, 2> cases = {"named", "theme"};
     auto [name, member] = JSON::decodeCase(json, cases);
     const JSONValue& payload = casePayload(member, "FontReference");
@@ -167,7 +203,8 @@ JSONValue encodeJSON(const ThemeFontSet& value) {
     return object;
 }
 
-template <> ThemeFontSet decodeJSON<ThemeFontSet>(const JSONValue& json) {
+template <>
+ThemeFontSet decodeJSON<ThemeFontSet>(const JSONValue& json) {
     ThemeFontSet set;
     set.latin = decodeOptionalFace(json, "latin");
     set.eastAsian = decodeOptionalFace(json, "eastAsian");
@@ -185,7 +222,8 @@ JSONValue encodeJSON(const ThemeFontScheme& value) {
             {"minor", encodeJSON(value.minor)}};
 }
 
-template <> ThemeFontScheme decodeJSON<ThemeFontScheme>(const JSONValue& json) {
+template <>
+ThemeFontScheme decodeJSON<ThemeFontScheme>(const JSONValue& json) {
     ThemeFontScheme scheme;
     scheme.id = decodeJSON<ThemeID>(JSON::member(json, "id"));
     scheme.name = JSON::decodeString(JSON::member(json, "name"));
@@ -194,7 +232,7 @@ template <> ThemeFontScheme decodeJSON<ThemeFontScheme>(const JSONValue& json) {
     return scheme;
 }
 
-// MARK: Designs
+// ---- Designs ----
 
 JSONValue encodeJSON(const ThemeDesign& value) {
     JSONValue object = {{"id", encodeJSON(value.id)},
@@ -206,7 +244,8 @@ JSONValue encodeJSON(const ThemeDesign& value) {
     return object;
 }
 
-template <> ThemeDesign decodeJSON<ThemeDesign>(const JSONValue& json) {
+template <>
+ThemeDesign decodeJSON<ThemeDesign>(const JSONValue& json) {
     ThemeID id = decodeJSON<ThemeID>(JSON::member(json, "id"));
     std::string name = JSON::decodeString(JSON::member(json, "name"));
     ThemeFontScheme fonts = decodeJSON<ThemeFontScheme>(JSON::member(json, "fonts"));

@@ -34,8 +34,12 @@ bool isExistingItem(const std::exception& error) {
     return systemError != nullptr && systemError->code() == std::errc::file_exists;
 }
 
-std::string lastComponent(const fs::path& path) { return path.filename().string(); }
-std::string baseName(const fs::path& path) { return path.stem().string(); }
+std::string lastComponent(const fs::path& path) {
+    return path.filename().string();
+}
+std::string baseName(const fs::path& path) {
+    return path.stem().string();
+}
 
 PresentationThemeError alreadyExists(std::string_view name) {
     return PresentationThemeError::writeFailed("\"" + std::string(name) + "\" already exists");
@@ -118,7 +122,9 @@ void validateFonts(const ThemeFontScheme& scheme) {
                                                    " \u2014 PowerPoint ignores schemes without one");
 }
 
-std::string nameOr(std::string name, const std::string& fallback) { return name.empty() ? fallback : name; }
+std::string nameOr(std::string name, const std::string& fallback) {
+    return name.empty() ? fallback : name;
+}
 
 ThemeFontScheme readFontScheme(std::span<const std::uint8_t> bytes, const fs::path& file) {
     SchemeFileCodec::ParsedFontScheme parsed = SchemeFileCodec::parseFontScheme(bytes, lastComponent(file));
@@ -141,7 +147,9 @@ ThemeLibrary::ThemeLibrary(Configuration configuration, std::shared_ptr<FileSyst
       fileSystem_(fileSystem ? std::move(fileSystem) : std::make_shared<PlatformFileSystem>()),
       clock_(clock ? std::move(clock) : Clock([] { return std::chrono::system_clock::now(); })) {}
 
-fs::path ThemeLibrary::defaultBackupFolder() { return Platform::applicationSupportFolder() / "Theme Library Backups"; }
+fs::path ThemeLibrary::defaultBackupFolder() {
+    return Platform::applicationSupportFolder() / "Theme Library Backups";
+}
 
 // Listing
 

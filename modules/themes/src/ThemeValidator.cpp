@@ -63,8 +63,8 @@ std::string lowercasedForWeightWords(std::string_view word) {
     return lower;
 }
 
-constexpr std::array<std::string_view, 9> weightWords = {"bold",     "light",     "medium",    "black",     "thin",
-                                                         "heavy",    "semibold", "extrabold", "ultralight"};
+constexpr std::array<std::string_view, 9> weightWords = {"bold",  "light",    "medium",    "black",     "thin",
+                                                         "heavy", "semibold", "extrabold", "ultralight"};
 
 /// The last word, words being separated by U+0020 only; nothing for blank text.
 std::optional<std::string_view> lastWord(std::string_view typeface) {

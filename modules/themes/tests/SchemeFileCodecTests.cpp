@@ -110,7 +110,8 @@ TEST(SchemeFileCodec, WritesTheColorSchemeTemplate) {
 
 TEST(SchemeFileCodec, WritesScriptTagsInCodePointOrder) {
     ThemeFontSet set;
-    for (const char* tag : {"\u00C4rab", "jpan", "Zyyy", "Jpan"}) set.supplemental.emplace(ScriptTag(tag), FontName("F"));
+    for (const char* tag : {"\u00C4rab", "jpan", "Zyyy", "Jpan"})
+        set.supplemental.emplace(ScriptTag(tag), FontName("F"));
     const std::string element = SchemeFileCodec::fontSchemeElement("N", set, {});
     std::vector<std::string> written;
     for (auto at = element.find("script=\""); at != std::string::npos; at = element.find("script=\"", at + 1)) {
@@ -145,7 +146,9 @@ TEST(SchemeFileCodec, RefusesTextsXMLCannotHold) {
     ThemeFontSet badSupplemental;
     badSupplemental.supplemental.emplace(ScriptTag("Jpan"), FontName("\xEF\xBF\xBE"));  // U+FFFE
     auto badSystem = sampleColors();
-    badSystem[ThemeColorSlot::light1] = ThemeColor::system(SystemThemeColor("win\x1B" "dow"));
+    badSystem[ThemeColorSlot::light1] =
+        ThemeColor::system(SystemThemeColor("win\x1B"
+                                            "dow"));
     auto badName = sampleColors();
     badName.setName("Blue\x0B");
 
@@ -164,7 +167,8 @@ TEST(SchemeFileCodec, RefusesTextsXMLCannotHold) {
             write();
             ADD_FAILURE() << field << ": written";
         } catch (const PresentationThemeError& error) {
-            EXPECT_EQ(error, PresentationThemeError::validationFailed(field + " holds a character that XML does not allow"));
+            EXPECT_EQ(error,
+                      PresentationThemeError::validationFailed(field + " holds a character that XML does not allow"));
         }
     }
 }
@@ -186,7 +190,8 @@ TEST(SchemeFileCodec, ColorFileErrors) {
         {"scrgbClr counts as missing", colorFile(slotsWith({{"dk2", R"(<a:scrgbClr r="0" g="0" b="0"/>)"}})),
          PresentationThemeError::invalidTheme(part, "missing color slot(s): dark2")},
         {"first failure wins",
-         colorFile(slotsWith({{"accent1", R"(<a:srgbClr val="12345"/>)"}, {"accent2", R"(<a:sysClr lastClr="000000"/>)"}})),
+         colorFile(
+             slotsWith({{"accent1", R"(<a:srgbClr val="12345"/>)"}, {"accent2", R"(<a:sysClr lastClr="000000"/>)"}})),
          PresentationThemeError::invalidTheme(part, R"(srgbClr with invalid val "12345" in accent1)")},
         {"srgbClr without val", colorFile(slotsWith({{"folHlink", "<a:srgbClr/>"}})),
          PresentationThemeError::invalidTheme(part, R"(srgbClr with invalid val "" in followedHyperlink)")},
@@ -241,8 +246,9 @@ TEST(SchemeFileCodec, ColorFileReadingIsLenient) {
          ThemeColorSlot::dark1, ThemeColor::system(windowText, hex("1F1F1F"))},
         {"sysClr without lastClr", colorFile(slotsWith({{"dk1", R"(<a:sysClr val="windowText"/>)"}})),
          ThemeColorSlot::dark1, ThemeColor::system(windowText)},
-        {"unreadable lastClr is dropped", colorFile(slotsWith({{"dk1", R"(<a:sysClr val="windowText" lastClr="XYZ"/>)"}})),
-         ThemeColorSlot::dark1, ThemeColor::system(windowText)},
+        {"unreadable lastClr is dropped",
+         colorFile(slotsWith({{"dk1", R"(<a:sysClr val="windowText" lastClr="XYZ"/>)"}})), ThemeColorSlot::dark1,
+         ThemeColor::system(windowText)},
         {"first color of a slot wins",
          colorFile(slotsWith({{"accent2", R"(<a:sysClr val="windowText"/><a:srgbClr val="nope"/>)"}})),
          ThemeColorSlot::accent2, ThemeColor::system(windowText)},
@@ -281,7 +287,8 @@ TEST(SchemeFileCodec, FontFileReading) {
       </a:fontScheme>)";
     const auto scheme = SchemeFileCodec::parseFontScheme(bytes(xml), "f.xml");
     EXPECT_EQ(scheme.name, "");
-    EXPECT_EQ(scheme.major, (ThemeFontSet{FontName("Second"), std::nullopt, std::nullopt, {{ScriptTag("Hans"), FontName("B")}}}));
+    EXPECT_EQ(scheme.major,
+              (ThemeFontSet{FontName("Second"), std::nullopt, std::nullopt, {{ScriptTag("Hans"), FontName("B")}}}));
     EXPECT_EQ(scheme.minor, (ThemeFontSet{std::nullopt, std::nullopt, FontName("Arial"), {}}));
 
     try {
@@ -307,10 +314,15 @@ TEST(SchemeCollectors, ReadATheme) {
 
     const auto& fonts = *reader.fonts;
     EXPECT_EQ(fonts.name, "Test Fonts");
-    EXPECT_EQ(fonts.major, (ThemeFontSet{FontName("Cambria"), std::nullopt, std::nullopt,
-                                         {{ScriptTag("Jpan"), FontName("ＭＳ ゴシック")}, {ScriptTag("Hang"), FontName("맑은 고딕")}}}));
-    EXPECT_EQ(fonts.minor, (ThemeFontSet{FontName("Calibri"), std::nullopt, std::nullopt,
-                                         {{ScriptTag("Jpan"), FontName("ＭＳ 明朝")}}}));
+    EXPECT_EQ(
+        fonts.major,
+        (ThemeFontSet{FontName("Cambria"),
+                      std::nullopt,
+                      std::nullopt,
+                      {{ScriptTag("Jpan"), FontName("ＭＳ ゴシック")}, {ScriptTag("Hang"), FontName("맑은 고딕")}}}));
+    EXPECT_EQ(
+        fonts.minor,
+        (ThemeFontSet{FontName("Calibri"), std::nullopt, std::nullopt, {{ScriptTag("Jpan"), FontName("ＭＳ 明朝")}}}));
 }
 
 /// "ppt/theme/theme<N>.xml", not the theme overrides of charts.

@@ -53,7 +53,8 @@ protected:
     std::vector<fs::path> setAsideFiles() const {
         std::vector<fs::path> found;
         for (const auto& entry : fs::directory_iterator(folder())) {
-            if (entry.path().filename().string().starts_with("Theme Designs (unreadable ")) found.push_back(entry.path());
+            if (entry.path().filename().string().starts_with("Theme Designs (unreadable "))
+                found.push_back(entry.path());
         }
         return found;
     }

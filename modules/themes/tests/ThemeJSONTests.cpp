@@ -58,8 +58,9 @@ TEST(ThemeJSON, EncodedForms) {
     expectRoundTrip(FontReference::theme(ThemeFontRole::minor, FontScript::eastAsian),
                     R"({"theme":{"role":{"minor":{}},"script":{"eastAsian":{}}}})");
     expectRoundTrip(ThemeFontSet{}, R"({"supplemental":[]})");
-    expectRoundTrip(ThemeFontSet{FontName("Calibri"), std::nullopt, FontName(""), {{ScriptTag("Jpan"), FontName("メイリオ")}}},
-                    R"({"latin":"Calibri","complexScript":"","supplemental":["Jpan","メイリオ"]})");
+    expectRoundTrip(
+        ThemeFontSet{FontName("Calibri"), std::nullopt, FontName(""), {{ScriptTag("Jpan"), FontName("メイリオ")}}},
+        R"({"latin":"Calibri","complexScript":"","supplemental":["Jpan","メイリオ"]})");
     expectRoundTrip(ThemeFontScheme{ThemeID("f"), "", {}, {}},
                     R"({"id":"f","name":"","major":{"supplemental":[]},"minor":{"supplemental":[]}})");
     expectRoundTrip(LanguageTag("ja-JP"), R"("ja-JP")");
@@ -105,14 +106,19 @@ TEST(ThemeJSON, MalformedInputIsRefused) {
     auto odd = colorPairs(elevenSlots);
     odd.insert(odd.size() - 1, R"(,"followedHyperlink")");
     const std::vector<Case> cases = {
-        {"color with both cases", [] { decode<ThemeColor>(R"({"rgb":{"_0":{"red":0,"green":0,"blue":0}},"system":{"_0":"x"}})"); }, invalidCaseCount},
+        {"color with both cases",
+         [] { decode<ThemeColor>(R"({"rgb":{"_0":{"red":0,"green":0,"blue":0}},"system":{"_0":"x"}})"); },
+         invalidCaseCount},
         {"color with no case", [] { decode<ThemeColor>(R"({"srgb":{}})"); }, invalidCaseCount},
         {"role with both cases", [] { decode<ThemeFontRole>(R"({"major":{},"minor":{}})"); }, invalidCaseCount},
         {"role with another name", [] { decode<ThemeFontRole>(R"({"heading":{}})"); }, invalidCaseCount},
         {"script with no case", [] { decode<FontScript>(R"({})"); }, invalidCaseCount},
-        {"reference with both cases", [] { decode<FontReference>(R"({"named":{"_0":"A"},"theme":{}})"); }, invalidCaseCount},
-        {"scheme missing a slot", [=] { decode<ThemeColorScheme>(scheme(colorPairs(elevenSlots))); }, incompleteColorSchemeMessage},
-        {"scheme naming a slot twice", [=] { decode<ThemeColorScheme>(scheme(colorPairs(twice))); }, incompleteColorSchemeMessage},
+        {"reference with both cases", [] { decode<FontReference>(R"({"named":{"_0":"A"},"theme":{}})"); },
+         invalidCaseCount},
+        {"scheme missing a slot", [=] { decode<ThemeColorScheme>(scheme(colorPairs(elevenSlots))); },
+         incompleteColorSchemeMessage},
+        {"scheme naming a slot twice", [=] { decode<ThemeColorScheme>(scheme(colorPairs(twice))); },
+         incompleteColorSchemeMessage},
         {"odd-length color pairs", [=] { decode<ThemeColorScheme>(scheme(odd)); }, std::nullopt},
         {"unknown slot text", [] { decode<ThemeColorScheme>(scheme(colorPairs({"dk1"}))); }, std::nullopt},
         {"channel of 256", [] { decode<SRGBColor>(R"({"red":256,"green":0,"blue":0})"); }, std::nullopt},
@@ -121,12 +127,16 @@ TEST(ThemeJSON, MalformedInputIsRefused) {
         {"missing channel", [] { decode<SRGBColor>(R"({"red":0,"green":0})"); }, std::nullopt},
         {"null required channel", [] { decode<SRGBColor>(R"({"red":0,"green":0,"blue":null})"); }, std::nullopt},
         {"role payload not an object", [] { decode<ThemeFontRole>(R"({"major":true})"); }, std::nullopt},
-        {"theme reference without script", [] { decode<FontReference>(R"({"theme":{"role":{"major":{}}}})"); }, std::nullopt},
-        {"font set without supplemental", [] { decode<ThemeFontSet>(R"({"latin":"A","eastAsian":"B","complexScript":"C"})"); }, std::nullopt},
+        {"theme reference without script", [] { decode<FontReference>(R"({"theme":{"role":{"major":{}}}})"); },
+         std::nullopt},
+        {"font set without supplemental",
+         [] { decode<ThemeFontSet>(R"({"latin":"A","eastAsian":"B","complexScript":"C"})"); }, std::nullopt},
         {"odd-length supplemental", [] { decode<ThemeFontSet>(R"({"supplemental":["Jpan"]})"); }, std::nullopt},
         {"face that is not a string", [] { decode<ThemeFontSet>(R"({"latin":1,"supplemental":[]})"); }, std::nullopt},
         {"slot text of another case", [] { decode<ThemeColorSlot>(R"("Accent1")"); }, std::nullopt},
-        {"font scheme without name", [] { decode<ThemeFontScheme>(R"({"id":"f","major":{"supplemental":[]},"minor":{"supplemental":[]}})"); }, std::nullopt},
+        {"font scheme without name",
+         [] { decode<ThemeFontScheme>(R"({"id":"f","major":{"supplemental":[]},"minor":{"supplemental":[]}})"); },
+         std::nullopt},
     };
     for (const auto& testCase : cases) {
         try {

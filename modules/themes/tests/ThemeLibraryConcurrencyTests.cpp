@@ -28,8 +28,10 @@ struct Outcomes {
     }
     void backup(const std::optional<fs::path>& file) {
         const std::scoped_lock lock(mutex);
-        if (file) backups.push_back(*file);
-        else failures.push_back("no backup returned");
+        if (file)
+            backups.push_back(*file);
+        else
+            failures.push_back("no backup returned");
     }
     void failure(std::string what) {
         const std::scoped_lock lock(mutex);
@@ -50,28 +52,32 @@ TEST_F(ThemeLibraryConcurrency, MixedOperationsFromManyThreads) {
         for (int step = 0; step < operationsPerThread; ++step) {
             try {
                 switch (step % 5) {
-                case 0: {
-                    // Every thread tries the same name: one of them wins.
-                    const std::string name = "Shared " + std::to_string(step / 5);
-                    try {
-                        library.saveColorScheme(scheme, name);
-                        outcomes.winner(name);
-                    } catch (const PresentationThemeError& error) {
-                        if (error.detail() != "\"" + name + "\" already exists") throw;
+                    case 0: {
+                        // Every thread tries the same name: one of them wins.
+                        const std::string name = "Shared " + std::to_string(step / 5);
+                        try {
+                            library.saveColorScheme(scheme, name);
+                            outcomes.winner(name);
+                        } catch (const PresentationThemeError& error) {
+                            if (error.detail() != "\"" + name + "\" already exists") throw;
+                        }
+                        break;
                     }
-                    break;
-                }
-                case 1: outcomes.backup(library.updateColorScheme(brand, scheme)); break;
-                case 2: ownCopy = library.duplicate(brand); break;
-                case 3:
-                    if (!library.colorSchemes().unreadable.empty()) outcomes.failure("unreadable file listed");
-                    break;
-                default: {
-                    // A copy handed to two threads would fail here for one of them.
-                    const std::string name = "Thread " + std::to_string(thread) + " step " + std::to_string(step);
-                    outcomes.backup(library.deleteScheme(library.rename(*ownCopy, name)));
-                    break;
-                }
+                    case 1:
+                        outcomes.backup(library.updateColorScheme(brand, scheme));
+                        break;
+                    case 2:
+                        ownCopy = library.duplicate(brand);
+                        break;
+                    case 3:
+                        if (!library.colorSchemes().unreadable.empty()) outcomes.failure("unreadable file listed");
+                        break;
+                    default: {
+                        // A copy handed to two threads would fail here for one of them.
+                        const std::string name = "Thread " + std::to_string(thread) + " step " + std::to_string(step);
+                        outcomes.backup(library.deleteScheme(library.rename(*ownCopy, name)));
+                        break;
+                    }
                 }
             } catch (const std::exception& error) {
                 outcomes.failure(error.what());

@@ -35,7 +35,9 @@ inline void write(const fs::path& path, std::string_view text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-inline std::string text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+inline std::string text(const std::vector<std::uint8_t>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
 
 /// The names in a folder, sorted; empty when the folder is missing.
 inline std::set<std::string> namesIn(const fs::path& folder) {

@@ -10,7 +10,9 @@ namespace {
 using namespace ThemeLibraryTesting;
 using namespace Themes;
 
-ThemeColorScheme brandColors() { return ThemeSamples::officeColors(); }
+ThemeColorScheme brandColors() {
+    return ThemeSamples::officeColors();
+}
 
 ThemeColorScheme otherColors() {
     return ThemeSamples::colorScheme("other", "Other", ThemeColor::rgb(ThemeSamples::hex("101010")),
@@ -24,7 +26,9 @@ ThemeFontScheme fonts(std::string name, const char* majorLatin, const char* mino
     return scheme;
 }
 
-std::string colorFileText(const ThemeColorScheme& scheme) { return text(SchemeFileCodec::serializeColorScheme(scheme)); }
+std::string colorFileText(const ThemeColorScheme& scheme) {
+    return text(SchemeFileCodec::serializeColorScheme(scheme));
+}
 
 std::string fontFileText(const ThemeFontScheme& scheme) {
     return text(SchemeFileCodec::serializeFontScheme(scheme.name, scheme.major, scheme.minor));
@@ -41,7 +45,16 @@ std::vector<std::string> displayNames(const LibraryListing<Scheme>& listing) {
 /// checks that miss everything, as when another program races the library.
 class FaultyFileSystem : public PlatformFileSystem {
 public:
-    enum class Step { createFolders, readFile, writeNewFile, replaceFile, moveNoReplace, copyNoReplace, remove, moveToTrash };
+    enum class Step {
+        createFolders,
+        readFile,
+        writeNewFile,
+        replaceFile,
+        moveNoReplace,
+        copyNoReplace,
+        remove,
+        moveToTrash
+    };
 
     std::set<Step> failing;
     /// Items in these folders seem absent to existence checks.
@@ -157,8 +170,8 @@ TEST_F(ThemeLibraryTest, Scenario) {
     store.saveColorScheme(otherColors(), "scheme 2");
     write(colorsFolder() / "broken.xml", "<a:clrScheme");
     const LibraryListing<ThemeColorScheme> listing = store.colorSchemes();
-    EXPECT_EQ(displayNames(listing), (std::vector<std::string>{"Brand", "Brand copy", "Brand copy 2", "Palette",
-                                                               "scheme 2", "Scheme 10"}));
+    EXPECT_EQ(displayNames(listing),
+              (std::vector<std::string>{"Brand", "Brand copy", "Brand copy 2", "Palette", "scheme 2", "Scheme 10"}));
     ASSERT_EQ(listing.unreadable.size(), 1U);
     EXPECT_EQ(listing.unreadable[0].fileURL, colorsFolder() / "broken.xml");
     EXPECT_EQ(listing.schemes[0].value.name(), "Other");
@@ -198,19 +211,22 @@ TEST_F(ThemeLibraryTest, ListingPicksXMLFilesAndSetsBadOnesApart) {
     EXPECT_EQ(displayNames(listing), (std::vector<std::string>{"a", "b", "Scheme 1", "scheme 2", "Scheme 10"}));
     const StoredScheme<ThemeFontScheme>& first = listing.schemes[0];
     EXPECT_EQ(first.fileURL, fontsFolder() / "a.XML");
-    EXPECT_EQ(first.value, (ThemeFontScheme{ThemeID(first.fileURL.string()), "Calibri Set", calibri.major, calibri.minor}));
+    EXPECT_EQ(first.value,
+              (ThemeFontScheme{ThemeID(first.fileURL.string()), "Calibri Set", calibri.major, calibri.minor}));
     // An empty scheme name shows the file's name; the file stays as it was.
     EXPECT_EQ(listing.schemes[2].value.name, "Scheme 1");
     EXPECT_EQ(contents(fontsFolder() / "Scheme 1.xml"), unnamed);
 
     std::map<std::string, std::string> unreadable;
-    for (const UnreadableSchemeFile& file : listing.unreadable) unreadable[file.fileURL.filename().string()] = file.detail;
-    EXPECT_EQ(unreadable, (std::map<std::string, std::string>{
-                              {"e.xml", PresentationThemeError::invalidTheme("e.xml", "fontScheme root not found").description()},
-                              {"f.xml", std::make_error_code(std::errc::is_a_directory).message()},
-                              {"g.xml", std::make_error_code(std::errc::file_too_large).message()},
-                              {"h.xml", std::make_error_code(std::errc::invalid_argument).message()},
-                          }));
+    for (const UnreadableSchemeFile& file : listing.unreadable)
+        unreadable[file.fileURL.filename().string()] = file.detail;
+    EXPECT_EQ(unreadable,
+              (std::map<std::string, std::string>{
+                  {"e.xml", PresentationThemeError::invalidTheme("e.xml", "fontScheme root not found").description()},
+                  {"f.xml", std::make_error_code(std::errc::is_a_directory).message()},
+                  {"g.xml", std::make_error_code(std::errc::file_too_large).message()},
+                  {"h.xml", std::make_error_code(std::errc::invalid_argument).message()},
+              }));
 }
 
 TEST_F(ThemeLibraryTest, FileNamesAreChecked) {
@@ -238,7 +254,8 @@ TEST_F(ThemeLibraryTest, FileNamesAreChecked) {
     ThemeLibrary store = library();
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        expectError([&] { store.saveColorScheme(brandColors(), testCase.name); }, Kind::validationFailed, testCase.detail);
+        expectError([&] { store.saveColorScheme(brandColors(), testCase.name); }, Kind::validationFailed,
+                    testCase.detail);
     }
     EXPECT_TRUE(namesIn(colorsFolder()).empty());
 
@@ -255,13 +272,16 @@ TEST_F(ThemeLibraryTest, FontSchemesNeedLatinTypefaces) {
         ThemeFontScheme scheme;
         std::string detail;
     } cases[] = {
-        {fonts("Bad", nullptr, nullptr), "no Latin typeface for headings and body \u2014 PowerPoint ignores schemes without one"},
+        {fonts("Bad", nullptr, nullptr),
+         "no Latin typeface for headings and body \u2014 PowerPoint ignores schemes without one"},
         {fonts("Bad", "Arial", nullptr), "no Latin typeface for body \u2014 PowerPoint ignores schemes without one"},
-        {fonts("Bad", nullptr, "Arial"), "no Latin typeface for headings \u2014 PowerPoint ignores schemes without one"},
+        {fonts("Bad", nullptr, "Arial"),
+         "no Latin typeface for headings \u2014 PowerPoint ignores schemes without one"},
     };
     for (const auto& testCase : cases) {
         expectError([&] { store.saveFontScheme(testCase.scheme, "Bad"); }, Kind::validationFailed, testCase.detail);
-        expectError([&] { store.updateFontScheme(existing, testCase.scheme); }, Kind::validationFailed, testCase.detail);
+        expectError([&] { store.updateFontScheme(existing, testCase.scheme); }, Kind::validationFailed,
+                    testCase.detail);
     }
     // An empty scheme name is no reason to refuse.
     store.saveFontScheme(fonts("", "Arial", "Arial"), "Unnamed");
@@ -334,7 +354,8 @@ TEST_F(ThemeLibraryTest, UpdatingAFileDeletedMeanwhileMakesNoBackup) {
     ThemeLibrary store = library();
     const fs::path brand = store.saveColorScheme(brandColors(), "Brand");
     fs::remove(brand);
-    expectError([&] { store.updateColorScheme(brand, otherColors()); }, Kind::writeFailed, "Brand.xml no longer exists");
+    expectError([&] { store.updateColorScheme(brand, otherColors()); }, Kind::writeFailed,
+                "Brand.xml no longer exists");
     EXPECT_FALSE(fs::exists(backups()));
     EXPECT_FALSE(fs::exists(brand));
 }
@@ -365,8 +386,9 @@ TEST_F(ThemeLibraryTest, Deleting) {
         const auto backupFile = store.deleteScheme(brand);
         EXPECT_FALSE(fs::exists(brand));
         EXPECT_EQ(contents(*backupFile), colorFileText(brandColors()));
-        expectError([&] { store.deleteScheme(brand); }, Kind::writeFailed,
-                    "backup of Brand.xml failed: " + std::make_error_code(std::errc::no_such_file_or_directory).message());
+        expectError(
+            [&] { store.deleteScheme(brand); }, Kind::writeFailed,
+            "backup of Brand.xml failed: " + std::make_error_code(std::errc::no_such_file_or_directory).message());
     }
 }
 
@@ -402,14 +424,16 @@ TEST_F(ThemeLibraryTest, ImportChecksTheSchemeAndKeepsTheBytes) {
     ThemeLibrary store = library();
     write(root / "Palette.xml", colorFileText(brandColors()));
     write(root / "Latinless.xml", fontFileText(fonts("", nullptr, "Arial")));
-    write(root / "Fonts.xml", "<fontScheme name=\"\"><majorFont><latin typeface=\"A\"/></majorFont>"
-                              "<minorFont><latin typeface=\"B\"/></minorFont></fontScheme>");
+    write(root / "Fonts.xml",
+          "<fontScheme name=\"\"><majorFont><latin typeface=\"A\"/></majorFont>"
+          "<minorFont><latin typeface=\"B\"/></minorFont></fontScheme>");
 
     expectError([&] { store.importScheme(root / "Palette.xml", ThemeLibrary::SchemeKind::fonts); }, Kind::invalidTheme,
                 "fontScheme root not found");
     expectError([&] { store.importScheme(root / "Latinless.xml", ThemeLibrary::SchemeKind::fonts); },
                 Kind::validationFailed, "no Latin typeface for headings \u2014 PowerPoint ignores schemes without one");
-    expectError([&] { store.importScheme(root / "Absent.xml", ThemeLibrary::SchemeKind::colors); }, Kind::invalidPackage,
+    expectError([&] { store.importScheme(root / "Absent.xml", ThemeLibrary::SchemeKind::colors); },
+                Kind::invalidPackage,
                 "cannot read Absent.xml: " + std::make_error_code(std::errc::no_such_file_or_directory).message());
     EXPECT_TRUE(namesIn(fontsFolder()).empty());
 

@@ -32,21 +32,27 @@ public:
         if (schemeDepth_ == 0 && underThemeElements && (local == "clrScheme" || local == "fontScheme")) {
             const std::string* schemeName = Platform::findAttribute(attributes, "name");
             const std::string text = schemeName ? *schemeName : std::string();
-            if (local == "clrScheme") colors.emplace(text);
-            else fonts.emplace(text);
+            if (local == "clrScheme")
+                colors.emplace(text);
+            else
+                fonts.emplace(text);
             schemeDepth_ = depth;
             inColors_ = local == "clrScheme";
         } else if (schemeDepth_ != 0) {
-            if (inColors_) colors->enter(local, attributes, depth - schemeDepth_);
-            else fonts->enter(local, attributes, depth - schemeDepth_);
+            if (inColors_)
+                colors->enter(local, attributes, depth - schemeDepth_);
+            else
+                fonts->enter(local, attributes, depth - schemeDepth_);
         }
     }
 
     void endElement(const std::string&) override {
         const int depth = static_cast<int>(path_.size());
         if (schemeDepth_ != 0 && depth > schemeDepth_) {
-            if (inColors_) colors->leave(depth - schemeDepth_);
-            else fonts->leave(depth - schemeDepth_);
+            if (inColors_)
+                colors->leave(depth - schemeDepth_);
+            else
+                fonts->leave(depth - schemeDepth_);
         } else if (depth == schemeDepth_) {
             schemeDepth_ = 0;
         }

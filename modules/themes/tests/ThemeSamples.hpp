@@ -47,7 +47,8 @@ inline std::vector<Themes::ThemeDesign> twoDesigns() {
     ThemeFontScheme brandFonts{ThemeID("fonts-1"), "Brand Fonts", {}, {}};
     brandFonts.major.latin = FontName("Calibri Light");
     brandFonts.major.eastAsian = FontName("游ゴシック");
-    brandFonts.major.supplemental = {{ScriptTag("Jpan"), FontName("メイリオ")}, {ScriptTag("Hang"), FontName("맑은 고딕")}};
+    brandFonts.major.supplemental = {{ScriptTag("Jpan"), FontName("メイリオ")},
+                                     {ScriptTag("Hang"), FontName("맑은 고딕")}};
     brandFonts.minor.latin = FontName("Calibri");
 
     ThemeDesign brand{ThemeID("8F0B6A52-1C3D-4E5F-9A7B-0C1D2E3F4A5B"),

@@ -12,9 +12,15 @@ namespace {
 using namespace Themes;
 using Issue = ThemeValidationIssue;
 
-Issue emptyName() { return {Issue::EmptySchemeName{}, true}; }
-Issue missingLatin(ThemeFontRole role) { return {Issue::MissingLatinFont{role}, true}; }
-Issue suspicious(std::string typeface) { return {Issue::SuspiciousFontName{FontName(std::move(typeface))}, false}; }
+Issue emptyName() {
+    return {Issue::EmptySchemeName{}, true};
+}
+Issue missingLatin(ThemeFontRole role) {
+    return {Issue::MissingLatinFont{role}, true};
+}
+Issue suspicious(std::string typeface) {
+    return {Issue::SuspiciousFontName{FontName(std::move(typeface))}, false};
+}
 
 ThemeFontSet latin(std::string face) {
     ThemeFontSet set;
@@ -34,16 +40,19 @@ TEST(ThemeValidator, FontSchemeTable) {
     everySlot.complexScript = FontName("Calibri");
     everySlot.supplemental = {{ScriptTag("Jpan"), FontName("Meiryo Bold")}, {ScriptTag("Hang"), FontName("Malgun")}};
     const std::vector<Case> cases = {
-        {"blank name, no Latin faces", {id, "   ", {}, {}},
+        {"blank name, no Latin faces",
+         {id, "   ", {}, {}},
          {emptyName(), missingLatin(ThemeFontRole::major), missingLatin(ThemeFontRole::minor)}},
         {"tab-only name", {id, "\t", latin("A"), latin("A")}, {emptyName()}},
         {"no-break and ideographic spaces", {id, "\u00A0\u3000\u2009", latin("A"), latin("A")}, {emptyName()}},
         {"line-feed-only name", {id, "\n", latin("A"), latin("A")}, {}},
         {"line-separator-only name", {id, "\u2028", latin("A"), latin("A")}, {}},
         {"empty Latin faces", {id, "N", latin(""), latin("")}, {}},
-        {"one warning per occurrence, major first", {id, "N", latin("Arial Black"), latin("Arial Black")},
+        {"one warning per occurrence, major first",
+         {id, "N", latin("Arial Black"), latin("Arial Black")},
          {suspicious("Arial Black"), suspicious("Arial Black")}},
-        {"every slot of a set", {id, "N", everySlot, {}},
+        {"every slot of a set",
+         {id, "N", everySlot, {}},
          {suspicious("Arial Black"), suspicious("Yu Gothic Medium"), suspicious("Meiryo Bold"),
           missingLatin(ThemeFontRole::minor)}},
         {"trailing space", {id, "N", latin("Arial Bold "), latin("   ")}, {suspicious("Arial Bold ")}},
@@ -55,9 +64,9 @@ TEST(ThemeValidator, FontSchemeTable) {
 }
 
 TEST(ThemeValidator, WeightWords) {
-    const std::vector<std::string> warned = {"Helvetica Neue LIGHT", "Segoe UI Semibold", "Arial ExtraBold",
-                                             "Semi Bold",            "Black",             "Thin",
-                                             "Font Heavy",           "X UltraLight",      "Blac\u212A"};
+    const std::vector<std::string> warned = {
+        "Helvetica Neue LIGHT", "Segoe UI Semibold", "Arial ExtraBold", "Semi Bold", "Black", "Thin",
+        "Font Heavy",           "X UltraLight",      "Blac\u212A"};
     const std::vector<std::string> clean = {"Arial Bold Italic", "Lightface", "Calibri", "Regular", "Bold-",
                                             "Semi-Bold",         "BOLDER",    "",        "Boldé"};
     for (const auto& typeface : warned) {

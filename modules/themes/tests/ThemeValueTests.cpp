@@ -78,9 +78,9 @@ TEST(ThemeTexts, CompareUnderCanonicalEquivalenceOnly) {
 }
 
 TEST(ThemeColorSlot, TextsAreTheCaseNamesExactly) {
-    const std::vector<std::string> names = {"dark1",   "light1",  "dark2",   "light2",    "accent1",
-                                            "accent2", "accent3", "accent4", "accent5",   "accent6",
-                                            "hyperlink", "followedHyperlink"};
+    const std::vector<std::string> names = {"dark1",   "light1",  "dark2",     "light2",
+                                            "accent1", "accent2", "accent3",   "accent4",
+                                            "accent5", "accent6", "hyperlink", "followedHyperlink"};
     ASSERT_EQ(allThemeColorSlots.size(), names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
         EXPECT_EQ(toString(allThemeColorSlots[i]), names[i]);
@@ -147,9 +147,8 @@ TEST(ThemeColorScheme, EqualityIgnoresFillOrderAndNameSpelling) {
 }
 
 TEST(ThemeFonts, ReferencesAndSets) {
-    EXPECT_EQ(fontScriptPhysicalSlots(),
-              (std::set<FontScript>{FontScript::latin, FontScript::eastAsian, FontScript::complexScript,
-                                    FontScript::symbol}));
+    EXPECT_EQ(fontScriptPhysicalSlots(), (std::set<FontScript>{FontScript::latin, FontScript::eastAsian,
+                                                               FontScript::complexScript, FontScript::symbol}));
     EXPECT_NE(FontReference::named(FontName("Arial")), FontReference::theme(ThemeFontRole::major, FontScript::latin));
     EXPECT_NE(FontReference::theme(ThemeFontRole::major, FontScript::latin),
               FontReference::theme(ThemeFontRole::minor, FontScript::latin));

@@ -34,9 +34,9 @@ const Value* optionalMember(const Value& object, std::string_view name);
 
 std::string decodeString(const Value& value);
 bool decodeBool(const Value& value);
-std::int64_t decodeInt(const Value& value);   // JSON integers only
-std::uint8_t decodeUInt8(const Value& value); // 0 ... 255
-double decodeDouble(const Value& value);      // any finite JSON number
+std::int64_t decodeInt(const Value& value);    // JSON integers only
+std::uint8_t decodeUInt8(const Value& value);  // 0 ... 255
+double decodeDouble(const Value& value);       // any finite JSON number
 /// Refuses NaN and infinity (JSON would turn them into null).
 Value encodeDouble(double value);
 

@@ -80,7 +80,8 @@ public:
     static std::vector<T> map(std::size_t count, const std::function<T(std::size_t)>& job,
                               ThreadPool& pool = ThreadPool::shared()) {
         std::vector<std::optional<T>> slots(count);
-        forEach(count, [&](std::size_t index) { slots[index].emplace(job(index)); }, pool);
+        forEach(
+            count, [&](std::size_t index) { slots[index].emplace(job(index)); }, pool);
         std::vector<T> results;
         results.reserve(count);
         for (auto& slot : slots) results.push_back(std::move(*slot));

@@ -19,13 +19,13 @@ bool hasPart(Kind kind) {
 
 bool hasDetail(Kind kind) {
     switch (kind) {
-    case Kind::legacyBinaryPresentation:
-    case Kind::encryptedPresentation:
-    case Kind::themeFolderUnavailable:
-    case Kind::permissionDenied:
-        return false;
-    default:
-        return true;
+        case Kind::legacyBinaryPresentation:
+        case Kind::encryptedPresentation:
+        case Kind::themeFolderUnavailable:
+        case Kind::permissionDenied:
+            return false;
+        default:
+            return true;
     }
 }
 
@@ -35,20 +35,33 @@ std::string quoted(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\0': out += "\\0"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-                char escape[12];
-                std::snprintf(escape, sizeof escape, "\\u{%x}", static_cast<unsigned>(static_cast<unsigned char>(c)));
-                out += escape;
-            } else {
-                out += c;
-            }
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\0':
+                out += "\\0";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                    char escape[12];
+                    std::snprintf(escape, sizeof escape, "\\u{%x}",
+                                  static_cast<unsigned>(static_cast<unsigned char>(c)));
+                    out += escape;
+                } else {
+                    out += c;
+                }
         }
     }
     out += '"';
@@ -65,8 +78,7 @@ std::string describe(Kind kind, const std::string& part, const std::string& deta
 }  // namespace
 
 PresentationThemeError::PresentationThemeError(Kind kind, std::string part, std::string detail)
-    : kind_(kind), part_(std::move(part)), detail_(std::move(detail)),
-      description_(describe(kind_, part_, detail_)) {}
+    : kind_(kind), part_(std::move(part)), detail_(std::move(detail)), description_(describe(kind_, part_, detail_)) {}
 
 PresentationThemeError PresentationThemeError::unsupportedFormat(std::string detail) {
     return {Kind::unsupportedFormat, {}, std::move(detail)};
@@ -102,16 +114,16 @@ PresentationThemeError PresentationThemeError::writeFailed(std::string detail) {
 PresentationThemeError PresentationThemeError::wrapping(const OOXMLCore::OOXMLError& error) {
     using OOXMLKind = OOXMLCore::OOXMLError::Kind;
     switch (error.kind()) {
-    case OOXMLKind::corruptedContainer:
-        return invalidPackage(error.detail());
-    case OOXMLKind::missingEntry:
-        return invalidPackage("missing part " + error.entry());
-    case OOXMLKind::crcMismatch:
-        return invalidPackage("corrupt entry (CRC mismatch): " + error.entry());
-    case OOXMLKind::malformedXML:
-        return malformedXML(error.part(), error.detail());
-    case OOXMLKind::unsupportedForWriting:
-        return unsupportedFormat("this package cannot be written back: " + error.detail());
+        case OOXMLKind::corruptedContainer:
+            return invalidPackage(error.detail());
+        case OOXMLKind::missingEntry:
+            return invalidPackage("missing part " + error.entry());
+        case OOXMLKind::crcMismatch:
+            return invalidPackage("corrupt entry (CRC mismatch): " + error.entry());
+        case OOXMLKind::malformedXML:
+            return malformedXML(error.part(), error.detail());
+        case OOXMLKind::unsupportedForWriting:
+            return unsupportedFormat("this package cannot be written back: " + error.detail());
     }
     return invalidPackage(error.what());
 }
@@ -129,16 +141,26 @@ bool operator==(const PresentationThemeError& a, const PresentationThemeError& b
 
 std::string_view toString(PresentationThemeError::Kind kind) {
     switch (kind) {
-    case Kind::unsupportedFormat: return "unsupportedFormat";
-    case Kind::legacyBinaryPresentation: return "legacyBinaryPresentation";
-    case Kind::encryptedPresentation: return "encryptedPresentation";
-    case Kind::invalidPackage: return "invalidPackage";
-    case Kind::malformedXML: return "malformedXML";
-    case Kind::invalidTheme: return "invalidTheme";
-    case Kind::themeFolderUnavailable: return "themeFolderUnavailable";
-    case Kind::permissionDenied: return "permissionDenied";
-    case Kind::validationFailed: return "validationFailed";
-    case Kind::writeFailed: return "writeFailed";
+        case Kind::unsupportedFormat:
+            return "unsupportedFormat";
+        case Kind::legacyBinaryPresentation:
+            return "legacyBinaryPresentation";
+        case Kind::encryptedPresentation:
+            return "encryptedPresentation";
+        case Kind::invalidPackage:
+            return "invalidPackage";
+        case Kind::malformedXML:
+            return "malformedXML";
+        case Kind::invalidTheme:
+            return "invalidTheme";
+        case Kind::themeFolderUnavailable:
+            return "themeFolderUnavailable";
+        case Kind::permissionDenied:
+            return "permissionDenied";
+        case Kind::validationFailed:
+            return "validationFailed";
+        case Kind::writeFailed:
+            return "writeFailed";
     }
     return "unknown";
 }

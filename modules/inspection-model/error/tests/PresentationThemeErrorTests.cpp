@@ -23,7 +23,8 @@ TEST(PresentationThemeError, TextFormOfEveryCase) {
         {PresentationThemeError::unsupportedFormat("no ppt"), R"(unsupportedFormat("no ppt"))"},
         {PresentationThemeError::legacyBinaryPresentation(), "legacyBinaryPresentation"},
         {PresentationThemeError::encryptedPresentation(), "encryptedPresentation"},
-        {PresentationThemeError::invalidPackage("missing part ppt/a.xml"), R"(invalidPackage("missing part ppt/a.xml"))"},
+        {PresentationThemeError::invalidPackage("missing part ppt/a.xml"),
+         R"(invalidPackage("missing part ppt/a.xml"))"},
         {PresentationThemeError::malformedXML("ppt/theme/theme1.xml", "unclosed token"),
          R"(malformedXML(part: "ppt/theme/theme1.xml", detail: "unclosed token"))"},
         {PresentationThemeError::invalidTheme("Office.xml", "clrScheme root not found"),
@@ -41,18 +42,12 @@ TEST(PresentationThemeError, TextFormOfEveryCase) {
 
 TEST(PresentationThemeError, EqualityComparesCaseThenPayloads) {
     const std::vector<PresentationThemeError> distinct = {
-        PresentationThemeError::unsupportedFormat("x"),
-        PresentationThemeError::legacyBinaryPresentation(),
-        PresentationThemeError::encryptedPresentation(),
-        PresentationThemeError::invalidPackage("x"),
-        PresentationThemeError::malformedXML("p", "x"),
-        PresentationThemeError::malformedXML("x", "p"),
-        PresentationThemeError::invalidTheme("p", "x"),
-        PresentationThemeError::themeFolderUnavailable(),
-        PresentationThemeError::permissionDenied(),
-        PresentationThemeError::validationFailed("x"),
-        PresentationThemeError::writeFailed("x"),
-        PresentationThemeError::writeFailed("y"),
+        PresentationThemeError::unsupportedFormat("x"),  PresentationThemeError::legacyBinaryPresentation(),
+        PresentationThemeError::encryptedPresentation(), PresentationThemeError::invalidPackage("x"),
+        PresentationThemeError::malformedXML("p", "x"),  PresentationThemeError::malformedXML("x", "p"),
+        PresentationThemeError::invalidTheme("p", "x"),  PresentationThemeError::themeFolderUnavailable(),
+        PresentationThemeError::permissionDenied(),      PresentationThemeError::validationFailed("x"),
+        PresentationThemeError::writeFailed("x"),        PresentationThemeError::writeFailed("y"),
     };
     for (std::size_t i = 0; i < distinct.size(); ++i) {
         for (std::size_t j = 0; j < distinct.size(); ++j) {

@@ -39,7 +39,7 @@ struct DocumentProperties {
 
     /// The fields that name people or the organisation.
     static constexpr std::array<Field, 4> identifying{Field::creator, Field::lastModifiedBy, Field::company,
-                                                     Field::manager};
+                                                      Field::manager};
 
     /// The package path of the part that stores the field.
     static std::string_view partPath(Field field);

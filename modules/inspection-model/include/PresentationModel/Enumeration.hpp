@@ -16,7 +16,9 @@ template <class E>
 struct EnumerationTable;
 
 template <class E>
-concept NamedEnumeration = std::is_enum_v<E> && requires { EnumerationTable<E>::cases; };
+concept NamedEnumeration = std::is_enum_v<E> && requires {
+    EnumerationTable<E>::cases;
+};
 
 template <NamedEnumeration E>
 constexpr std::string_view toString(E value) {

@@ -20,17 +20,15 @@ struct ByteRange {
 
 // Mixes one more value into a running hash (boost-style combine).
 template <class T>
-void hashCombine(std::size_t& seed, const T& value) noexcept
-{
+void hashCombine(std::size_t& seed, const T& value) noexcept {
     seed ^= std::hash<T>{}(value) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
 }
 
-} // namespace OOXMLCore
+}  // namespace OOXMLCore
 
 template <>
 struct std::hash<OOXMLCore::ByteRange> {
-    std::size_t operator()(const OOXMLCore::ByteRange& range) const noexcept
-    {
+    std::size_t operator()(const OOXMLCore::ByteRange& range) const noexcept {
         std::size_t seed = 0;
         OOXMLCore::hashCombine(seed, range.lower);
         OOXMLCore::hashCombine(seed, range.upper);

@@ -18,10 +18,12 @@ public:
 class VectorByteSink final : public ByteSink {
 public:
     explicit VectorByteSink(std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
-    void write(std::span<const std::uint8_t> bytes) override { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
+    void write(std::span<const std::uint8_t> bytes) override {
+        bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
+    }
 
 private:
     std::vector<std::uint8_t>& bytes_;
 };
 
-} // namespace OOXMLCore
+}  // namespace OOXMLCore

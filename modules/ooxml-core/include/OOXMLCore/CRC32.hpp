@@ -12,4 +12,4 @@ struct CRC32 {
     static std::uint32_t checksum(std::span<const std::uint8_t> bytes) noexcept;
 };
 
-} // namespace OOXMLCore
+}  // namespace OOXMLCore

@@ -21,24 +21,15 @@ public:
         unsupportedForWriting,
     };
 
-    static OOXMLError corruptedContainer(std::string detail)
-    {
+    static OOXMLError corruptedContainer(std::string detail) {
         return OOXMLError(Kind::corruptedContainer, std::move(detail), {}, {});
     }
-    static OOXMLError missingEntry(std::string name)
-    {
-        return OOXMLError(Kind::missingEntry, {}, std::move(name), {});
-    }
-    static OOXMLError crcMismatch(std::string entry)
-    {
-        return OOXMLError(Kind::crcMismatch, {}, std::move(entry), {});
-    }
-    static OOXMLError malformedXML(std::string part, std::string detail)
-    {
+    static OOXMLError missingEntry(std::string name) { return OOXMLError(Kind::missingEntry, {}, std::move(name), {}); }
+    static OOXMLError crcMismatch(std::string entry) { return OOXMLError(Kind::crcMismatch, {}, std::move(entry), {}); }
+    static OOXMLError malformedXML(std::string part, std::string detail) {
         return OOXMLError(Kind::malformedXML, std::move(detail), {}, std::move(part));
     }
-    static OOXMLError unsupportedForWriting(std::string detail)
-    {
+    static OOXMLError unsupportedForWriting(std::string detail) {
         return OOXMLError(Kind::unsupportedForWriting, std::move(detail), {}, {});
     }
 
@@ -52,27 +43,29 @@ public:
 
     const char* what() const noexcept override { return message_.c_str(); }
 
-    friend bool operator==(const OOXMLError& a, const OOXMLError& b) noexcept
-    {
+    friend bool operator==(const OOXMLError& a, const OOXMLError& b) noexcept {
         return a.kind_ == b.kind_ && a.part_ == b.part_ && a.entry_ == b.entry_ && a.detail_ == b.detail_;
     }
 
-    static const char* kindName(Kind kind) noexcept
-    {
+    static const char* kindName(Kind kind) noexcept {
         switch (kind) {
-        case Kind::corruptedContainer: return "corruptedContainer";
-        case Kind::missingEntry: return "missingEntry";
-        case Kind::crcMismatch: return "crcMismatch";
-        case Kind::malformedXML: return "malformedXML";
-        case Kind::unsupportedForWriting: return "unsupportedForWriting";
+            case Kind::corruptedContainer:
+                return "corruptedContainer";
+            case Kind::missingEntry:
+                return "missingEntry";
+            case Kind::crcMismatch:
+                return "crcMismatch";
+            case Kind::malformedXML:
+                return "malformedXML";
+            case Kind::unsupportedForWriting:
+                return "unsupportedForWriting";
         }
         return "unknown";
     }
 
 private:
     OOXMLError(Kind kind, std::string detail, std::string entry, std::string part)
-        : kind_(kind), detail_(std::move(detail)), entry_(std::move(entry)), part_(std::move(part))
-    {
+        : kind_(kind), detail_(std::move(detail)), entry_(std::move(entry)), part_(std::move(part)) {
         message_ = std::string(kindName(kind_)) + ": ";
         if (kind_ == Kind::malformedXML)
             message_ += part_ + ": " + detail_;
@@ -89,29 +82,28 @@ private:
     std::string message_;
 };
 
-} // namespace OOXMLCore
+}  // namespace OOXMLCore
 
 template <>
 struct std::hash<OOXMLCore::OOXMLError> {
-    std::size_t operator()(const OOXMLCore::OOXMLError& error) const noexcept
-    {
+    std::size_t operator()(const OOXMLCore::OOXMLError& error) const noexcept {
         // Case index first, then the payload strings in declaration order.
         std::size_t seed = static_cast<std::size_t>(error.kind());
         auto mix = [&seed](const std::string& text) {
             seed ^= std::hash<std::string>{}(text) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
         };
         switch (error.kind()) {
-        case OOXMLCore::OOXMLError::Kind::missingEntry:
-        case OOXMLCore::OOXMLError::Kind::crcMismatch:
-            mix(error.entry());
-            break;
-        case OOXMLCore::OOXMLError::Kind::malformedXML:
-            mix(error.part());
-            mix(error.detail());
-            break;
-        default:
-            mix(error.detail());
-            break;
+            case OOXMLCore::OOXMLError::Kind::missingEntry:
+            case OOXMLCore::OOXMLError::Kind::crcMismatch:
+                mix(error.entry());
+                break;
+            case OOXMLCore::OOXMLError::Kind::malformedXML:
+                mix(error.part());
+                mix(error.detail());
+                break;
+            default:
+                mix(error.detail());
+                break;
         }
         return seed;
     }

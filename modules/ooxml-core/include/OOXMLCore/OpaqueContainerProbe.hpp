@@ -20,4 +20,4 @@ struct OpaqueContainerProbe {
     static std::optional<Finding> probe(std::span<const std::uint8_t> data) noexcept;
 };
 
-} // namespace OOXMLCore
+}  // namespace OOXMLCore

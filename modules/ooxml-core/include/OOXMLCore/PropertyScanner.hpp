@@ -13,10 +13,10 @@ namespace OOXMLCore {
 
 // One direct child of the root of a flat property part.
 struct PropertyElementSite {
-    std::string element;   // qualified name, for example dc:title
+    std::string element;  // qualified name, for example dc:title
     std::string localName;
-    ByteRange elementRange; // "<" of the start tag to after the end tag's ">"
-    ByteRange contentRange; // between the tags; empty at the tag's end when self-closing
+    ByteRange elementRange;  // "<" of the start tag to after the end tag's ">"
+    ByteRange contentRange;  // between the tags; empty at the tag's end when self-closing
     bool isSelfClosing = false;
 
     friend bool operator==(const PropertyElementSite&, const PropertyElementSite&) = default;
@@ -25,7 +25,7 @@ struct PropertyElementSite {
 // Where new children of the root go: just before the root's end tag.
 struct RootInsertion {
     std::int64_t offset = 0;
-    std::string rootStartTag; // the root's start tag, "<" through ">"
+    std::string rootStartTag;  // the root's start tag, "<" through ">"
 
     friend bool operator==(const RootInsertion&, const RootInsertion&) = default;
 };
@@ -46,13 +46,12 @@ bool declaresPrefix(std::string_view prefix, std::string_view startTag);
 // malformedXML (with an empty part) for invalid UTF-8 or a character XML forbids.
 std::vector<std::uint8_t> escapeText(std::string_view text);
 
-} // namespace PropertyScanner
-} // namespace OOXMLCore
+}  // namespace PropertyScanner
+}  // namespace OOXMLCore
 
 template <>
 struct std::hash<OOXMLCore::PropertyElementSite> {
-    std::size_t operator()(const OOXMLCore::PropertyElementSite& site) const noexcept
-    {
+    std::size_t operator()(const OOXMLCore::PropertyElementSite& site) const noexcept {
         std::size_t seed = 0;
         OOXMLCore::hashCombine(seed, site.element);
         OOXMLCore::hashCombine(seed, site.localName);
@@ -65,8 +64,7 @@ struct std::hash<OOXMLCore::PropertyElementSite> {
 
 template <>
 struct std::hash<OOXMLCore::RootInsertion> {
-    std::size_t operator()(const OOXMLCore::RootInsertion& insertion) const noexcept
-    {
+    std::size_t operator()(const OOXMLCore::RootInsertion& insertion) const noexcept {
         std::size_t seed = 0;
         OOXMLCore::hashCombine(seed, insertion.offset);
         OOXMLCore::hashCombine(seed, insertion.rootStartTag);

@@ -28,13 +28,12 @@ namespace RelationshipScanner {
 // Type and Target; incomplete elements are left out.
 std::vector<RelationshipSite> scan(std::span<const std::uint8_t> bytes, std::string_view partPath);
 
-} // namespace RelationshipScanner
-} // namespace OOXMLCore
+}  // namespace RelationshipScanner
+}  // namespace OOXMLCore
 
 template <>
 struct std::hash<OOXMLCore::RelationshipSite> {
-    std::size_t operator()(const OOXMLCore::RelationshipSite& site) const noexcept
-    {
+    std::size_t operator()(const OOXMLCore::RelationshipSite& site) const noexcept {
         std::size_t seed = 0;
         OOXMLCore::hashCombine(seed, site.id);
         OOXMLCore::hashCombine(seed, site.type);

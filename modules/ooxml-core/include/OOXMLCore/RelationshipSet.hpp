@@ -15,8 +15,8 @@ namespace OOXMLCore {
 struct Relationship {
     std::string id;
     std::string type;
-    std::string target;      // neither resolved nor percent-decoded
-    bool isExternal = false; // TargetMode equals "External", ignoring case
+    std::string target;       // neither resolved nor percent-decoded
+    bool isExternal = false;  // TargetMode equals "External", ignoring case
 
     friend bool operator==(const Relationship&, const Relationship&) = default;
 };
@@ -24,7 +24,7 @@ struct Relationship {
 // The relationships of one part (or of the package, whose source path is empty).
 struct RelationshipSet {
     std::string sourcePartPath;
-    std::vector<Relationship> relationships; // document order, duplicates kept
+    std::vector<Relationship> relationships;  // document order, duplicates kept
 
     friend bool operator==(const RelationshipSet&, const RelationshipSet&) = default;
 
@@ -47,12 +47,11 @@ struct RelationshipSet {
     std::optional<std::string> resolveTarget(const Relationship& relationship) const;
 };
 
-} // namespace OOXMLCore
+}  // namespace OOXMLCore
 
 template <>
 struct std::hash<OOXMLCore::Relationship> {
-    std::size_t operator()(const OOXMLCore::Relationship& relationship) const noexcept
-    {
+    std::size_t operator()(const OOXMLCore::Relationship& relationship) const noexcept {
         std::size_t seed = 0;
         OOXMLCore::hashCombine(seed, relationship.id);
         OOXMLCore::hashCombine(seed, relationship.type);

@@ -13,10 +13,10 @@ namespace OOXMLCore {
 
 // Where one attribute's value lies in a part.
 struct XMLAttributeSite {
-    std::string element;   // qualified name of the carrying element
-    std::string attribute; // qualified name as written
-    std::string value;     // character references decoded
-    ByteRange valueRange;  // the raw value strictly between the quotes
+    std::string element;    // qualified name of the carrying element
+    std::string attribute;  // qualified name as written
+    std::string value;      // character references decoded
+    ByteRange valueRange;   // the raw value strictly between the quotes
     std::uint8_t quote = '"';
 
     friend bool operator==(const XMLAttributeSite&, const XMLAttributeSite&) = default;
@@ -34,13 +34,12 @@ std::vector<XMLAttributeSite> scan(std::span<const std::uint8_t> bytes, const Na
 // malformedXML (with an empty part) for invalid UTF-8 or a character XML forbids.
 std::vector<std::uint8_t> escape(std::string_view text, std::uint8_t quote);
 
-} // namespace XMLAttributeScanner
-} // namespace OOXMLCore
+}  // namespace XMLAttributeScanner
+}  // namespace OOXMLCore
 
 template <>
 struct std::hash<OOXMLCore::XMLAttributeSite> {
-    std::size_t operator()(const OOXMLCore::XMLAttributeSite& site) const noexcept
-    {
+    std::size_t operator()(const OOXMLCore::XMLAttributeSite& site) const noexcept {
         std::size_t seed = 0;
         OOXMLCore::hashCombine(seed, site.element);
         OOXMLCore::hashCombine(seed, site.attribute);

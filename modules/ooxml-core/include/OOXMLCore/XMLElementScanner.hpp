@@ -30,4 +30,4 @@ using AttributePredicate = std::function<bool(const AttributeMap&)>;
 std::vector<ByteRange> elements(const NameSet& names, std::span<const std::uint8_t> bytes, std::string_view partPath,
                                 const NameSet& decoding = {}, const AttributePredicate& predicate = {});
 
-} // namespace OOXMLCore::XMLElementScanner
+}  // namespace OOXMLCore::XMLElementScanner

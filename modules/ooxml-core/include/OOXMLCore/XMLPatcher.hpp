@@ -28,13 +28,12 @@ namespace XMLPatcher {
 std::vector<std::uint8_t> apply(std::span<const XMLPatch> patches, std::span<const std::uint8_t> data,
                                 std::string_view partPath);
 
-} // namespace XMLPatcher
-} // namespace OOXMLCore
+}  // namespace XMLPatcher
+}  // namespace OOXMLCore
 
 template <>
 struct std::hash<OOXMLCore::XMLPatch> {
-    std::size_t operator()(const OOXMLCore::XMLPatch& patch) const noexcept
-    {
+    std::size_t operator()(const OOXMLCore::XMLPatch& patch) const noexcept {
         std::size_t seed = std::hash<OOXMLCore::ByteRange>{}(patch.range);
         const std::string_view bytes(reinterpret_cast<const char*>(patch.replacement.data()), patch.replacement.size());
         OOXMLCore::hashCombine(seed, bytes);

@@ -28,9 +28,9 @@ namespace XMLTokenizer {
 // buffers: they are valid only during the handler call that receives them.
 // Names and values are UTF-8, invalid sequences replaced by U+FFFD.
 struct Attribute {
-    std::string_view name;  // qualified, as written (for example r:id)
-    std::string_view value; // character references decoded
-    ByteRange valueRange;   // the raw value strictly between the quotes
+    std::string_view name;   // qualified, as written (for example r:id)
+    std::string_view value;  // character references decoded
+    ByteRange valueRange;    // the raw value strictly between the quotes
     std::uint8_t quote = '"';
 };
 
@@ -39,7 +39,7 @@ struct StartTag {
     std::string_view name;
     ByteRange range;
     bool isSelfClosing = false;
-    std::span<const Attribute> attributes; // only the selected ones, in document order
+    std::span<const Attribute> attributes;  // only the selected ones, in document order
 };
 
 struct EndTag {
@@ -53,12 +53,10 @@ using Event = std::variant<StartTag, EndTag>;
 class EventHandler {
 public:
     template <class F>
-        requires std::invocable<F&, const Event&> && (!std::same_as<std::remove_cvref_t<F>, EventHandler>)
-    EventHandler(F&& handler) noexcept // NOLINT: implicit by design, like a function reference
-        : object_(const_cast<void*>(static_cast<const void*>(std::addressof(handler))))
-        , call_([](void* object, const Event& event) { (*static_cast<std::remove_reference_t<F>*>(object))(event); })
-    {
-    }
+    requires std::invocable<F&, const Event&> &&(!std::same_as<std::remove_cvref_t<F>, EventHandler>)
+        EventHandler(F&& handler) noexcept  // NOLINT: implicit by design, like a function reference
+        : object_(const_cast<void*>(static_cast<const void*>(std::addressof(handler)))),
+          call_([](void* object, const Event& event) { (*static_cast<std::remove_reference_t<F>*>(object))(event); }) {}
 
     void operator()(const Event& event) const { call_(object_, event); }
 
@@ -78,5 +76,5 @@ void walk(std::span<const std::uint8_t> bytes, std::string_view partPath, const 
 // The same walk reporting no attributes.
 void walk(std::span<const std::uint8_t> bytes, std::string_view partPath, EventHandler handler);
 
-} // namespace XMLTokenizer
-} // namespace OOXMLCore
+}  // namespace XMLTokenizer
+}  // namespace OOXMLCore

@@ -62,7 +62,7 @@ private:
     std::vector<std::string> entryOrder_;
 };
 
-} // namespace OOXMLCore
+}  // namespace OOXMLCore
 
 template <>
 struct std::hash<OOXMLCore::ZipArchive::Entry> {

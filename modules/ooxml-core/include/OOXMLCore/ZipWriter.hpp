@@ -28,4 +28,4 @@ struct ZipWriter {
                       const std::set<std::string>& removing, ByteSink& output);
 };
 
-} // namespace OOXMLCore
+}  // namespace OOXMLCore

@@ -7,23 +7,19 @@ namespace OOXMLTestSupport {
 
 namespace fs = std::filesystem;
 
-std::optional<fs::path> corpusFolder()
-{
+std::optional<fs::path> corpusFolder() {
     if (const char* explicitFolder = std::getenv("TAVOLIN_CORPUS_DIR"))
         return fs::is_directory(explicitFolder) ? std::optional<fs::path>(explicitFolder) : std::nullopt;
     const char* source = std::getenv("TAVOLIN_SOURCE_DIR");
-    if (!source)
-        return std::nullopt;
+    if (!source) return std::nullopt;
     for (fs::path folder = fs::absolute(source); folder.has_relative_path(); folder = folder.parent_path()) {
         const fs::path candidate = folder.parent_path() / "shared" / "corpus" / "pptx";
-        if (fs::is_directory(candidate))
-            return candidate;
+        if (fs::is_directory(candidate)) return candidate;
     }
     return std::nullopt;
 }
 
-std::vector<fs::path> corpusDecks(const fs::path& folder)
-{
+std::vector<fs::path> corpusDecks(const fs::path& folder) {
     std::vector<fs::path> decks;
     for (const auto& entry : fs::directory_iterator(folder)) {
         const auto extension = entry.path().extension();
@@ -35,4 +31,4 @@ std::vector<fs::path> corpusDecks(const fs::path& folder)
     return decks;
 }
 
-} // namespace OOXMLTestSupport
+}  // namespace OOXMLTestSupport

@@ -7,18 +7,15 @@
 
 namespace OOXMLTestSupport {
 
-Bytes toBytes(std::string_view text)
-{
+Bytes toBytes(std::string_view text) {
     return Bytes(text.begin(), text.end());
 }
 
-std::string toString(const Bytes& bytes)
-{
+std::string toString(const Bytes& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-Bytes deflateRaw(const Bytes& input)
-{
+Bytes deflateRaw(const Bytes& input) {
     z_stream stream{};
     if (deflateInit2(&stream, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::runtime_error("deflateInit2 failed");
@@ -30,36 +27,30 @@ Bytes deflateRaw(const Bytes& input)
     const int status = deflate(&stream, Z_FINISH);
     out.resize(stream.total_out);
     deflateEnd(&stream);
-    if (status != Z_STREAM_END)
-        throw std::runtime_error("deflate failed");
+    if (status != Z_STREAM_END) throw std::runtime_error("deflate failed");
     return out;
 }
 
-std::uint32_t crc32(const Bytes& bytes)
-{
+std::uint32_t crc32(const Bytes& bytes) {
     return static_cast<std::uint32_t>(::crc32_z(::crc32_z(0, Z_NULL, 0), bytes.data(), bytes.size()));
 }
 
-void appendU16(Bytes& out, std::uint32_t value)
-{
+void appendU16(Bytes& out, std::uint32_t value) {
     out.push_back(static_cast<std::uint8_t>(value & 0xFF));
     out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
 }
 
-void appendU32(Bytes& out, std::uint32_t value)
-{
+void appendU32(Bytes& out, std::uint32_t value) {
     appendU16(out, value & 0xFFFF);
     appendU16(out, value >> 16);
 }
 
-void appendU64(Bytes& out, std::uint64_t value)
-{
+void appendU64(Bytes& out, std::uint64_t value) {
     appendU32(out, static_cast<std::uint32_t>(value & 0xFFFFFFFF));
     appendU32(out, static_cast<std::uint32_t>(value >> 32));
 }
 
-Bytes extraBlock(std::uint16_t id, const Bytes& data)
-{
+Bytes extraBlock(std::uint16_t id, const Bytes& data) {
     Bytes out;
     appendU16(out, id);
     appendU16(out, static_cast<std::uint32_t>(data.size()));
@@ -68,25 +59,21 @@ Bytes extraBlock(std::uint16_t id, const Bytes& data)
 }
 
 Bytes zip64ExtraBlock(std::optional<std::uint64_t> uncompressedSize, std::optional<std::uint64_t> compressedSize,
-                      std::optional<std::uint64_t> localHeaderOffset)
-{
+                      std::optional<std::uint64_t> localHeaderOffset) {
     Bytes data;
     for (const auto& value : {uncompressedSize, compressedSize, localHeaderOffset})
-        if (value)
-            appendU64(data, *value);
+        if (value) appendU64(data, *value);
     return extraBlock(0x0001, data);
 }
 
-PackageBuilder& PackageBuilder::add(std::string name, std::string_view content)
-{
+PackageBuilder& PackageBuilder::add(std::string name, std::string_view content) {
     EntrySpec entry;
     entry.name = std::move(name);
     entry.content = toBytes(content);
     return add(std::move(entry));
 }
 
-PackageBuilder& PackageBuilder::addStored(std::string name, std::string_view content)
-{
+PackageBuilder& PackageBuilder::addStored(std::string name, std::string_view content) {
     EntrySpec entry;
     entry.name = std::move(name);
     entry.content = toBytes(content);
@@ -94,43 +81,36 @@ PackageBuilder& PackageBuilder::addStored(std::string name, std::string_view con
     return add(std::move(entry));
 }
 
-PackageBuilder& PackageBuilder::add(EntrySpec entry)
-{
+PackageBuilder& PackageBuilder::add(EntrySpec entry) {
     entries_.push_back(std::move(entry));
     return *this;
 }
 
-PackageBuilder& PackageBuilder::leadingBytes(Bytes bytes)
-{
+PackageBuilder& PackageBuilder::leadingBytes(Bytes bytes) {
     leading_ = std::move(bytes);
     return *this;
 }
 
-PackageBuilder& PackageBuilder::comment(Bytes bytes)
-{
+PackageBuilder& PackageBuilder::comment(Bytes bytes) {
     comment_ = std::move(bytes);
     return *this;
 }
 
-PackageBuilder& PackageBuilder::trailingBytes(Bytes bytes)
-{
+PackageBuilder& PackageBuilder::trailingBytes(Bytes bytes) {
     trailing_ = std::move(bytes);
     return *this;
 }
 
-PackageBuilder& PackageBuilder::endRecord(EndRecord values)
-{
+PackageBuilder& PackageBuilder::endRecord(EndRecord values) {
     end_ = values;
     return *this;
 }
 
-PackageBuilder& PackageBuilder::zip64()
-{
+PackageBuilder& PackageBuilder::zip64() {
     return zip64(Zip64End{});
 }
 
-PackageBuilder& PackageBuilder::zip64(Zip64End values)
-{
+PackageBuilder& PackageBuilder::zip64(Zip64End values) {
     zip64_ = values;
     return *this;
 }
@@ -147,8 +127,7 @@ struct Written {
     std::uint64_t offset;
 };
 
-Written writeLocal(Bytes& out, const EntrySpec& entry)
-{
+Written writeLocal(Bytes& out, const EntrySpec& entry) {
     Written written;
     written.nameBytes = entry.rawName ? *entry.rawName : toBytes(entry.name);
     written.payload = entry.payload ? *entry.payload : entry.method == 8 ? deflateRaw(entry.content) : entry.content;
@@ -158,8 +137,7 @@ Written writeLocal(Bytes& out, const EntrySpec& entry)
 
     const bool streamed = entry.descriptor != EntrySpec::Descriptor::none;
     Bytes extra;
-    if (entry.zip64)
-        extra = zip64ExtraBlock(entry.content.size(), written.payload.size(), std::nullopt);
+    if (entry.zip64) extra = zip64ExtraBlock(entry.content.size(), written.payload.size(), std::nullopt);
     extra.insert(extra.end(), entry.localExtra.begin(), entry.localExtra.end());
 
     appendU32(out, entry.localSignature.value_or(0x04034B50));
@@ -178,8 +156,7 @@ Written writeLocal(Bytes& out, const EntrySpec& entry)
     out.insert(out.end(), written.payload.begin(), written.payload.end());
 
     if (streamed) {
-        if (entry.descriptor == EntrySpec::Descriptor::withSignature)
-            appendU32(out, 0x08074B50);
+        if (entry.descriptor == EntrySpec::Descriptor::withSignature) appendU32(out, 0x08074B50);
         appendU32(out, written.crc);
         appendU32(out, static_cast<std::uint32_t>(written.payload.size()));
         appendU32(out, static_cast<std::uint32_t>(entry.content.size()));
@@ -188,11 +165,9 @@ Written writeLocal(Bytes& out, const EntrySpec& entry)
     return written;
 }
 
-void writeCentral(Bytes& out, const EntrySpec& entry, const Written& written)
-{
+void writeCentral(Bytes& out, const EntrySpec& entry, const Written& written) {
     Bytes extra;
-    if (entry.zip64)
-        extra = zip64ExtraBlock(entry.content.size(), written.payload.size(), written.offset);
+    if (entry.zip64) extra = zip64ExtraBlock(entry.content.size(), written.payload.size(), written.offset);
     extra.insert(extra.end(), entry.centralExtra.begin(), entry.centralExtra.end());
 
     appendU32(out, 0x02014B50);
@@ -203,35 +178,31 @@ void writeCentral(Bytes& out, const EntrySpec& entry, const Written& written)
     appendU16(out, entry.modTime);
     appendU16(out, entry.modDate);
     appendU32(out, written.crc);
-    appendU32(out, entry.compressedSize.value_or(
-                       entry.zip64 ? marker : static_cast<std::uint32_t>(written.payload.size())));
-    appendU32(out, entry.uncompressedSize.value_or(
-                       entry.zip64 ? marker : static_cast<std::uint32_t>(entry.content.size())));
+    appendU32(out,
+              entry.compressedSize.value_or(entry.zip64 ? marker : static_cast<std::uint32_t>(written.payload.size())));
+    appendU32(out,
+              entry.uncompressedSize.value_or(entry.zip64 ? marker : static_cast<std::uint32_t>(entry.content.size())));
     appendU16(out, static_cast<std::uint32_t>(written.nameBytes.size()));
     appendU16(out, static_cast<std::uint32_t>(extra.size()));
     appendU16(out, static_cast<std::uint32_t>(entry.comment.size()));
     appendU16(out, 0);
     appendU16(out, entry.internalAttributes);
     appendU32(out, entry.externalAttributes);
-    appendU32(out, entry.localHeaderOffset.value_or(
-                       entry.zip64 ? marker : static_cast<std::uint32_t>(written.offset)));
+    appendU32(out, entry.localHeaderOffset.value_or(entry.zip64 ? marker : static_cast<std::uint32_t>(written.offset)));
     out.insert(out.end(), written.nameBytes.begin(), written.nameBytes.end());
     out.insert(out.end(), extra.begin(), extra.end());
     out.insert(out.end(), entry.comment.begin(), entry.comment.end());
 }
 
-} // namespace
+}  // namespace
 
-Bytes PackageBuilder::build() const
-{
+Bytes PackageBuilder::build() const {
     Bytes out = leading_;
     std::vector<Written> written;
-    for (const auto& entry : entries_)
-        written.push_back(writeLocal(out, entry));
+    for (const auto& entry : entries_) written.push_back(writeLocal(out, entry));
 
     const std::uint64_t directoryOffset = out.size();
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        writeCentral(out, entries_[i], written[i]);
+    for (std::size_t i = 0; i < entries_.size(); ++i) writeCentral(out, entries_[i], written[i]);
     const std::uint64_t directorySize = out.size() - directoryOffset;
 
     if (zip64_) {
@@ -258,7 +229,8 @@ Bytes PackageBuilder::build() const
     appendU32(out, 0x06054B50);
     appendU16(out, 0);
     appendU16(out, 0);
-    const std::uint16_t count = end_.entryCount.value_or(markers ? 0xFFFF : static_cast<std::uint16_t>(entries_.size()));
+    const std::uint16_t count =
+        end_.entryCount.value_or(markers ? 0xFFFF : static_cast<std::uint16_t>(entries_.size()));
     appendU16(out, count);
     appendU16(out, count);
     appendU32(out, end_.directorySize.value_or(markers ? marker : static_cast<std::uint32_t>(directorySize)));
@@ -269,4 +241,4 @@ Bytes PackageBuilder::build() const
     return out;
 }
 
-} // namespace OOXMLTestSupport
+}  // namespace OOXMLTestSupport

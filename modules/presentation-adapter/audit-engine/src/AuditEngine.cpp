@@ -15,8 +15,7 @@ using PresentationModel::ThemeIssue;
 
 namespace {
 
-void checkFontAvailability(const PresentationInventory& inventory, const AuditInputs& inputs, ThemeAudit& audit)
-{
+void checkFontAvailability(const PresentationInventory& inventory, const AuditInputs& inputs, ThemeAudit& audit) {
     if (!inputs.installedFonts) {
         audit.unevaluated.insert(AuditCheck::fontAvailability);
         return;
@@ -24,27 +23,21 @@ void checkFontAvailability(const PresentationInventory& inventory, const AuditIn
     // Keyed by name, so the missing fonts come out in code-point order of their canonical forms.
     std::map<Themes::FontName, std::int64_t> missing;
     for (const auto& font : inventory.fonts) {
-        if (font.resolvedFont && !inputs.installedFonts->contains(*font.resolvedFont))
-            ++missing[*font.resolvedFont];
+        if (font.resolvedFont && !inputs.installedFonts->contains(*font.resolvedFont)) ++missing[*font.resolvedFont];
     }
-    for (const auto& [name, count] : missing)
-        audit.issues.push_back(ThemeIssue::missingFont(name, count));
+    for (const auto& [name, count] : missing) audit.issues.push_back(ThemeIssue::missingFont(name, count));
 }
 
-void checkDirectFormatting(const PresentationInventory& inventory, ThemeAudit& audit)
-{
+void checkDirectFormatting(const PresentationInventory& inventory, ThemeAudit& audit) {
     for (const auto& font : inventory.fonts) {
-        if (font.reference.namedValue())
-            audit.issues.push_back(ThemeIssue::directFont(font));
+        if (font.reference.namedValue()) audit.issues.push_back(ThemeIssue::directFont(font));
     }
     for (const auto& color : inventory.colors) {
-        if (color.color.rgbValue())
-            audit.issues.push_back(ThemeIssue::directColor(color));
+        if (color.color.rgbValue()) audit.issues.push_back(ThemeIssue::directColor(color));
     }
 }
 
-void checkLanguageConformance(const PresentationInventory& inventory, const AuditInputs& inputs, ThemeAudit& audit)
-{
+void checkLanguageConformance(const PresentationInventory& inventory, const AuditInputs& inputs, ThemeAudit& audit) {
     if (inputs.expectedLanguages.empty()) {
         audit.unevaluated.insert(AuditCheck::languageConformance);
         return;
@@ -56,8 +49,7 @@ void checkLanguageConformance(const PresentationInventory& inventory, const Audi
 }
 
 // Scheme ids and names, and the theme's own name, are not compared: only the faces and colours.
-std::set<ThemeDifference::Aspect> differences(const MasterThemes& reference, const MasterThemes& master)
-{
+std::set<ThemeDifference::Aspect> differences(const MasterThemes& reference, const MasterThemes& master) {
     std::set<ThemeDifference::Aspect> aspects;
     if (reference.fonts.major != master.fonts.major || reference.fonts.minor != master.fonts.minor)
         aspects.insert(ThemeDifference::Aspect::fontScheme);
@@ -70,10 +62,8 @@ std::set<ThemeDifference::Aspect> differences(const MasterThemes& reference, con
     return aspects;
 }
 
-void checkThemeConsistency(const PresentationThemes& themes, ThemeAudit& audit)
-{
-    if (themes.masters.size() < 2)
-        return;
+void checkThemeConsistency(const PresentationThemes& themes, ThemeAudit& audit) {
+    if (themes.masters.size() < 2) return;
     const MasterThemes& reference = themes.masters.front();
     for (auto master = themes.masters.begin() + 1; master != themes.masters.end(); ++master) {
         auto aspects = differences(reference, *master);
@@ -83,10 +73,9 @@ void checkThemeConsistency(const PresentationThemes& themes, ThemeAudit& audit)
     }
 }
 
-} // namespace
+}  // namespace
 
-ThemeAudit audit(const PresentationInventory& inventory, const PresentationThemes& themes, const AuditInputs& inputs)
-{
+ThemeAudit audit(const PresentationInventory& inventory, const PresentationThemes& themes, const AuditInputs& inputs) {
     ThemeAudit result;
     checkFontAvailability(inventory, inputs, result);
     checkDirectFormatting(inventory, result);
@@ -95,4 +84,4 @@ ThemeAudit audit(const PresentationInventory& inventory, const PresentationTheme
     return result;
 }
 
-} // namespace AuditEngine
+}  // namespace AuditEngine

@@ -14,8 +14,7 @@ using Aspect = ThemeDifference::Aspect;
 
 namespace {
 
-FontOccurrence font(FontReference reference, std::optional<std::string> resolved, std::int64_t slide = 1)
-{
+FontOccurrence font(FontReference reference, std::optional<std::string> resolved, std::int64_t slide = 1) {
     return {std::move(reference),
             resolved ? std::optional(FontName(*resolved)) : std::nullopt,
             FontScript::latin,
@@ -26,30 +25,29 @@ FontOccurrence font(FontReference reference, std::optional<std::string> resolved
             std::nullopt};
 }
 
-FontOccurrence named(const std::string& name, std::int64_t slide = 1)
-{
+FontOccurrence named(const std::string& name, std::int64_t slide = 1) {
     return font(FontReference::named(FontName(name)), name, slide);
 }
 
-ColorOccurrence color(ColorReference reference)
-{
+ColorOccurrence color(ColorReference reference) {
     return {std::move(reference), RunPropertySite::run, PresentationLocation::wholePart(PresentationPartKind::slide, 1),
-            std::nullopt, std::nullopt, std::nullopt};
+            std::nullopt,         std::nullopt,         std::nullopt};
 }
 
-LanguageOccurrence language(const std::string& tag)
-{
-    return {LanguageTag(tag), LanguageProperty::language, RunPropertySite::run,
-            PresentationLocation::wholePart(PresentationPartKind::slide, 1), std::nullopt, std::nullopt, std::nullopt};
+LanguageOccurrence language(const std::string& tag) {
+    return {LanguageTag(tag),     LanguageProperty::language,
+            RunPropertySite::run, PresentationLocation::wholePart(PresentationPartKind::slide, 1),
+            std::nullopt,         std::nullopt,
+            std::nullopt};
 }
 
-MasterThemes master(std::int64_t index, const std::string& name = "Office")
-{
+MasterThemes master(std::int64_t index, const std::string& name = "Office") {
     Themes::ThemeColorScheme::Colors colors;
     for (const auto slot : Themes::allThemeColorSlots)
         colors[slot] = ThemeColor::rgb({0x10, 0x20, static_cast<std::uint8_t>(slot)});
     const std::string path = "ppt/theme/theme" + std::to_string(index) + ".xml";
-    MasterThemes themes{index, name, {}, *Themes::ThemeColorScheme::make(Themes::ThemeID(path + "#colors"), name, colors)};
+    MasterThemes themes{
+        index, name, {}, *Themes::ThemeColorScheme::make(Themes::ThemeID(path + "#colors"), name, colors)};
     themes.fonts.id = Themes::ThemeID(path + "#fonts");
     themes.fonts.name = name;
     themes.fonts.major.latin = FontName("Heading");
@@ -57,23 +55,21 @@ MasterThemes master(std::int64_t index, const std::string& name = "Office")
     return themes;
 }
 
-std::set<FontName> installed(std::initializer_list<const char*> names)
-{
+std::set<FontName> installed(std::initializer_list<const char*> names) {
     std::set<FontName> fonts;
-    for (const char* name : names)
-        fonts.insert(FontName(name));
+    for (const char* name : names) fonts.insert(FontName(name));
     return fonts;
 }
 
-} // namespace
+}  // namespace
 
-TEST(AuditEngine, IssuesComeGroupedByCheckInCheckOrder)
-{
+TEST(AuditEngine, IssuesComeGroupedByCheckInCheckOrder) {
     PresentationInventory inventory;
     const FontOccurrence themeMissing = font(FontReference::theme(ThemeFontRole::minor, FontScript::latin), "zeta");
-    const FontOccurrence unresolved = font(FontReference::theme(ThemeFontRole::major, FontScript::eastAsian), std::nullopt);
-    inventory.fonts = {named("Zeta", 1), themeMissing, named("Arial", 2), unresolved, named("Zeta", 3),
-                       named("E\xCC\x81mile"), named("Zeta", 4)};
+    const FontOccurrence unresolved =
+        font(FontReference::theme(ThemeFontRole::major, FontScript::eastAsian), std::nullopt);
+    inventory.fonts = {named("Zeta", 1), themeMissing,           named("Arial", 2), unresolved,
+                       named("Zeta", 3), named("E\xCC\x81mile"), named("Zeta", 4)};
     const ColorOccurrence rgb = color(ColorReference::rgb({1, 2, 3}));
     inventory.colors = {color(ColorReference::scheme(SchemeColorName("accent1"))), rgb};
     inventory.languages = {language("en-US"), language("en-us"), language("de-DE")};
@@ -84,23 +80,17 @@ TEST(AuditEngine, IssuesComeGroupedByCheckInCheckOrder)
         inventory, themes, {installed({"Arial", "\xC3\x89mile"}), {LanguageTag("en-US"), LanguageTag("de-DE")}});
     const std::vector<ThemeIssue> expected = {
         // Canonical code-point order: upper case before lower case; the decomposed name is installed.
-        ThemeIssue::missingFont(FontName("Zeta"), 3),
-        ThemeIssue::missingFont(FontName("zeta"), 1),
-        ThemeIssue::directFont(named("Zeta", 1)),
-        ThemeIssue::directFont(named("Arial", 2)),
-        ThemeIssue::directFont(named("Zeta", 3)),
-        ThemeIssue::directFont(named("E\xCC\x81mile")),
-        ThemeIssue::directFont(named("Zeta", 4)),
-        ThemeIssue::directColor(rgb),
-        ThemeIssue::unexpectedLanguage(language("en-us")),
-        ThemeIssue::inconsistentTheme({1, 2, {Aspect::fontScheme}}),
+        ThemeIssue::missingFont(FontName("Zeta"), 3),      ThemeIssue::missingFont(FontName("zeta"), 1),
+        ThemeIssue::directFont(named("Zeta", 1)),          ThemeIssue::directFont(named("Arial", 2)),
+        ThemeIssue::directFont(named("Zeta", 3)),          ThemeIssue::directFont(named("E\xCC\x81mile")),
+        ThemeIssue::directFont(named("Zeta", 4)),          ThemeIssue::directColor(rgb),
+        ThemeIssue::unexpectedLanguage(language("en-us")), ThemeIssue::inconsistentTheme({1, 2, {Aspect::fontScheme}}),
     };
     EXPECT_EQ(audit.issues, expected);
     EXPECT_TRUE(audit.unevaluated.empty());
 }
 
-TEST(AuditEngine, MissingInputsLeaveChecksUnevaluated)
-{
+TEST(AuditEngine, MissingInputsLeaveChecksUnevaluated) {
     PresentationInventory inventory;
     inventory.fonts = {named("Arial"), font(FontReference::theme(ThemeFontRole::minor, FontScript::latin), "Body")};
     inventory.languages = {language("xx")};
@@ -113,12 +103,12 @@ TEST(AuditEngine, MissingInputsLeaveChecksUnevaluated)
     // An empty installed set is an answer: every resolved font is missing.
     const ThemeAudit emptySet = AuditEngine::audit(inventory, PresentationThemes{}, {std::set<FontName>{}, {}});
     EXPECT_EQ(emptySet.unevaluated, std::set{AuditCheck::languageConformance});
-    EXPECT_EQ(emptySet.issuesOf(AuditCheck::fontAvailability),
-              (std::vector{ThemeIssue::missingFont(FontName("Arial"), 1), ThemeIssue::missingFont(FontName("Body"), 1)}));
+    EXPECT_EQ(
+        emptySet.issuesOf(AuditCheck::fontAvailability),
+        (std::vector{ThemeIssue::missingFont(FontName("Arial"), 1), ThemeIssue::missingFont(FontName("Body"), 1)}));
 }
 
-TEST(AuditEngine, ThemeConsistencyAgainstTheFirstMaster)
-{
+TEST(AuditEngine, ThemeConsistencyAgainstTheFirstMaster) {
     struct Case {
         std::string name;
         void (*change)(MasterThemes&);
@@ -160,14 +150,19 @@ TEST(AuditEngine, ThemeConsistencyAgainstTheFirstMaster)
     }
 }
 
-TEST(AuditEngine, MissingFontsInCodePointOrderOfTheirCanonicalForms)
-{
+TEST(AuditEngine, MissingFontsInCodePointOrderOfTheirCanonicalForms) {
     // A decomposed "E" + combining acute sorts before "F" byte for byte, but its canonical form
     // starts with U+00C9 and so comes after every ASCII name.
     PresentationInventory inventory;
-    inventory.fonts = {named("E\xCC\x81" "cole"), named("Futura"), named("Arial"), named("\xC3\x89" "cole")};
+    inventory.fonts = {named("E\xCC\x81"
+                             "cole"),
+                       named("Futura"), named("Arial"),
+                       named("\xC3\x89"
+                             "cole")};
     const ThemeAudit audit = AuditEngine::audit(inventory, PresentationThemes{}, {installed({"Calibri"}), {}});
-    EXPECT_EQ(audit.issuesOf(AuditCheck::fontAvailability),
-              (std::vector{ThemeIssue::missingFont(FontName("Arial"), 1), ThemeIssue::missingFont(FontName("Futura"), 1),
-                           ThemeIssue::missingFont(FontName("\xC3\x89" "cole"), 2)}));
+    EXPECT_EQ(audit.issuesOf(AuditCheck::fontAvailability), (std::vector{ThemeIssue::missingFont(FontName("Arial"), 1),
+                                                                         ThemeIssue::missingFont(FontName("Futura"), 1),
+                                                                         ThemeIssue::missingFont(FontName("\xC3\x89"
+                                                                                                          "cole"),
+                                                                                                 2)}));
 }

@@ -18,25 +18,20 @@ namespace {
 // a value written as CDATA is a value, and clearing it must see it.
 class TopLevelTextCollector : public Platform::XMLHandler {
 public:
-    void startElement(const std::string& name, const Platform::XMLAttributes&) override
-    {
+    void startElement(const std::string& name, const Platform::XMLAttributes&) override {
         if (++depth_ == 2) {
             current_ = std::string(localName(name));
             text[*current_];
         }
     }
 
-    void endElement(const std::string&) override
-    {
-        if (depth_ == 2)
-            current_.reset();
+    void endElement(const std::string&) override {
+        if (depth_ == 2) current_.reset();
         --depth_;
     }
 
-    void characters(std::string_view chunk) override
-    {
-        if (depth_ == 2 && current_)
-            text[*current_].append(chunk);
+    void characters(std::string_view chunk) override {
+        if (depth_ == 2 && current_) text[*current_].append(chunk);
     }
 
     std::map<std::string, std::string> text;
@@ -46,44 +41,37 @@ private:
     std::optional<std::string> current_;
 };
 
-bool startsWithThumbnailPrefix(std::string_view entryName)
-{
+bool startsWithThumbnailPrefix(std::string_view entryName) {
     constexpr std::string_view prefix = "docprops/thumbnail";
-    if (entryName.size() < prefix.size())
-        return false;
+    if (entryName.size() < prefix.size()) return false;
     return std::equal(prefix.begin(), prefix.end(), entryName.begin(), [](char wanted, char actual) {
         return wanted == static_cast<char>(std::tolower(static_cast<unsigned char>(actual)));
     });
 }
 
-} // namespace
+}  // namespace
 
 std::map<std::string, std::string> PresentationDocument::textOfTopLevelElements(std::span<const std::uint8_t> xml,
-                                                                                const std::string& part)
-{
+                                                                                const std::string& part) {
     TopLevelTextCollector collector;
     parseOrThrow(xml, collector, part);
     return std::move(collector.text);
 }
 
-DocumentProperties PresentationDocument::documentProperties() const
-{
+DocumentProperties PresentationDocument::documentProperties() const {
     using Field = DocumentProperties::Field;
     const auto fields = PresentationModel::allCases<Field>();
 
     std::set<std::string> partPaths;
-    for (const Field field : fields)
-        partPaths.emplace(DocumentProperties::partPath(field));
+    for (const Field field : fields) partPaths.emplace(DocumentProperties::partPath(field));
 
     DocumentProperties properties;
     for (const std::string& path : partPaths) {
-        if (!archive_.contains(path))
-            continue;
+        if (!archive_.contains(path)) continue;
         properties.parts.insert(path);
         const auto text = textOfTopLevelElements(readPart(path), path);
         for (const Field field : fields) {
-            if (DocumentProperties::partPath(field) != path)
-                continue;
+            if (DocumentProperties::partPath(field) != path) continue;
             if (const auto found = text.find(std::string(DocumentProperties::localName(field))); found != text.end())
                 properties.values[field] = found->second;
         }
@@ -92,4 +80,4 @@ DocumentProperties PresentationDocument::documentProperties() const
     return properties;
 }
 
-} // namespace PPTXAdapter
+}  // namespace PPTXAdapter

@@ -15,35 +15,29 @@ using PresentationModel::ExternalLink;
 using PresentationModel::LinkSource;
 using PresentationModel::PresentationThemeError;
 
-std::map<std::string, LinkSource> PresentationDocument::linkSources() const
-{
+std::map<std::string, LinkSource> PresentationDocument::linkSources() const {
     std::map<std::string, LinkSource> sources;
-    for (const auto& job : partJobs(true))
-        sources[job.path] = LinkSource{job.path, job.kind, job.ordinal};
+    for (const auto& job : partJobs(true)) sources[job.path] = LinkSource{job.path, job.kind, job.ordinal};
     return sources;
 }
 
-std::vector<ExternalLink>
-PresentationDocument::orderedLinks(const std::map<std::string, std::vector<ExternalLink>>& linksByPart) const
-{
+std::vector<ExternalLink> PresentationDocument::orderedLinks(
+    const std::map<std::string, std::vector<ExternalLink>>& linksByPart) const {
     // The display order is only a nicety: without part jobs every part counts as unranked.
     std::map<std::string, std::size_t> rank;
     try {
         const auto jobs = partJobs(true);
-        for (std::size_t position = 0; position < jobs.size(); ++position)
-            rank[jobs[position].path] = position;
+        for (std::size_t position = 0; position < jobs.size(); ++position) rank[jobs[position].path] = position;
     } catch (const PresentationThemeError&) {
         rank.clear();
     }
 
     std::vector<const std::string*> paths;
-    for (const auto& entry : linksByPart)
-        paths.push_back(&entry.first);
+    for (const auto& entry : linksByPart) paths.push_back(&entry.first);
     // The map already holds unranked paths in code-point order; a stable sort keeps it.
     std::ranges::stable_sort(paths, [&](const std::string* a, const std::string* b) {
         const auto rankA = rank.find(*a), rankB = rank.find(*b);
-        if (rankA == rank.end() || rankB == rank.end())
-            return rankA != rank.end() && rankB == rank.end();
+        if (rankA == rank.end() || rankB == rank.end()) return rankA != rank.end() && rankB == rank.end();
         return rankA->second < rankB->second;
     });
 
@@ -55,16 +49,13 @@ PresentationDocument::orderedLinks(const std::map<std::string, std::vector<Exter
     return links;
 }
 
-std::vector<ExternalLink> PresentationDocument::externalLinks() const
-{
+std::vector<ExternalLink> PresentationDocument::externalLinks() const {
     const auto sources = linkSources();
     std::map<std::string, std::vector<ExternalLink>> linksByPart;
     for (const std::string& name : archive_.entryOrder()) {
-        if (!name.ends_with(".rels"))
-            continue;
+        if (!name.ends_with(".rels")) continue;
         const auto sourcePath = OOXMLCore::RelationshipSet::partPath(name);
-        if (!sourcePath)
-            continue;
+        if (!sourcePath) continue;
         Platform::checkCancellation();
         const auto bytes = readPart(name);
         std::vector<OOXMLCore::RelationshipSite> sites;
@@ -84,4 +75,4 @@ std::vector<ExternalLink> PresentationDocument::externalLinks() const
     return orderedLinks(linksByPart);
 }
 
-} // namespace PPTXAdapter
+}  // namespace PPTXAdapter

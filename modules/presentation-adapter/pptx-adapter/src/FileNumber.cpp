@@ -7,18 +7,15 @@ namespace PPTXAdapter {
 
 namespace {
 
-std::string_view lastSegment(std::string_view path)
-{
-    while (!path.empty() && path.back() == '/')
-        path.remove_suffix(1);
+std::string_view lastSegment(std::string_view path) {
+    while (!path.empty() && path.back() == '/') path.remove_suffix(1);
     const auto slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-} // namespace
+}  // namespace
 
-std::optional<std::string> fileNumber(std::string_view path)
-{
+std::optional<std::string> fileNumber(std::string_view path) {
     const std::string_view name = lastSegment(path);
     const auto length = static_cast<std::int32_t>(name.size());
     std::int32_t runStart = -1;
@@ -31,11 +28,11 @@ std::optional<std::string> fileNumber(std::string_view path)
         if (numeric && runStart < 0)
             runStart = start;
         else if (!numeric && runStart >= 0)
-            return std::string(name.substr(static_cast<std::size_t>(runStart), static_cast<std::size_t>(start - runStart)));
+            return std::string(
+                name.substr(static_cast<std::size_t>(runStart), static_cast<std::size_t>(start - runStart)));
     }
-    if (runStart < 0)
-        return std::nullopt;
+    if (runStart < 0) return std::nullopt;
     return std::string(name.substr(static_cast<std::size_t>(runStart)));
 }
 
-} // namespace PPTXAdapter
+}  // namespace PPTXAdapter

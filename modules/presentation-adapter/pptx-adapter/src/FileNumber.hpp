@@ -10,4 +10,4 @@ namespace PPTXAdapter {
 // segment, as written: "ppt/diagrams/data03.xml" gives "03". None without such characters.
 std::optional<std::string> fileNumber(std::string_view path);
 
-} // namespace PPTXAdapter
+}  // namespace PPTXAdapter

@@ -35,13 +35,11 @@ struct RootRead {};
 // The slide root as the namespace-aware parser reports it.
 class SlideVisibilityRoot : public Platform::XMLHandler {
 public:
-    void startElement(const std::string& name, const Platform::XMLAttributes& attributes) override
-    {
+    void startElement(const std::string& name, const Platform::XMLAttributes& attributes) override {
         seenRoot = true;
         const auto [uri, local] = Platform::splitNamespacedName(name);
         isSlide = local == "sld" && uri == presentationMLNamespace;
-        if (const std::string* value = Platform::findAttribute(attributes, "show"))
-            show = trimmed(*value);
+        if (const std::string* value = Platform::findAttribute(attributes, "show")) show = trimmed(*value);
         throw RootRead{};
     }
 
@@ -52,8 +50,7 @@ public:
 private:
     // Unicode white space and line breaks (no-break and ideographic spaces, NEL, U+2028 too),
     // not only ASCII blanks.
-    static std::string trimmed(std::string_view text)
-    {
+    static std::string trimmed(std::string_view text) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
         const auto length = static_cast<std::int32_t>(text.size());
         std::int32_t start = 0;
@@ -61,8 +58,7 @@ private:
             std::int32_t next = start;
             UChar32 c = 0;
             U8_NEXT(bytes, next, length, c);
-            if (c < 0 || !u_isUWhiteSpace(c))
-                break;
+            if (c < 0 || !u_isUWhiteSpace(c)) break;
             start = next;
         }
         std::int32_t end = length;
@@ -70,8 +66,7 @@ private:
             std::int32_t previous = end;
             UChar32 c = 0;
             U8_PREV(bytes, start, previous, c);
-            if (c < 0 || !u_isUWhiteSpace(c))
-                break;
+            if (c < 0 || !u_isUWhiteSpace(c)) break;
             end = previous;
         }
         return std::string(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
@@ -81,8 +76,7 @@ private:
 // The parser copies whatever it is given before it starts, so it gets growing prefixes of the
 // slide: the root's start tag is met early, and a large slide costs no more than a small one.
 // A prefix that ends before the root tag is complete fails to parse and the next one is tried.
-SlideVisibilityRoot readSlideRoot(std::span<const std::uint8_t> bytes, const std::string& path)
-{
+SlideVisibilityRoot readSlideRoot(std::span<const std::uint8_t> bytes, const std::string& path) {
     SlideVisibilityRoot root;
     for (std::size_t prefix = 4096;; prefix *= 2) {
         const auto piece = bytes.first(std::min(prefix, bytes.size()));
@@ -92,18 +86,15 @@ SlideVisibilityRoot readSlideRoot(std::span<const std::uint8_t> bytes, const std
         } catch (const RootRead&) {
             break;
         } catch (const Platform::XMLParseError&) {
-            if (piece.size() == bytes.size())
-                break;
+            if (piece.size() == bytes.size()) break;
         }
     }
-    if (!root.seenRoot || !root.isSlide)
-        throw PresentationThemeError::malformedXML(path, "invalid slide root");
+    if (!root.seenRoot || !root.isSlide) throw PresentationThemeError::malformedXML(path, "invalid slide root");
     return root;
 }
 
 // The root's "show" attribute as written, found by the byte tokenizer, which stops at the root.
-std::optional<XMLAttributeSite> rootShowAttribute(std::span<const std::uint8_t> bytes, const std::string& path)
-{
+std::optional<XMLAttributeSite> rootShowAttribute(std::span<const std::uint8_t> bytes, const std::string& path) {
     std::optional<XMLAttributeSite> site;
     try {
         OOXMLCore::XMLTokenizer::walk(bytes, path, {"show"}, {}, [&](const OOXMLCore::XMLTokenizer::Event& event) {
@@ -122,8 +113,7 @@ std::optional<XMLAttributeSite> rootShowAttribute(std::span<const std::uint8_t> 
     return site;
 }
 
-std::vector<HiddenSlideSite> hiddenSlideSites(const PresentationDocument& document)
-{
+std::vector<HiddenSlideSite> hiddenSlideSites(const PresentationDocument& document) {
     const std::string& presentationPath = document.presentationPartPath();
     const auto slideIDs =
         PresentationDocument::relationshipIDs(document.readPart(presentationPath), presentationPath, "sldId");
@@ -135,40 +125,32 @@ std::vector<HiddenSlideSite> hiddenSlideSites(const PresentationDocument& docume
         ++number;
         const auto* relationship = rels[id];
         const auto path = relationship ? rels.resolveTarget(*relationship) : std::nullopt;
-        if (!path)
-            throw PresentationThemeError::invalidPackage("missing slide relationship");
+        if (!path) throw PresentationThemeError::invalidPackage("missing slide relationship");
         const auto bytes = document.readPart(*path);
-        if (!PresentationDocument::isHiddenSlide(bytes, *path))
-            continue;
+        if (!PresentationDocument::isHiddenSlide(bytes, *path)) continue;
         auto attribute = rootShowAttribute(bytes, *path);
-        if (!attribute)
-            throw PresentationThemeError::malformedXML(*path, "slide visibility attribute not found");
+        if (!attribute) throw PresentationThemeError::malformedXML(*path, "slide visibility attribute not found");
         sites.push_back({number, *path, std::move(*attribute)});
     }
     return sites;
 }
 
-} // namespace
+}  // namespace
 
-bool PresentationDocument::isHiddenSlide(std::span<const std::uint8_t> slide, const std::string& path)
-{
+bool PresentationDocument::isHiddenSlide(std::span<const std::uint8_t> slide, const std::string& path) {
     const auto show = readSlideRoot(slide, path).show;
     return show == "0" || show == "false";
 }
 
-std::vector<std::int64_t> PresentationDocument::hiddenSlideNumbers() const
-{
+std::vector<std::int64_t> PresentationDocument::hiddenSlideNumbers() const {
     std::vector<std::int64_t> numbers;
-    for (const auto& site : hiddenSlideSites(*this))
-        numbers.push_back(site.number);
+    for (const auto& site : hiddenSlideSites(*this)) numbers.push_back(site.number);
     return numbers;
 }
 
-StepPatches<std::int64_t> PresentationDocument::revealPatches(const PresentationModel::RepairPlan& plan) const
-{
+StepPatches<std::int64_t> PresentationDocument::revealPatches(const PresentationModel::RepairPlan& plan) const {
     StepPatches<std::int64_t> result;
-    if (plan.slidesToReveal.empty())
-        return result;
+    if (plan.slidesToReveal.empty()) return result;
     const auto sites = hiddenSlideSites(*this);
     const std::set<std::int64_t> requested(plan.slidesToReveal.begin(), plan.slidesToReveal.end());
     for (const std::int64_t number : requested) {
@@ -176,12 +158,11 @@ StepPatches<std::int64_t> PresentationDocument::revealPatches(const Presentation
             throw PresentationThemeError::validationFailed("only currently hidden slides can be revealed");
     }
     for (const auto& site : sites) {
-        if (!requested.contains(site.number))
-            continue;
+        if (!requested.contains(site.number)) continue;
         result.patches[site.path].push_back({site.attribute.valueRange, {'1'}});
         result.effects.push_back(site.number);
     }
     return result;
 }
 
-} // namespace PPTXAdapter
+}  // namespace PPTXAdapter

@@ -29,74 +29,63 @@ class OrderedMerge {
 public:
     explicit OrderedMerge(std::size_t partCount) : waiting_(partCount), owner_(std::this_thread::get_id()) {}
 
-    void deliver(std::size_t index, PartInventory result)
-    {
+    void deliver(std::size_t index, PartInventory result) {
         {
             const std::lock_guard lock(waitingMutex_);
             waiting_[index] = std::move(result);
         }
-        if (std::this_thread::get_id() == owner_)
-            appendReadyParts();
+        if (std::this_thread::get_id() == owner_) appendReadyParts();
     }
 
-    PresentationInventory take(const std::vector<PartJob>& jobs)
-    {
+    PresentationInventory take(const std::vector<PartJob>& jobs) {
         appendReadyParts();
         for (const auto& [kind, name] : PresentationModel::EnumerationTable<PresentationPartKind>::cases)
             inventory_.partCounts[kind] = 0;
-        for (const auto& job : jobs)
-            ++inventory_.partCounts[job.kind];
+        for (const auto& job : jobs) ++inventory_.partCounts[job.kind];
         return std::move(inventory_);
     }
 
 private:
-    void appendReadyParts()
-    {
+    void appendReadyParts() {
         while (std::optional<PartInventory> part = nextReadyPart()) {
             append(*part);
             ++next_;
         }
     }
 
-    std::optional<PartInventory> nextReadyPart()
-    {
+    std::optional<PartInventory> nextReadyPart() {
         const std::lock_guard lock(waitingMutex_);
-        if (next_ == waiting_.size() || !waiting_[next_])
-            return std::nullopt;
+        if (next_ == waiting_.size() || !waiting_[next_]) return std::nullopt;
         std::optional<PartInventory> part = std::move(waiting_[next_]);
         waiting_[next_].reset();
         return part;
     }
 
     template <class Occurrence>
-    static void appendAll(std::vector<Occurrence>& to, std::vector<Occurrence>& from)
-    {
+    static void appendAll(std::vector<Occurrence>& to, std::vector<Occurrence>& from) {
         to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
     }
 
-    void append(PartInventory& part)
-    {
+    void append(PartInventory& part) {
         appendAll(inventory_.fonts, part.fonts);
         appendAll(inventory_.languages, part.languages);
         appendAll(inventory_.colors, part.colors);
     }
 
-    std::mutex waitingMutex_; // guards waiting_
+    std::mutex waitingMutex_;  // guards waiting_
     std::vector<std::optional<PartInventory>> waiting_;
-    const std::thread::id owner_; // the only thread that touches next_ and inventory_
+    const std::thread::id owner_;  // the only thread that touches next_ and inventory_
     std::size_t next_ = 0;
     PresentationInventory inventory_;
 };
 
-} // namespace
+}  // namespace
 
-PresentationInventory PresentationDocument::inspect() const
-{
+PresentationInventory PresentationDocument::inspect() const {
     return inspect(Platform::ThreadPool::shared());
 }
 
-PresentationInventory PresentationDocument::inspect(Platform::ThreadPool& pool) const
-{
+PresentationInventory PresentationDocument::inspect(Platform::ThreadPool& pool) const {
     const std::vector<PartJob> jobs = partJobs(false);
     // Each child checks for cancellation before reading its part; one already parsing finishes
     // it. Any failure makes the group throw, so nothing partial leaves.
@@ -112,4 +101,4 @@ PresentationInventory PresentationDocument::inspect(Platform::ThreadPool& pool) 
     return merge.take(jobs);
 }
 
-} // namespace PPTXAdapter
+}  // namespace PPTXAdapter

@@ -22,8 +22,7 @@ using PresentationModel::PresentationThemeError;
 
 namespace {
 
-std::vector<RelationshipSite> scanRelationships(const PresentationDocument& document, const std::string& relsPath)
-{
+std::vector<RelationshipSite> scanRelationships(const PresentationDocument& document, const std::string& relsPath) {
     const auto bytes = document.readPart(relsPath);
     try {
         return OOXMLCore::RelationshipScanner::scan(bytes, relsPath);
@@ -35,26 +34,22 @@ std::vector<RelationshipSite> scanRelationships(const PresentationDocument& docu
 // The new Target value as raw attribute bytes. The address is written as given: never
 // resolved, followed or checked as an address; only what XML cannot hold is refused.
 std::vector<std::uint8_t> escapedTarget(const std::string& target, const std::string& id, const std::string& part,
-                                        std::uint8_t quote)
-{
+                                        std::uint8_t quote) {
     if (Platform::firstNonXMLChar(target))
         throw PresentationThemeError::validationFailed("the new address for " + id + " in " + part +
                                                        " holds a character a relationship cannot store");
     return OOXMLCore::XMLAttributeScanner::escape(target, quote);
 }
 
-} // namespace
+}  // namespace
 
-StepPatches<LinkEffect> PresentationDocument::linkPatches(const PresentationModel::RepairPlan& plan) const
-{
+StepPatches<LinkEffect> PresentationDocument::linkPatches(const PresentationModel::RepairPlan& plan) const {
     StepPatches<LinkEffect> result;
-    if (plan.linkChanges.empty())
-        return result;
+    if (plan.linkChanges.empty()) return result;
     const auto sources = linkSources();
 
     std::map<std::string, std::vector<const LinkChange*>> changesByPart;
-    for (const auto& change : plan.linkChanges)
-        changesByPart[change.sourcePartPath.str()].push_back(&change);
+    for (const auto& change : plan.linkChanges) changesByPart[change.sourcePartPath.str()].push_back(&change);
 
     for (const auto& [part, partChanges] : changesByPart) {
         const std::string relsPath = OOXMLCore::RelationshipSet::relsPath(part);
@@ -72,14 +67,13 @@ StepPatches<LinkEffect> PresentationDocument::linkPatches(const PresentationMode
             if (!seen.insert(id).second)
                 throw PresentationThemeError::writeFailed("two changes for " + id + " in " + part);
             if (target.empty())
-                throw PresentationThemeError::writeFailed("an empty address would leave " + id + " pointing at nothing");
+                throw PresentationThemeError::writeFailed("an empty address would leave " + id +
+                                                          " pointing at nothing");
             const auto site = std::ranges::find(sites, id, &RelationshipSite::id);
-            if (site == sites.end())
-                throw PresentationThemeError::writeFailed(part + " has no relationship " + id);
+            if (site == sites.end()) throw PresentationThemeError::writeFailed(part + " has no relationship " + id);
             if (!site->isExternal)
                 throw PresentationThemeError::writeFailed(id + " in " + part + " points inside the file");
-            if (site->target == target)
-                continue;
+            if (site->target == target) continue;
             patches.push_back({site->targetRange, escapedTarget(target, id, part, site->quote)});
             result.effects.push_back(
                 {ExternalLink{source, site->id, site->target, ExternalLink::kindOfType(site->type), site->type},
@@ -93,12 +87,10 @@ StepPatches<LinkEffect> PresentationDocument::linkPatches(const PresentationMode
 
     // Effects follow the listing: parts in display order, the plan's order within a part.
     std::map<std::string, std::vector<ExternalLink>> linksByPart;
-    for (const auto& effect : result.effects)
-        linksByPart[effect.link.source.partPath.str()].push_back(effect.link);
+    for (const auto& effect : result.effects) linksByPart[effect.link.source.partPath.str()].push_back(effect.link);
     std::map<std::string, std::size_t> position;
     const auto ordered = orderedLinks(linksByPart);
-    for (std::size_t index = 0; index < ordered.size(); ++index)
-        position.try_emplace(ordered[index].id(), index);
+    for (std::size_t index = 0; index < ordered.size(); ++index) position.try_emplace(ordered[index].id(), index);
     const auto positionOf = [&](const LinkEffect& effect) {
         const auto found = position.find(effect.link.id());
         return found == position.end() ? std::size_t{0} : found->second;
@@ -107,4 +99,4 @@ StepPatches<LinkEffect> PresentationDocument::linkPatches(const PresentationMode
     return result;
 }
 
-} // namespace PPTXAdapter
+}  // namespace PPTXAdapter

@@ -20,18 +20,14 @@ namespace {
 
 // The first value of the attribute on the element, as written (prefix included); none when empty.
 std::optional<std::string> firstValue(const std::vector<std::uint8_t>& bytes, const std::string& element,
-                                      const std::string& attribute, const std::string& part)
-{
+                                      const std::string& attribute, const std::string& part) {
     const auto sites = OOXMLCore::XMLAttributeScanner::scan(bytes, {element}, {attribute}, part);
-    if (sites.empty() || sites.front().value.empty())
-        return std::nullopt;
+    if (sites.empty() || sites.front().value.empty()) return std::nullopt;
     return sites.front().value;
 }
 
-bool isPreservedValue(const std::optional<std::string>& value)
-{
-    if (!value)
-        return false;
+bool isPreservedValue(const std::optional<std::string>& value) {
+    if (!value) return false;
     std::string lowered = *value;
     std::transform(lowered.begin(), lowered.end(), lowered.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -41,17 +37,14 @@ bool isPreservedValue(const std::optional<std::string>& value)
 // Layout paths per master: each existing layout part under the first master naming it.
 std::vector<std::vector<std::string>> discoverLayouts(const std::vector<MasterEntry>& entries,
                                                       const OOXMLCore::ZipArchive& archive,
-                                                      std::map<std::string, std::int64_t>& numbers)
-{
+                                                      std::map<std::string, std::int64_t>& numbers) {
     std::vector<std::vector<std::string>> perMaster;
     for (const auto& entry : entries) {
         auto& layouts = perMaster.emplace_back();
         for (const auto& relationship : entry.rels.relationships) {
-            if (relationship.isExternal || !relationship.type.ends_with("/slideLayout"))
-                continue;
+            if (relationship.isExternal || !relationship.type.ends_with("/slideLayout")) continue;
             const auto path = entry.rels.resolveTarget(relationship);
-            if (!path || !archive.contains(*path) || numbers.count(*path) != 0)
-                continue;
+            if (!path || !archive.contains(*path) || numbers.count(*path) != 0) continue;
             numbers[*path] = static_cast<std::int64_t>(numbers.size()) + 1;
             layouts.push_back(*path);
         }
@@ -59,10 +52,9 @@ std::vector<std::vector<std::string>> discoverLayouts(const std::vector<MasterEn
     return perMaster;
 }
 
-} // namespace
+}  // namespace
 
-PresentationModel::MasterOutline MasterProjection::outline() const
-{
+PresentationModel::MasterOutline MasterProjection::outline() const {
     PresentationModel::MasterOutline shown;
     shown.masterIndex = index;
     shown.name = name;
@@ -80,8 +72,7 @@ PresentationModel::MasterOutline MasterProjection::outline() const
     return shown;
 }
 
-MasterProjections PresentationDocument::masterProjections() const
-{
+MasterProjections PresentationDocument::masterProjections() const {
     const auto entries = masterEntries();
     std::map<std::string, std::int64_t> layoutNumbers;
     const auto layoutsPerMaster = discoverLayouts(entries, archive_, layoutNumbers);
@@ -98,17 +89,14 @@ MasterProjections PresentationDocument::masterProjections() const
             throw PresentationThemeError::invalidPackage("slide relationship " + slideIDs[i] + " not found");
         std::optional<std::string> layoutPath;
         if (const auto slideRels = relationshipsIfPresent(*path)) {
-            if (const auto* layout = slideRels->first("/slideLayout"))
-                layoutPath = slideRels->resolveTarget(*layout);
+            if (const auto* layout = slideRels->first("/slideLayout")) layoutPath = slideRels->resolveTarget(*layout);
         }
-        if (layoutPath)
-            slidesOfLayout[*layoutPath].push_back(number);
+        if (layoutPath) slidesOfLayout[*layoutPath].push_back(number);
         result.slides.push_back({number, *path, layoutPath});
     }
 
     std::map<std::string, int> themeUse;
-    for (const auto& entry : entries)
-        ++themeUse[entry.themePath];
+    for (const auto& entry : entries) ++themeUse[entry.themePath];
 
     for (std::size_t m = 0; m < entries.size(); ++m) {
         const auto& entry = entries[m];
@@ -138,21 +126,18 @@ MasterProjections PresentationDocument::masterProjections() const
     return result;
 }
 
-const MasterProjection& PresentationDocument::masterProjection(int number, const std::vector<MasterProjection>& masters)
-{
+const MasterProjection& PresentationDocument::masterProjection(int number,
+                                                               const std::vector<MasterProjection>& masters) {
     for (const auto& master : masters) {
-        if (master.index == number)
-            return master;
+        if (master.index == number) return master;
     }
     throw PresentationThemeError::invalidPackage("no slide master " + std::to_string(number) + " in this presentation");
 }
 
-std::vector<PresentationModel::MasterOutline> PresentationDocument::masterOutline() const
-{
+std::vector<PresentationModel::MasterOutline> PresentationDocument::masterOutline() const {
     std::vector<PresentationModel::MasterOutline> outline;
-    for (const auto& master : masterProjections().masters)
-        outline.push_back(master.outline());
+    for (const auto& master : masterProjections().masters) outline.push_back(master.outline());
     return outline;
 }
 
-} // namespace PPTXAdapter
+}  // namespace PPTXAdapter

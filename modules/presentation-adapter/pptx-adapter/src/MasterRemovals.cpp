@@ -32,58 +32,47 @@ namespace {
 
 using PatchTable = std::map<std::string, std::vector<XMLPatch>>;
 
-std::string str(std::int64_t number)
-{
+std::string str(std::int64_t number) {
     return std::to_string(number);
 }
 
-const MasterProjection& lookUp(std::int64_t number, const std::vector<MasterProjection>& masters)
-{
+const MasterProjection& lookUp(std::int64_t number, const std::vector<MasterProjection>& masters) {
     if (number < INT_MIN || number > INT_MAX)
         throw PresentationThemeError::invalidPackage("no slide master " + str(number) + " in this presentation");
     return PresentationDocument::masterProjection(static_cast<int>(number), masters);
 }
 
-bool contains(const std::vector<std::int64_t>& numbers, std::int64_t number)
-{
+bool contains(const std::vector<std::int64_t>& numbers, std::int64_t number) {
     return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
 }
 
-const LayoutProjection* layoutWithIndex(const MasterProjection& master, std::int64_t index)
-{
+const LayoutProjection* layoutWithIndex(const MasterProjection& master, std::int64_t index) {
     for (const auto& layout : master.layouts) {
-        if (layout.index == index)
-            return &layout;
+        if (layout.index == index) return &layout;
     }
     return nullptr;
 }
 
-bool hasSlide(const MasterProjection& master, std::int64_t slide)
-{
+bool hasSlide(const MasterProjection& master, std::int64_t slide) {
     return std::any_of(master.layouts.begin(), master.layouts.end(),
                        [slide](const LayoutProjection& layout) { return contains(layout.slideNumbers, slide); });
 }
 
 // A layout's name as the preview shows it: its name, else its type, else "Layout N".
-std::string layoutDisplayName(const LayoutProjection& layout)
-{
+std::string layoutDisplayName(const LayoutProjection& layout) {
     PresentationModel::LayoutOutline outline;
     outline.layoutIndex = layout.index;
-    if (layout.name)
-        outline.name = *layout.name;
-    if (layout.type)
-        outline.type = *layout.type;
+    if (layout.name) outline.name = *layout.name;
+    if (layout.type) outline.type = *layout.type;
     return SlideLayoutMove::layoutName(outline);
 }
 
-std::string displayName(const MasterProjection& master)
-{
+std::string displayName(const MasterProjection& master) {
     return master.outline().displayName();
 }
 
 template <typename Call>
-auto mapped(Call&& call) -> decltype(call())
-{
+auto mapped(Call&& call) -> decltype(call()) {
     try {
         return call();
     } catch (const PresentationThemeError&) {
@@ -110,12 +99,9 @@ struct RemovalRecord {
 class MasterStep {
 public:
     MasterStep(const PresentationDocument& document, const PresentationModel::RepairPlan& plan)
-        : document_(document), plan_(plan)
-    {
-    }
+        : document_(document), plan_(plan) {}
 
-    MasterChanges run()
-    {
+    MasterChanges run() {
         auto projections = document_.masterProjections();
         masters_ = std::move(projections.masters);
         slides_ = std::move(projections.slides);
@@ -131,18 +117,14 @@ public:
     }
 
 private:
-    void planMerges()
-    {
+    void planMerges() {
         std::vector<PresentationModel::MasterMerge> merges = plan_.masterMerges;
-        std::stable_sort(merges.begin(), merges.end(), [](const auto& a, const auto& b) {
-            return a.sourceMasterIndex < b.sourceMasterIndex;
-        });
-        for (const auto& merge : merges)
-            planMerge(merge);
+        std::stable_sort(merges.begin(), merges.end(),
+                         [](const auto& a, const auto& b) { return a.sourceMasterIndex < b.sourceMasterIndex; });
+        for (const auto& merge : merges) planMerge(merge);
     }
 
-    void planMerge(const PresentationModel::MasterMerge& merge)
-    {
+    void planMerge(const PresentationModel::MasterMerge& merge) {
         const std::int64_t s = merge.sourceMasterIndex;
         const std::int64_t t = merge.targetMasterIndex;
         const MasterProjection& source = lookUp(s, masters_);
@@ -179,8 +161,7 @@ private:
                 planned.moves.push_back(SlideLayoutMove{number, layout.index, destination.index,
                                                         layoutDisplayName(layout), layoutDisplayName(destination),
                                                         match});
-                if (const SlideProjection* slide = slideNumbered(number))
-                    repoint_[slide->path] = destination.path;
+                if (const SlideProjection* slide = slideNumbered(number)) repoint_[slide->path] = destination.path;
             }
         }
         std::stable_sort(planned.moves.begin(), planned.moves.end(),
@@ -189,18 +170,15 @@ private:
         leaving_.push_back(s);
     }
 
-    const SlideProjection* slideNumbered(std::int64_t number) const
-    {
+    const SlideProjection* slideNumbered(std::int64_t number) const {
         for (const auto& slide : slides_) {
-            if (slide.number == number)
-                return &slide;
+            if (slide.number == number) return &slide;
         }
         return nullptr;
     }
 
     // Rewrites the first layout relationship of every moved slide, in relative form.
-    void repointSlides()
-    {
+    void repointSlides() {
         for (const auto& [slidePath, layoutPath] : repoint_) {
             const std::string relsPath = RelationshipSet::relsPath(slidePath);
             if (!document_.archive().contains(relsPath))
@@ -214,15 +192,14 @@ private:
             if (site == sites.end())
                 throw PresentationThemeError::writeFailed(slidePath + " names no layout to repoint");
             const std::string target = PresentationDocument::relativeTarget(slidePath, layoutPath);
-            if (target == site->target)
-                continue;
-            const auto replacement = mapped([&] { return OOXMLCore::XMLAttributeScanner::escape(target, site->quote); });
+            if (target == site->target) continue;
+            const auto replacement =
+                mapped([&] { return OOXMLCore::XMLAttributeScanner::escape(target, site->quote); });
             patches_[relsPath].push_back(XMLPatch{site->targetRange, replacement});
         }
     }
 
-    void collectLeavingMasters()
-    {
+    void collectLeavingMasters() {
         std::vector<std::int64_t> removals = plan_.masterRemovals;
         std::sort(removals.begin(), removals.end());
         for (const std::int64_t number : removals) {
@@ -234,21 +211,19 @@ private:
         }
     }
 
-    void checkPlan() const
-    {
+    void checkPlan() const {
         if (masters_.size() <= leaving_.size())
             throw PresentationThemeError::validationFailed(
                 "A presentation needs at least one slide master, so they cannot all be removed.");
         for (const auto& change : plan_.themeChanges) {
             if (contains(leaving_, change.masterIndex))
-                throw PresentationThemeError::validationFailed("Master " + str(change.masterIndex) +
-                                                               " is being removed, so its theme cannot also be changed.");
+                throw PresentationThemeError::validationFailed(
+                    "Master " + str(change.masterIndex) + " is being removed, so its theme cannot also be changed.");
         }
     }
 
     // A leaving master must have no slide left on its layouts once the moves are made.
-    void recordRemovals()
-    {
+    void recordRemovals() {
         std::set<std::string> inUse;
         for (const auto& slide : slides_) {
             if (const auto moved = repoint_.find(slide.path); moved != repoint_.end())
@@ -271,17 +246,15 @@ private:
                     "Master " + str(number) + " is still used by " + std::to_string(slideCount) + " slide" +
                     (slideCount == 1 ? "" : "s") + ", so it cannot be removed. Merge it into another master first.");
             RemovalRecord record{&master, {master.path}, {}};
-            for (const auto& layout : master.layouts)
-                record.parts.insert(layout.path);
+            for (const auto& layout : master.layouts) record.parts.insert(layout.path);
             removedSoFar_.insert(record.parts.begin(), record.parts.end());
             records_.push_back(std::move(record));
         }
     }
 
-    void checkReferences()
-    {
+    void checkReferences() {
         referenced_ = document_.referencedParts(removedSoFar_, repoint_);
-        for (const auto& path : removedSoFar_) { // ascending, so the first clash is reported
+        for (const auto& path : removedSoFar_) {  // ascending, so the first clash is reported
             if (referenced_.count(path) != 0)
                 throw PresentationThemeError::validationFailed(
                     path + " is still referred to elsewhere in this file, so it cannot be removed.");
@@ -290,8 +263,7 @@ private:
 
     // Themes that nothing else uses go with their first leaving master; every removed part takes
     // its relationships part along.
-    void completeRemovals()
-    {
+    void completeRemovals() {
         for (auto& record : records_) {
             const MasterProjection& master = *record.master;
             std::optional<std::string> keptTheme;
@@ -302,8 +274,7 @@ private:
             std::set<std::string> relsParts;
             for (const auto& path : record.parts) {
                 const std::string rels = RelationshipSet::relsPath(path);
-                if (document_.archive().contains(rels))
-                    relsParts.insert(rels);
+                if (document_.archive().contains(rels)) relsParts.insert(rels);
             }
             record.parts.insert(relsParts.begin(), relsParts.end());
             removals_.insert(record.parts.begin(), record.parts.end());
@@ -311,16 +282,13 @@ private:
 
             record.effect.masterIndex = master.index;
             record.effect.displayName = displayName(master);
-            for (const auto& path : record.parts)
-                record.effect.removedParts.emplace_back(path);
-            if (keptTheme)
-                record.effect.keptThemePath = *keptTheme;
+            for (const auto& path : record.parts) record.effect.removedParts.emplace_back(path);
+            if (keptTheme) record.effect.keptThemePath = *keptTheme;
             record.effect.wasPreserved = master.isPreserved;
         }
     }
 
-    void unlistMasters()
-    {
+    void unlistMasters() {
         const std::string& presentationPath = document_.presentationPartPath();
         const auto presentation = document_.readPart(presentationPath);
         const RelationshipSet rels = document_.relationships(presentationPath);
@@ -333,10 +301,11 @@ private:
             const auto relationship =
                 std::find_if(rels.relationships.begin(), rels.relationships.end(), [&](const auto& candidate) {
                     return !candidate.isExternal && std::string_view(candidate.type).ends_with("/slideMaster") &&
-                        rels.resolveTarget(candidate) == master.path;
+                           rels.resolveTarget(candidate) == master.path;
                 });
             if (relationship == rels.relationships.end())
-                throw PresentationThemeError::invalidPackage(presentationPath + " has no relationship to " + master.path);
+                throw PresentationThemeError::invalidPackage(presentationPath + " has no relationship to " +
+                                                             master.path);
             masterIDs.insert(relationship->id);
         }
 
@@ -349,8 +318,7 @@ private:
         append(relsPath, deletions(relsBytes, relsPath, "Relationship", "Id", masterIDs));
 
         OOXMLCore::NameSet partNames;
-        for (const auto& path : removals_)
-            partNames.insert("/" + path);
+        for (const auto& path : removals_) partNames.insert("/" + path);
         const std::string typesPath = "[Content_Types].xml";
         const auto types = document_.readPart(typesPath);
         append(typesPath, deletions(types, typesPath, "Override", "PartName", partNames));
@@ -359,36 +327,30 @@ private:
     // Deleting patches for every element of that local name whose attribute is one of the values.
     static std::vector<XMLPatch> deletions(const std::vector<std::uint8_t>& bytes, const std::string& partPath,
                                            const std::string& localName, const std::string& attribute,
-                                           const OOXMLCore::NameSet& values)
-    {
+                                           const OOXMLCore::NameSet& values) {
         const auto ranges = OOXMLCore::XMLElementScanner::elements(
             {localName}, bytes, partPath, {attribute}, [&](const OOXMLCore::XMLElementScanner::AttributeMap& map) {
                 const auto found = map.find(attribute);
                 return found != map.end() && values.count(found->second) != 0;
             });
         std::vector<XMLPatch> patches;
-        for (const ByteRange& range : ranges)
-            patches.push_back(XMLPatch{range, {}});
+        for (const ByteRange& range : ranges) patches.push_back(XMLPatch{range, {}});
         return patches;
     }
 
-    void append(const std::string& path, const std::vector<XMLPatch>& patches)
-    {
-        if (patches.empty())
-            return;
+    void append(const std::string& path, const std::vector<XMLPatch>& patches) {
+        if (patches.empty()) return;
         auto& list = patches_[path];
         list.insert(list.end(), patches.begin(), patches.end());
     }
 
-    MasterChanges effects()
-    {
+    MasterChanges effects() {
         MasterChanges changes;
         changes.patches = std::move(patches_);
         changes.removals = std::move(removals_);
         auto effectOf = [this](const MasterProjection* master) {
             for (const auto& record : records_) {
-                if (record.master == master)
-                    return record.effect;
+                if (record.master == master) return record.effect;
             }
             return MasterRemovalEffect{};
         };
@@ -400,8 +362,7 @@ private:
         for (const auto& record : records_) {
             const bool merged = std::any_of(merges_.begin(), merges_.end(),
                                             [&](const PlannedMerge& merge) { return merge.source == record.master; });
-            if (!merged)
-                changes.removalEffects.push_back(record.effect);
+            if (!merged) changes.removalEffects.push_back(record.effect);
         }
         std::stable_sort(changes.removalEffects.begin(), changes.removalEffects.end(),
                          [](const auto& a, const auto& b) { return a.masterIndex < b.masterIndex; });
@@ -413,8 +374,8 @@ private:
     std::vector<MasterProjection> masters_;
     std::vector<SlideProjection> slides_;
     std::vector<PlannedMerge> merges_;
-    std::vector<std::int64_t> leaving_; // merge sources in processing order, then removals ascending
-    std::map<std::string, std::string> repoint_; // slide path to its new layout path
+    std::vector<std::int64_t> leaving_;           // merge sources in processing order, then removals ascending
+    std::map<std::string, std::string> repoint_;  // slide path to its new layout path
     std::vector<RemovalRecord> records_;
     std::set<std::string> removedSoFar_;
     std::set<std::string> referenced_;
@@ -422,37 +383,30 @@ private:
     PatchTable patches_;
 };
 
-std::vector<std::string> pieces(std::string_view path)
-{
+std::vector<std::string> pieces(std::string_view path) {
     std::vector<std::string> result;
     std::size_t start = 0;
     while (start <= path.size()) {
         const std::size_t slash = std::min(path.find('/', start), path.size());
-        if (slash > start)
-            result.emplace_back(path.substr(start, slash - start));
+        if (slash > start) result.emplace_back(path.substr(start, slash - start));
         start = slash + 1;
     }
     return result;
 }
 
-} // namespace
+}  // namespace
 
-MasterChanges PresentationDocument::masterPatches(const PresentationModel::RepairPlan& plan) const
-{
-    if (plan.masterRemovals.empty() && plan.masterMerges.empty())
-        return {};
+MasterChanges PresentationDocument::masterPatches(const PresentationModel::RepairPlan& plan) const {
+    if (plan.masterRemovals.empty() && plan.masterMerges.empty()) return {};
     return MasterStep(*this, plan).run();
 }
 
 std::pair<LayoutProjection, LayoutMatch> PresentationDocument::destination(const LayoutProjection& source,
-                                                                           const MasterProjection& target)
-{
+                                                                           const MasterProjection& target) {
     PresentationModel::LayoutOutline outline;
     outline.layoutIndex = source.index;
-    if (source.name)
-        outline.name = *source.name;
-    if (source.type)
-        outline.type = *source.type;
+    if (source.name) outline.name = *source.name;
+    if (source.type) outline.type = *source.type;
     outline.slideNumbers = source.slideNumbers;
     if (const auto chosen = target.outline().automaticDestination(outline)) {
         if (const LayoutProjection* layout = layoutWithIndex(target, chosen->layout.layoutIndex))
@@ -461,38 +415,30 @@ std::pair<LayoutProjection, LayoutMatch> PresentationDocument::destination(const
     return {target.layouts.front(), LayoutMatch::fallback};
 }
 
-std::string PresentationDocument::relativeTarget(std::string_view from, std::string_view to)
-{
+std::string PresentationDocument::relativeTarget(std::string_view from, std::string_view to) {
     const auto source = pieces(from);
     const auto target = pieces(to);
     const std::size_t folders = source.empty() ? 0 : source.size() - 1;
     std::size_t common = 0;
-    while (common < folders && common + 1 < target.size() && source[common] == target[common])
-        ++common;
+    while (common < folders && common + 1 < target.size() && source[common] == target[common]) ++common;
     std::string result;
-    for (std::size_t i = common; i < folders; ++i)
-        result += "../";
+    for (std::size_t i = common; i < folders; ++i) result += "../";
     for (std::size_t i = common; i < target.size(); ++i) {
         result += target[i];
-        if (i + 1 < target.size())
-            result += '/';
+        if (i + 1 < target.size()) result += '/';
     }
     return result;
 }
 
 std::set<std::string> PresentationDocument::referencedParts(const std::set<std::string>& excluding,
-                                                            const std::map<std::string, std::string>& repointed) const
-{
+                                                            const std::map<std::string, std::string>& repointed) const {
     std::set<std::string> referenced;
     for (const std::string& name : archive_.entryOrder()) {
-        if (!std::string_view(name).ends_with(".rels"))
-            continue;
+        if (!std::string_view(name).ends_with(".rels")) continue;
         const auto source = RelationshipSet::partPath(name);
-        if (!source || excluding.count(*source) != 0 || excluding.count(name) != 0)
-            continue;
+        if (!source || excluding.count(*source) != 0 || excluding.count(name) != 0) continue;
         const std::string relsPath = RelationshipSet::relsPath(*source);
-        if (!archive_.contains(relsPath))
-            continue;
+        if (!archive_.contains(relsPath)) continue;
         const auto bytes = readPart(relsPath);
         const RelationshipSet rels = mapped([&] { return RelationshipSet::parse(bytes, *source); });
         const auto moved = repointed.find(*source);
@@ -501,10 +447,8 @@ std::set<std::string> PresentationDocument::referencedParts(const std::set<std::
         const OOXMLCore::Relationship* rewritten = moved != repointed.end() ? rels.first("/slideLayout") : nullptr;
         for (const auto& relationship : rels.relationships) {
             const auto target = rels.resolveTarget(relationship);
-            if (relationship.isExternal || !target)
-                continue;
-            if (*source == presentationPartPath_ && excluding.count(*target) != 0)
-                continue;
+            if (relationship.isExternal || !target) continue;
+            if (*source == presentationPartPath_ && excluding.count(*target) != 0) continue;
             if (&relationship == rewritten)
                 referenced.insert(moved->second);
             else
@@ -514,4 +458,4 @@ std::set<std::string> PresentationDocument::referencedParts(const std::set<std::
     return referenced;
 }
 
-} // namespace PPTXAdapter
+}  // namespace PPTXAdapter

@@ -20,16 +20,13 @@ namespace {
 // the scheme collectors; schemes anywhere else are never opened.
 class ThemePartCollector : public Platform::XMLHandler {
 public:
-    void startElement(const std::string& name, const Platform::XMLAttributes& attributes) override
-    {
+    void startElement(const std::string& name, const Platform::XMLAttributes& attributes) override {
         const std::string_view local = localName(name);
         stack_.emplace_back(local);
         const auto depth = static_cast<int>(stack_.size());
         if (schemeDepth_ > 0) {
-            if (activeColor_)
-                activeColor_->enter(local, attributes, depth - schemeDepth_);
-            if (activeFont_)
-                activeFont_->enter(local, attributes, depth - schemeDepth_);
+            if (activeColor_) activeColor_->enter(local, attributes, depth - schemeDepth_);
+            if (activeFont_) activeFont_->enter(local, attributes, depth - schemeDepth_);
         } else if (depth == 3 && stack_[1] == "themeElements") {
             const std::string* schemeName = Platform::findAttribute(attributes, "name");
             if (local == "clrScheme" && !colorResult) {
@@ -45,23 +42,17 @@ public:
         }
     }
 
-    void endElement(const std::string&) override
-    {
+    void endElement(const std::string&) override {
         const auto depth = static_cast<int>(stack_.size());
         if (schemeDepth_ > 0 && depth == schemeDepth_) {
-            if (activeColor_)
-                colorResult = std::move(activeColor_);
-            if (activeFont_)
-                fontResult = std::move(activeFont_);
+            if (activeColor_) colorResult = std::move(activeColor_);
+            if (activeFont_) fontResult = std::move(activeFont_);
             schemeDepth_ = 0;
         } else if (schemeDepth_ > 0 && depth > schemeDepth_) {
-            if (activeColor_)
-                activeColor_->leave(depth - schemeDepth_);
-            if (activeFont_)
-                activeFont_->leave(depth - schemeDepth_);
+            if (activeColor_) activeColor_->leave(depth - schemeDepth_);
+            if (activeFont_) activeFont_->leave(depth - schemeDepth_);
         }
-        if (!stack_.empty())
-            stack_.pop_back();
+        if (!stack_.empty()) stack_.pop_back();
     }
 
     std::string themeName;
@@ -76,39 +67,32 @@ private:
 };
 
 // The schemes of one master entry; a colour scheme lacking a slot cannot be formed.
-std::pair<Themes::ThemeFontScheme, Themes::ThemeColorScheme> schemesOf(const MasterEntry& entry)
-{
+std::pair<Themes::ThemeFontScheme, Themes::ThemeColorScheme> schemesOf(const MasterEntry& entry) {
     auto colors = Themes::ThemeColorScheme::make(Themes::ThemeID(entry.themePath + "#colors"),
                                                  entry.parsed.colorSchemeName, entry.parsed.colors);
-    if (!colors)
-        throw PresentationThemeError::invalidTheme(entry.themePath, "incomplete color scheme");
+    if (!colors) throw PresentationThemeError::invalidTheme(entry.themePath, "incomplete color scheme");
     Themes::ThemeFontScheme fonts{Themes::ThemeID(entry.themePath + "#fonts"), entry.parsed.fontSchemeName,
                                   entry.parsed.major, entry.parsed.minor};
     return {std::move(fonts), std::move(*colors)};
 }
 
-} // namespace
+}  // namespace
 
-ParsedTheme PresentationDocument::parseTheme(std::span<const std::uint8_t> bytes, const std::string& path)
-{
+ParsedTheme PresentationDocument::parseTheme(std::span<const std::uint8_t> bytes, const std::string& path) {
     ThemePartCollector collector;
     parseOrThrow(bytes, collector, path);
 
     const auto* color = collector.colorResult.get();
-    if (color && color->failure)
-        throw PresentationThemeError::invalidTheme(path, *color->failure);
+    if (color && color->failure) throw PresentationThemeError::invalidTheme(path, *color->failure);
     ParsedTheme theme;
-    if (color)
-        theme.colors = color->colors;
+    if (color) theme.colors = color->colors;
     std::string missing;
     for (const auto slot : Themes::allThemeColorSlots) {
         if (theme.colors.count(slot) == 0)
             missing += (missing.empty() ? "" : ", ") + std::string(Themes::toString(slot));
     }
-    if (!missing.empty())
-        throw PresentationThemeError::invalidTheme(path, "missing color slot(s): " + missing);
-    if (!collector.fontResult)
-        throw PresentationThemeError::invalidTheme(path, "fontScheme not found");
+    if (!missing.empty()) throw PresentationThemeError::invalidTheme(path, "missing color slot(s): " + missing);
+    if (!collector.fontResult) throw PresentationThemeError::invalidTheme(path, "fontScheme not found");
 
     theme.themeName = collector.themeName;
     theme.colorSchemeName = color ? color->name : "";
@@ -118,51 +102,46 @@ ParsedTheme PresentationDocument::parseTheme(std::span<const std::uint8_t> bytes
     return theme;
 }
 
-std::vector<MasterEntry> PresentationDocument::masterEntries() const
-{
+std::vector<MasterEntry> PresentationDocument::masterEntries() const {
     const auto ids = relationshipIDs(readPart(presentationPartPath_), presentationPartPath_, "sldMasterId");
-    if (ids.empty())
-        throw PresentationThemeError::invalidPackage("no slide masters in " + presentationPartPath_);
+    if (ids.empty()) throw PresentationThemeError::invalidPackage("no slide masters in " + presentationPartPath_);
     const auto rels = relationships(presentationPartPath_);
 
     std::vector<MasterEntry> entries;
     for (const std::string& id : ids) {
         const auto* relationship = rels[id];
         const auto path = relationship ? rels.resolveTarget(*relationship) : std::nullopt;
-        if (!path)
-            throw PresentationThemeError::invalidPackage("slide master relationship " + id + " not found");
+        if (!path) throw PresentationThemeError::invalidPackage("slide master relationship " + id + " not found");
         auto masterRels = relationships(*path);
         const auto* themeRelationship = masterRels.first("/theme");
         const auto themePath = themeRelationship ? masterRels.resolveTarget(*themeRelationship) : std::nullopt;
-        if (!themePath)
-            throw PresentationThemeError::invalidTheme(*path, "no theme relationship");
+        if (!themePath) throw PresentationThemeError::invalidTheme(*path, "no theme relationship");
         ParsedTheme parsed = parseTheme(readPart(*themePath), *themePath);
         entries.push_back({*path, std::move(masterRels), *themePath, std::move(parsed)});
     }
     return entries;
 }
 
-PresentationModel::PresentationThemes PresentationDocument::themeSchemes() const
-{
+PresentationModel::PresentationThemes PresentationDocument::themeSchemes() const {
     PresentationModel::PresentationThemes themes;
     const auto entries = masterEntries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         auto [fonts, colors] = schemesOf(entries[i]);
-        themes.masters.push_back({static_cast<std::int64_t>(i + 1), entries[i].parsed.themeName, std::move(fonts),
-                                  std::move(colors)});
+        themes.masters.push_back(
+            {static_cast<std::int64_t>(i + 1), entries[i].parsed.themeName, std::move(fonts), std::move(colors)});
     }
     return themes;
 }
 
-std::vector<MasterThemeLocation> PresentationDocument::masterThemeLocations() const
-{
+std::vector<MasterThemeLocation> PresentationDocument::masterThemeLocations() const {
     std::vector<MasterThemeLocation> locations;
     const auto entries = masterEntries();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         auto [fonts, colors] = schemesOf(entries[i]);
-        locations.push_back({static_cast<std::int64_t>(i + 1), entries[i].themePath, std::move(fonts), std::move(colors)});
+        locations.push_back(
+            {static_cast<std::int64_t>(i + 1), entries[i].themePath, std::move(fonts), std::move(colors)});
     }
     return locations;
 }
 
-} // namespace PPTXAdapter
+}  // namespace PPTXAdapter

@@ -17,29 +17,23 @@ namespace {
 
 class EmbeddedFontCollector : public Platform::XMLHandler {
 public:
-    void startElement(const std::string& name, const Platform::XMLAttributes& attributes) override
-    {
+    void startElement(const std::string& name, const Platform::XMLAttributes& attributes) override {
         const std::string_view local = localName(name);
         stack_.emplace_back(local);
-        if (std::find(stack_.begin(), stack_.end(), "embeddedFontLst") == stack_.end())
-            return;
+        if (std::find(stack_.begin(), stack_.end(), "embeddedFontLst") == stack_.end()) return;
         if (local == "embeddedFont") {
             fonts.emplace_back();
         } else if (local == "font") {
             const std::string* typeface = Platform::findAttribute(attributes, "typeface");
-            if (!fonts.empty() && typeface)
-                fonts.back().typeface = *typeface;
+            if (!fonts.empty() && typeface) fonts.back().typeface = *typeface;
         } else if (const auto style = PresentationModel::fromString<EmbeddedFont::Style>(local)) {
             const std::string* id = relationshipID(attributes);
-            if (!fonts.empty() && id)
-                fonts.back().ids[*style] = *id;
+            if (!fonts.empty() && id) fonts.back().ids[*style] = *id;
         }
     }
 
-    void endElement(const std::string&) override
-    {
-        if (!stack_.empty())
-            stack_.pop_back();
+    void endElement(const std::string&) override {
+        if (!stack_.empty()) stack_.pop_back();
     }
 
     std::vector<CollectedEmbeddedFont> fonts;
@@ -48,16 +42,14 @@ private:
     std::vector<std::string> stack_;
 };
 
-} // namespace
+}  // namespace
 
-PackageWeight PresentationDocument::weight(int largestCount) const
-{
+PackageWeight PresentationDocument::weight(int largestCount) const {
     std::map<PackageWeight::Category, PackageWeight::Group> groups;
     std::vector<PackageWeight::Item> items;
     for (const std::string& name : archive_.entryOrder()) {
         const auto found = archive_.entries().find(name);
-        if (found == archive_.entries().end())
-            continue;
+        if (found == archive_.entries().end()) continue;
         const auto& entry = found->second;
         const auto category = PackageWeight::categoryOfEntry(name);
         auto& group = groups[category];
@@ -71,46 +63,39 @@ PackageWeight PresentationDocument::weight(int largestCount) const
     PackageWeight weight;
     weight.fileSize = archive_.byteCount();
     weight.entryCount = static_cast<std::int64_t>(archive_.entryOrder().size());
-    for (const auto& [category, group] : groups)
-        weight.groups.push_back(group);
+    for (const auto& [category, group] : groups) weight.groups.push_back(group);
     std::sort(weight.groups.begin(), weight.groups.end(), [](const auto& a, const auto& b) {
-        if (a.compressed != b.compressed)
-            return a.compressed > b.compressed;
+        if (a.compressed != b.compressed) return a.compressed > b.compressed;
         return PresentationModel::toString(a.category) < PresentationModel::toString(b.category);
     });
     std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
-        if (a.compressed != b.compressed)
-            return a.compressed > b.compressed;
+        if (a.compressed != b.compressed) return a.compressed > b.compressed;
         return a.path.str() < b.path.str();
     });
     const auto keep = static_cast<std::size_t>(std::max(largestCount, 0));
-    if (items.size() > keep)
-        items.resize(keep);
+    if (items.size() > keep) items.resize(keep);
     weight.largest = std::move(items);
     return weight;
 }
 
 std::vector<CollectedEmbeddedFont> PresentationDocument::collectEmbeddedFonts(std::span<const std::uint8_t> xml,
-                                                                              const std::string& part)
-{
+                                                                              const std::string& part) {
     EmbeddedFontCollector collector;
     parseOrThrow(xml, collector, part);
     std::erase_if(collector.fonts, [](const auto& font) { return font.typeface.empty(); });
     return std::move(collector.fonts);
 }
 
-std::vector<EmbeddedFont> PresentationDocument::embeddedFonts() const
-{
+std::vector<EmbeddedFont> PresentationDocument::embeddedFonts() const {
     const auto collected = collectEmbeddedFonts(readPart(presentationPartPath_), presentationPartPath_);
-    if (collected.empty())
-        return {};
+    if (collected.empty()) return {};
     const auto rels = relationshipsIfPresent(presentationPartPath_);
 
     std::vector<EmbeddedFont> fonts;
     for (const auto& entry : collected) {
         EmbeddedFont font;
         font.typeface = Themes::FontName(entry.typeface);
-        for (const auto& [style, id] : entry.ids) { // the map's order is regular, bold, italic, boldItalic
+        for (const auto& [style, id] : entry.ids) {  // the map's order is regular, bold, italic, boldItalic
             EmbeddedFont::Face face{style, std::nullopt, 0};
             const auto* relationship = rels ? (*rels)[id] : nullptr;
             if (const auto path = relationship ? rels->resolveTarget(*relationship) : std::nullopt) {
@@ -126,4 +111,4 @@ std::vector<EmbeddedFont> PresentationDocument::embeddedFonts() const
     return fonts;
 }
 
-} // namespace PPTXAdapter
+}  // namespace PPTXAdapter

@@ -45,8 +45,7 @@ struct DiagramPart {
     Scheme scheme;
 };
 
-Themes::ThemeFontScheme fontSchemeOf(const std::string& themePath, const ParsedTheme& theme)
-{
+Themes::ThemeFontScheme fontSchemeOf(const std::string& themePath, const ParsedTheme& theme) {
     return {Themes::ThemeID(themePath + "#fonts"), theme.fontSchemeName, theme.major, theme.minor};
 }
 
@@ -55,8 +54,7 @@ class JobPlanner {
 public:
     explicit JobPlanner(const PresentationDocument& document) : document_(document), archive_(document.archive()) {}
 
-    std::vector<PartJob> plan(bool forRepair)
-    {
+    std::vector<PartJob> plan(bool forRepair) {
         collectMasters();
         const std::string& presentationPath = document_.presentationPartPath();
         const PresentationDocument::Bytes presentation = document_.readPart(presentationPath);
@@ -72,19 +70,15 @@ public:
 
 private:
     // The target of a relationship when it is internal and names an entry of the package.
-    std::optional<std::string> presentTarget(const RelationshipSet& rels, const Relationship* relationship) const
-    {
-        if (!relationship)
-            return std::nullopt;
+    std::optional<std::string> presentTarget(const RelationshipSet& rels, const Relationship* relationship) const {
+        if (!relationship) return std::nullopt;
         auto target = rels.resolveTarget(*relationship);
-        if (!target || !archive_.contains(*target))
-            return std::nullopt;
+        if (!target || !archive_.contains(*target)) return std::nullopt;
         return target;
     }
 
     // A part's relationships when present; unreadable or malformed ones count as absent.
-    std::optional<RelationshipSet> relationshipsOrNone(const std::string& path) const
-    {
+    std::optional<RelationshipSet> relationshipsOrNone(const std::string& path) const {
         try {
             return document_.relationshipsIfPresent(path);
         } catch (const PresentationThemeError&) {
@@ -93,15 +87,12 @@ private:
     }
 
     // The theme part named by a part's first theme relationship, with its font scheme.
-    std::optional<std::pair<std::string, Themes::ThemeFontScheme>> themeAndFontScheme(const std::string& path) const
-    {
+    std::optional<std::pair<std::string, Themes::ThemeFontScheme>> themeAndFontScheme(const std::string& path) const {
         try {
             const auto rels = document_.relationshipsIfPresent(path);
-            if (!rels)
-                return std::nullopt;
+            if (!rels) return std::nullopt;
             const auto themePath = presentTarget(*rels, rels->first("/theme"));
-            if (!themePath)
-                return std::nullopt;
+            if (!themePath) return std::nullopt;
             const ParsedTheme theme = PresentationDocument::parseTheme(document_.readPart(*themePath), *themePath);
             return std::pair{*themePath, fontSchemeOf(*themePath, theme)};
         } catch (const PresentationThemeError&) {
@@ -109,36 +100,28 @@ private:
         }
     }
 
-    Scheme themeFontScheme(const std::string& path) const
-    {
-        if (auto found = themeAndFontScheme(path))
-            return std::move(found->second);
+    Scheme themeFontScheme(const std::string& path) const {
+        if (auto found = themeAndFontScheme(path)) return std::move(found->second);
         return std::nullopt;
     }
 
-    Scheme layoutScheme(const std::string& layoutPath) const
-    {
+    Scheme layoutScheme(const std::string& layoutPath) const {
         const auto rels = relationshipsOrNone(layoutPath);
-        if (!rels)
-            return std::nullopt;
+        if (!rels) return std::nullopt;
         const Relationship* master = rels->first("/slideMaster");
         const auto masterPath = master ? rels->resolveTarget(*master) : std::nullopt;
-        if (!masterPath)
-            return std::nullopt;
+        if (!masterPath) return std::nullopt;
         const auto found = masterSchemes_.find(*masterPath);
         return found == masterSchemes_.end() ? Scheme() : Scheme(found->second);
     }
 
     // Notes slides mostly share one notes master: its theme is read once per call.
-    Scheme notesScheme(const std::string& notesPath)
-    {
+    Scheme notesScheme(const std::string& notesPath) {
         const auto rels = relationshipsOrNone(notesPath);
-        if (!rels)
-            return std::nullopt;
+        if (!rels) return std::nullopt;
         const Relationship* master = rels->first("/notesMaster");
         const auto masterPath = master ? rels->resolveTarget(*master) : std::nullopt;
-        if (!masterPath)
-            return std::nullopt;
+        if (!masterPath) return std::nullopt;
         if (const auto cached = notesSchemeCache_.find(*masterPath); cached != notesSchemeCache_.end())
             return cached->second;
         Scheme scheme = themeFontScheme(*masterPath);
@@ -146,48 +129,40 @@ private:
         return scheme;
     }
 
-    void collectMasters()
-    {
+    void collectMasters() {
         masters_ = document_.masterEntries();
         for (const auto& master : masters_)
             masterSchemes_.emplace(master.path, fontSchemeOf(master.themePath, master.parsed));
         for (const auto& master : masters_) {
             const Scheme scheme = masterSchemeOf(master.path);
             for (const auto& relationship : master.rels.relationships) {
-                if (relationship.isExternal || !std::string_view(relationship.type).ends_with("/slideLayout"))
-                    continue;
+                if (relationship.isExternal || !std::string_view(relationship.type).ends_with("/slideLayout")) continue;
                 const auto target = master.rels.resolveTarget(relationship);
-                if (!target || layoutIndex_.contains(*target) || !archive_.contains(*target))
-                    continue;
+                if (!target || layoutIndex_.contains(*target) || !archive_.contains(*target)) continue;
                 appendLayout(*target, scheme);
             }
         }
     }
 
-    Scheme masterSchemeOf(const std::string& masterPath) const
-    {
+    Scheme masterSchemeOf(const std::string& masterPath) const {
         const auto found = masterSchemes_.find(masterPath);
         return found == masterSchemes_.end() ? Scheme() : Scheme(found->second);
     }
 
-    void appendLayout(const std::string& path, Scheme scheme)
-    {
+    void appendLayout(const std::string& path, Scheme scheme) {
         layoutIndex_.emplace(path, layouts_.size());
         layouts_.push_back({path, std::move(scheme)});
     }
 
-    void collectSlides(const std::vector<std::string>& ids, const RelationshipSet& presentationRels)
-    {
+    void collectSlides(const std::vector<std::string>& ids, const RelationshipSet& presentationRels) {
         std::int64_t number = 0;
         for (const auto& id : ids) {
             ++number;
             const auto slidePath = presentTarget(presentationRels, presentationRels[id]);
-            if (!slidePath)
-                throw PresentationThemeError::invalidPackage("slide relationship " + id + " not found");
+            if (!slidePath) throw PresentationThemeError::invalidPackage("slide relationship " + id + " not found");
             auto rels = document_.relationshipsIfPresent(*slidePath);
             slides_.push_back({*slidePath, rels ? slideScheme(*rels) : Scheme()});
-            if (!rels)
-                continue;
+            if (!rels) continue;
             if (const auto notesPath = presentTarget(*rels, rels->first("/notesSlide")))
                 notes_.push_back({number, *notesPath, notesScheme(*notesPath)});
             slideRels_.emplace(*slidePath, std::move(*rels));
@@ -195,30 +170,27 @@ private:
     }
 
     // The scheme of the slide's layout; a layout no master lists joins the layouts here.
-    Scheme slideScheme(const RelationshipSet& slideRels)
-    {
+    Scheme slideScheme(const RelationshipSet& slideRels) {
         const Relationship* layout = slideRels.first("/slideLayout");
         const auto layoutPath = layout ? slideRels.resolveTarget(*layout) : std::nullopt;
-        if (!layoutPath)
-            return std::nullopt;
+        if (!layoutPath) return std::nullopt;
         if (const auto found = layoutIndex_.find(*layoutPath); found != layoutIndex_.end())
             return layouts_[found->second].scheme;
-        if (!archive_.contains(*layoutPath))
-            return std::nullopt;
+        if (!archive_.contains(*layoutPath)) return std::nullopt;
         Scheme scheme = layoutScheme(*layoutPath);
         appendLayout(*layoutPath, scheme);
         return scheme;
     }
 
     void collectNotesAndHandoutMasters(const PresentationDocument::Bytes& presentation,
-                                       const RelationshipSet& presentationRels)
-    {
+                                       const RelationshipSet& presentationRels) {
         const std::pair<const char*, PresentationPartKind> lists[] = {
             {"notesMasterId", PresentationPartKind::notesMaster},
             {"handoutMasterId", PresentationPartKind::handoutMaster},
         };
         for (const auto& [element, kind] : lists) {
-            const auto ids = PresentationDocument::relationshipIDs(presentation, document_.presentationPartPath(), element);
+            const auto ids =
+                PresentationDocument::relationshipIDs(presentation, document_.presentationPartPath(), element);
             for (const auto& id : ids) {
                 const auto path = presentTarget(presentationRels, presentationRels[id]);
                 if (!path)
@@ -229,50 +201,39 @@ private:
         }
     }
 
-    std::vector<ScannedPart> hostParts() const
-    {
+    std::vector<ScannedPart> hostParts() const {
         std::vector<ScannedPart> hosts = slides_;
         hosts.insert(hosts.end(), layouts_.begin(), layouts_.end());
-        for (const auto& master : masters_)
-            hosts.push_back({master.path, masterSchemeOf(master.path)});
-        for (const auto& notes : notes_)
-            hosts.push_back({notes.path, notes.scheme});
-        for (const auto& master : otherMasters_)
-            hosts.push_back({master.path, master.scheme});
+        for (const auto& master : masters_) hosts.push_back({master.path, masterSchemeOf(master.path)});
+        for (const auto& notes : notes_) hosts.push_back({notes.path, notes.scheme});
+        for (const auto& master : otherMasters_) hosts.push_back({master.path, master.scheme});
         return hosts;
     }
 
     // Pairs a data part with the drawing part of the same file number (data3 with drawing3).
-    std::optional<std::string> drawingFor(const RelationshipSet& rels, const std::string& dataPath) const
-    {
+    std::optional<std::string> drawingFor(const RelationshipSet& rels, const std::string& dataPath) const {
         const auto number = fileNumber(dataPath);
         for (const auto& relationship : rels.relationships) {
-            if (relationship.isExternal || !std::string_view(relationship.type).ends_with("/diagramDrawing"))
-                continue;
+            if (relationship.isExternal || !std::string_view(relationship.type).ends_with("/diagramDrawing")) continue;
             const auto target = rels.resolveTarget(relationship);
-            if (target && fileNumber(*target) == number && archive_.contains(*target))
-                return target;
+            if (target && fileNumber(*target) == number && archive_.contains(*target)) return target;
         }
         return std::nullopt;
     }
 
     // Diagrams and charts of every host, in host order. A data part or chart reached from several
     // hosts belongs to the first.
-    void collectDiagramsAndCharts(const std::vector<ScannedPart>& hosts)
-    {
+    void collectDiagramsAndCharts(const std::vector<ScannedPart>& hosts) {
         std::set<std::string> seenDiagrams, seenCharts;
         for (const auto& host : hosts) {
             const auto rels = hostRelationships(host.path);
-            if (!rels)
-                continue;
+            if (!rels) continue;
             for (const auto& relationship : rels->relationships) {
                 const std::string_view type = relationship.type;
                 const bool diagram = type.ends_with("/diagramData");
-                if (!diagram && !type.ends_with("/chart") && !type.ends_with("/chartEx"))
-                    continue;
+                if (!diagram && !type.ends_with("/chart") && !type.ends_with("/chartEx")) continue;
                 const auto target = presentTarget(*rels, &relationship);
-                if (!target)
-                    continue;
+                if (!target) continue;
                 if (diagram && seenDiagrams.insert(*target).second)
                     diagrams_.push_back({*target, drawingFor(*rels, *target), host.scheme});
                 else if (!diagram && seenCharts.insert(*target).second)
@@ -282,36 +243,28 @@ private:
     }
 
     // The slides' relationships were read already; other hosts' are read here, failures skipped.
-    std::optional<RelationshipSet> hostRelationships(const std::string& path)
-    {
-        if (auto cached = slideRels_.extract(path))
-            return std::move(cached.mapped());
+    std::optional<RelationshipSet> hostRelationships(const std::string& path) {
+        if (auto cached = slideRels_.extract(path)) return std::move(cached.mapped());
         return relationshipsOrNone(path);
     }
 
     // Fills the theme list and answers the presentation part's own theme scheme.
-    Scheme collectThemes()
-    {
+    Scheme collectThemes() {
         std::set<std::string> seen;
         auto addTheme = [&](const std::string& path, const Themes::ThemeFontScheme& scheme) {
-            if (seen.insert(path).second)
-                themes_.push_back({path, scheme});
+            if (seen.insert(path).second) themes_.push_back({path, scheme});
         };
-        for (const auto& master : masters_)
-            addTheme(master.themePath, fontSchemeOf(master.themePath, master.parsed));
+        for (const auto& master : masters_) addTheme(master.themePath, fontSchemeOf(master.themePath, master.parsed));
         for (const auto& master : otherMasters_) {
-            if (const auto theme = themeAndFontScheme(master.path))
-                addTheme(theme->first, theme->second);
+            if (const auto theme = themeAndFontScheme(master.path)) addTheme(theme->first, theme->second);
         }
         const auto presentationTheme = themeAndFontScheme(document_.presentationPartPath());
-        if (!presentationTheme)
-            return std::nullopt;
+        if (!presentationTheme) return std::nullopt;
         addTheme(presentationTheme->first, presentationTheme->second);
         return presentationTheme->second;
     }
 
-    std::vector<PartJob> jobs(bool forRepair, const Scheme& presentationScheme) const
-    {
+    std::vector<PartJob> jobs(bool forRepair, const Scheme& presentationScheme) const {
         std::vector<PartJob> jobs;
         auto add = [&jobs](PresentationPartKind kind, std::int64_t ordinal, const std::string& path,
                            const Scheme& scheme, PartScope scope = PartScope::whole) {
@@ -319,8 +272,7 @@ private:
         };
         auto addNumbered = [&add](PresentationPartKind kind, const std::vector<ScannedPart>& parts) {
             std::int64_t ordinal = 0;
-            for (const auto& part : parts)
-                add(kind, ++ordinal, part.path, part.scheme);
+            for (const auto& part : parts) add(kind, ++ordinal, part.path, part.scheme);
         };
         addNumbered(PresentationPartKind::slide, slides_);
         addNumbered(PresentationPartKind::slideLayout, layouts_);
@@ -329,11 +281,11 @@ private:
             add(PresentationPartKind::slideMaster, ++masterNumber, master.path, masterSchemeOf(master.path));
         for (const auto& notes : notes_)
             add(PresentationPartKind::notesSlide, notes.slideNumber, notes.path, notes.scheme);
-        for (const PresentationPartKind kind : {PresentationPartKind::notesMaster, PresentationPartKind::handoutMaster}) {
+        for (const PresentationPartKind kind :
+             {PresentationPartKind::notesMaster, PresentationPartKind::handoutMaster}) {
             std::int64_t ordinal = 0;
             for (const auto& master : otherMasters_) {
-                if (master.kind == kind)
-                    add(kind, ++ordinal, master.path, master.scheme);
+                if (master.kind == kind) add(kind, ++ordinal, master.path, master.scheme);
             }
         }
         add(PresentationPartKind::presentation, 1, document_.presentationPartPath(), presentationScheme);
@@ -366,11 +318,10 @@ private:
     std::vector<ScannedPart> themes_;
 };
 
-} // namespace
+}  // namespace
 
-std::vector<PartJob> PresentationDocument::partJobs(bool forRepair) const
-{
+std::vector<PartJob> PresentationDocument::partJobs(bool forRepair) const {
     return JobPlanner(*this).plan(forRepair);
 }
 
-} // namespace PPTXAdapter
+}  // namespace PPTXAdapter

@@ -22,12 +22,9 @@ class RelationshipIDCollector : public Platform::XMLHandler {
 public:
     explicit RelationshipIDCollector(std::string_view localName) : localName_(localName) {}
 
-    void startElement(const std::string& name, const Platform::XMLAttributes& attributes) override
-    {
-        if (localName(name) != localName_)
-            return;
-        if (const std::string* id = relationshipID(attributes))
-            ids.push_back(*id);
+    void startElement(const std::string& name, const Platform::XMLAttributes& attributes) override {
+        if (localName(name) != localName_) return;
+        if (const std::string* id = relationshipID(attributes)) ids.push_back(*id);
     }
 
     std::vector<std::string> ids;
@@ -38,13 +35,11 @@ private:
 
 // The name a message gives the file: a folder path written with a trailing separator still names
 // its last folder.
-std::string lastPathComponent(const std::filesystem::path& url)
-{
+std::string lastPathComponent(const std::filesystem::path& url) {
     return (url.has_filename() ? url.filename() : url.parent_path().filename()).string();
 }
 
-ZipArchive parseArchive(std::shared_ptr<const ZipArchive::Bytes> bytes)
-{
+ZipArchive parseArchive(std::shared_ptr<const ZipArchive::Bytes> bytes) {
     try {
         return ZipArchive(std::move(bytes));
     } catch (const std::exception& error) {
@@ -52,16 +47,13 @@ ZipArchive parseArchive(std::shared_ptr<const ZipArchive::Bytes> bytes)
     }
 }
 
-} // namespace
+}  // namespace
 
 PresentationDocument::PresentationDocument(std::filesystem::path url, ZipArchive archive,
                                            std::string presentationPartPath)
-    : url_(std::move(url)), archive_(std::move(archive)), presentationPartPath_(std::move(presentationPartPath))
-{
-}
+    : url_(std::move(url)), archive_(std::move(archive)), presentationPartPath_(std::move(presentationPartPath)) {}
 
-PresentationDocument PresentationDocument::open(const std::filesystem::path& url)
-{
+PresentationDocument PresentationDocument::open(const std::filesystem::path& url) {
     std::shared_ptr<const Bytes> bytes;
     try {
         bytes = std::make_shared<const Bytes>(Platform::readFile(url));
@@ -69,16 +61,13 @@ PresentationDocument PresentationDocument::open(const std::filesystem::path& url
         throw PresentationThemeError::invalidPackage("cannot read " + lastPathComponent(url) + ": " +
                                                      error.code().message());
     } catch (const std::bad_alloc&) {
-        throw PresentationThemeError::invalidPackage("cannot read " + lastPathComponent(url) +
-                                                     ": not enough memory");
+        throw PresentationThemeError::invalidPackage("cannot read " + lastPathComponent(url) + ": not enough memory");
     }
     return open(url, std::move(bytes));
 }
 
-PresentationDocument PresentationDocument::open(const std::filesystem::path& url, std::shared_ptr<const Bytes> bytes)
-{
-    if (!bytes)
-        bytes = std::make_shared<const Bytes>();
+PresentationDocument PresentationDocument::open(const std::filesystem::path& url, std::shared_ptr<const Bytes> bytes) {
+    if (!bytes) bytes = std::make_shared<const Bytes>();
     if (const auto finding = OOXMLCore::OpaqueContainerProbe::probe(*bytes)) {
         if (*finding == OOXMLCore::OpaqueContainerProbe::Finding::encryptedOOXML)
             throw PresentationThemeError::encryptedPresentation();
@@ -100,8 +89,7 @@ PresentationDocument PresentationDocument::open(const std::filesystem::path& url
     return document;
 }
 
-PresentationDocument::Bytes PresentationDocument::readPart(const std::string& path) const
-{
+PresentationDocument::Bytes PresentationDocument::readPart(const std::string& path) const {
     try {
         return archive_.read(path);
     } catch (const std::exception& error) {
@@ -111,18 +99,15 @@ PresentationDocument::Bytes PresentationDocument::readPart(const std::string& pa
 
 std::vector<std::string> PresentationDocument::relationshipIDs(std::span<const std::uint8_t> xml,
                                                                const std::string& part,
-                                                               std::string_view elementLocalName)
-{
+                                                               std::string_view elementLocalName) {
     RelationshipIDCollector collector(elementLocalName);
     parseOrThrow(xml, collector, part);
     return std::move(collector.ids);
 }
 
-std::optional<RelationshipSet> PresentationDocument::relationshipsIfPresent(const std::string& partPath) const
-{
+std::optional<RelationshipSet> PresentationDocument::relationshipsIfPresent(const std::string& partPath) const {
     const std::string relsPath = RelationshipSet::relsPath(partPath);
-    if (!archive_.contains(relsPath))
-        return std::nullopt;
+    if (!archive_.contains(relsPath)) return std::nullopt;
     const Bytes bytes = readPart(relsPath);
     try {
         return RelationshipSet::parse(bytes, partPath);
@@ -131,11 +116,9 @@ std::optional<RelationshipSet> PresentationDocument::relationshipsIfPresent(cons
     }
 }
 
-RelationshipSet PresentationDocument::relationships(const std::string& partPath) const
-{
-    if (auto rels = relationshipsIfPresent(partPath))
-        return std::move(*rels);
+RelationshipSet PresentationDocument::relationships(const std::string& partPath) const {
+    if (auto rels = relationshipsIfPresent(partPath)) return std::move(*rels);
     throw PresentationThemeError::invalidPackage(RelationshipSet::relsPath(partPath) + " not found");
 }
 
-} // namespace PPTXAdapter
+}  // namespace PPTXAdapter

@@ -23,13 +23,16 @@ using Field = DocumentProperties::Field;
 
 namespace {
 
-std::string rawValue(Field field) { return std::string(PresentationModel::toString(field)); }
+std::string rawValue(Field field) {
+    return std::string(PresentationModel::toString(field));
+}
 
-std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytesOf(std::string_view text) {
+    return {text.begin(), text.end()};
+}
 
 // Element content for a new value. A character XML 1.0 forbids would make the part unreadable.
-std::vector<std::uint8_t> escapedValue(const DocumentPropertyChange& change)
-{
+std::vector<std::uint8_t> escapedValue(const DocumentPropertyChange& change) {
     if (Platform::firstNonXMLChar(change.newValue.str()))
         throw PresentationThemeError::validationFailed("the new " + rawValue(change.field) +
                                                        " holds a character a document property cannot store");
@@ -37,8 +40,7 @@ std::vector<std::uint8_t> escapedValue(const DocumentPropertyChange& change)
 }
 
 template <class Scan>
-auto wrapped(Scan scan)
-{
+auto wrapped(Scan scan) {
     try {
         return scan();
     } catch (const OOXMLCore::OOXMLError& error) {
@@ -50,20 +52,16 @@ auto wrapped(Scan scan)
 class PropertyPartEditor {
 public:
     PropertyPartEditor(std::string path, std::vector<std::uint8_t> bytes)
-        : path_(std::move(path))
-        , bytes_(std::move(bytes))
-        , sites_(wrapped([&] { return OOXMLCore::PropertyScanner::topLevelElements(bytes_, path_); }))
-        , text_(PresentationDocument::textOfTopLevelElements(bytes_, path_))
-    {
-    }
+        : path_(std::move(path)),
+          bytes_(std::move(bytes)),
+          sites_(wrapped([&] { return OOXMLCore::PropertyScanner::topLevelElements(bytes_, path_); })),
+          text_(PresentationDocument::textOfTopLevelElements(bytes_, path_)) {}
 
-    void apply(const DocumentPropertyChange& change)
-    {
+    void apply(const DocumentPropertyChange& change) {
         const std::string_view local = DocumentProperties::localName(change.field);
         std::vector<const PropertyElementSite*> sites;
         for (const auto& site : sites_) {
-            if (site.localName == local)
-                sites.push_back(&site);
+            if (site.localName == local) sites.push_back(&site);
         }
         if (sites.empty())
             add(change);
@@ -71,8 +69,7 @@ public:
             replace(change, sites);
     }
 
-    std::vector<XMLPatch> finish()
-    {
+    std::vector<XMLPatch> finish() {
         if (!insertion_.empty()) {
             const std::int64_t offset = root().offset;
             patches_.push_back({ByteRange{offset, offset}, bytesOf(insertion_)});
@@ -85,12 +82,10 @@ public:
 private:
     // The first element takes the value; repeated elements of the same name are emptied so
     // that the part reads back as exactly the new value.
-    void replace(const DocumentPropertyChange& change, const std::vector<const PropertyElementSite*>& sites)
-    {
+    void replace(const DocumentPropertyChange& change, const std::vector<const PropertyElementSite*>& sites) {
         const auto found = text_.find(std::string(DocumentProperties::localName(change.field)));
         const std::string current = found == text_.end() ? std::string() : found->second;
-        if (current == change.newValue.str())
-            return;
+        if (current == change.newValue.str()) return;
         const auto value = escapedValue(change);
         const PropertyElementSite& first = *sites.front();
         if (first.isSelfClosing) {
@@ -110,10 +105,8 @@ private:
         effects.push_back({change.field, current, change.newValue});
     }
 
-    void add(const DocumentPropertyChange& change)
-    {
-        if (change.newValue.empty())
-            return;
+    void add(const DocumentPropertyChange& change) {
+        if (change.newValue.empty()) return;
         const std::string name(DocumentProperties::qualifiedNameForInsertion(change.field));
         const auto colon = name.find(':');
         const std::string prefix = colon == std::string::npos ? std::string() : name.substr(0, colon);
@@ -125,12 +118,10 @@ private:
         effects.push_back({change.field, std::nullopt, change.newValue});
     }
 
-    const OOXMLCore::RootInsertion& root()
-    {
+    const OOXMLCore::RootInsertion& root() {
         if (!root_) {
             root_ = wrapped([&] { return OOXMLCore::PropertyScanner::rootInsertion(bytes_, path_); });
-            if (!*root_)
-                throw PresentationThemeError::writeFailed(path_ + " has no root element to add to");
+            if (!*root_) throw PresentationThemeError::writeFailed(path_ + " has no root element to add to");
         }
         return **root_;
     }
@@ -144,10 +135,9 @@ private:
     std::string insertion_;
 };
 
-} // namespace
+}  // namespace
 
-StepPatches<PropertyEffect> PresentationDocument::propertyPatches(const PresentationModel::RepairPlan& plan) const
-{
+StepPatches<PropertyEffect> PresentationDocument::propertyPatches(const PresentationModel::RepairPlan& plan) const {
     StepPatches<PropertyEffect> result;
     std::map<std::string, std::vector<DocumentPropertyChange>> changesByPart;
     for (const auto& change : plan.propertyChanges)
@@ -155,7 +145,8 @@ StepPatches<PropertyEffect> PresentationDocument::propertyPatches(const Presenta
 
     for (auto& [path, partChanges] : changesByPart) {
         if (!archive_.contains(path))
-            throw PresentationThemeError::writeFailed(path + " is not in this presentation — Tavolin does not add parts");
+            throw PresentationThemeError::writeFailed(path +
+                                                      " is not in this presentation — Tavolin does not add parts");
         PropertyPartEditor editor(path, readPart(path));
         std::ranges::stable_sort(partChanges, {}, [](const auto& change) { return rawValue(change.field); });
         std::set<Field> seen;
@@ -164,12 +155,11 @@ StepPatches<PropertyEffect> PresentationDocument::propertyPatches(const Presenta
                 throw PresentationThemeError::writeFailed("two changes for " + rawValue(change.field));
             editor.apply(change);
         }
-        if (auto patches = editor.finish(); !patches.empty())
-            result.patches[path] = std::move(patches);
+        if (auto patches = editor.finish(); !patches.empty()) result.patches[path] = std::move(patches);
         std::ranges::move(editor.effects, std::back_inserter(result.effects));
     }
     std::ranges::stable_sort(result.effects, {}, [](const auto& effect) { return rawValue(effect.field); });
     return result;
 }
 
-} // namespace PPTXAdapter
+}  // namespace PPTXAdapter

@@ -50,17 +50,13 @@ struct StepPatch {
 
 using PatchTable = std::map<std::string, std::vector<StepPatch>>;
 
-void append(PatchTable& table, RepairStep step, const std::string& path, const std::vector<XMLPatch>& patches)
-{
+void append(PatchTable& table, RepairStep step, const std::string& path, const std::vector<XMLPatch>& patches) {
     auto& held = table[path];
-    for (const auto& patch : patches)
-        held.push_back(StepPatch{patch, step});
+    for (const auto& patch : patches) held.push_back(StepPatch{patch, step});
 }
 
-void mergeInto(PatchTable& table, RepairStep step, const PatchMap& patches)
-{
-    for (const auto& [path, list] : patches)
-        append(table, step, path, list);
+void mergeInto(PatchTable& table, RepairStep step, const PatchMap& patches) {
+    for (const auto& [path, list] : patches) append(table, step, path, list);
 }
 
 // What the pass produces: the preview, and what the copy needs to be written.
@@ -71,16 +67,14 @@ struct RepairPass {
     std::vector<PresentationLocation> changedParts;
 };
 
-bool isBulk(const PresentationModel::RepairRule& rule)
-{
+bool isBulk(const PresentationModel::RepairRule& rule) {
     return std::holds_alternative<PresentationModel::RepairRule::BulkFont>(rule.value) ||
-        std::holds_alternative<PresentationModel::RepairRule::BulkLanguage>(rule.value);
+           std::holds_alternative<PresentationModel::RepairRule::BulkLanguage>(rule.value);
 }
 
 // Equal skips (same reason and font) summed, largest count first; ties by font name, then by
 // first appearance in job order.
-std::vector<NormalizationSkip> mergedSkips(const std::vector<NormalizationSkip>& skips)
-{
+std::vector<NormalizationSkip> mergedSkips(const std::vector<NormalizationSkip>& skips) {
     std::vector<NormalizationSkip> groups;
     for (const auto& skip : skips) {
         const auto group = std::find_if(groups.begin(), groups.end(), [&](const NormalizationSkip& candidate) {
@@ -93,8 +87,7 @@ std::vector<NormalizationSkip> mergedSkips(const std::vector<NormalizationSkip>&
     }
     auto fontName = [](const NormalizationSkip& skip) { return skip.font ? skip.font->rawValue : std::string(); };
     std::stable_sort(groups.begin(), groups.end(), [&](const NormalizationSkip& a, const NormalizationSkip& b) {
-        if (a.count != b.count)
-            return a.count > b.count;
+        if (a.count != b.count) return a.count > b.count;
         return fontName(a) < fontName(b);
     });
     return groups;
@@ -103,25 +96,21 @@ std::vector<NormalizationSkip> mergedSkips(const std::vector<NormalizationSkip>&
 class RepairPassRunner {
 public:
     RepairPassRunner(const PresentationDocument& document, const RepairPlan& plan, Platform::ThreadPool& pool)
-        : document_(document), plan_(plan), pool_(pool)
-    {
+        : document_(document), plan_(plan), pool_(pool) {
         pass_.preview.exclusions = {PresentationModel::RepairExclusion::themeDefinition,
                                     PresentationModel::RepairExclusion::chartStyleParts,
                                     PresentationModel::RepairExclusion::bulletFonts};
     }
 
-    RepairPass run()
-    {
+    RepairPass run() {
         runSteps();
-        if (!plan_.rules.empty())
-            runTypography();
+        if (!plan_.rules.empty()) runTypography();
         buildReplacements();
         return std::move(pass_);
     }
 
 private:
-    void runSteps()
-    {
+    void runSteps() {
         RepairPreview& preview = pass_.preview;
         ThemePatches themes = document_.themeChangePatches(plan_);
         mergeInto(patches_, RepairStep::themeChange, themes.patches);
@@ -152,28 +141,23 @@ private:
     }
 
     // A theme or a link in a part the master step removes changes nothing in the copy.
-    void dropEffectsOfRemovedParts()
-    {
+    void dropEffectsOfRemovedParts() {
         const auto& removals = pass_.removals;
         RepairPreview& preview = pass_.preview;
-        if (removals.empty())
-            return;
+        if (removals.empty()) return;
         std::erase_if(preview.linkEffects, [&](const PresentationModel::LinkEffect& effect) {
             return removals.count(effect.link.source.partPath.str()) != 0;
         });
-        if (preview.themeEffects.empty())
-            return;
+        if (preview.themeEffects.empty()) return;
         std::map<std::int64_t, std::string> themePaths;
-        for (const auto& location : document_.masterThemeLocations())
-            themePaths[location.index] = location.themePath;
+        for (const auto& location : document_.masterThemeLocations()) themePaths[location.index] = location.themePath;
         std::erase_if(preview.themeEffects, [&](const PresentationModel::ThemeEffect& effect) {
             const auto path = themePaths.find(effect.masterIndex);
             return path != themePaths.end() && removals.count(path->second) != 0;
         });
     }
 
-    void runTypography()
-    {
+    void runTypography() {
         const std::vector<PartJob> jobs = document_.partJobs(true);
         const bool bulk = std::any_of(plan_.rules.begin(), plan_.rules.end(), isBulk);
         RoleMap none;
@@ -195,8 +179,7 @@ private:
     }
 
     RepairEngine::PartResult partResult(const PartJob& job, const std::map<std::string, RoleMap>* roleMaps,
-                                        const RoleMap& none) const
-    {
+                                        const RoleMap& none) const {
         const Bytes bytes = document_.readPart(job.path);
         std::optional<OOXMLCore::ByteRange> range;
         if (job.scope == PartScope::objectDefaults) {
@@ -215,23 +198,19 @@ private:
 
     // The placeholder roles of the slide's layout; none when the slide names no known layout.
     const RoleMap* inheritedRoles(const std::string& slidePath, const std::map<std::string, RoleMap>& roleMaps,
-                                  const RoleMap& none) const
-    {
+                                  const RoleMap& none) const {
         const auto rels = document_.relationshipsIfPresent(slidePath);
-        if (!rels)
-            return &none;
+        if (!rels) return &none;
         const auto* layout = rels->first("/slideLayout");
         const auto target = layout ? rels->resolveTarget(*layout) : std::nullopt;
-        if (!target)
-            return &none;
+        if (!target) return &none;
         const auto found = roleMaps.find(*target);
         return found == roleMaps.end() ? &none : &found->second;
     }
 
     // Results are taken in job order, so effects, sites, skips and changed parts never depend on
     // which task finished first. Parts the master step removes report nothing.
-    void assemble(const std::vector<PartJob>& jobs, const std::vector<RepairEngine::PartResult>& results)
-    {
+    void assemble(const std::vector<PartJob>& jobs, const std::vector<RepairEngine::PartResult>& results) {
         const std::size_t ruleCount = plan_.rules.size();
         std::vector<std::map<PresentationLocation, std::int64_t>> counts(ruleCount);
         std::vector<PresentationLocation> siteOrder;
@@ -240,8 +219,7 @@ private:
         for (std::size_t i = 0; i < jobs.size(); ++i) {
             const PartJob& job = jobs[i];
             const auto& result = results[i];
-            if (pass_.removals.count(job.path) != 0)
-                continue;
+            if (pass_.removals.count(job.path) != 0) continue;
             sites.insert(sites.end(), result.sites.begin(), result.sites.end());
             unclassified.insert(unclassified.end(), result.unclassified.begin(), result.unclassified.end());
             skips.insert(skips.end(), result.skips.begin(), result.skips.end());
@@ -249,12 +227,10 @@ private:
             if (!result.patches.empty()) {
                 append(patches_, RepairStep::typography, job.path, result.patches);
                 auto& changed = pass_.changedParts;
-                if (std::find(changed.begin(), changed.end(), location) == changed.end())
-                    changed.push_back(location);
+                if (std::find(changed.begin(), changed.end(), location) == changed.end()) changed.push_back(location);
             }
             for (std::size_t rule = 0; rule < ruleCount && rule < result.counts.size(); ++rule) {
-                if (result.counts[rule] <= 0)
-                    continue;
+                if (result.counts[rule] <= 0) continue;
                 if (counts[rule].count(location) == 0 &&
                     std::find(siteOrder.begin(), siteOrder.end(), location) == siteOrder.end())
                     siteOrder.push_back(location);
@@ -272,22 +248,17 @@ private:
             }
             preview.effects.push_back(std::move(effect));
         }
-        if (!sites.empty())
-            preview.typographySites = std::move(sites);
-        if (!unclassified.empty())
-            preview.unclassifiedSites = std::move(unclassified);
+        if (!sites.empty()) preview.typographySites = std::move(sites);
+        if (!unclassified.empty()) preview.unclassifiedSites = std::move(unclassified);
     }
 
-    void buildReplacements()
-    {
+    void buildReplacements() {
         for (const auto& [path, list] : patches_) {
-            if (list.empty() || pass_.removals.count(path) != 0)
-                continue;
+            if (list.empty() || pass_.removals.count(path) != 0) continue;
             refuseClashes(path, list);
             std::vector<XMLPatch> patches;
             patches.reserve(list.size());
-            for (const auto& entry : list)
-                patches.push_back(entry.patch);
+            for (const auto& entry : list) patches.push_back(entry.patch);
             const Bytes bytes = document_.readPart(path);
             try {
                 pass_.replacements[path] = OOXMLCore::XMLPatcher::apply(patches, bytes, path);
@@ -300,11 +271,9 @@ private:
     // Two patches over the same bytes are two changes of one value: the plan contradicts itself.
     // A new font scheme and a rewrite of the same theme's fonts are told apart, as the user can
     // do them one after the other.
-    static void refuseClashes(const std::string& path, const std::vector<StepPatch>& list)
-    {
+    static void refuseClashes(const std::string& path, const std::vector<StepPatch>& list) {
         std::vector<const StepPatch*> ordered;
-        for (const auto& entry : list)
-            ordered.push_back(&entry);
+        for (const auto& entry : list) ordered.push_back(&entry);
         std::stable_sort(ordered.begin(), ordered.end(), [](const StepPatch* a, const StepPatch* b) {
             return a->patch.range.lower < b->patch.range.lower;
         });
@@ -312,15 +281,15 @@ private:
             const RepairStep a = ordered[i - 1]->step;
             const RepairStep b = ordered[i]->step;
             const bool themeAndFonts = (a == RepairStep::themeChange && b == RepairStep::themeFonts) ||
-                (a == RepairStep::themeFonts && b == RepairStep::themeChange);
+                                       (a == RepairStep::themeFonts && b == RepairStep::themeChange);
             if (themeAndFonts && ordered[i]->patch.range.lower < ordered[i - 1]->patch.range.upper)
                 throw PresentationThemeError::validationFailed(
-                    "the theme " + path + " would get a new font scheme and rewritten theme fonts at once — "
+                    "the theme " + path +
+                    " would get a new font scheme and rewritten theme fonts at once — "
                     "change one now and the other in a second repair");
         }
         std::vector<XMLPatch> patches;
-        for (const auto* entry : ordered)
-            patches.push_back(entry->patch);
+        for (const auto* entry : ordered) patches.push_back(entry->patch);
         RepairEngine::requireDisjoint(patches, path);
     }
 
@@ -331,8 +300,7 @@ private:
     RepairPass pass_;
 };
 
-RepairPass runPass(const PresentationDocument& document, const RepairPlan& plan, Platform::ThreadPool& pool)
-{
+RepairPass runPass(const PresentationDocument& document, const RepairPlan& plan, Platform::ThreadPool& pool) {
     return RepairPassRunner(document, plan, pool).run();
 }
 
@@ -346,21 +314,18 @@ private:
     Platform::FileOutput& file_;
 };
 
-} // namespace
+}  // namespace
 
-RepairPreview PresentationDocument::preview(const RepairPlan& plan) const
-{
+RepairPreview PresentationDocument::preview(const RepairPlan& plan) const {
     return preview(plan, Platform::ThreadPool::shared());
 }
 
-RepairPreview PresentationDocument::preview(const RepairPlan& plan, Platform::ThreadPool& pool) const
-{
+RepairPreview PresentationDocument::preview(const RepairPlan& plan, Platform::ThreadPool& pool) const {
     return runPass(*this, plan, pool).preview;
 }
 
 PresentationModel::RepairReport PresentationDocument::write(const RepairPlan& plan,
-                                                            const std::filesystem::path& destination) const
-{
+                                                            const std::filesystem::path& destination) const {
     return write(plan, destination, Platform::ThreadPool::shared());
 }
 
@@ -368,8 +333,7 @@ PresentationModel::RepairReport PresentationDocument::write(const RepairPlan& pl
 // writes the bytes that were opened and analysed, not whatever the file holds now.
 PresentationModel::RepairReport PresentationDocument::write(const RepairPlan& plan,
                                                             const std::filesystem::path& destination,
-                                                            Platform::ThreadPool& pool) const
-{
+                                                            Platform::ThreadPool& pool) const {
     if (Platform::isSameFile(destination, url_))
         throw PresentationThemeError::writeFailed(
             "Tavolin does not write over the presentation it read — choose another name.");
@@ -392,4 +356,4 @@ PresentationModel::RepairReport PresentationDocument::write(const RepairPlan& pl
     return PresentationModel::RepairReport{std::move(pass.preview), wasCopy, std::move(pass.changedParts)};
 }
 
-} // namespace PPTXAdapter
+}  // namespace PPTXAdapter

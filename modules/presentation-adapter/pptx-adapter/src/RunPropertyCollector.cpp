@@ -22,88 +22,66 @@ using Themes::ThemeFontRole;
 
 namespace {
 
-bool isOneOf(std::string_view name, std::initializer_list<std::string_view> names)
-{
+bool isOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
     for (const std::string_view candidate : names) {
-        if (name == candidate)
-            return true;
+        if (name == candidate) return true;
     }
     return false;
 }
 
-bool isShape(std::string_view name)
-{
+bool isShape(std::string_view name) {
     return isOneOf(name, {"sp", "pic", "cxnSp", "graphicFrame", "grpSp"});
 }
 
-bool isTextBody(std::string_view name)
-{
+bool isTextBody(std::string_view name) {
     return isOneOf(name, {"txBody", "rich", "txPr"});
 }
 
-bool isRunElement(std::string_view name)
-{
+bool isRunElement(std::string_view name) {
     return isOneOf(name, {"r", "fld", "br"});
 }
 
-const std::string* nonEmptyAttribute(const Platform::XMLAttributes& attributes, std::string_view name)
-{
+const std::string* nonEmptyAttribute(const Platform::XMLAttributes& attributes, std::string_view name) {
     const std::string* value = Platform::findAttribute(attributes, name);
     return value && !value->empty() ? value : nullptr;
 }
 
 // A decimal integer with one optional sign; anything else (overflow included) is none.
-std::optional<std::int64_t> decimalInteger(std::string_view text)
-{
+std::optional<std::int64_t> decimalInteger(std::string_view text) {
     // from_chars takes a "-" but not a "+"; dropping the "+" must not let "+-5" through.
     if (text.starts_with('+')) {
         text.remove_prefix(1);
-        if (text.starts_with('-'))
-            return std::nullopt;
+        if (text.starts_with('-')) return std::nullopt;
     }
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
 
 // "lvl3pPr" gives 3; any other name gives none.
-std::optional<std::int64_t> listLevel(std::string_view parent)
-{
-    if (!parent.starts_with("lvl") || !parent.ends_with("pPr") || parent.size() <= 6)
-        return std::nullopt;
+std::optional<std::int64_t> listLevel(std::string_view parent) {
+    if (!parent.starts_with("lvl") || !parent.ends_with("pPr") || parent.size() <= 6) return std::nullopt;
     return decimalInteger(parent.substr(3, parent.size() - 6));
 }
 
-TextRole placeholderRole(const std::string* type)
-{
-    if (!type)
-        return TextRole::other;
-    if (*type == "title" || *type == "ctrTitle")
-        return TextRole::title;
-    if (*type == "subTitle")
-        return TextRole::subtitle;
-    if (*type == "body")
-        return TextRole::body;
+TextRole placeholderRole(const std::string* type) {
+    if (!type) return TextRole::other;
+    if (*type == "title" || *type == "ctrTitle") return TextRole::title;
+    if (*type == "subTitle") return TextRole::subtitle;
+    if (*type == "body") return TextRole::body;
     return TextRole::other;
 }
 
-std::optional<FontScript> fontSlot(std::string_view name)
-{
-    if (name == "latin")
-        return FontScript::latin;
-    if (name == "ea")
-        return FontScript::eastAsian;
-    if (name == "cs")
-        return FontScript::complexScript;
-    if (name == "sym")
-        return FontScript::symbol;
+std::optional<FontScript> fontSlot(std::string_view name) {
+    if (name == "latin") return FontScript::latin;
+    if (name == "ea") return FontScript::eastAsian;
+    if (name == "cs") return FontScript::complexScript;
+    if (name == "sym") return FontScript::symbol;
     return std::nullopt;
 }
 
-Themes::FontReference fontReference(const std::string& typeface)
-{
+Themes::FontReference fontReference(const std::string& typeface) {
     static const std::pair<std::string_view, Themes::FontReference::Theme> tokens[] = {
         {"+mj-lt", {ThemeFontRole::major, FontScript::latin}},
         {"+mj-ea", {ThemeFontRole::major, FontScript::eastAsian}},
@@ -113,40 +91,37 @@ Themes::FontReference fontReference(const std::string& typeface)
         {"+mn-cs", {ThemeFontRole::minor, FontScript::complexScript}},
     };
     for (const auto& [token, theme] : tokens) {
-        if (typeface == token)
-            return {theme};
+        if (typeface == token) return {theme};
     }
     return Themes::FontReference::named(Themes::FontName(typeface));
 }
 
 // The typeface a theme reference stands for under the scheme; none when the slot is empty.
 std::optional<Themes::FontName> resolve(const Themes::FontReference& reference,
-                                        const std::optional<Themes::ThemeFontScheme>& scheme)
-{
-    if (const Themes::FontName* named = reference.namedValue())
-        return *named;
-    if (!scheme)
-        return std::nullopt;
+                                        const std::optional<Themes::ThemeFontScheme>& scheme) {
+    if (const Themes::FontName* named = reference.namedValue()) return *named;
+    if (!scheme) return std::nullopt;
     const auto& theme = *reference.themeValue();
     const Themes::ThemeFontSet& set = theme.role == ThemeFontRole::major ? scheme->major : scheme->minor;
     switch (theme.script) {
-    case FontScript::latin: return set.latin;
-    case FontScript::eastAsian: return set.eastAsian;
-    case FontScript::complexScript: return set.complexScript;
-    default: return std::nullopt;
+        case FontScript::latin:
+            return set.latin;
+        case FontScript::eastAsian:
+            return set.eastAsian;
+        case FontScript::complexScript:
+            return set.complexScript;
+        default:
+            return std::nullopt;
     }
 }
 
 // The run's preview. Plain ASCII text without carriage returns is one character per byte, which
 // spares the grapheme segmentation for the common case.
-std::optional<PresentationModel::CanonicalText> previewText(std::string_view text)
-{
+std::optional<PresentationModel::CanonicalText> previewText(std::string_view text) {
     for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80 || c == '\r')
-            return PresentationModel::makePreviewText(text);
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '\r') return PresentationModel::makePreviewText(text);
     }
-    if (text.empty())
-        return std::nullopt;
+    if (text.empty()) return std::nullopt;
     return PresentationModel::CanonicalText(text.substr(0, PresentationModel::previewTextLength));
 }
 
@@ -163,7 +138,7 @@ struct Site {
     PresentationLocation location;
     std::optional<ObjectContext> object;
     std::optional<TextRole> textRole;
-    std::uint8_t seenSlots = 0; // bit per FontScript
+    std::uint8_t seenSlots = 0;  // bit per FontScript
     bool seenColor = false;
 };
 
@@ -178,22 +153,19 @@ public:
 
     PartInventory inventory;
 
-    void startElement(const std::string& name, const Platform::XMLAttributes& attributes) override
-    {
+    void startElement(const std::string& name, const Platform::XMLAttributes& attributes) override {
         const std::string_view local = localName(name);
         stack_.emplace_back(local);
         const std::size_t depth = stack_.size();
         const std::string_view parent = depth >= 2 ? std::string_view(stack_[depth - 2]) : std::string_view();
-        if (skippedBranchDepth_)
-            return;
+        if (skippedBranchDepth_) return;
         if (local == "AlternateContent") {
             alternateContent_.push_back({depth, false});
             return;
         }
         if (isBranch(local, depth)) {
             BranchState& branch = alternateContent_.back();
-            if (branch.taken)
-                skippedBranchDepth_ = depth;
+            if (branch.taken) skippedBranchDepth_ = depth;
             branch.taken = true;
             return;
         }
@@ -203,47 +175,38 @@ public:
             startOutside(local, parent, attributes, depth);
     }
 
-    void endElement(const std::string& name) override
-    {
+    void endElement(const std::string& name) override {
         const std::string_view local = localName(name);
         const std::size_t depth = stack_.size();
         if (skippedBranchDepth_) {
-            if (*skippedBranchDepth_ == depth)
-                skippedBranchDepth_.reset();
+            if (*skippedBranchDepth_ == depth) skippedBranchDepth_.reset();
         } else if (local == "AlternateContent" && !alternateContent_.empty() &&
                    alternateContent_.back().depth == depth) {
             alternateContent_.pop_back();
         } else if (!isBranch(local, depth)) {
             closeElement(local, depth);
         }
-        if (!stack_.empty())
-            stack_.pop_back();
+        if (!stack_.empty()) stack_.pop_back();
     }
 
-    void characters(std::string_view text) override
-    {
-        if (collectingText_)
-            runText_.append(text);
+    void characters(std::string_view text) override {
+        if (collectingText_) runText_.append(text);
     }
 
 private:
-    bool isBranch(std::string_view local, std::size_t depth) const
-    {
+    bool isBranch(std::string_view local, std::size_t depth) const {
         return (local == "Choice" || local == "Fallback") && !alternateContent_.empty() &&
-            depth == alternateContent_.back().depth + 1;
+               depth == alternateContent_.back().depth + 1;
     }
 
     bool scopeAllows() const { return job_.scope == PartScope::whole || objectDefaultsDepth_.has_value(); }
 
     void startOutside(std::string_view local, std::string_view parent, const Platform::XMLAttributes& attributes,
-                      std::size_t depth)
-    {
+                      std::size_t depth) {
         if (local == "objectDefaults") {
-            if (!objectDefaultsDepth_)
-                objectDefaultsDepth_ = depth;
+            if (!objectDefaultsDepth_) objectDefaultsDepth_ = depth;
         } else if (local == "cSld") {
-            if (const std::string* value = nonEmptyAttribute(attributes, "name"))
-                partName_ = *value;
+            if (const std::string* value = nonEmptyAttribute(attributes, "name")) partName_ = *value;
         } else if (isShape(local)) {
             shapes_.push_back({});
             placeholderRoles_.emplace_back();
@@ -259,8 +222,7 @@ private:
                 placeholderRoles_.back() = placeholderRole(Platform::findAttribute(attributes, "type"));
             }
         } else if (local == "tbl") {
-            if (!shapes_.empty())
-                shapes_.back().kind = PresentationObjectKind::table;
+            if (!shapes_.empty()) shapes_.back().kind = PresentationObjectKind::table;
         } else if (local == "titleStyle") {
             txStyleRole_ = TextRole::title;
         } else if (local == "bodyStyle") {
@@ -287,74 +249,61 @@ private:
             else if (runElementDepth_ && depth == *runElementDepth_ + 1)
                 collectingText_ = true;
         } else if (local == "rPr") {
-            if (scopeAllows() && isRunElement(parent))
-                openSite(RunPropertySite::run, parent, attributes, depth);
+            if (scopeAllows() && isRunElement(parent)) openSite(RunPropertySite::run, parent, attributes, depth);
         } else if (local == "defRPr") {
-            if (scopeAllows())
-                openSite(RunPropertySite::defaultRun, parent, attributes, depth);
+            if (scopeAllows()) openSite(RunPropertySite::defaultRun, parent, attributes, depth);
         } else if (local == "endParaRPr") {
-            if (scopeAllows() && parent == "p")
-                openSite(RunPropertySite::endParagraph, parent, attributes, depth);
+            if (scopeAllows() && parent == "p") openSite(RunPropertySite::endParagraph, parent, attributes, depth);
         }
     }
 
     // Names only the innermost shape that is still unnamed and unnumbered.
-    void nameShape(const Platform::XMLAttributes& attributes)
-    {
-        if (shapes_.empty() || shapes_.back().name || shapes_.back().identifier)
-            return;
+    void nameShape(const Platform::XMLAttributes& attributes) {
+        if (shapes_.empty() || shapes_.back().name || shapes_.back().identifier) return;
         ShapeContext& shape = shapes_.back();
-        if (const std::string* value = nonEmptyAttribute(attributes, "name"))
-            shape.name = *value;
-        if (const std::string* id = Platform::findAttribute(attributes, "id"))
-            shape.identifier = decimalInteger(*id);
+        if (const std::string* value = nonEmptyAttribute(attributes, "name")) shape.name = *value;
+        if (const std::string* id = Platform::findAttribute(attributes, "id")) shape.identifier = decimalInteger(*id);
     }
 
-    void openTextBody(std::size_t depth)
-    {
+    void openTextBody(std::size_t depth) {
         txBodyDepth_ = depth;
         paragraphIndex_ = 0;
     }
 
     void openSite(RunPropertySite kind, std::string_view parent, const Platform::XMLAttributes& attributes,
-                  std::size_t depth)
-    {
+                  std::size_t depth) {
         Site site;
         site.kind = kind;
         site.depth = depth;
         site.location.part = job_.kind;
         site.location.ordinal = job_.ordinal;
-        if (partName_)
-            site.location.partName = *partName_;
+        if (partName_) site.location.partName = *partName_;
         const bool paragraphApplies = kind != RunPropertySite::defaultRun || parent == "pPr";
-        if (paragraphDepth_ && paragraphApplies)
-            site.location.paragraphIndex = paragraphIndex_;
-        if (kind == RunPropertySite::run)
-            site.location.runIndex = runIndex_;
+        if (paragraphDepth_ && paragraphApplies) site.location.paragraphIndex = paragraphIndex_;
+        if (kind == RunPropertySite::run) site.location.runIndex = runIndex_;
         site.location.listLevel = listLevel(parent);
         if (!shapes_.empty()) {
             const ShapeContext& shape = shapes_.back();
             site.object = ObjectContext{shape.kind, shape.name, shape.identifier};
         }
-        site.textRole = !placeholderRoles_.empty() && placeholderRoles_.back() ? placeholderRoles_.back() : txStyleRole_;
+        site.textRole =
+            !placeholderRoles_.empty() && placeholderRoles_.back() ? placeholderRoles_.back() : txStyleRole_;
         site_ = std::move(site);
         recordLanguage(attributes, "lang", LanguageProperty::language);
         recordLanguage(attributes, "altLang", LanguageProperty::alternativeLanguage);
     }
 
-    void recordLanguage(const Platform::XMLAttributes& attributes, std::string_view name, LanguageProperty property)
-    {
+    void recordLanguage(const Platform::XMLAttributes& attributes, std::string_view name, LanguageProperty property) {
         const std::string* tag = nonEmptyAttribute(attributes, name);
-        if (!tag)
-            return;
-        LanguageOccurrence occurrence{Themes::LanguageTag(*tag), property, site_->kind, site_->location,
-                                      site_->object, site_->textRole, std::nullopt};
+        if (!tag) return;
+        LanguageOccurrence occurrence{
+            Themes::LanguageTag(*tag), property,    site_->kind, site_->location, site_->object,
+            site_->textRole,           std::nullopt};
         record(pendingLanguages_, inventory.languages, std::move(occurrence));
     }
 
     void startInSite(std::string_view local, std::string_view parent, const Platform::XMLAttributes& attributes,
-                     std::size_t depth)
-    {
+                     std::size_t depth) {
         const bool directChild = depth == site_->depth + 1;
         if (const auto slot = fontSlot(local); slot && directChild) {
             recordFont(*slot, attributes);
@@ -366,54 +315,46 @@ private:
         }
     }
 
-    void recordFont(FontScript slot, const Platform::XMLAttributes& attributes)
-    {
+    void recordFont(FontScript slot, const Platform::XMLAttributes& attributes) {
         const auto bit = static_cast<std::uint8_t>(1u << static_cast<unsigned>(slot));
-        if (site_->seenSlots & bit)
-            return;
+        if (site_->seenSlots & bit) return;
         site_->seenSlots |= bit;
         const std::string* typeface = nonEmptyAttribute(attributes, "typeface");
-        if (!typeface)
-            return;
+        if (!typeface) return;
         Themes::FontReference reference = fontReference(*typeface);
         std::optional<Themes::FontName> resolved = resolve(reference, job_.scheme);
-        FontOccurrence occurrence{std::move(reference), std::move(resolved), slot, site_->kind, site_->location,
-                                  site_->object, site_->textRole, std::nullopt};
+        FontOccurrence occurrence{std::move(reference), std::move(resolved), slot,        site_->kind, site_->location,
+                                  site_->object,        site_->textRole,     std::nullopt};
         record(pendingFonts_, inventory.fonts, std::move(occurrence));
     }
 
-    void recordColor(std::string_view local, const Platform::XMLAttributes& attributes)
-    {
+    void recordColor(std::string_view local, const Platform::XMLAttributes& attributes) {
         const std::string* value = nonEmptyAttribute(attributes, "val");
-        if (!value)
-            return;
+        if (!value) return;
         ColorReference color;
         if (local == "srgbClr") {
             const auto rgb = Themes::SRGBColor::fromHex(*value);
-            if (!rgb)
-                return;
+            if (!rgb) return;
             color = ColorReference::rgb(*rgb);
         } else {
             color = ColorReference::scheme(PresentationModel::SchemeColorName(*value));
         }
         site_->seenColor = true;
-        ColorOccurrence occurrence{std::move(color), site_->kind, site_->location, site_->object, site_->textRole,
-                                   std::nullopt};
+        ColorOccurrence occurrence{std::move(color), site_->kind,     site_->location,
+                                   site_->object,    site_->textRole, std::nullopt};
         record(pendingColors_, inventory.colors, std::move(occurrence));
     }
 
     // Run occurrences wait for their run's text; the others are final at once.
     template <class Occurrence>
-    void record(std::vector<Occurrence>& pending, std::vector<Occurrence>& final, Occurrence occurrence)
-    {
+    void record(std::vector<Occurrence>& pending, std::vector<Occurrence>& final, Occurrence occurrence) {
         if (site_->kind == RunPropertySite::run)
             pending.push_back(std::move(occurrence));
         else
             final.push_back(std::move(occurrence));
     }
 
-    void closeElement(std::string_view local, std::size_t depth)
-    {
+    void closeElement(std::string_view local, std::size_t depth) {
         if (site_) {
             if (site_->depth == depth) {
                 site_.reset();
@@ -422,11 +363,9 @@ private:
                 directFillDepth_.reset();
             }
         }
-        if (site_)
-            return;
+        if (site_) return;
         if (local == "objectDefaults") {
-            if (objectDefaultsDepth_ == depth)
-                objectDefaultsDepth_.reset();
+            if (objectDefaultsDepth_ == depth) objectDefaultsDepth_.reset();
         } else if (isShape(local)) {
             if (!shapes_.empty()) {
                 shapes_.pop_back();
@@ -435,14 +374,11 @@ private:
         } else if (isOneOf(local, {"titleStyle", "bodyStyle", "otherStyle"})) {
             txStyleRole_.reset();
         } else if (isTextBody(local)) {
-            if (txBodyDepth_ == depth)
-                txBodyDepth_.reset();
+            if (txBodyDepth_ == depth) txBodyDepth_.reset();
         } else if (local == "p") {
-            if (paragraphDepth_ == depth)
-                paragraphDepth_.reset();
+            if (paragraphDepth_ == depth) paragraphDepth_.reset();
         } else if (isRunElement(local)) {
-            if (runElementDepth_ == depth)
-                endRun();
+            if (runElementDepth_ == depth) endRun();
         } else if (local == "t") {
             if (txBodyDepth_ == depth)
                 txBodyDepth_.reset();
@@ -451,8 +387,7 @@ private:
         }
     }
 
-    void endRun()
-    {
+    void endRun() {
         const auto preview = previewText(runText_);
         flush(pendingFonts_, inventory.fonts, preview);
         flush(pendingLanguages_, inventory.languages, preview);
@@ -463,8 +398,7 @@ private:
 
     template <class Occurrence>
     static void flush(std::vector<Occurrence>& pending, std::vector<Occurrence>& final,
-                      const std::optional<PresentationModel::CanonicalText>& preview)
-    {
+                      const std::optional<PresentationModel::CanonicalText>& preview) {
         for (auto& occurrence : pending) {
             occurrence.previewText = preview;
             final.push_back(std::move(occurrence));
@@ -495,13 +429,12 @@ private:
     std::optional<std::size_t> directFillDepth_;
 };
 
-} // namespace
+}  // namespace
 
-PartInventory RunPropertyCollector::collect(std::span<const std::uint8_t> xml, const PartJob& job)
-{
+PartInventory RunPropertyCollector::collect(std::span<const std::uint8_t> xml, const PartJob& job) {
     Collector collector(job);
     parseOrThrow(xml, collector, job.path);
     return std::move(collector.inventory);
 }
 
-} // namespace PPTXAdapter
+}  // namespace PPTXAdapter

@@ -22,32 +22,27 @@ using PresentationModel::ThemeEffect;
 
 namespace {
 
-XMLPatch schemeReplacement(std::span<const std::uint8_t> theme, const std::string& themePath,
-                           const char* schemeElement, const std::string& elementText)
-{
-    const auto range =
-        OOXMLCore::XMLElementScanner::firstElement({"a:themeElements", schemeElement}, theme, themePath);
+XMLPatch schemeReplacement(std::span<const std::uint8_t> theme, const std::string& themePath, const char* schemeElement,
+                           const std::string& elementText) {
+    const auto range = OOXMLCore::XMLElementScanner::firstElement({"a:themeElements", schemeElement}, theme, themePath);
     if (!range)
-        throw PresentationThemeError::invalidTheme(themePath, "no " + std::string(schemeElement + 2) +
-                                                                  " in themeElements");
+        throw PresentationThemeError::invalidTheme(themePath,
+                                                   "no " + std::string(schemeElement + 2) + " in themeElements");
     return {*range, std::vector<std::uint8_t>(elementText.begin(), elementText.end())};
 }
 
-} // namespace
+}  // namespace
 
-ThemePatches PresentationDocument::themeChangePatches(const PresentationModel::RepairPlan& plan) const
-{
+ThemePatches PresentationDocument::themeChangePatches(const PresentationModel::RepairPlan& plan) const {
     ThemePatches result;
-    if (plan.themeChanges.empty())
-        return result;
+    if (plan.themeChanges.empty()) return result;
     const std::vector<MasterThemeLocation> locations = masterThemeLocations();
 
     std::vector<const ThemeChange*> changes;
-    for (const auto& change : plan.themeChanges)
-        changes.push_back(&change);
+    for (const auto& change : plan.themeChanges) changes.push_back(&change);
     std::ranges::stable_sort(changes, {}, &ThemeChange::masterIndex);
 
-    std::map<std::string, std::int64_t> claimedBy; // theme part path to the master that claimed it
+    std::map<std::string, std::int64_t> claimedBy;  // theme part path to the master that claimed it
     for (const ThemeChange* change : changes) {
         const std::int64_t master = change->masterIndex;
         const auto location = std::ranges::find(locations, master, &MasterThemeLocation::index);
@@ -64,9 +59,9 @@ ThemePatches PresentationDocument::themeChangePatches(const PresentationModel::R
         std::vector<XMLPatch> patches;
         ThemeEffect effect{master, mastersSharing(locations, *location), {}};
         if (const auto& fonts = change->fonts) {
-            patches.push_back(schemeReplacement(theme, location->themePath, "a:fontScheme",
-                                                Themes::SchemeFileCodec::fontSchemeElement(fonts->name, fonts->major,
-                                                                                           fonts->minor)));
+            patches.push_back(
+                schemeReplacement(theme, location->themePath, "a:fontScheme",
+                                  Themes::SchemeFileCodec::fontSchemeElement(fonts->name, fonts->major, fonts->minor)));
             std::ranges::move(PresentationModel::fontSlotChanges(location->fonts, *fonts),
                               std::back_inserter(effect.slots));
         }
@@ -76,8 +71,7 @@ ThemePatches PresentationDocument::themeChangePatches(const PresentationModel::R
             std::ranges::move(PresentationModel::colorSlotChanges(location->colors, *colors),
                               std::back_inserter(effect.slots));
         }
-        if (patches.empty())
-            continue;
+        if (patches.empty()) continue;
         auto& list = result.patches[location->themePath];
         std::ranges::move(patches, std::back_inserter(list));
         result.effects.push_back(std::move(effect));
@@ -85,4 +79,4 @@ ThemePatches PresentationDocument::themeChangePatches(const PresentationModel::R
     return result;
 }
 
-} // namespace PPTXAdapter
+}  // namespace PPTXAdapter

@@ -38,22 +38,19 @@ namespace {
 const std::string japaneseTag = "Jpan";
 
 struct BulkFontRule {
-    std::size_t index; // position in plan.rules
+    std::size_t index;  // position in plan.rules
     const RepairRule::BulkFont* rule;
 };
 
-TypographyRole typographyRole(ThemeFontRole role)
-{
+TypographyRole typographyRole(ThemeFontRole role) {
     return role == ThemeFontRole::major ? TypographyRole::heading : TypographyRole::body;
 }
 
-std::string text(const std::optional<Themes::FontName>& face)
-{
+std::string text(const std::optional<Themes::FontName>& face) {
     return face ? face->rawValue : std::string();
 }
 
-std::string ruleField(std::size_t index)
-{
+std::string ruleField(std::size_t index) {
     return "the new font of rule " + std::to_string(index + 1);
 }
 
@@ -61,12 +58,9 @@ std::string ruleField(std::size_t index)
 class ThemeFontWalk {
 public:
     ThemeFontWalk(const std::vector<BulkFontRule>& rules, const MasterThemeLocation& location)
-        : rules_(rules), location_(location)
-    {
-    }
+        : rules_(rules), location_(location) {}
 
-    void run(std::span<const std::uint8_t> theme)
-    {
+    void run(std::span<const std::uint8_t> theme) {
         static const OOXMLCore::NameSet attributes{"script", "typeface"};
         OOXMLCore::XMLTokenizer::walk(theme, location_.themePath, attributes, {},
                                       [this](const OOXMLCore::XMLTokenizer::Event& event) {
@@ -83,50 +77,38 @@ public:
 private:
     // The role of the font set element on top of the stack, when it stands directly inside
     // themeElements > fontScheme.
-    std::optional<ThemeFontRole> fontSetRole(std::string_view element) const
-    {
+    std::optional<ThemeFontRole> fontSetRole(std::string_view element) const {
         if (stack_.size() < 3 || stack_[stack_.size() - 3] != "a:themeElements" ||
             stack_[stack_.size() - 2] != "a:fontScheme")
             return std::nullopt;
-        if (element == "a:majorFont")
-            return ThemeFontRole::major;
-        if (element == "a:minorFont")
-            return ThemeFontRole::minor;
+        if (element == "a:majorFont") return ThemeFontRole::major;
+        if (element == "a:minorFont") return ThemeFontRole::minor;
         return std::nullopt;
     }
 
-    const Themes::ThemeFontSet& fontSet(ThemeFontRole role) const
-    {
+    const Themes::ThemeFontSet& fontSet(ThemeFontRole role) const {
         return role == ThemeFontRole::major ? location_.fonts.major : location_.fonts.minor;
     }
 
-    bool hasJapaneseRule(ThemeFontRole role) const
-    {
+    bool hasJapaneseRule(ThemeFontRole role) const {
         return std::ranges::any_of(rules_, [&](const BulkFontRule& bulk) {
             return bulk.rule->role == typographyRole(role) && bulk.rule->script == TypographyScript::japanese;
         });
     }
 
-    void startTag(const StartTag& tag)
-    {
+    void startTag(const StartTag& tag) {
         if (!stack_.empty()) {
-            if (const auto role = fontSetRole(stack_.back()))
-                entry(tag, *role);
+            if (const auto role = fontSetRole(stack_.back())) entry(tag, *role);
         }
-        if (!tag.isSelfClosing)
-            stack_.emplace_back(tag.name);
+        if (!tag.isSelfClosing) stack_.emplace_back(tag.name);
     }
 
-    void endTag(const EndTag& tag)
-    {
-        if (const auto role = fontSetRole(tag.name))
-            insertJapaneseEntry(tag, *role);
-        if (!stack_.empty())
-            stack_.pop_back();
+    void endTag(const EndTag& tag) {
+        if (const auto role = fontSetRole(tag.name)) insertJapaneseEntry(tag, *role);
+        if (!stack_.empty()) stack_.pop_back();
     }
 
-    void entry(const StartTag& tag, ThemeFontRole role)
-    {
+    void entry(const StartTag& tag, ThemeFontRole role) {
         const Attribute* typeface = nullptr;
         std::string scriptTag;
         for (const Attribute& attribute : tag.attributes) {
@@ -135,8 +117,7 @@ private:
             else if (attribute.name == "script")
                 scriptTag = attribute.value;
         }
-        if (!typeface)
-            return;
+        if (!typeface) return;
         const std::string current(typeface->value);
 
         TypographyScript script = TypographyScript::other;
@@ -145,8 +126,7 @@ private:
             script = TypographyScript::western;
             slot = ThemeSlotChange::Slot::font(role, Themes::FontScript::latin);
         } else if (tag.name == "a:ea") {
-            if (current.empty())
-                return;
+            if (current.empty()) return;
             script = hasJapaneseRule(role) ? TypographyScript::japanese : TypographyScript::other;
             slot = ThemeSlotChange::Slot::font(role, Themes::FontScript::eastAsian);
         } else if (tag.name == "a:cs") {
@@ -163,55 +143,42 @@ private:
             if (rule.role != typographyRole(role) || rule.script != script || !sourceFits(rule.source, role, current))
                 continue;
             const std::string value = newValue(rule.to, tag.name, scriptTag);
-            if (Platform::canonicallyEqual(value, current))
-                continue;
+            if (Platform::canonicallyEqual(value, current)) continue;
             patches.push_back(
                 {typeface->valueRange, RepairEngine::attributeValue(value, typeface->quote, ruleField(bulk.index))});
             slots.push_back({*slot, current, value});
         }
     }
 
-    static bool sourceFits(const std::optional<FontDestination>& source, ThemeFontRole role, const std::string& current)
-    {
-        if (!source)
-            return true;
-        if (const auto* sourceRole = source->themeValue())
-            return *sourceRole == role;
+    static bool sourceFits(const std::optional<FontDestination>& source, ThemeFontRole role,
+                           const std::string& current) {
+        if (!source) return true;
+        if (const auto* sourceRole = source->themeValue()) return *sourceRole == role;
         return Platform::canonicallyEqual(source->namedValue()->rawValue, current);
     }
 
-    std::string newValue(const FontDestination& to, std::string_view element, const std::string& scriptTag) const
-    {
-        if (const auto* name = to.namedValue())
-            return name->rawValue;
+    std::string newValue(const FontDestination& to, std::string_view element, const std::string& scriptTag) const {
+        if (const auto* name = to.namedValue()) return name->rawValue;
         const Themes::ThemeFontSet& set = fontSet(*to.themeValue());
-        if (element == "a:latin")
-            return text(set.latin);
-        if (element == "a:ea")
-            return text(set.eastAsian);
-        if (element == "a:cs")
-            return text(set.complexScript);
+        if (element == "a:latin") return text(set.latin);
+        if (element == "a:ea") return text(set.eastAsian);
+        if (element == "a:cs") return text(set.complexScript);
         const auto supplemental = set.supplemental.find(Themes::ScriptTag(scriptTag));
         return supplemental == set.supplemental.end() ? std::string() : supplemental->second.rawValue;
     }
 
     // A font set without a Japanese entry gets one per Japanese rule that names a typeface; a
     // second entry for one set would contradict the first, so it is refused.
-    void insertJapaneseEntry(const EndTag& tag, ThemeFontRole role)
-    {
-        if (fontSet(role).supplemental.contains(Themes::ScriptTag(japaneseTag)))
-            return;
+    void insertJapaneseEntry(const EndTag& tag, ThemeFontRole role) {
+        if (fontSet(role).supplemental.contains(Themes::ScriptTag(japaneseTag))) return;
         bool inserted = false;
         for (const BulkFontRule& bulk : rules_) {
             const RepairRule::BulkFont& rule = *bulk.rule;
-            if (rule.role != typographyRole(role) || rule.script != TypographyScript::japanese)
-                continue;
+            if (rule.role != typographyRole(role) || rule.script != TypographyScript::japanese) continue;
             // A named source never matches: a missing entry has no typeface to compare with.
-            if (rule.source && (!rule.source->themeValue() || *rule.source->themeValue() != role))
-                continue;
+            if (rule.source && (!rule.source->themeValue() || *rule.source->themeValue() != role)) continue;
             const std::string value = japaneseValue(rule.to);
-            if (value.empty())
-                continue;
+            if (value.empty()) continue;
             if (inserted)
                 throw PresentationThemeError::validationFailed(
                     "two rules of the plan add a Japanese font to the " +
@@ -227,10 +194,8 @@ private:
         }
     }
 
-    std::string japaneseValue(const FontDestination& to) const
-    {
-        if (const auto* name = to.namedValue())
-            return name->rawValue;
+    std::string japaneseValue(const FontDestination& to) const {
+        if (const auto* name = to.namedValue()) return name->rawValue;
         const Themes::ThemeFontSet& set = fontSet(*to.themeValue());
         const auto supplemental = set.supplemental.find(Themes::ScriptTag(japaneseTag));
         return supplemental != set.supplemental.end() ? supplemental->second.rawValue : text(set.eastAsian);
@@ -243,24 +208,21 @@ private:
 
 // Theme parts whose whole font scheme a theme change of the plan replaces.
 std::set<std::string> themesWithNewFonts(const PresentationModel::RepairPlan& plan,
-                                         const std::vector<MasterThemeLocation>& locations)
-{
+                                         const std::vector<MasterThemeLocation>& locations) {
     std::set<std::string> paths;
     for (const auto& change : plan.themeChanges) {
         const auto location = std::ranges::find(locations, change.masterIndex, &MasterThemeLocation::index);
-        if (change.fonts && location != locations.end())
-            paths.insert(location->themePath);
+        if (change.fonts && location != locations.end()) paths.insert(location->themePath);
     }
     return paths;
 }
 
 // Refuses rewriting theme fonts inside the font scheme that a theme change replaces whole.
 void requireOutsideReplacedScheme(std::span<const std::uint8_t> theme, const std::string& themePath,
-                                  const std::vector<XMLPatch>& patches)
-{
-    const auto scheme = OOXMLCore::XMLElementScanner::firstElement({"a:themeElements", "a:fontScheme"}, theme, themePath);
-    if (!scheme)
-        return;
+                                  const std::vector<XMLPatch>& patches) {
+    const auto scheme =
+        OOXMLCore::XMLElementScanner::firstElement({"a:themeElements", "a:fontScheme"}, theme, themePath);
+    if (!scheme) return;
     std::vector<XMLPatch> combined{{*scheme, {}}};
     combined.insert(combined.end(), patches.begin(), patches.end());
     try {
@@ -272,24 +234,21 @@ void requireOutsideReplacedScheme(std::span<const std::uint8_t> theme, const std
     }
 }
 
-} // namespace
+}  // namespace
 
-ThemePatches PresentationDocument::themeFontPatches(const PresentationModel::RepairPlan& plan) const
-{
+ThemePatches PresentationDocument::themeFontPatches(const PresentationModel::RepairPlan& plan) const {
     ThemePatches result;
     std::vector<BulkFontRule> rules;
     for (std::size_t index = 0; index < plan.rules.size(); ++index) {
         if (const auto* bulk = std::get_if<RepairRule::BulkFont>(&plan.rules[index].value))
             rules.push_back({index, bulk});
     }
-    if (rules.empty())
-        return result;
+    if (rules.empty()) return result;
     const std::vector<MasterThemeLocation> locations = masterThemeLocations();
     const std::set<std::string> replacedSchemes = themesWithNewFonts(plan, locations);
 
     for (const MasterThemeLocation& location : locations) {
-        if (result.patches.contains(location.themePath))
-            continue;
+        if (result.patches.contains(location.themePath)) continue;
         const Bytes theme = readPart(location.themePath);
         ThemeFontWalk walk(rules, location);
         walk.run(theme);
@@ -303,4 +262,4 @@ ThemePatches PresentationDocument::themeFontPatches(const PresentationModel::Rep
     return result;
 }
 
-} // namespace PPTXAdapter
+}  // namespace PPTXAdapter

@@ -11,29 +11,23 @@
 namespace PPTXAdapter {
 
 // The last non-empty ":"-separated segment of a qualified name ("p:sldId" -> "sldId").
-inline std::string_view localName(std::string_view qualified)
-{
-    while (!qualified.empty() && qualified.back() == ':')
-        qualified.remove_suffix(1);
+inline std::string_view localName(std::string_view qualified) {
+    while (!qualified.empty() && qualified.back() == ':') qualified.remove_suffix(1);
     const auto colon = qualified.rfind(':');
     return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
 }
 
 // "r:id" when present, else the first attribute whose name ends with ":id".
-inline const std::string* relationshipID(const Platform::XMLAttributes& attributes)
-{
-    if (const std::string* id = Platform::findAttribute(attributes, "r:id"))
-        return id;
+inline const std::string* relationshipID(const Platform::XMLAttributes& attributes) {
+    if (const std::string* id = Platform::findAttribute(attributes, "r:id")) return id;
     for (const auto& attribute : attributes) {
-        if (std::string_view(attribute.name).ends_with(":id"))
-            return &attribute.value;
+        if (std::string_view(attribute.name).ends_with(":id")) return &attribute.value;
     }
     return nullptr;
 }
 
 // Runs the parser; a document that does not parse is malformedXML naming the part.
-inline void parseOrThrow(std::span<const std::uint8_t> bytes, Platform::XMLHandler& handler, const std::string& part)
-{
+inline void parseOrThrow(std::span<const std::uint8_t> bytes, Platform::XMLHandler& handler, const std::string& part) {
     try {
         Platform::parseXML(bytes, handler);
     } catch (const Platform::XMLParseError& error) {
@@ -43,4 +37,4 @@ inline void parseOrThrow(std::span<const std::uint8_t> bytes, Platform::XMLHandl
     }
 }
 
-} // namespace PPTXAdapter
+}  // namespace PPTXAdapter

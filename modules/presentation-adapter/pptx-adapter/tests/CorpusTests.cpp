@@ -14,11 +14,9 @@
 
 namespace fs = std::filesystem;
 
-TEST(PresentationCorpus, EveryDeckOpensWithOutlineAndWeight)
-{
+TEST(PresentationCorpus, EveryDeckOpensWithOutlineAndWeight) {
     const auto folder = OOXMLTestSupport::corpusFolder();
-    if (!folder)
-        GTEST_SKIP() << "no reference decks here";
+    if (!folder) GTEST_SKIP() << "no reference decks here";
     const auto decks = OOXMLTestSupport::corpusDecks(*folder);
     ASSERT_FALSE(decks.empty());
     for (const auto& path : decks) {

@@ -17,31 +17,30 @@ namespace {
 const std::string core = "docProps/core.xml";
 const std::string app = "docProps/app.xml";
 const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-const std::string coreNamespaces = " xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\""
-                                   " xmlns:dc=\"http://purl.org/dc/elements/1.1/\"";
+const std::string coreNamespaces =
+    " xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\""
+    " xmlns:dc=\"http://purl.org/dc/elements/1.1/\"";
 
-std::string corePart(const std::string& children, const std::string& namespaces = coreNamespaces)
-{
+std::string corePart(const std::string& children, const std::string& namespaces = coreNamespaces) {
     return declaration + "<cp:coreProperties" + namespaces + ">" + children + "</cp:coreProperties>";
 }
 
-PresentationDocument deckWithCore(const std::string& coreText)
-{
+PresentationDocument deckWithCore(const std::string& coreText) {
     PresentationBuilder deck;
     deck.overrides[core] = coreText;
     return openDeck(deck);
 }
 
-} // namespace
+}  // namespace
 
-TEST(DocumentPropertiesRead, ReadsTextDirectlyInsideEachTopLevelElement)
-{
+TEST(DocumentPropertiesRead, ReadsTextDirectlyInsideEachTopLevelElement) {
     PresentationBuilder deck;
-    deck.overrides[core] = corePart("<dc:title/>"
-                                    "<dc:creator>Ann &amp; Bo</dc:creator>"
-                                    "<dc:description>a <![CDATA[<secret>]]> b</dc:description>"
-                                    "<cp:keywords>one<x:inner xmlns:x=\"urn:x\">hidden</x:inner>two</cp:keywords>"
-                                    "<cp:category>A</cp:category><cp:category>B</cp:category>");
+    deck.overrides[core] = corePart(
+        "<dc:title/>"
+        "<dc:creator>Ann &amp; Bo</dc:creator>"
+        "<dc:description>a <![CDATA[<secret>]]> b</dc:description>"
+        "<cp:keywords>one<x:inner xmlns:x=\"urn:x\">hidden</x:inner>two</cp:keywords>"
+        "<cp:category>A</cp:category><cp:category>B</cp:category>");
     deck.appProperties = std::map<std::string, std::string>{{"Company", "Firm"}};
     deck.overrides["docProps/Thumbnail.JPEG"] = "bytes";
 
@@ -55,8 +54,7 @@ TEST(DocumentPropertiesRead, ReadsTextDirectlyInsideEachTopLevelElement)
     EXPECT_TRUE(properties.hasThumbnail);
 }
 
-TEST(DocumentPropertiesRead, MalformedPropertyPartFailsTheRead)
-{
+TEST(DocumentPropertiesRead, MalformedPropertyPartFailsTheRead) {
     const auto error = themeErrorOf([] { deckWithCore(corePart("<dc:title>")).documentProperties(); });
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), PresentationThemeError::Kind::malformedXML);
@@ -64,8 +62,7 @@ TEST(DocumentPropertiesRead, MalformedPropertyPartFailsTheRead)
 }
 
 // Which property parts exist decides what can be read and what can be written.
-TEST(DocumentPropertiesParts, CoreOnlyAppOnlyAndBoth)
-{
+TEST(DocumentPropertiesParts, CoreOnlyAppOnlyAndBoth) {
     struct Case {
         bool hasCore;
         bool hasApp;
@@ -73,10 +70,10 @@ TEST(DocumentPropertiesParts, CoreOnlyAppOnlyAndBoth)
     for (const Case c : {Case{true, false}, Case{false, true}, Case{true, true}}) {
         SCOPED_TRACE(std::to_string(c.hasCore) + std::to_string(c.hasApp));
         PresentationBuilder deck;
-        deck.coreProperties = c.hasCore ? std::optional(std::map<std::string, std::string>{{"dc:title", "T"}})
-                                        : std::nullopt;
-        deck.appProperties = c.hasApp ? std::optional(std::map<std::string, std::string>{{"Manager", "M"}})
-                                      : std::nullopt;
+        deck.coreProperties =
+            c.hasCore ? std::optional(std::map<std::string, std::string>{{"dc:title", "T"}}) : std::nullopt;
+        deck.appProperties =
+            c.hasApp ? std::optional(std::map<std::string, std::string>{{"Manager", "M"}}) : std::nullopt;
         const PresentationDocument document = openDeck(deck);
         const DocumentProperties properties = document.documentProperties();
 
@@ -107,18 +104,17 @@ TEST(DocumentPropertiesParts, CoreOnlyAppOnlyAndBoth)
     }
 }
 
-TEST(PropertyPatches, ReplacesExpandsAndInsertsWithOnlyTheIntendedBytesChanged)
-{
-    const PresentationDocument document = deckWithCore(
-        corePart("<dc:title xml:lang=\"en\"/><dc:creator>Ann</dc:creator><dc:subject>Old</dc:subject>"));
+TEST(PropertyPatches, ReplacesExpandsAndInsertsWithOnlyTheIntendedBytesChanged) {
+    const PresentationDocument document =
+        deckWithCore(corePart("<dc:title xml:lang=\"en\"/><dc:creator>Ann</dc:creator><dc:subject>Old</dc:subject>"));
     // Plan order differs from raw-value order on purpose.
     const auto step = document.propertyPatches({.propertyChanges = {
-        {Field::title, "Q&A <1> \"x\""},
-        {Field::keywords, "k"},
-        {Field::creator, "Ann"},
-        {Field::subject, ""},
-        {Field::category, "c"},
-    }});
+                                                    {Field::title, "Q&A <1> \"x\""},
+                                                    {Field::keywords, "k"},
+                                                    {Field::creator, "Ann"},
+                                                    {Field::subject, ""},
+                                                    {Field::category, "c"},
+                                                }});
 
     const auto parts = patchedParts(document, step.patches);
     ASSERT_EQ(parts.size(), 1U);
@@ -134,14 +130,14 @@ TEST(PropertyPatches, ReplacesExpandsAndInsertsWithOnlyTheIntendedBytesChanged)
     EXPECT_EQ(step.effects, effects);
 }
 
-TEST(PropertyPatches, AppPartElementsWithoutPrefix)
-{
+TEST(PropertyPatches, AppPartElementsWithoutPrefix) {
     PresentationBuilder deck;
     deck.appProperties = std::map<std::string, std::string>{{"Company", "Old"}};
     const PresentationDocument document = openDeck(deck);
     const auto before = partText(document, app);
 
-    const auto step = document.propertyPatches({.propertyChanges = {{Field::manager, "Boss"}, {Field::company, "New"}}});
+    const auto step =
+        document.propertyPatches({.propertyChanges = {{Field::manager, "Boss"}, {Field::company, "New"}}});
     std::string expected = before;
     expected.replace(expected.find(">Old<"), 5, ">New<");
     expected.insert(expected.rfind("</"), "<Manager>Boss</Manager>");
@@ -151,8 +147,7 @@ TEST(PropertyPatches, AppPartElementsWithoutPrefix)
 }
 
 // Clearing must leave no text behind, whether the value is CDATA or its element is repeated.
-TEST(PropertyPatches, ClearingRemovesEveryPieceOfTheValue)
-{
+TEST(PropertyPatches, ClearingRemovesEveryPieceOfTheValue) {
     struct Case {
         std::string children;
         std::string expectedChildren;
@@ -163,8 +158,8 @@ TEST(PropertyPatches, ClearingRemovesEveryPieceOfTheValue)
         {"<dc:creator>Ann</dc:creator><dc:title/><dc:creator>Bo</dc:creator>",
          "<dc:creator></dc:creator><dc:title/><dc:creator></dc:creator>", "AnnBo"},
         {"<dc:creator>A<![CDATA[</dc:creator>]]>n</dc:creator>", "<dc:creator></dc:creator>", "A</dc:creator>n"},
-        {"<dc:creator/><dc:creator><![CDATA[Bo]]></dc:creator>",
-         "<dc:creator></dc:creator><dc:creator></dc:creator>", "Bo"},
+        {"<dc:creator/><dc:creator><![CDATA[Bo]]></dc:creator>", "<dc:creator></dc:creator><dc:creator></dc:creator>",
+         "Bo"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.children);
@@ -176,18 +171,16 @@ TEST(PropertyPatches, ClearingRemovesEveryPieceOfTheValue)
     }
 
     // A repeated element set to a new value reads back as exactly that value.
-    const PresentationDocument twice = deckWithCore(corePart("<dc:creator>Ann</dc:creator><dc:creator>Bo</dc:creator>"));
+    const PresentationDocument twice =
+        deckWithCore(corePart("<dc:creator>Ann</dc:creator><dc:creator>Bo</dc:creator>"));
     const auto step = twice.propertyPatches({.propertyChanges = {{Field::creator, "Cy"}}});
     EXPECT_EQ(reopened(twice, step.patches).documentProperties().values.at(Field::creator), "Cy");
 }
 
-TEST(PropertyPatches, ChangesThatChangeNothing)
-{
+TEST(PropertyPatches, ChangesThatChangeNothing) {
     const PresentationDocument document = deckWithCore(corePart("<dc:title>Same</dc:title>"));
     for (const auto& changes : std::vector<std::vector<DocumentPropertyChange>>{
-             {},
-             {{Field::title, "Same"}},
-             {{Field::keywords, ""}}, // no element and nothing to add
+             {}, {{Field::title, "Same"}}, {{Field::keywords, ""}},  // no element and nothing to add
          }) {
         const auto step = document.propertyPatches({.propertyChanges = changes});
         EXPECT_TRUE(step.patches.empty());
@@ -195,8 +188,7 @@ TEST(PropertyPatches, ChangesThatChangeNothing)
     }
 }
 
-TEST(PropertyPatches, Refusals)
-{
+TEST(PropertyPatches, Refusals) {
     using Kind = PresentationThemeError::Kind;
     struct Case {
         std::string coreText;

@@ -7,9 +7,13 @@
 #include <nlohmann/json.hpp>
 
 namespace PresentationModel {
-inline void PrintTo(const ExternalLink& link, std::ostream* out) { *out << encodeJSON(link).dump(); }
-inline void PrintTo(const LinkEffect& effect, std::ostream* out) { *out << encodeJSON(effect).dump(); }
-} // namespace PresentationModel
+inline void PrintTo(const ExternalLink& link, std::ostream* out) {
+    *out << encodeJSON(link).dump();
+}
+inline void PrintTo(const LinkEffect& effect, std::ostream* out) {
+    *out << encodeJSON(effect).dump();
+}
+}  // namespace PresentationModel
 
 using namespace AdapterTests;
 using PPTXAdapter::PresentationDocument;
@@ -32,23 +36,24 @@ const std::string slide2 = "ppt/slides/slide2.xml";
 const std::string slide1Rels = "ppt/slides/_rels/slide1.xml.rels";
 const std::string slide2Rels = "ppt/slides/_rels/slide2.xml.rels";
 
-std::string relsPart(const std::string& relationships)
-{
+std::string relsPart(const std::string& relationships) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
-        relationships + "</Relationships>";
+           relationships + "</Relationships>";
 }
 
 // Slide 1: an internal layout relationship and two external links, one in each quote style.
-const std::string slide1Links =
-    "<Relationship Id=\"rId1\" Type=\"" + officeRel + "slideLayout\" Target=\"../slideLayouts/slideLayout1.xml\"/>"
-    "<Relationship Id=\"rId2\" Type=\"" + hyperlinkType + "\" Target='https://a.example/' TargetMode=\"External\"/>"
-    "<Relationship Id=\"rId3\" Type=\"" + officeRel + "image\" Target=\"file:///b.png\" TargetMode=\"External\"/>";
+const std::string slide1Links = "<Relationship Id=\"rId1\" Type=\"" + officeRel +
+                                "slideLayout\" Target=\"../slideLayouts/slideLayout1.xml\"/>"
+                                "<Relationship Id=\"rId2\" Type=\"" +
+                                hyperlinkType +
+                                "\" Target='https://a.example/' TargetMode=\"External\"/>"
+                                "<Relationship Id=\"rId3\" Type=\"" +
+                                officeRel + "image\" Target=\"file:///b.png\" TargetMode=\"External\"/>";
 const std::string slide2Links =
     "<Relationship Id=\"rId7\" Type=\"" + hyperlinkType + "\" Target=\"https://c.example/\" TargetMode=\"External\"/>";
 
-PresentationDocument twoSlidesWithLinks()
-{
+PresentationDocument twoSlidesWithLinks() {
     PresentationBuilder deck;
     deck.slides = {SlideSpec{}, SlideSpec{}};
     deck.overrides[slide1Rels] = relsPart(slide1Links);
@@ -56,15 +61,13 @@ PresentationDocument twoSlidesWithLinks()
     return openDeck(deck);
 }
 
-LinkSource slideSource(const std::string& path, std::int64_t number)
-{
+LinkSource slideSource(const std::string& path, std::int64_t number) {
     return {path, PresentationPartKind::slide, number};
 }
 
-} // namespace
+}  // namespace
 
-TEST(ExternalLinks, ListedInPartJobOrderThenUnrankedPartsByPath)
-{
+TEST(ExternalLinks, ListedInPartJobOrderThenUnrankedPartsByPath) {
     PresentationBuilder deck;
     deck.masters[0].shapes = {ShapeSpec::textBox({RunSpec{.text = "m", .hyperlink = "https://master.example/"}})};
     deck.slides = {
@@ -75,15 +78,18 @@ TEST(ExternalLinks, ListedInPartJobOrderThenUnrankedPartsByPath)
     deck.packageRelationships = {{hyperlinkType, "https://package.example/", true}};
     deck.overrides["ppt/zz/_rels/other.xml.rels"] =
         relsPart("<Relationship Id=\"x1\" Type=\"urn:custom\" Target=\"\\\\server\\share\" TargetMode=\"external\"/>");
-    deck.overrides["docProps/_rels/app.xml.rels"] =
-        relsPart("<Relationship Id=\"v1\" Type=\"" + officeRel + "video\" Target=\"movie.mp4\" TargetMode=\"External\"/>");
+    deck.overrides["docProps/_rels/app.xml.rels"] = relsPart("<Relationship Id=\"v1\" Type=\"" + officeRel +
+                                                             "video\" Target=\"movie.mp4\" TargetMode=\"External\"/>");
 
     const auto links = openDeck(deck).externalLinks();
     const std::vector<ExternalLink> expected{
         {slideSource(slide1, 1), "rId2", "https://one.example/?a=1&b=2", Kind::hyperlink, hyperlinkType},
         {slideSource(slide2, 2), "rId2", "mailto:two@example.com", Kind::hyperlink, hyperlinkType},
         {{"ppt/slideMasters/slideMaster1.xml", PresentationPartKind::slideMaster, 1},
-         "rId4", "https://master.example/", Kind::hyperlink, hyperlinkType},
+         "rId4",
+         "https://master.example/",
+         Kind::hyperlink,
+         hyperlinkType},
         {{"", std::nullopt, std::nullopt}, "rId4", "https://package.example/", Kind::hyperlink, hyperlinkType},
         {{"docProps/app.xml", std::nullopt, std::nullopt}, "v1", "movie.mp4", Kind::media, officeRel + "video"},
         {{"ppt/zz/other.xml", std::nullopt, std::nullopt}, "x1", "\\\\server\\share", Kind::other, "urn:custom"},
@@ -91,21 +97,19 @@ TEST(ExternalLinks, ListedInPartJobOrderThenUnrankedPartsByPath)
     EXPECT_EQ(links, expected);
 }
 
-TEST(ExternalLinks, DeckWithoutExternalRelationshipsListsNothing)
-{
+TEST(ExternalLinks, DeckWithoutExternalRelationshipsListsNothing) {
     PresentationBuilder deck;
     deck.slides = {SlideSpec{}};
     EXPECT_TRUE(openDeck(deck).externalLinks().empty());
 }
 
-TEST(LinkPatches, RewritesOnlyTargetBytesEscapedForTheirQuote)
-{
+TEST(LinkPatches, RewritesOnlyTargetBytesEscapedForTheirQuote) {
     const PresentationDocument document = twoSlidesWithLinks();
     const std::string quoted = "https://x.example/?q=1&r='s'\"t\"";
     // White space goes in as character references, or a reader would turn it into spaces.
     const std::string spoken = "say \"hi\" it's <here>\t\n";
     const auto step = document.linkPatches({.linkChanges = {
-                                                {slide2, "rId7", "https://c.example/"}, // already so: no change
+                                                {slide2, "rId7", "https://c.example/"},  // already so: no change
                                                 {slide1, "rId3", spoken},
                                                 {slide1, "rId2", quoted},
                                             }});
@@ -130,8 +134,7 @@ TEST(LinkPatches, RewritesOnlyTargetBytesEscapedForTheirQuote)
     EXPECT_EQ(after[1].target, spoken);
 }
 
-TEST(LinkPatches, EffectsFollowTheListingNotThePlan)
-{
+TEST(LinkPatches, EffectsFollowTheListingNotThePlan) {
     const PresentationDocument document = twoSlidesWithLinks();
     const auto step = document.linkPatches({.linkChanges = {
                                                 {slide2, "rId7", "https://new-c.example/"},
@@ -143,8 +146,7 @@ TEST(LinkPatches, EffectsFollowTheListingNotThePlan)
     EXPECT_EQ(step.patches.size(), 2U);
 }
 
-TEST(LinkPatches, Refusals)
-{
+TEST(LinkPatches, Refusals) {
     const PresentationDocument document = twoSlidesWithLinks();
     struct Case {
         std::vector<LinkChange> changes;
@@ -169,11 +171,9 @@ TEST(LinkPatches, Refusals)
         SCOPED_TRACE(c.expected.description());
         EXPECT_EQ(themeErrorOf([&] { document.linkPatches({.linkChanges = c.changes}); }), c.expected);
     }
-
 }
 
-TEST(LinkPatches, SameIdInTwoPartsIsTwoIndependentChanges)
-{
+TEST(LinkPatches, SameIdInTwoPartsIsTwoIndependentChanges) {
     PresentationBuilder deck;
     deck.slides = {
         SlideSpec{.shapes = {ShapeSpec::textBox({RunSpec{.text = "a", .hyperlink = "https://one.example/"}})}},
@@ -190,8 +190,7 @@ TEST(LinkPatches, SameIdInTwoPartsIsTwoIndependentChanges)
     EXPECT_EQ(after[1].target, "b:");
 }
 
-TEST(LinkPatches, NoChangesReadNothing)
-{
+TEST(LinkPatches, NoChangesReadNothing) {
     PresentationBuilder deck;
     deck.slides = {SlideSpec{}};
     deck.overrides[slide1Rels] = "<Relationships><broken";

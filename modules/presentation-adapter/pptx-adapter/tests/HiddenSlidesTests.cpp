@@ -17,37 +17,41 @@ const std::string nsP = "http://schemas.openxmlformats.org/presentationml/2006/m
 const std::string officeRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
 // Slides whose show attributes are written as given (none: no attribute).
-PresentationBuilder deckShowing(const std::vector<std::optional<std::string>>& shows)
-{
+PresentationBuilder deckShowing(const std::vector<std::optional<std::string>>& shows) {
     PresentationBuilder deck;
-    for (const auto& show : shows)
-        deck.slides.push_back(SlideSpec{.show = show});
+    for (const auto& show : shows) deck.slides.push_back(SlideSpec{.show = show});
     return deck;
 }
 
-std::string slidePath(int number) { return "ppt/slides/slide" + std::to_string(number) + ".xml"; }
+std::string slidePath(int number) {
+    return "ppt/slides/slide" + std::to_string(number) + ".xml";
+}
 
-} // namespace
+}  // namespace
 
-TEST(HiddenSlides, OnlyZeroAndFalseAfterTrimmingHide)
-{
+TEST(HiddenSlides, OnlyZeroAndFalseAfterTrimmingHide) {
     const PresentationBuilder deck =
         deckShowing({"0", "false", " 0 ", "\n false\t", "1", "true", std::nullopt, "False", "00", "",
                      // Unicode blanks and line breaks trim too: no-break space, ideographic space, NEL, U+2028.
-                     "\xC2\xA0" "0" "\xE3\x80\x80", "\xC2\x85" "false\xE2\x80\xA8", "0\xC2\xA0" "0"});
+                     "\xC2\xA0"
+                     "0"
+                     "\xE3\x80\x80",
+                     "\xC2\x85"
+                     "false\xE2\x80\xA8",
+                     "0\xC2\xA0"
+                     "0"});
     EXPECT_EQ(openDeck(deck).hiddenSlideNumbers(), (std::vector<std::int64_t>{1, 2, 3, 4, 11, 12}));
 }
 
-TEST(HiddenSlides, RootIsRecognisedByNamespaceWhateverItsPrefix)
-{
+TEST(HiddenSlides, RootIsRecognisedByNamespaceWhateverItsPrefix) {
     PresentationBuilder deck = deckShowing({std::nullopt, std::nullopt, std::nullopt, std::nullopt});
     deck.overrides[slidePath(1)] = "<pml:sld xmlns:pml=\"" + nsP + "\" show='false'><pml:cSld/></pml:sld>";
     deck.overrides[slidePath(2)] = "<sld xmlns=\"" + nsP + "\" show=\"0\"><cSld/></sld>";
     // A show attribute in another namespace is not the slide's own.
     deck.overrides[slidePath(3)] = "<p:sld xmlns:p=\"" + nsP + "\" xmlns:x=\"urn:x\" x:show=\"0\"><p:cSld/></p:sld>";
     // A root start tag longer than the first piece the parser is given.
-    deck.overrides[slidePath(4)] = "<p:sld xmlns:p=\"" + nsP + "\" xmlns:x=\"urn:" + std::string(20000, 'x') +
-                                   "\" show=\"0\"><p:cSld/></p:sld>";
+    deck.overrides[slidePath(4)] =
+        "<p:sld xmlns:p=\"" + nsP + "\" xmlns:x=\"urn:" + std::string(20000, 'x') + "\" show=\"0\"><p:cSld/></p:sld>";
     const PresentationDocument document = openDeck(deck);
     EXPECT_EQ(document.hiddenSlideNumbers(), (std::vector<std::int64_t>{1, 2, 4}));
 
@@ -57,8 +61,7 @@ TEST(HiddenSlides, RootIsRecognisedByNamespaceWhateverItsPrefix)
     EXPECT_EQ(parts.at(slidePath(2)), "<sld xmlns=\"" + nsP + "\" show=\"1\"><cSld/></sld>");
 }
 
-TEST(HiddenSlides, Failures)
-{
+TEST(HiddenSlides, Failures) {
     struct Case {
         std::string slideText;
         PresentationThemeError expected;
@@ -78,16 +81,14 @@ TEST(HiddenSlides, Failures)
     }
 }
 
-TEST(HiddenSlides, SlideWithoutRelationshipFailsHiddenSlidesButIsLeftOutOfSharingFacts)
-{
+TEST(HiddenSlides, SlideWithoutRelationshipFailsHiddenSlidesButIsLeftOutOfSharingFacts) {
     PresentationBuilder deck;
     deck.slides = {SlideSpec{.notes = std::vector<PresentationTestSupport::RunSpec>{{.text = "n"}}}, SlideSpec{}};
     // The second slide's id names a relationship the presentation part lacks.
     deck.overrides["ppt/_rels/presentation.xml.rels"] = [&] {
         std::string rels;
         for (const auto& [path, text] : deck.parts()) {
-            if (path == "ppt/_rels/presentation.xml.rels")
-                rels = text;
+            if (path == "ppt/_rels/presentation.xml.rels") rels = text;
         }
         const auto slide2 = rels.find("slides/slide2.xml");
         const auto start = rels.rfind("<Relationship ", slide2);
@@ -100,8 +101,7 @@ TEST(HiddenSlides, SlideWithoutRelationshipFailsHiddenSlidesButIsLeftOutOfSharin
     EXPECT_EQ(document.sharingFacts(), (std::vector<SlideSharingFacts>{{1, true, false}}));
 }
 
-TEST(RevealPatches, RevealsEachRequestedHiddenSlideOnce)
-{
+TEST(RevealPatches, RevealsEachRequestedHiddenSlideOnce) {
     const PresentationDocument document = openDeck(deckShowing({"1", " 0 ", std::nullopt, "1", "false"}));
     const auto step = document.revealPatches({.slidesToReveal = {5, 2, 5}});
     EXPECT_EQ(step.effects, (std::vector<std::int64_t>{2, 5}));
@@ -116,8 +116,7 @@ TEST(RevealPatches, RevealsEachRequestedHiddenSlideOnce)
     EXPECT_TRUE(reopened(document, step.patches).hiddenSlideNumbers().empty());
 }
 
-TEST(RevealPatches, RefusesSlidesThatAreNotHidden)
-{
+TEST(RevealPatches, RefusesSlidesThatAreNotHidden) {
     const PresentationDocument document = openDeck(deckShowing({std::nullopt, "0", "1", std::nullopt, "0"}));
     for (const std::vector<std::int64_t>& request : {std::vector<std::int64_t>{3}, {2, 3}, {9}, {0}}) {
         EXPECT_EQ(themeErrorOf([&] { document.revealPatches({.slidesToReveal = request}); }),
@@ -128,8 +127,7 @@ TEST(RevealPatches, RefusesSlidesThatAreNotHidden)
     EXPECT_TRUE(nothing.effects.empty());
 }
 
-TEST(SharingFacts, NotesAndCommentsByRelationshipType)
-{
+TEST(SharingFacts, NotesAndCommentsByRelationshipType) {
     const auto notes = std::vector<PresentationTestSupport::RunSpec>{{.text = "speaker notes"}};
     PresentationBuilder deck;
     deck.slides = {

@@ -35,25 +35,23 @@ const std::string rawShapes =
     R"(<p:nvPr/></p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/><a:p><a:r><a:rPr><a:latin typeface="Fallback Face"/>)"
     R"(</a:rPr><a:t>c</a:t></a:r></a:p></p:txBody></p:sp></mc:Fallback></mc:AlternateContent>)";
 
-PresentationBuilder fullDeck()
-{
+PresentationBuilder fullDeck() {
     PresentationBuilder deck;
     deck.masters[0].theme.minor.latin = "Body Face";
     deck.hasHandoutMaster = true;
-    deck.slides.push_back({.layout = 2,
-                           .shapes = {ShapeSpec::placeholder("title", {RunSpec{.text = "Title", .latin = "+mn-lt"}})},
-                           .charts = {{.titleRuns = {RunSpec{.text = "Sales", .latin = "Chart Face", .lang = "fr-FR"}}}},
-                           .diagrams = {DiagramSpec{.runs = {RunSpec{.text = "Step", .latin = "Diagram Face"}},
-                                                    .writesDrawing = true}},
-                           .rawShapes = rawShapes,
-                           .notes = std::vector<RunSpec>{{.text = "Say it", .lang = "de-DE"}}});
+    deck.slides.push_back(
+        {.layout = 2,
+         .shapes = {ShapeSpec::placeholder("title", {RunSpec{.text = "Title", .latin = "+mn-lt"}})},
+         .charts = {{.titleRuns = {RunSpec{.text = "Sales", .latin = "Chart Face", .lang = "fr-FR"}}}},
+         .diagrams = {DiagramSpec{.runs = {RunSpec{.text = "Step", .latin = "Diagram Face"}}, .writesDrawing = true}},
+         .rawShapes = rawShapes,
+         .notes = std::vector<RunSpec>{{.text = "Say it", .lang = "de-DE"}}});
     // No layout: nothing resolves "+mn-lt" here.
     deck.slides.push_back({.layout = 0, .shapes = {ShapeSpec::textBox({RunSpec{.text = "Loose", .latin = "+mn-lt"}})}});
     return deck;
 }
 
-std::vector<std::string> fontsOn(const PresentationInventory& inventory, Kind kind)
-{
+std::vector<std::string> fontsOn(const PresentationInventory& inventory, Kind kind) {
     std::vector<std::string> fonts;
     for (const auto& font : inventory.fonts) {
         if (font.location.part == kind)
@@ -62,26 +60,24 @@ std::vector<std::string> fontsOn(const PresentationInventory& inventory, Kind ki
     return fonts;
 }
 
-} // namespace
+}  // namespace
 
-TEST(Inventory, DeckWithEveryPartKind)
-{
+TEST(Inventory, DeckWithEveryPartKind) {
     const PresentationInventory inventory = openDeck(fullDeck()).inspect();
     const std::map<Kind, std::int64_t> counts = {
-        {Kind::slide, 2},        {Kind::slideLayout, 2},   {Kind::slideMaster, 1}, {Kind::notesSlide, 1},
-        {Kind::notesMaster, 1},  {Kind::handoutMaster, 1}, {Kind::presentation, 1}, {Kind::diagram, 1},
-        {Kind::chart, 1},        {Kind::theme, 3},
+        {Kind::slide, 2},       {Kind::slideLayout, 2},   {Kind::slideMaster, 1},  {Kind::notesSlide, 1},
+        {Kind::notesMaster, 1}, {Kind::handoutMaster, 1}, {Kind::presentation, 1}, {Kind::diagram, 1},
+        {Kind::chart, 1},       {Kind::theme, 3},
     };
     EXPECT_EQ(inventory.partCounts, counts);
 
-    EXPECT_EQ(fontsOn(inventory, Kind::slide), (std::vector<std::string>{"Body Face", "Cell Face", "Grouped Face",
-                                                                         "Choice Face", "<unresolved>"}));
+    EXPECT_EQ(fontsOn(inventory, Kind::slide),
+              (std::vector<std::string>{"Body Face", "Cell Face", "Grouped Face", "Choice Face", "<unresolved>"}));
     EXPECT_EQ(fontsOn(inventory, Kind::chart), (std::vector<std::string>{"Chart Face"}));
     EXPECT_EQ(fontsOn(inventory, Kind::diagram), (std::vector<std::string>{"Diagram Face"}));
 
     std::vector<std::optional<PresentationModel::ObjectContext>> objects;
-    for (const auto& font : inventory.fonts)
-        objects.push_back(font.object);
+    for (const auto& font : inventory.fonts) objects.push_back(font.object);
     ASSERT_GE(objects.size(), 4u);
     EXPECT_EQ(objects[1], (PresentationModel::ObjectContext{PresentationObjectKind::table, "Table 1", 40}));
     EXPECT_EQ(objects[2], (PresentationModel::ObjectContext{PresentationObjectKind::textBox, "Grouped", 42}));
@@ -95,12 +91,11 @@ TEST(Inventory, DeckWithEveryPartKind)
                              {Kind::slide, "en-GB"}, {Kind::notesSlide, "de-DE"}, {Kind::chart, "fr-FR"}}));
 }
 
-TEST(Inventory, SameResultWhateverThePoolSize)
-{
+TEST(Inventory, SameResultWhateverThePoolSize) {
     PresentationBuilder deck = fullDeck();
     for (int i = 0; i < 30; ++i)
-        deck.slides.push_back({.shapes = {ShapeSpec::textBox({RunSpec{.text = "s" + std::to_string(i),
-                                                                      .latin = "Face " + std::to_string(i)}})}});
+        deck.slides.push_back({.shapes = {ShapeSpec::textBox(
+                                   {RunSpec{.text = "s" + std::to_string(i), .latin = "Face " + std::to_string(i)}})}});
     const auto document = openDeck(deck);
     Platform::ThreadPool single(1);
     const PresentationInventory expected = document.inspect(single);
@@ -112,8 +107,7 @@ TEST(Inventory, SameResultWhateverThePoolSize)
     }
 }
 
-TEST(Inventory, CancellationWhileChildrenWait)
-{
+TEST(Inventory, CancellationWhileChildrenWait) {
     const auto document = openDeck(fullDeck());
     Platform::ThreadPool pool(1);
     std::promise<void> release;
@@ -126,8 +120,7 @@ TEST(Inventory, CancellationWhileChildrenWait)
     release.set_value();
 }
 
-TEST(Inventory, UnreadablePartFailsTheInspection)
-{
+TEST(Inventory, UnreadablePartFailsTheInspection) {
     PresentationBuilder deck = fullDeck();
     deck.overrides["ppt/charts/chart1.xml"] = "<c:chartSpace><c:chart>";
     const auto error = themeErrorOf([&] { openDeck(deck).inspect(); });

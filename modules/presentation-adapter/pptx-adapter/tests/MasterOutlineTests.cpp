@@ -13,25 +13,22 @@ using PresentationTestSupport::MasterSpec;
 
 namespace {
 
-std::vector<std::int64_t> layoutIndexes(const PresentationModel::MasterOutline& master)
-{
+std::vector<std::int64_t> layoutIndexes(const PresentationModel::MasterOutline& master) {
     std::vector<std::int64_t> indexes;
-    for (const auto& layout : master.layouts)
-        indexes.push_back(layout.layoutIndex);
+    for (const auto& layout : master.layouts) indexes.push_back(layout.layoutIndex);
     return indexes;
 }
 
-} // namespace
+}  // namespace
 
-TEST(MasterOutline, LayoutsAndSlidesAcrossMasters)
-{
+TEST(MasterOutline, LayoutsAndSlidesAcrossMasters) {
     PresentationBuilder deck;
     deck.masters[0].name = "Main";
     deck.masters[0].layouts.push_back({"Blank", "blank", {}});
     deck.masters[0].theme.name = "Brand";
     MasterSpec second;
     second.layouts = {{"", std::nullopt, {}}, {"Section", "secHead", {}}};
-    second.alsoListsLayouts = {2}; // already the first master's: stays there
+    second.alsoListsLayouts = {2};  // already the first master's: stays there
     second.sharesThemeOf = 0;
     second.name = "";
     deck.masters.push_back(second);
@@ -40,7 +37,7 @@ TEST(MasterOutline, LayoutsAndSlidesAcrossMasters)
     empty.theme.name = "Lonely";
     deck.masters.push_back(empty);
     deck.slides = {{.layout = 2}, {.layout = 5}, {.layout = 0}, {.layout = 2}, {.layout = 1}};
-    deck.removed.insert("ppt/slides/_rels/slide5.xml.rels"); // a slide without relationships is on no layout
+    deck.removed.insert("ppt/slides/_rels/slide5.xml.rels");  // a slide without relationships is on no layout
     const auto document = openDeck(deck);
 
     const auto outline = document.masterOutline();
@@ -56,7 +53,7 @@ TEST(MasterOutline, LayoutsAndSlidesAcrossMasters)
 
     EXPECT_EQ(outline[0].masterIndex, 1);
     EXPECT_EQ(outline[0].displayName(), "Main");
-    EXPECT_EQ(outline[1].name, std::nullopt); // an empty name is none
+    EXPECT_EQ(outline[1].name, std::nullopt);  // an empty name is none
     EXPECT_EQ(outline[1].displayName(), "Brand");
     EXPECT_TRUE(outline[0].sharesTheme);
     EXPECT_TRUE(outline[1].sharesTheme);
@@ -74,8 +71,7 @@ TEST(MasterOutline, LayoutsAndSlidesAcrossMasters)
               PresentationThemeError::invalidPackage("no slide master 4 in this presentation"));
 }
 
-TEST(MasterOutline, PreservedMasters)
-{
+TEST(MasterOutline, PreservedMasters) {
     const std::pair<std::optional<std::string>, bool> cases[] = {
         {"1", true}, {"true", true}, {"TRUE", true}, {"0", false}, {"false", false}, {"", false}, {std::nullopt, false},
     };
@@ -87,8 +83,7 @@ TEST(MasterOutline, PreservedMasters)
     }
 }
 
-TEST(MasterOutline, FailsWholeOnADanglingSlide)
-{
+TEST(MasterOutline, FailsWholeOnADanglingSlide) {
     PresentationBuilder deck;
     deck.slides = {{}, {}};
     deck.removed.insert("ppt/slides/slide2.xml");
@@ -97,6 +92,6 @@ TEST(MasterOutline, FailsWholeOnADanglingSlide)
 
     PresentationBuilder missingLayout;
     missingLayout.masters[0].layouts.push_back({"Gone", "blank", {}});
-    missingLayout.removed.insert("ppt/slideLayouts/slideLayout3.xml"); // not an existing layout: not listed
+    missingLayout.removed.insert("ppt/slideLayouts/slideLayout3.xml");  // not an existing layout: not listed
     EXPECT_EQ(openDeck(missingLayout).masterOutline()[0].layouts.size(), 2u);
 }

@@ -20,37 +20,31 @@ using PresentationTestSupport::MasterSpec;
 
 namespace {
 
-std::string text(const Bytes& bytes)
-{
+std::string text(const Bytes& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
 // The part as the written copy would hold it: the step's patches applied.
-std::string patched(const PresentationDocument& document, const MasterChanges& changes, const std::string& path)
-{
+std::string patched(const PresentationDocument& document, const MasterChanges& changes, const std::string& path) {
     const Bytes bytes = document.readPart(path);
     const auto found = changes.patches.find(path);
-    if (found == changes.patches.end())
-        return text(bytes);
+    if (found == changes.patches.end()) return text(bytes);
     return text(OOXMLCore::XMLPatcher::apply(found->second, bytes, path));
 }
 
-RepairPlan removing(std::vector<std::int64_t> masters)
-{
+RepairPlan removing(std::vector<std::int64_t> masters) {
     RepairPlan plan;
     plan.masterRemovals = std::move(masters);
     return plan;
 }
 
-RepairPlan merging(std::vector<MasterMerge> merges)
-{
+RepairPlan merging(std::vector<MasterMerge> merges) {
     RepairPlan plan;
     plan.masterMerges = std::move(merges);
     return plan;
 }
 
-MasterSpec masterWith(std::vector<LayoutSpec> layouts, std::string themeName = "Other Theme")
-{
+MasterSpec masterWith(std::vector<LayoutSpec> layouts, std::string themeName = "Other Theme") {
     MasterSpec master;
     master.layouts = std::move(layouts);
     master.theme.name = std::move(themeName);
@@ -58,27 +52,28 @@ MasterSpec masterWith(std::vector<LayoutSpec> layouts, std::string themeName = "
 }
 
 // Master 1 (layouts 1, 2) carries the slides; master 2 (layouts 3, 4) is unused.
-PresentationBuilder twoMasters()
-{
+PresentationBuilder twoMasters() {
     PresentationBuilder deck;
     deck.masters.push_back(masterWith({{"Title Slide", "title", {}}, {"Section", "secHead", {}}}));
     deck.slides = {{.layout = 1}, {.layout = 2}};
     return deck;
 }
 
-} // namespace
+}  // namespace
 
-TEST(MasterRemoval, UnusedMasterLeavesWithLayoutsThemeAndEntries)
-{
+TEST(MasterRemoval, UnusedMasterLeavesWithLayoutsThemeAndEntries) {
     PresentationBuilder deck = twoMasters();
     deck.masters[1].preserve = "1";
     const auto document = openDeck(deck);
     const MasterChanges changes = document.masterPatches(removing({2}));
 
     const std::vector<std::string> removed = {
-        "ppt/slideLayouts/_rels/slideLayout3.xml.rels", "ppt/slideLayouts/_rels/slideLayout4.xml.rels",
-        "ppt/slideLayouts/slideLayout3.xml",           "ppt/slideLayouts/slideLayout4.xml",
-        "ppt/slideMasters/_rels/slideMaster2.xml.rels", "ppt/slideMasters/slideMaster2.xml",
+        "ppt/slideLayouts/_rels/slideLayout3.xml.rels",
+        "ppt/slideLayouts/_rels/slideLayout4.xml.rels",
+        "ppt/slideLayouts/slideLayout3.xml",
+        "ppt/slideLayouts/slideLayout4.xml",
+        "ppt/slideMasters/_rels/slideMaster2.xml.rels",
+        "ppt/slideMasters/slideMaster2.xml",
         "ppt/theme/theme2.xml",
     };
     EXPECT_EQ(changes.removals, std::set<std::string>(removed.begin(), removed.end()));
@@ -107,8 +102,7 @@ TEST(MasterRemoval, UnusedMasterLeavesWithLayoutsThemeAndEntries)
         EXPECT_NE(types.find(kept), std::string::npos) << kept;
 }
 
-TEST(MasterRemoval, ThemeStillInUseStays)
-{
+TEST(MasterRemoval, ThemeStillInUseStays) {
     PresentationBuilder deck = twoMasters();
     deck.masters[1].sharesThemeOf = 0;
     const auto document = openDeck(deck);
@@ -121,8 +115,7 @@ TEST(MasterRemoval, ThemeStillInUseStays)
 
 // A theme that only leaving masters use goes once, with the first of them in leaving order:
 // merge sources come before plain removals.
-TEST(MasterRemoval, SharedThemeOfLeavingMastersGoesWithTheFirst)
-{
+TEST(MasterRemoval, SharedThemeOfLeavingMastersGoesWithTheFirst) {
     PresentationBuilder deck = twoMasters();
     deck.masters.push_back(masterWith({{"Title Slide", "title", {}}}));
     deck.masters[2].sharesThemeOf = 1;
@@ -146,15 +139,13 @@ TEST(MasterRemoval, SharedThemeOfLeavingMastersGoesWithTheFirst)
     EXPECT_EQ(changes.removals.count("ppt/theme/theme2.xml"), 1u);
 }
 
-TEST(MasterRemoval, EmptyPlanReadsNothing)
-{
+TEST(MasterRemoval, EmptyPlanReadsNothing) {
     PresentationBuilder deck = twoMasters();
-    deck.overrides["ppt/presentation.xml"] = "<p:presentation"; // damaged, but never read
+    deck.overrides["ppt/presentation.xml"] = "<p:presentation";  // damaged, but never read
     EXPECT_EQ(openDeck(deck).masterPatches(RepairPlan{}), MasterChanges{});
 }
 
-TEST(MasterRemoval, RefusedPlans)
-{
+TEST(MasterRemoval, RefusedPlans) {
     struct Case {
         const char* what;
         RepairPlan plan;
@@ -165,7 +156,8 @@ TEST(MasterRemoval, RefusedPlans)
     RepairPlan removedAndMerged = removing({2});
     removedAndMerged.masterMerges = {{2, 1, {}}};
     const Case cases[] = {
-        {"unknown master", removing({5}), PresentationThemeError::invalidPackage("no slide master 5 in this presentation")},
+        {"unknown master", removing({5}),
+         PresentationThemeError::invalidPackage("no slide master 5 in this presentation")},
         {"used by one slide", removing({2}),
          PresentationThemeError::validationFailed("Master 2 is still used by 1 slide, so it cannot be removed. "
                                                   "Merge it into another master first.")},
@@ -206,19 +198,17 @@ TEST(MasterRemoval, RefusedPlans)
     deck.masters.push_back(masterWith({}));
     deck.slides = {{.layout = 1}, {.layout = 2}, {.layout = 3}, {.layout = 4}};
     const auto document = openDeck(deck);
-    for (const auto& c : cases)
-        EXPECT_EQ(themeErrorOf([&] { document.masterPatches(c.plan); }), c.error) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(themeErrorOf([&] { document.masterPatches(c.plan); }), c.error) << c.what;
 }
 
-TEST(MasterRemoval, PartsReferredToElsewhereAreRefused)
-{
+TEST(MasterRemoval, PartsReferredToElsewhereAreRefused) {
     struct Case {
         const char* what;
         PresentationBuilder deck;
         std::string path;
         std::int64_t master;
     };
-    PresentationBuilder listedTwice; // master 1 (layouts 1, 2) is unused; master 2 names layout 1 as well
+    PresentationBuilder listedTwice;  // master 1 (layouts 1, 2) is unused; master 2 names layout 1 as well
     listedTwice.masters.push_back(masterWith({{"Title Slide", "title", {}}}));
     listedTwice.masters[1].alsoListsLayouts = {1};
     listedTwice.slides = {{.layout = 3}};
@@ -241,15 +231,14 @@ TEST(MasterRemoval, PartsReferredToElsewhereAreRefused)
     }
 }
 
-TEST(MasterMerge, AutomaticAndChosenDestinations)
-{
+TEST(MasterMerge, AutomaticAndChosenDestinations) {
     PresentationBuilder deck;
     deck.masters[0].name = "Target";
     deck.masters[0].layouts = {{"Blank", "blank", {}}, {"Custom", "obj", {}}, {"Cover", "title", {}}};
-    MasterSpec source = masterWith({{"Opening", "title", {}},     // 4: by type, onto 3
-                                    {"Custom", std::nullopt, {}}, // 5: by name, onto 2
-                                    {"Photo", "picTx", {}},       // 6: neither, onto 1
-                                    {"", "title", {}}});          // 7: by type, but chosen for slide 5
+    MasterSpec source = masterWith({{"Opening", "title", {}},      // 4: by type, onto 3
+                                    {"Custom", std::nullopt, {}},  // 5: by name, onto 2
+                                    {"Photo", "picTx", {}},        // 6: neither, onto 1
+                                    {"", "title", {}}});           // 7: by type, but chosen for slide 5
     source.name = "Old brand";
     deck.masters.push_back(source);
     deck.slides = {{.layout = 6}, {.layout = 4}, {.layout = 5}, {.layout = 1}, {.layout = 7}, {.layout = 4}};
@@ -261,10 +250,8 @@ TEST(MasterMerge, AutomaticAndChosenDestinations)
     EXPECT_EQ(merge.sourceDisplayName.str(), "Old brand");
     EXPECT_EQ(merge.targetDisplayName.str(), "Target");
     const std::vector<SlideLayoutMove> moves = {
-        {1, 6, 1, "Photo", "Blank", LayoutMatch::fallback},
-        {2, 4, 3, "Opening", "Cover", LayoutMatch::layoutType},
-        {3, 5, 2, "Custom", "Custom", LayoutMatch::name},
-        {5, 7, 2, "title", "Custom", LayoutMatch::chosen},
+        {1, 6, 1, "Photo", "Blank", LayoutMatch::fallback},     {2, 4, 3, "Opening", "Cover", LayoutMatch::layoutType},
+        {3, 5, 2, "Custom", "Custom", LayoutMatch::name},       {5, 7, 2, "title", "Custom", LayoutMatch::chosen},
         {6, 4, 3, "Opening", "Cover", LayoutMatch::layoutType},
     };
     EXPECT_EQ(merge.moves, moves);
@@ -274,8 +261,10 @@ TEST(MasterMerge, AutomaticAndChosenDestinations)
 
     // Moved slides name their new layout in relative form; slide 4 was not moved.
     const std::pair<int, std::string> expected[] = {
-        {1, "../slideLayouts/slideLayout1.xml"}, {2, "../slideLayouts/slideLayout3.xml"},
-        {3, "../slideLayouts/slideLayout2.xml"}, {5, "../slideLayouts/slideLayout2.xml"},
+        {1, "../slideLayouts/slideLayout1.xml"},
+        {2, "../slideLayouts/slideLayout3.xml"},
+        {3, "../slideLayouts/slideLayout2.xml"},
+        {5, "../slideLayouts/slideLayout2.xml"},
     };
     for (const auto& [slide, target] : expected) {
         const std::string rels = "ppt/slides/_rels/slide" + std::to_string(slide) + ".xml.rels";
@@ -284,8 +273,7 @@ TEST(MasterMerge, AutomaticAndChosenDestinations)
     EXPECT_EQ(changes.patches.count("ppt/slides/_rels/slide4.xml.rels"), 0u);
 }
 
-TEST(MasterMerge, SourceWithoutSlidesMovesNothing)
-{
+TEST(MasterMerge, SourceWithoutSlidesMovesNothing) {
     const auto document = openDeck(twoMasters());
     const MasterChanges changes = document.masterPatches(merging({{2, 1, {}}}));
     ASSERT_EQ(changes.mergeEffects.size(), 1u);
@@ -295,29 +283,36 @@ TEST(MasterMerge, SourceWithoutSlidesMovesNothing)
 
 // A slide may carry a second layout relationship; only the first is rewritten, so a second one
 // that names a leaving layout would be left dangling: the plan is refused instead.
-TEST(MasterMerge, SecondLayoutRelationshipIsChecked)
-{
+TEST(MasterMerge, SecondLayoutRelationshipIsChecked) {
     PresentationBuilder deck = twoMasters();
     deck.slides = {{.layout = 3}};
     const std::string layoutType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/slideLayout";
     deck.overrides["ppt/slides/_rels/slide1.xml.rels"] =
         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-        "<Relationship Id=\"rId1\" Type=\"" + layoutType + "\" Target=\"../slideLayouts/slideLayout3.xml\"/>"
-        "<Relationship Id=\"rId2\" Type=\"" + layoutType + "\" Target=\"../slideLayouts/slideLayout4.xml\"/>"
+        "<Relationship Id=\"rId1\" Type=\"" +
+        layoutType +
+        "\" Target=\"../slideLayouts/slideLayout3.xml\"/>"
+        "<Relationship Id=\"rId2\" Type=\"" +
+        layoutType +
+        "\" Target=\"../slideLayouts/slideLayout4.xml\"/>"
         "</Relationships>";
-    EXPECT_EQ(themeErrorOf([&] { openDeck(deck).masterPatches(merging({{2, 1, {}}})); }),
+    EXPECT_EQ(themeErrorOf([&] {
+                  openDeck(deck).masterPatches(merging({{2, 1, {}}}));
+              }),
               PresentationThemeError::validationFailed(
                   "ppt/slideLayouts/slideLayout4.xml is still referred to elsewhere in this file, so it cannot be "
                   "removed."));
 
     deck.overrides.erase("ppt/slides/_rels/slide1.xml.rels");
     deck.removed.insert("ppt/slides/_rels/slide1.xml.rels");
-    EXPECT_EQ(themeErrorOf([&] { openDeck(deck).masterPatches(merging({{2, 1, {}}})); }), std::nullopt)
+    EXPECT_EQ(themeErrorOf([&] {
+                  openDeck(deck).masterPatches(merging({{2, 1, {}}}));
+              }),
+              std::nullopt)
         << "a slide without relationships is on no layout, so there is nothing to move";
 }
 
-TEST(MasterMerge, RelativeTargets)
-{
+TEST(MasterMerge, RelativeTargets) {
     const std::tuple<const char*, const char*, const char*> cases[] = {
         {"ppt/slides/slide3.xml", "ppt/slideLayouts/slideLayout2.xml", "../slideLayouts/slideLayout2.xml"},
         {"ppt/slides/slide3.xml", "ppt/slides/slide4.xml", "slide4.xml"},

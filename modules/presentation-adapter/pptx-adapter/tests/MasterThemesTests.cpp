@@ -12,15 +12,13 @@ using Themes::ThemeColorSlot;
 
 namespace {
 
-Bytes bytesOf(const std::string& text)
-{
+Bytes bytesOf(const std::string& text) {
     return Bytes(text.begin(), text.end());
 }
 
-} // namespace
+}  // namespace
 
-TEST(MasterThemes, SchemesOfEveryMasterInOrder)
-{
+TEST(MasterThemes, SchemesOfEveryMasterInOrder) {
     PresentationBuilder deck;
     deck.masters[0].theme.name = "Corporate";
     deck.masters[0].theme.colors["accent1"] = "112233";
@@ -40,7 +38,7 @@ TEST(MasterThemes, SchemesOfEveryMasterInOrder)
     EXPECT_EQ(first.fonts.name, "Office");
     EXPECT_EQ(first.fonts.major.latin->rawValue, "Georgia");
     EXPECT_EQ(first.fonts.major.eastAsian->rawValue, "Yu Gothic");
-    EXPECT_EQ(first.fonts.major.complexScript, std::nullopt); // an empty typeface is none
+    EXPECT_EQ(first.fonts.major.complexScript, std::nullopt);  // an empty typeface is none
     EXPECT_EQ(first.fonts.major.supplemental.at(Themes::ScriptTag("Jpan")).rawValue, "Yu Mincho");
     EXPECT_EQ(first.colors.id().rawValue, "ppt/theme/theme1.xml#colors");
     EXPECT_EQ(first.colors[ThemeColorSlot::accent1], Themes::ThemeColor::rgb({0x11, 0x22, 0x33}));
@@ -60,8 +58,7 @@ TEST(MasterThemes, SchemesOfEveryMasterInOrder)
     EXPECT_EQ(locations[2].fonts, themes.masters[2].fonts);
 }
 
-TEST(MasterThemes, ThemePartsThatCannotServe)
-{
+TEST(MasterThemes, ThemePartsThatCannotServe) {
     struct Case {
         const char* what;
         ThemeSpec theme;
@@ -77,8 +74,7 @@ TEST(MasterThemes, ThemePartsThatCannotServe)
     badColor.colors["accent2"] = "12345G";
     const Case cases[] = {
         {"no hyperlink slots", noHyperlinks, "missing color slot(s): hyperlink, followedHyperlink"},
-        {"no colour scheme",
-         fontsOnly,
+        {"no colour scheme", fontsOnly,
          "missing color slot(s): dark1, light1, dark2, light2, accent1, accent2, accent3, accent4, accent5, accent6, "
          "hyperlink, followedHyperlink"},
         {"no font scheme", colorsOnly, "fontScheme not found"},
@@ -99,14 +95,14 @@ TEST(MasterThemes, ThemePartsThatCannotServe)
     EXPECT_EQ(error->part(), "ppt/theme/theme1.xml");
 }
 
-TEST(MasterThemes, OnlyTheFirstSchemesUnderTheThemeElementsCount)
-{
-    const std::string slots = "<dk1><srgbClr val=\"000000\"/></dk1><lt1><srgbClr val=\"FFFFFF\"/></lt1>"
-                              "<dk2><srgbClr val=\"222222\"/></dk2><lt2><srgbClr val=\"EEEEEE\"/></lt2>"
-                              "<accent1><srgbClr val=\"111111\"/></accent1><accent2><srgbClr val=\"222222\"/></accent2>"
-                              "<accent3><srgbClr val=\"333333\"/></accent3><accent4><srgbClr val=\"444444\"/></accent4>"
-                              "<accent5><srgbClr val=\"555555\"/></accent5><accent6><srgbClr val=\"666666\"/></accent6>"
-                              "<hlink><srgbClr val=\"0000FF\"/></hlink><folHlink><srgbClr val=\"FF00FF\"/></folHlink>";
+TEST(MasterThemes, OnlyTheFirstSchemesUnderTheThemeElementsCount) {
+    const std::string slots =
+        "<dk1><srgbClr val=\"000000\"/></dk1><lt1><srgbClr val=\"FFFFFF\"/></lt1>"
+        "<dk2><srgbClr val=\"222222\"/></dk2><lt2><srgbClr val=\"EEEEEE\"/></lt2>"
+        "<accent1><srgbClr val=\"111111\"/></accent1><accent2><srgbClr val=\"222222\"/></accent2>"
+        "<accent3><srgbClr val=\"333333\"/></accent3><accent4><srgbClr val=\"444444\"/></accent4>"
+        "<accent5><srgbClr val=\"555555\"/></accent5><accent6><srgbClr val=\"666666\"/></accent6>"
+        "<hlink><srgbClr val=\"0000FF\"/></hlink><folHlink><srgbClr val=\"FF00FF\"/></folHlink>";
     // Unprefixed, a second colour scheme, and an extra scheme list that is never read.
     const std::string theme =
         "<theme name=\"Plain\"><themeElements><clrScheme name=\"First\">" + slots +
@@ -129,8 +125,7 @@ TEST(MasterThemes, OnlyTheFirstSchemesUnderTheThemeElementsCount)
     EXPECT_EQ(malformed->part(), "t.xml");
 }
 
-TEST(MasterThemes, MasterListFailures)
-{
+TEST(MasterThemes, MasterListFailures) {
     const std::string masterRels = "ppt/slideMasters/_rels/slideMaster1.xml.rels";
     const std::string externalTheme =
         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"

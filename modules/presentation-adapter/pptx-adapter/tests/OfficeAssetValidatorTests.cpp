@@ -13,8 +13,7 @@ using PPTXAdapter::OfficeAssetValidator;
 
 namespace {
 
-PresentationBuilder presentationTemplate()
-{
+PresentationBuilder presentationTemplate() {
     PresentationBuilder deck;
     deck.mainContentType = PresentationTestSupport::templateMainType;
     deck.slides.push_back({});
@@ -26,42 +25,36 @@ PresentationBuilder presentationTemplate()
 struct CountingReader {
     int reads = 0;
 
-    OfficeAssetValidator::EntryReader reader()
-    {
+    OfficeAssetValidator::EntryReader reader() {
         return [this](const ZipArchive& archive, const std::string& name) {
             ++reads;
-            if (name == "[Content_Types].xml" || name == "_rels/.rels")
-                return archive.read(name);
+            if (name == "[Content_Types].xml" || name == "_rels/.rels") return archive.read(name);
             return ZipArchive::Bytes{};
         };
     }
 };
 
-EntrySpec declaredEntry(std::string name, std::int64_t declaredSize)
-{
+EntrySpec declaredEntry(std::string name, std::int64_t declaredSize) {
     EntrySpec entry{.name = std::move(name), .content = {'x'}, .method = 0};
     entry.uncompressedSize = static_cast<std::uint32_t>(declaredSize);
     return entry;
 }
 
-std::int64_t declaredTotal(const ZipArchive& archive)
-{
+std::int64_t declaredTotal(const ZipArchive& archive) {
     std::int64_t total = 0;
-    for (const auto& [name, entry] : archive.entries())
-        total += entry.uncompressedSize;
+    for (const auto& [name, entry] : archive.entries()) total += entry.uncompressedSize;
     return total;
 }
 
-} // namespace
+}  // namespace
 
-TEST(OfficeAssetValidator, AcceptsTemplatesOfTheirOwnKind)
-{
+TEST(OfficeAssetValidator, AcceptsTemplatesOfTheirOwnKind) {
     EXPECT_EQ(OfficeAssetValidator::extensions(),
               (std::set<std::string>{"potx", "potm", "dotx", "dotm", "xltx", "xltm", "thmx"}));
 
     auto withFolder = presentationTemplate().packageBuilder();
     EntrySpec folder{.name = "ppt/media/", .content = {}, .method = 0};
-    folder.localSignature = 0; // a folder entry is never read
+    folder.localSignature = 0;  // a folder entry is never read
     withFolder.add(folder);
     for (const Bytes& bytes : {presentationTemplate().build(), withFolder.build()}) {
         EXPECT_NO_THROW(OfficeAssetValidator::validate(bytes, "potx"));
@@ -69,8 +62,7 @@ TEST(OfficeAssetValidator, AcceptsTemplatesOfTheirOwnKind)
     }
 }
 
-TEST(OfficeAssetValidator, RefusesContentThatDoesNotMatch)
-{
+TEST(OfficeAssetValidator, RefusesContentThatDoesNotMatch) {
     const std::string mismatch = "file extension does not match its Office content";
     auto deckWith = [](auto change) {
         PresentationBuilder deck = presentationTemplate();
@@ -78,7 +70,8 @@ TEST(OfficeAssetValidator, RefusesContentThatDoesNotMatch)
         return deck.build();
     };
     auto typesWith = [](const std::string& overrides) {
-        return "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">" + overrides + "</Types>";
+        return "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">" + overrides +
+               "</Types>";
     };
     struct Case {
         const char* what;
@@ -90,26 +83,28 @@ TEST(OfficeAssetValidator, RefusesContentThatDoesNotMatch)
         {"a presentation extension", presentationTemplate().build(), "pptx", "unsupported template extension"},
         {"not even a package", {'x'}, "ppsx", "unsupported template extension"},
         {"a presentation template as potm", deckWith([](auto&) {}), "potm", mismatch},
-        {"a word-processing document as potx",
-         deckWith([](auto& d) {
+        {"a word-processing document as potx", deckWith([](auto& d) {
              d.mainPartPath = "word/document.xml";
              d.mainContentType = "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
          }),
          "potx", mismatch},
         {"main part declared a presentation",
-         deckWith([](auto& d) { d.mainContentType = PresentationTestSupport::presentationMainType; }), "potx", mismatch},
-        {"only defaults",
-         deckWith([&](auto& d) { d.overrides["[Content_Types].xml"] = typesWith("<Default Extension=\"xml\" ContentType=\"application/xml\"/>"); }),
-         "potx", mismatch},
-        {"override name in another case",
-         deckWith([&](auto& d) {
-             d.overrides["[Content_Types].xml"] = typesWith(std::string("<Override PartName=\"/PPT/presentation.xml\" ContentType=\"") +
-                                                            PresentationTestSupport::templateMainType + "\"/>");
+         deckWith([](auto& d) { d.mainContentType = PresentationTestSupport::presentationMainType; }), "potx",
+         mismatch},
+        {"only defaults", deckWith([&](auto& d) {
+             d.overrides["[Content_Types].xml"] =
+                 typesWith("<Default Extension=\"xml\" ContentType=\"application/xml\"/>");
          }),
          "potx", mismatch},
-        {"override in no namespace",
-         deckWith([&](auto& d) {
-             d.overrides["[Content_Types].xml"] = std::string("<Types><Override PartName=\"/ppt/presentation.xml\" ContentType=\"") +
+        {"override name in another case", deckWith([&](auto& d) {
+             d.overrides["[Content_Types].xml"] =
+                 typesWith(std::string("<Override PartName=\"/PPT/presentation.xml\" ContentType=\"") +
+                           PresentationTestSupport::templateMainType + "\"/>");
+         }),
+         "potx", mismatch},
+        {"override in no namespace", deckWith([&](auto& d) {
+             d.overrides["[Content_Types].xml"] =
+                 std::string("<Types><Override PartName=\"/ppt/presentation.xml\" ContentType=\"") +
                  PresentationTestSupport::templateMainType + "\"/></Types>";
          }),
          "potx", mismatch},
@@ -123,8 +118,7 @@ TEST(OfficeAssetValidator, RefusesContentThatDoesNotMatch)
     }
 }
 
-TEST(OfficeAssetValidator, LetsPackageErrorsThroughUnchanged)
-{
+TEST(OfficeAssetValidator, LetsPackageErrorsThroughUnchanged) {
     PresentationBuilder noTypes = presentationTemplate();
     noTypes.removed.insert("[Content_Types].xml");
     auto damaged = presentationTemplate().packageBuilder();
@@ -146,8 +140,7 @@ TEST(OfficeAssetValidator, LetsPackageErrorsThroughUnchanged)
     EXPECT_EQ(notZip->kind(), OOXMLError::Kind::corruptedContainer);
 }
 
-TEST(OfficeAssetValidator, JudgesLimitsFromTheCentralDirectoryAlone)
-{
+TEST(OfficeAssetValidator, JudgesLimitsFromTheCentralDirectoryAlone) {
     const auto base = presentationTemplate().packageBuilder();
     const ZipArchive baseArchive(base.build());
     const auto baseCount = static_cast<int>(baseArchive.entryOrder().size());
@@ -171,7 +164,7 @@ TEST(OfficeAssetValidator, JudgesLimitsFromTheCentralDirectoryAlone)
         package.add("ppt/slides/slide1.xml", "<p:sld/>");
         return package.build();
     };
-    const std::int64_t lastShare = mib128 - baseTotal; // four entries bringing the total to exactly 512 MiB
+    const std::int64_t lastShare = mib128 - baseTotal;  // four entries bringing the total to exactly 512 MiB
 
     struct Case {
         const char* what;

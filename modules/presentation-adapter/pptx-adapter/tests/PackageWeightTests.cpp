@@ -14,30 +14,26 @@ using OOXMLTestSupport::EntrySpec;
 
 namespace {
 
-EntrySpec stored(std::string name, std::size_t size)
-{
+EntrySpec stored(std::string name, std::size_t size) {
     return EntrySpec{.name = std::move(name), .content = Bytes(size, 'w'), .method = 0};
 }
 
-const PackageWeight::Group* groupOf(const PackageWeight& weight, Category category)
-{
+const PackageWeight::Group* groupOf(const PackageWeight& weight, Category category) {
     for (const auto& group : weight.groups)
-        if (group.category == category)
-            return &group;
+        if (group.category == category) return &group;
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
-TEST(PackageWeight, GroupsAndLargestEntriesFromTheCentralDirectory)
-{
+TEST(PackageWeight, GroupsAndLargestEntriesFromTheCentralDirectory) {
     auto package = PresentationBuilder().packageBuilder();
     package.add(stored("ppt/media/clip.MP4", 70000));
     package.add(stored("ppt/media/b.png", 50000));
-    package.add(stored("ppt/media/a.png", 50000));   // ties with b.png: ordered by path
-    package.add(stored("ppt/charts/chart9.bin", 100000)); // ties with the pictures' sum
+    package.add(stored("ppt/media/a.png", 50000));         // ties with b.png: ordered by path
+    package.add(stored("ppt/charts/chart9.bin", 100000));  // ties with the pictures' sum
     package.add(stored("ppt/fonts/font1.fntdata", 1000));
-    package.add(stored("ppt/fonts/font1.fntdata", 1000)); // listed twice, counted twice
+    package.add(stored("ppt/fonts/font1.fntdata", 1000));  // listed twice, counted twice
     const Bytes bytes = package.build();
     const auto document = openBytes(bytes);
 
@@ -46,11 +42,12 @@ TEST(PackageWeight, GroupsAndLargestEntriesFromTheCentralDirectory)
     EXPECT_EQ(weight.entryCount, static_cast<std::int64_t>(document.archive().entryOrder().size()));
 
     ASSERT_GE(weight.groups.size(), 3u);
-    EXPECT_EQ(weight.groups[0].category, Category::charts); // equal sums: "charts" before "pictures"
+    EXPECT_EQ(weight.groups[0].category, Category::charts);  // equal sums: "charts" before "pictures"
     EXPECT_EQ(weight.groups[1].category, Category::pictures);
     EXPECT_EQ(weight.groups[1], (PackageWeight::Group{Category::pictures, 2, 100000, 100000}));
     EXPECT_EQ(weight.groups[2], (PackageWeight::Group{Category::audioAndVideo, 1, 70000, 70000}));
-    EXPECT_EQ(*groupOf(weight, Category::embeddedFonts), (PackageWeight::Group{Category::embeddedFonts, 2, 2000, 2000}));
+    EXPECT_EQ(*groupOf(weight, Category::embeddedFonts),
+              (PackageWeight::Group{Category::embeddedFonts, 2, 2000, 2000}));
     ASSERT_NE(groupOf(weight, Category::structure), nullptr);
     EXPECT_EQ(groupOf(weight, Category::notes), nullptr);
     for (std::size_t i = 1; i < weight.groups.size(); ++i)
@@ -68,13 +65,14 @@ TEST(PackageWeight, GroupsAndLargestEntriesFromTheCentralDirectory)
     EXPECT_EQ(document.weight(1000).largest.size(), document.archive().entryOrder().size());
 }
 
-TEST(EmbeddedFonts, FacesInStyleOrderWithMissingData)
-{
+TEST(EmbeddedFonts, FacesInStyleOrderWithMissingData) {
     using PresentationTestSupport::FontFaceSpec;
     PresentationBuilder deck;
     deck.embeddedFonts = {
-        {.typeface = "Inter", .faces = {FontFaceSpec{.style = "boldItalic", .data = "bold-italic-face"}, FontFaceSpec{}}},
-        {.typeface = "Gone", .faces = {FontFaceSpec{.writesPart = false}, FontFaceSpec{.style = "italic", .writesRelationship = false}}},
+        {.typeface = "Inter",
+         .faces = {FontFaceSpec{.style = "boldItalic", .data = "bold-italic-face"}, FontFaceSpec{}}},
+        {.typeface = "Gone",
+         .faces = {FontFaceSpec{.writesPart = false}, FontFaceSpec{.style = "italic", .writesRelationship = false}}},
         {.typeface = "", .faces = {FontFaceSpec{}}},
         {.typeface = "Named Only", .faces = {}},
     };
@@ -86,7 +84,8 @@ TEST(EmbeddedFonts, FacesInStyleOrderWithMissingData)
     EXPECT_EQ(fonts[0].typeface.rawValue, "Inter");
     const std::vector<EmbeddedFont::Face> interFaces = {
         {EmbeddedFont::Style::regular, "ppt/fonts/font2.fntdata", entries.at("ppt/fonts/font2.fntdata").compressedSize},
-        {EmbeddedFont::Style::boldItalic, "ppt/fonts/font1.fntdata", entries.at("ppt/fonts/font1.fntdata").compressedSize},
+        {EmbeddedFont::Style::boldItalic, "ppt/fonts/font1.fntdata",
+         entries.at("ppt/fonts/font1.fntdata").compressedSize},
     };
     EXPECT_EQ(fonts[0].faces, interFaces);
     EXPECT_FALSE(fonts[0].hasMissingData());
@@ -101,10 +100,9 @@ TEST(EmbeddedFonts, FacesInStyleOrderWithMissingData)
     EXPECT_TRUE(fonts[2].faces.empty());
 }
 
-TEST(EmbeddedFonts, ReadsOnlyWhatTheListNeeds)
-{
+TEST(EmbeddedFonts, ReadsOnlyWhatTheListNeeds) {
     PresentationBuilder withoutFonts;
-    withoutFonts.overrides["ppt/_rels/presentation.xml.rels"] = "<Relationships"; // never read without a font list
+    withoutFonts.overrides["ppt/_rels/presentation.xml.rels"] = "<Relationships";  // never read without a font list
     EXPECT_TRUE(openDeck(withoutFonts).embeddedFonts().empty());
 
     PresentationBuilder withoutRels;
@@ -122,15 +120,15 @@ TEST(EmbeddedFonts, ReadsOnlyWhatTheListNeeds)
     EXPECT_EQ(error->part(), "ppt/presentation.xml");
 }
 
-TEST(EmbeddedFonts, CollectorTakesRIDBeforeOtherIDs)
-{
-    const std::string xml = "<p:presentation xmlns:p=\"p\" xmlns:r=\"r\" xmlns:x=\"x\"><p:embeddedFontLst>"
-                            "<p:embeddedFont><p:font typeface=\"A\"/><p:bold x:id=\"rId7\" r:id=\"rId2\"/>"
-                            "<p:regular x:id=\"rId1\"/><p:italic/><p:bold r:id=\"rId3\"/></p:embeddedFont>"
-                            "</p:embeddedFontLst><p:embeddedFont><p:font typeface=\"Outside\"/></p:embeddedFont>"
-                            "</p:presentation>";
-    const auto fonts = PPTXAdapter::PresentationDocument::collectEmbeddedFonts(Bytes(xml.begin(), xml.end()),
-                                                                               "ppt/presentation.xml");
+TEST(EmbeddedFonts, CollectorTakesRIDBeforeOtherIDs) {
+    const std::string xml =
+        "<p:presentation xmlns:p=\"p\" xmlns:r=\"r\" xmlns:x=\"x\"><p:embeddedFontLst>"
+        "<p:embeddedFont><p:font typeface=\"A\"/><p:bold x:id=\"rId7\" r:id=\"rId2\"/>"
+        "<p:regular x:id=\"rId1\"/><p:italic/><p:bold r:id=\"rId3\"/></p:embeddedFont>"
+        "</p:embeddedFontLst><p:embeddedFont><p:font typeface=\"Outside\"/></p:embeddedFont>"
+        "</p:presentation>";
+    const auto fonts =
+        PPTXAdapter::PresentationDocument::collectEmbeddedFonts(Bytes(xml.begin(), xml.end()), "ppt/presentation.xml");
     const std::vector<PPTXAdapter::CollectedEmbeddedFont> expected = {
         {"A", {{EmbeddedFont::Style::regular, "rId1"}, {EmbeddedFont::Style::bold, "rId3"}}}};
     EXPECT_EQ(fonts, expected);

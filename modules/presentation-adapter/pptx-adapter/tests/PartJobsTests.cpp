@@ -25,8 +25,7 @@ struct JobRow {
     std::optional<std::string> schemeID;
 };
 
-std::vector<JobRow> rowsOf(const std::vector<PartJob>& jobs)
-{
+std::vector<JobRow> rowsOf(const std::vector<PartJob>& jobs) {
     std::vector<JobRow> rows;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         SCOPED_TRACE(jobs[i].path);
@@ -38,8 +37,7 @@ std::vector<JobRow> rowsOf(const std::vector<PartJob>& jobs)
     return rows;
 }
 
-void expectRows(const std::vector<JobRow>& actual, const std::vector<JobRow>& expected)
-{
+void expectRows(const std::vector<JobRow>& actual, const std::vector<JobRow>& expected) {
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE("job " + std::to_string(i));
@@ -50,33 +48,34 @@ void expectRows(const std::vector<JobRow>& actual, const std::vector<JobRow>& ex
     }
 }
 
-} // namespace
+}  // namespace
 
-TEST(PartJobs, EveryPartKindInJobOrder)
-{
+TEST(PartJobs, EveryPartKindInJobOrder) {
     PresentationBuilder deck;
-    deck.slides.push_back({.layout = 2, .charts = {{}}, .diagrams = {{}}, .notes = std::vector<PresentationTestSupport::RunSpec>{{.text = "n"}}});
+    deck.slides.push_back({.layout = 2,
+                           .charts = {{}},
+                           .diagrams = {{}},
+                           .notes = std::vector<PresentationTestSupport::RunSpec>{{.text = "n"}}});
     deck.slides.push_back({.layout = 1});
     const auto jobs = openDeck(deck).partJobs(false);
     const std::string t1 = "ppt/theme/theme1.xml#fonts", t2 = "ppt/theme/theme2.xml#fonts";
     expectRows(rowsOf(jobs), {
-        {Kind::slide, 1, "ppt/slides/slide1.xml", t1},
-        {Kind::slide, 2, "ppt/slides/slide2.xml", t1},
-        {Kind::slideLayout, 1, "ppt/slideLayouts/slideLayout1.xml", t1},
-        {Kind::slideLayout, 2, "ppt/slideLayouts/slideLayout2.xml", t1},
-        {Kind::slideMaster, 1, "ppt/slideMasters/slideMaster1.xml", t1},
-        {Kind::notesSlide, 1, "ppt/notesSlides/notesSlide1.xml", t2},
-        {Kind::notesMaster, 1, "ppt/notesMasters/notesMaster1.xml", t2},
-        {Kind::presentation, 1, "ppt/presentation.xml", std::nullopt},
-        {Kind::diagram, 1, "ppt/diagrams/data1.xml", t1},
-        {Kind::chart, 1, "ppt/charts/chart1.xml", t1},
-        {Kind::theme, 1, "ppt/theme/theme1.xml", t1},
-        {Kind::theme, 2, "ppt/theme/theme2.xml", t2},
-    });
+                                 {Kind::slide, 1, "ppt/slides/slide1.xml", t1},
+                                 {Kind::slide, 2, "ppt/slides/slide2.xml", t1},
+                                 {Kind::slideLayout, 1, "ppt/slideLayouts/slideLayout1.xml", t1},
+                                 {Kind::slideLayout, 2, "ppt/slideLayouts/slideLayout2.xml", t1},
+                                 {Kind::slideMaster, 1, "ppt/slideMasters/slideMaster1.xml", t1},
+                                 {Kind::notesSlide, 1, "ppt/notesSlides/notesSlide1.xml", t2},
+                                 {Kind::notesMaster, 1, "ppt/notesMasters/notesMaster1.xml", t2},
+                                 {Kind::presentation, 1, "ppt/presentation.xml", std::nullopt},
+                                 {Kind::diagram, 1, "ppt/diagrams/data1.xml", t1},
+                                 {Kind::chart, 1, "ppt/charts/chart1.xml", t1},
+                                 {Kind::theme, 1, "ppt/theme/theme1.xml", t1},
+                                 {Kind::theme, 2, "ppt/theme/theme2.xml", t2},
+                             });
 }
 
-TEST(PartJobs, LayoutReachedOnlyThroughASlideTakesItsMastersScheme)
-{
+TEST(PartJobs, LayoutReachedOnlyThroughASlideTakesItsMastersScheme) {
     PresentationBuilder deck;
     deck.masters.push_back({});
     deck.masters[1].theme.minor.latin = "Second Body";
@@ -84,25 +83,26 @@ TEST(PartJobs, LayoutReachedOnlyThroughASlideTakesItsMastersScheme)
     // The second master lists no layout: its layout is reached only from slide 2.
     deck.overrides["ppt/slideMasters/_rels/slideMaster2.xml.rels"] =
         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-        R"(<Relationship Id="rId1" Type=")" + officeRel + R"(theme" Target="../theme/theme2.xml"/></Relationships>)";
+        R"(<Relationship Id="rId1" Type=")" +
+        officeRel + R"(theme" Target="../theme/theme2.xml"/></Relationships>)";
     deck.slides = {{.layout = 2}, {.layout = 3}, {.layout = 1}, {.layout = 0}};
     deck.removed.insert("ppt/slides/_rels/slide3.xml.rels");
     const std::string t1 = "ppt/theme/theme1.xml#fonts", t2 = "ppt/theme/theme2.xml#fonts";
     const auto rows = rowsOf(openDeck(deck).partJobs(false));
     ASSERT_GE(rows.size(), 7u);
-    expectRows({rows.begin(), rows.begin() + 7}, {
-        {Kind::slide, 1, "ppt/slides/slide1.xml", t1},
-        {Kind::slide, 2, "ppt/slides/slide2.xml", t2},
-        {Kind::slide, 3, "ppt/slides/slide3.xml", std::nullopt}, // no relationships part
-        {Kind::slide, 4, "ppt/slides/slide4.xml", std::nullopt}, // no layout
-        {Kind::slideLayout, 1, "ppt/slideLayouts/slideLayout1.xml", t1},
-        {Kind::slideLayout, 2, "ppt/slideLayouts/slideLayout2.xml", t1},
-        {Kind::slideLayout, 3, "ppt/slideLayouts/slideLayout3.xml", t2},
-    });
+    expectRows({rows.begin(), rows.begin() + 7},
+               {
+                   {Kind::slide, 1, "ppt/slides/slide1.xml", t1},
+                   {Kind::slide, 2, "ppt/slides/slide2.xml", t2},
+                   {Kind::slide, 3, "ppt/slides/slide3.xml", std::nullopt},  // no relationships part
+                   {Kind::slide, 4, "ppt/slides/slide4.xml", std::nullopt},  // no layout
+                   {Kind::slideLayout, 1, "ppt/slideLayouts/slideLayout1.xml", t1},
+                   {Kind::slideLayout, 2, "ppt/slideLayouts/slideLayout2.xml", t1},
+                   {Kind::slideLayout, 3, "ppt/slideLayouts/slideLayout3.xml", t2},
+               });
 }
 
-TEST(PartJobs, NotesHandoutAndSharedThemes)
-{
+TEST(PartJobs, NotesHandoutAndSharedThemes) {
     PresentationBuilder deck;
     deck.masters.push_back({.sharesThemeOf = 0});
     deck.hasHandoutMaster = true;
@@ -113,18 +113,19 @@ TEST(PartJobs, NotesHandoutAndSharedThemes)
     const std::string t1 = "ppt/theme/theme1.xml#fonts", t2 = "ppt/theme/theme2.xml#fonts",
                       t3 = "ppt/theme/theme3.xml#fonts";
     const auto rows = rowsOf(openDeck(deck).partJobs(false));
-    expectRows({rows.begin() + 3 + 4, rows.end()}, {
-        {Kind::slideMaster, 1, "ppt/slideMasters/slideMaster1.xml", t1},
-        {Kind::slideMaster, 2, "ppt/slideMasters/slideMaster2.xml", t1},
-        {Kind::notesSlide, 1, "ppt/notesSlides/notesSlide1.xml", t2},
-        {Kind::notesSlide, 3, "ppt/notesSlides/notesSlide2.xml", t2},
-        {Kind::notesMaster, 1, "ppt/notesMasters/notesMaster1.xml", t2},
-        {Kind::handoutMaster, 1, "ppt/handoutMasters/handoutMaster1.xml", t3},
-        {Kind::presentation, 1, "ppt/presentation.xml", t1},
-        {Kind::theme, 1, "ppt/theme/theme1.xml", t1},
-        {Kind::theme, 2, "ppt/theme/theme2.xml", t2},
-        {Kind::theme, 3, "ppt/theme/theme3.xml", t3},
-    });
+    expectRows({rows.begin() + 3 + 4, rows.end()},
+               {
+                   {Kind::slideMaster, 1, "ppt/slideMasters/slideMaster1.xml", t1},
+                   {Kind::slideMaster, 2, "ppt/slideMasters/slideMaster2.xml", t1},
+                   {Kind::notesSlide, 1, "ppt/notesSlides/notesSlide1.xml", t2},
+                   {Kind::notesSlide, 3, "ppt/notesSlides/notesSlide2.xml", t2},
+                   {Kind::notesMaster, 1, "ppt/notesMasters/notesMaster1.xml", t2},
+                   {Kind::handoutMaster, 1, "ppt/handoutMasters/handoutMaster1.xml", t3},
+                   {Kind::presentation, 1, "ppt/presentation.xml", t1},
+                   {Kind::theme, 1, "ppt/theme/theme1.xml", t1},
+                   {Kind::theme, 2, "ppt/theme/theme2.xml", t2},
+                   {Kind::theme, 3, "ppt/theme/theme3.xml", t3},
+               });
 
     // A notes master without theme leaves its notes slides without scheme and is no failure.
     deck.removed.insert("ppt/notesMasters/_rels/notesMaster1.xml.rels");
@@ -135,11 +136,11 @@ TEST(PartJobs, NotesHandoutAndSharedThemes)
     EXPECT_EQ(withoutTheme[11].schemeID, std::nullopt);
 }
 
-TEST(PartJobs, DiagramsPairDataAndDrawingByFileNumber)
-{
+TEST(PartJobs, DiagramsPairDataAndDrawingByFileNumber) {
     PresentationBuilder deck;
-    deck.slides = {{.diagrams = {DiagramSpec{.writesDrawing = true}, DiagramSpec{}, DiagramSpec{.writesDrawing = true}}},
-                   {.layout = 2}};
+    deck.slides = {
+        {.diagrams = {DiagramSpec{.writesDrawing = true}, DiagramSpec{}, DiagramSpec{.writesDrawing = true}}},
+        {.layout = 2}};
     // Slide 2 shares the first data part: it stays one job, under slide 1.
     addRelationship(deck, "ppt/slides/_rels/slide2.xml.rels", "rIdShared", officeRel + "diagramData",
                     "../diagrams/data1.xml");
@@ -147,44 +148,40 @@ TEST(PartJobs, DiagramsPairDataAndDrawingByFileNumber)
     auto diagramRows = [&](bool forRepair) {
         std::vector<JobRow> rows;
         for (const auto& row : rowsOf(openDeck(deck).partJobs(forRepair))) {
-            if (row.kind == Kind::diagram)
-                rows.push_back(row);
+            if (row.kind == Kind::diagram) rows.push_back(row);
         }
         return rows;
     };
     expectRows(diagramRows(false), {
-        {Kind::diagram, 1, "ppt/diagrams/data1.xml", t1},
-        {Kind::diagram, 2, "ppt/diagrams/data2.xml", t1},
-        {Kind::diagram, 3, "ppt/diagrams/data3.xml", t1},
-    });
+                                       {Kind::diagram, 1, "ppt/diagrams/data1.xml", t1},
+                                       {Kind::diagram, 2, "ppt/diagrams/data2.xml", t1},
+                                       {Kind::diagram, 3, "ppt/diagrams/data3.xml", t1},
+                                   });
     expectRows(diagramRows(true), {
-        {Kind::diagram, 1, "ppt/diagrams/data1.xml", t1},
-        {Kind::diagram, 1, "ppt/diagrams/drawing1.xml", t1},
-        {Kind::diagram, 2, "ppt/diagrams/data2.xml", t1},
-        {Kind::diagram, 3, "ppt/diagrams/data3.xml", t1},
-        {Kind::diagram, 3, "ppt/diagrams/drawing3.xml", t1},
-    });
+                                      {Kind::diagram, 1, "ppt/diagrams/data1.xml", t1},
+                                      {Kind::diagram, 1, "ppt/diagrams/drawing1.xml", t1},
+                                      {Kind::diagram, 2, "ppt/diagrams/data2.xml", t1},
+                                      {Kind::diagram, 3, "ppt/diagrams/data3.xml", t1},
+                                      {Kind::diagram, 3, "ppt/diagrams/drawing3.xml", t1},
+                                  });
     deck.removed.insert("ppt/diagrams/drawing3.xml");
     EXPECT_EQ(diagramRows(true).size(), 4u);
 }
 
-TEST(PartJobs, FileNumbers)
-{
+TEST(PartJobs, FileNumbers) {
     const std::pair<const char*, std::optional<std::string>> cases[] = {
         {"ppt/diagrams/data3.xml", "3"},
         {"ppt/diagrams/drawing03.xml", "03"},
         {"ppt/diagrams/data12b7.xml", "12"},
         {"ppt/diagrams/data.xml", std::nullopt},
         {"ppt/diagrams7/data.xml", std::nullopt},
-        {"ppt/diagrams/data\xD9\xA3.xml", "\xD9\xA3"}, // ARABIC-INDIC DIGIT THREE
+        {"ppt/diagrams/data\xD9\xA3.xml", "\xD9\xA3"},  // ARABIC-INDIC DIGIT THREE
         {"", std::nullopt},
     };
-    for (const auto& [path, number] : cases)
-        EXPECT_EQ(PPTXAdapter::fileNumber(path), number) << path;
+    for (const auto& [path, number] : cases) EXPECT_EQ(PPTXAdapter::fileNumber(path), number) << path;
 }
 
-TEST(PartJobs, BrokenListsFailTheCall)
-{
+TEST(PartJobs, BrokenListsFailTheCall) {
     struct Case {
         std::string name;
         std::string relsPath;
@@ -193,9 +190,10 @@ TEST(PartJobs, BrokenListsFailTheCall)
         std::string message;
     };
     const Case cases[] = {
-        {"slide", "ppt/_rels/presentation.xml.rels", "rId99", R"(<p:sldIdLst><p:sldId id="300" r:id="rId99"/></p:sldIdLst>)",
-         "slide relationship rId99 not found"},
-        {"handout master", "", "rId98", R"(<p:handoutMasterIdLst><p:handoutMasterId r:id="rId98"/></p:handoutMasterIdLst>)",
+        {"slide", "ppt/_rels/presentation.xml.rels", "rId99",
+         R"(<p:sldIdLst><p:sldId id="300" r:id="rId99"/></p:sldIdLst>)", "slide relationship rId99 not found"},
+        {"handout master", "", "rId98",
+         R"(<p:handoutMasterIdLst><p:handoutMasterId r:id="rId98"/></p:handoutMasterIdLst>)",
          "handoutMasterId relationship rId98 not found"},
     };
     for (const auto& testCase : cases) {
@@ -203,8 +201,7 @@ TEST(PartJobs, BrokenListsFailTheCall)
         PresentationBuilder deck;
         std::string presentation;
         for (const auto& [path, text] : deck.parts()) {
-            if (path == "ppt/presentation.xml")
-                presentation = text;
+            if (path == "ppt/presentation.xml") presentation = text;
         }
         presentation.insert(presentation.find("<p:sldSz"), testCase.elementList);
         deck.overrides["ppt/presentation.xml"] = presentation;

@@ -14,16 +14,14 @@
 
 namespace AdapterTests {
 
-inline std::string partText(const PPTXAdapter::PresentationDocument& document, const std::string& path)
-{
+inline std::string partText(const PPTXAdapter::PresentationDocument& document, const std::string& path) {
     const auto bytes = document.readPart(path);
     return {bytes.begin(), bytes.end()};
 }
 
 // Every patched part with its patches applied; each must still parse.
 inline std::map<std::string, std::string> patchedParts(const PPTXAdapter::PresentationDocument& document,
-                                                       const PPTXAdapter::PatchMap& patches)
-{
+                                                       const PPTXAdapter::PatchMap& patches) {
     std::map<std::string, std::string> parts;
     for (const auto& [path, list] : patches) {
         const auto bytes = OOXMLCore::XMLPatcher::apply(list, document.readPart(path), path);
@@ -36,12 +34,11 @@ inline std::map<std::string, std::string> patchedParts(const PPTXAdapter::Presen
 
 // The document with the patches written into a new package, opened again.
 inline PPTXAdapter::PresentationDocument reopened(const PPTXAdapter::PresentationDocument& document,
-                                                  const PPTXAdapter::PatchMap& patches)
-{
+                                                  const PPTXAdapter::PatchMap& patches) {
     std::map<std::string, std::vector<std::uint8_t>> replacements;
     for (const auto& [path, text] : patchedParts(document, patches))
         replacements[path] = Bytes(text.begin(), text.end());
     return openBytes(OOXMLCore::ZipWriter::write(document.archive(), replacements, {}));
 }
 
-} // namespace AdapterTests
+}  // namespace AdapterTests

@@ -8,12 +8,17 @@ using namespace AdapterTests;
 using namespace PresentationTestSupport;
 
 // The builder is the fixture of every adapter test: its parts must be well-formed and complete.
-TEST(PresentationBuilder, WritesWellFormedPartsForEveryFeature)
-{
+TEST(PresentationBuilder, WritesWellFormedPartsForEveryFeature) {
     PresentationBuilder deck;
     deck.masters.push_back({.name = "Second", .preserve = "1", .sharesThemeOf = 0, .alsoListsLayouts = {1}});
-    RunSpec run{.text = "Tom & Jerry <3", .latin = "Arial", .ea = "MS Gothic", .cs = "Arial", .lang = "en-US",
-                .altLang = "ja-JP", .color = "FF0000", .hyperlink = "https://example.com/?a=1&b=2"};
+    RunSpec run{.text = "Tom & Jerry <3",
+                .latin = "Arial",
+                .ea = "MS Gothic",
+                .cs = "Arial",
+                .lang = "en-US",
+                .altLang = "ja-JP",
+                .color = "FF0000",
+                .hyperlink = "https://example.com/?a=1&b=2"};
     deck.slides.push_back({.layout = 3,
                            .shapes = {ShapeSpec::placeholder("title", {run}), ShapeSpec::textBox({{.text = "x"}})},
                            .pictures = {{}, {.linkTarget = "file:///picture.png"}},
@@ -29,10 +34,8 @@ TEST(PresentationBuilder, WritesWellFormedPartsForEveryFeature)
 
     std::string types;
     for (const auto& [path, text] : deck.parts()) {
-        if (path == "[Content_Types].xml")
-            types = text;
-        if (!path.ends_with(".xml") && !path.ends_with(".rels"))
-            continue;
+        if (path == "[Content_Types].xml") types = text;
+        if (!path.ends_with(".xml") && !path.ends_with(".rels")) continue;
         SCOPED_TRACE(path);
         Platform::XMLHandler ignore;
         EXPECT_NO_THROW(Platform::parseXML(text, ignore));

@@ -19,15 +19,15 @@ namespace {
 const std::string officeDocumentType =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
 
-std::string packageRels(const std::string& target, bool external = false)
-{
-    return "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-           "<Relationship Id=\"rId1\" Type=\"" + officeDocumentType + "\" Target=\"" + target + "\"" +
-        (external ? " TargetMode=\"External\"" : "") + "/></Relationships>";
+std::string packageRels(const std::string& target, bool external = false) {
+    return "<?xml version=\"1.0\"?><Relationships "
+           "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+           "<Relationship Id=\"rId1\" Type=\"" +
+           officeDocumentType + "\" Target=\"" + target + "\"" + (external ? " TargetMode=\"External\"" : "") +
+           "/></Relationships>";
 }
 
-Bytes compoundFile(bool encrypted)
-{
+Bytes compoundFile(bool encrypted) {
     Bytes bytes = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
     bytes.resize(512, 0);
     if (encrypted) {
@@ -39,8 +39,7 @@ Bytes compoundFile(bool encrypted)
     return bytes;
 }
 
-std::string zipReaderDetail(const Bytes& bytes)
-{
+std::string zipReaderDetail(const Bytes& bytes) {
     try {
         OOXMLCore::ZipArchive archive{Bytes(bytes)};
     } catch (const OOXMLCore::OOXMLError& error) {
@@ -49,17 +48,15 @@ std::string zipReaderDetail(const Bytes& bytes)
     return "the reader accepted the bytes";
 }
 
-Bytes deckWith(const std::function<void(PresentationBuilder&)>& change)
-{
+Bytes deckWith(const std::function<void(PresentationBuilder&)>& change) {
     PresentationBuilder deck;
     change(deck);
     return deck.build();
 }
 
-} // namespace
+}  // namespace
 
-TEST(PresentationDocumentOpen, OpensAValidDeckFromAFile)
-{
+TEST(PresentationDocumentOpen, OpensAValidDeckFromAFile) {
     PresentationBuilder deck;
     deck.slides.push_back({});
     const auto folder = std::filesystem::temp_directory_path() / ("adapter-open-" + std::to_string(::getpid()));
@@ -71,7 +68,7 @@ TEST(PresentationDocumentOpen, OpensAValidDeckFromAFile)
     EXPECT_EQ(document.presentationPartPath(), "ppt/presentation.xml");
     EXPECT_TRUE(document.archive().contains("ppt/slides/slide1.xml"));
 
-    const PresentationDocument copy = document; // copies share the bytes
+    const PresentationDocument copy = document;  // copies share the bytes
     EXPECT_EQ(copy.archive().data().get(), document.archive().data().get());
 
     const auto missing = themeErrorOf([&] { PresentationDocument::open(folder / "absent.pptx"); });
@@ -81,16 +78,15 @@ TEST(PresentationDocumentOpen, OpensAValidDeckFromAFile)
     // A folder given with a trailing separator is still named by its last component.
     const auto folderError = themeErrorOf([&] { PresentationDocument::open(folder / ""); });
     ASSERT_TRUE(folderError);
-    EXPECT_EQ(*folderError, PresentationThemeError::invalidPackage("cannot read " + folder.filename().string() +
-                                                                   ": Is a directory"));
+    EXPECT_EQ(*folderError,
+              PresentationThemeError::invalidPackage("cannot read " + folder.filename().string() + ": Is a directory"));
     std::filesystem::remove_all(folder);
 }
 
-TEST(PresentationDocumentOpen, RefusesWhatIsNoPresentationPackage)
-{
-    const Bytes text = PresentationTestSupport::Bytes{'j', 'u', 's', 't', ' ', 't', 'e', 'x', 't', ' ', 'i', 'n',
-                                                      ' ', 'a', ' ', 'f', 'i', 'l', 'e', ' ', 'n', 'a', 'm', 'e',
-                                                      'd', ' ', '.', 'p', 'p', 't', 'x'};
+TEST(PresentationDocumentOpen, RefusesWhatIsNoPresentationPackage) {
+    const Bytes text =
+        PresentationTestSupport::Bytes{'j', 'u', 's', 't', ' ', 't', 'e', 'x', 't', ' ', 'i', 'n', ' ', 'a', ' ', 'f',
+                                       'i', 'l', 'e', ' ', 'n', 'a', 'm', 'e', 'd', ' ', '.', 'p', 'p', 't', 'x'};
     const Bytes tiny = {'P', 'K'};
     struct Case {
         const char* what;
@@ -104,8 +100,9 @@ TEST(PresentationDocumentOpen, RefusesWhatIsNoPresentationPackage)
         {"shorter than a signature", tiny, PresentationThemeError::invalidPackage(zipReaderDetail(tiny))},
         {"no content types", deckWith([](auto& d) { d.removed.insert("[Content_Types].xml"); }),
          PresentationThemeError::invalidPackage("[Content_Types].xml not found — not an OOXML package")},
-        {"no content types nor package rels",
-         deckWith([](auto& d) { d.removed = {"[Content_Types].xml", "_rels/.rels"}; }),
+        {"no content types nor package rels", deckWith([](auto& d) {
+             d.removed = {"[Content_Types].xml", "_rels/.rels"};
+         }),
          PresentationThemeError::invalidPackage("[Content_Types].xml not found — not an OOXML package")},
         {"no package rels", deckWith([](auto& d) { d.removed.insert("_rels/.rels"); }),
          PresentationThemeError::invalidPackage("_rels/.rels not found")},
@@ -114,17 +111,17 @@ TEST(PresentationDocumentOpen, RefusesWhatIsNoPresentationPackage)
         {"external officeDocument only",
          deckWith([](auto& d) { d.overrides["_rels/.rels"] = packageRels("ppt/presentation.xml", true); }),
          PresentationThemeError::invalidPackage("officeDocument relationship not found")},
-        {"dangling officeDocument",
-         deckWith([](auto& d) { d.overrides["_rels/.rels"] = packageRels("ppt/gone.xml"); }),
+        {"dangling officeDocument", deckWith([](auto& d) { d.overrides["_rels/.rels"] = packageRels("ppt/gone.xml"); }),
          PresentationThemeError::invalidPackage("officeDocument relationship not found")},
         {"main part in an upper-case folder", deckWith([](auto& d) { d.mainPartPath = "PPT/presentation.xml"; }),
-         PresentationThemeError::unsupportedFormat("officeDocument part is PPT/presentation.xml — not a PowerPoint package")},
-        {"word-processing document",
-         deckWith([](auto& d) {
+         PresentationThemeError::unsupportedFormat(
+             "officeDocument part is PPT/presentation.xml — not a PowerPoint package")},
+        {"word-processing document", deckWith([](auto& d) {
              d.mainPartPath = "word/document.xml";
              d.mainContentType = "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
          }),
-         PresentationThemeError::unsupportedFormat("officeDocument part is word/document.xml — not a PowerPoint package")},
+         PresentationThemeError::unsupportedFormat(
+             "officeDocument part is word/document.xml — not a PowerPoint package")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,22 +129,20 @@ TEST(PresentationDocumentOpen, RefusesWhatIsNoPresentationPackage)
         ASSERT_TRUE(error);
         EXPECT_EQ(error->kind(), c.expected.kind()) << error->description();
         EXPECT_EQ(error->part(), c.expected.part());
-        if (c.expected.kind() != Kind::malformedXML) // the parser's own wording is not ours
+        if (c.expected.kind() != Kind::malformedXML)  // the parser's own wording is not ours
             EXPECT_EQ(error->detail(), c.expected.detail());
         else
             EXPECT_FALSE(error->detail().empty());
     }
 }
 
-TEST(PresentationDocumentParts, ReadFailuresBecomePackageErrors)
-{
+TEST(PresentationDocumentParts, ReadFailuresBecomePackageErrors) {
     PresentationBuilder deck;
     deck.slides.push_back({});
     auto package = deck.packageBuilder();
     for (auto& entry : package.entries()) {
-        if (entry.name == "ppt/slides/slide1.xml")
-            entry.crc = 0x12345678;
-        if (entry.name == "ppt/slideLayouts/slideLayout1.xml") // declares more than the per-part cap
+        if (entry.name == "ppt/slides/slide1.xml") entry.crc = 0x12345678;
+        if (entry.name == "ppt/slideLayouts/slideLayout1.xml")  // declares more than the per-part cap
             entry.uncompressedSize = static_cast<std::uint32_t>(OOXMLCore::ZipArchive::defaultMaxEntryBytes + 1);
     }
     const PresentationDocument document = openBytes(package.build());
@@ -163,8 +158,7 @@ TEST(PresentationDocumentParts, ReadFailuresBecomePackageErrors)
     EXPECT_NE(tooLarge->detail().find("too large"), std::string::npos) << tooLarge->detail();
 }
 
-TEST(PresentationDocumentParts, RelationshipsOfPartsAndOfThePackage)
-{
+TEST(PresentationDocumentParts, RelationshipsOfPartsAndOfThePackage) {
     PresentationBuilder deck;
     deck.slides.push_back({});
     deck.overrides["ppt/slideLayouts/_rels/slideLayout2.xml.rels"] = "<Relationships><Relationship";
@@ -183,15 +177,15 @@ TEST(PresentationDocumentParts, RelationshipsOfPartsAndOfThePackage)
     EXPECT_EQ(malformed->part(), "ppt/slideLayouts/_rels/slideLayout2.xml.rels");
 }
 
-TEST(PresentationDocumentParts, RelationshipIDsByLocalName)
-{
-    const std::string xml = "<p:presentation xmlns:p=\"p\" xmlns:r=\"r\" xmlns:x=\"x\"><p:sldIdLst>"
-                            "<p:sldId id=\"256\" r:id=\"rId3\"/>"
-                            "<sldId x:id=\"rId4\"/>"                 // unprefixed, any ":id"
-                            "<p:sldId x:id=\"rId9\" r:id=\"rId5\"/>" // r:id wins
-                            "<p:sldId id=\"259\"/>"                  // skipped
-                            "<p:sldIdX r:id=\"rId6\"/>"
-                            "</p:sldIdLst><other><p:sldId r:id=\"rId3\"/></other></p:presentation>";
+TEST(PresentationDocumentParts, RelationshipIDsByLocalName) {
+    const std::string xml =
+        "<p:presentation xmlns:p=\"p\" xmlns:r=\"r\" xmlns:x=\"x\"><p:sldIdLst>"
+        "<p:sldId id=\"256\" r:id=\"rId3\"/>"
+        "<sldId x:id=\"rId4\"/>"                  // unprefixed, any ":id"
+        "<p:sldId x:id=\"rId9\" r:id=\"rId5\"/>"  // r:id wins
+        "<p:sldId id=\"259\"/>"                   // skipped
+        "<p:sldIdX r:id=\"rId6\"/>"
+        "</p:sldIdLst><other><p:sldId r:id=\"rId3\"/></other></p:presentation>";
     const Bytes bytes(xml.begin(), xml.end());
     EXPECT_EQ(PresentationDocument::relationshipIDs(bytes, "ppt/presentation.xml", "sldId"),
               (std::vector<std::string>{"rId3", "rId4", "rId5", "rId3"}));

@@ -12,8 +12,7 @@ namespace {
 
 using PresentationModel::RepairRule;
 
-std::string slideWithPrefix(const std::string& prefix)
-{
+std::string slideWithPrefix(const std::string& prefix) {
     const std::string a = prefix + ":";
     return "<p:sld xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\" xmlns:" + prefix +
            "=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><p:cSld><p:spTree><p:sp><p:txBody><" + a +
@@ -21,16 +20,20 @@ std::string slideWithPrefix(const std::string& prefix)
            "t>Text</" + a + "t></" + a + "r></" + a + "p></p:txBody></p:sp></p:spTree></p:cSld></p:sld>";
 }
 
-TEST(QualifiedNames, CollectorReadsAnyPrefixEngineOnlyTheWrittenOne)
-{
+TEST(QualifiedNames, CollectorReadsAnyPrefixEngineOnlyTheWrittenOne) {
     PresentationModel::RepairPlan plan;
     plan.rules = {
-        {RepairRule::ReplaceFont{Themes::FontName("Arial"), PresentationModel::FontDestination::named(Themes::FontName("Inter")),
+        {RepairRule::ReplaceFont{Themes::FontName("Arial"),
+                                 PresentationModel::FontDestination::named(Themes::FontName("Inter")),
                                  {Themes::FontScript::latin}}},
         {RepairRule::ReplaceLanguage{Themes::LanguageTag("de-DE"), Themes::LanguageTag("de-AT")}},
     };
-    const PPTXAdapter::PartJob job{0, PresentationModel::PresentationPartKind::slide, 1, "ppt/slides/slide1.xml",
-                                   std::nullopt, PPTXAdapter::PartScope::whole};
+    const PPTXAdapter::PartJob job{0,
+                                   PresentationModel::PresentationPartKind::slide,
+                                   1,
+                                   "ppt/slides/slide1.xml",
+                                   std::nullopt,
+                                   PPTXAdapter::PartScope::whole};
 
     // The typography walk of the bulk rules matches qualified names too.
     PresentationModel::RepairPlan bulk;
@@ -56,4 +59,4 @@ TEST(QualifiedNames, CollectorReadsAnyPrefixEngineOnlyTheWrittenOne)
     }
 }
 
-} // namespace
+}  // namespace

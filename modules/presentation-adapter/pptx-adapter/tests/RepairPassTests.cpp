@@ -36,26 +36,22 @@ using PresentationTestSupport::ShapeSpec;
 namespace fs = std::filesystem;
 
 namespace PresentationModel {
-inline void PrintTo(const NormalizationSkip& skip, std::ostream* out)
-{
+inline void PrintTo(const NormalizationSkip& skip, std::ostream* out) {
     *out << toString(skip.reason) << "(" << (skip.font ? skip.font->rawValue : "-") << ", " << skip.count << ")";
 }
-} // namespace PresentationModel
+}  // namespace PresentationModel
 
 namespace {
 
 // A private folder for the files of one test, removed with everything in it.
 class TemporaryFolder {
 public:
-    TemporaryFolder()
-    {
+    TemporaryFolder() {
         std::string pattern = (fs::temp_directory_path() / "repair-pass-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }
-    ~TemporaryFolder()
-    {
+    ~TemporaryFolder() {
         std::error_code ignored;
         fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
         fs::remove_all(path_, ignored);
@@ -70,31 +66,26 @@ private:
     fs::path path_;
 };
 
-RepairRule replaceFont(std::string from, std::string to)
-{
+RepairRule replaceFont(std::string from, std::string to) {
     return {RepairRule::ReplaceFont{Themes::FontName(std::move(from)),
                                     PresentationModel::FontDestination::named(Themes::FontName(std::move(to))),
                                     {Themes::FontScript::latin, Themes::FontScript::eastAsian,
                                      Themes::FontScript::complexScript, Themes::FontScript::symbol}}};
 }
 
-RepairRule replaceLanguage(std::string from, std::string to)
-{
+RepairRule replaceLanguage(std::string from, std::string to) {
     return {RepairRule::ReplaceLanguage{Themes::LanguageTag(std::move(from)), Themes::LanguageTag(std::move(to))}};
 }
 
-RepairRule normalize()
-{
+RepairRule normalize() {
     return {RepairRule::NormalizeFontsToTheme{PresentationModel::AmbiguousRolePolicy::leaveAlone}};
 }
 
-ShapeSpec text(std::string typeface, std::optional<std::string> lang = std::nullopt)
-{
+ShapeSpec text(std::string typeface, std::optional<std::string> lang = std::nullopt) {
     return ShapeSpec::textBox({RunSpec{.text = "Text", .latin = std::move(typeface), .lang = std::move(lang)}});
 }
 
-RepairPreview emptyPreview()
-{
+RepairPreview emptyPreview() {
     RepairPreview preview;
     preview.exclusions = {PresentationModel::RepairExclusion::themeDefinition,
                           PresentationModel::RepairExclusion::chartStyleParts,
@@ -103,8 +94,7 @@ RepairPreview emptyPreview()
 }
 
 // The bytes of an entry as stored: its local header, name, extra field and compressed data.
-Bytes storedRecord(const ZipArchive& archive, const std::string& name)
-{
+Bytes storedRecord(const ZipArchive& archive, const std::string& name) {
     const auto& entry = archive.entries().at(name);
     const Bytes& data = *archive.data();
     const auto at = static_cast<std::size_t>(entry.localHeaderOffset);
@@ -114,15 +104,13 @@ Bytes storedRecord(const ZipArchive& archive, const std::string& name)
     return Bytes(data.begin() + static_cast<std::ptrdiff_t>(at), data.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
-PresentationLocation whole(PresentationPartKind kind, std::int64_t ordinal)
-{
+PresentationLocation whole(PresentationPartKind kind, std::int64_t ordinal) {
     return PresentationLocation::wholePart(kind, ordinal);
 }
 
-} // namespace
+}  // namespace
 
-TEST(RepairCopy, UnchangedCopyIsTheOpenedBytes)
-{
+TEST(RepairCopy, UnchangedCopyIsTheOpenedBytes) {
     TemporaryFolder folder;
     PresentationBuilder deck;
     deck.slides = {{.shapes = {text("Arial")}}};
@@ -147,8 +135,7 @@ TEST(RepairCopy, UnchangedCopyIsTheOpenedBytes)
         EXPECT_TRUE(report.wasCopy) << c.what;
         EXPECT_TRUE(report.changedParts.empty()) << c.what;
         ASSERT_EQ(report.preview.effects.size(), c.effects) << c.what;
-        for (const auto& effect : report.preview.effects)
-            EXPECT_TRUE(effect.sites.empty()) << c.what;
+        for (const auto& effect : report.preview.effects) EXPECT_TRUE(effect.sites.empty()) << c.what;
         RepairPreview expected = emptyPreview();
         expected.effects = report.preview.effects;
         EXPECT_EQ(report.preview, expected) << c.what;
@@ -156,8 +143,7 @@ TEST(RepairCopy, UnchangedCopyIsTheOpenedBytes)
     EXPECT_EQ(document.preview(RepairPlan{}), emptyPreview());
 }
 
-TEST(RepairCopy, NeverWritesOverTheSource)
-{
+TEST(RepairCopy, NeverWritesOverTheSource) {
     TemporaryFolder folder;
     fs::create_directory(folder / "decks");
     fs::create_directory_symlink(folder / "decks", folder / "alias");
@@ -184,8 +170,7 @@ TEST(RepairCopy, NeverWritesOverTheSource)
     EXPECT_EQ(Platform::readFile(source), before);
 }
 
-TEST(RepairCopy, FailedWriteLeavesNothingBehind)
-{
+TEST(RepairCopy, FailedWriteLeavesNothingBehind) {
     TemporaryFolder folder;
     const auto document = openDeck(PresentationBuilder());
     RepairPlan plan;
@@ -205,14 +190,12 @@ TEST(RepairCopy, FailedWriteLeavesNothingBehind)
     EXPECT_EQ(folderInTheWay->kind(), PresentationThemeError::Kind::writeFailed);
     EXPECT_TRUE(folderInTheWay->detail().starts_with("cannot write taken.pptx: ")) << folderInTheWay->detail();
     std::vector<fs::path> left;
-    for (const auto& entry : fs::directory_iterator(folder.path()))
-        left.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(folder.path())) left.push_back(entry.path().filename());
     EXPECT_EQ(left, (std::vector<fs::path>{"taken.pptx"}));
     EXPECT_EQ(Platform::readFile(folder / "taken.pptx" / "keep"), (Bytes{'k', 'e', 'p', 't'}));
     fs::remove_all(folder / "taken.pptx");
 
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
     const auto readOnly = themeErrorOf([&] { document.write(plan, folder / "copy.pptx"); });
     fs::permissions(folder.path(), fs::perms::owner_all);
@@ -224,16 +207,15 @@ TEST(RepairCopy, FailedWriteLeavesNothingBehind)
 // One plan touching fonts, languages, links, properties, hidden slides and masters: the copy
 // differs from the source only in the parts the plan names, and reopens with the changes in place.
 // Slide 3's relationships get patches of two steps: its link retargeted, its layout repointed.
-TEST(RepairCopy, FullPlanChangesOnlyWhatItNames)
-{
+TEST(RepairCopy, FullPlanChangesOnlyWhatItNames) {
     TemporaryFolder folder;
     PresentationBuilder deck;
-    deck.masters.push_back(MasterSpec{}); // master 2: unused, removed
-    deck.masters.push_back(MasterSpec{}); // master 3: merged into master 1
-    deck.slides = {{.layout = 1, .shapes = {text("Arial", "en-GB")}},
-                   {.layout = 2, .shapes = {text("Georgia")}, .hidden = true},
-                   {.layout = 5,
-                    .shapes = {ShapeSpec::textBox({RunSpec{.text = "Link", .hyperlink = "https://old.example/"}})}}};
+    deck.masters.push_back(MasterSpec{});  // master 2: unused, removed
+    deck.masters.push_back(MasterSpec{});  // master 3: merged into master 1
+    deck.slides = {
+        {.layout = 1, .shapes = {text("Arial", "en-GB")}},
+        {.layout = 2, .shapes = {text("Georgia")}, .hidden = true},
+        {.layout = 5, .shapes = {ShapeSpec::textBox({RunSpec{.text = "Link", .hyperlink = "https://old.example/"}})}}};
     deck.coreProperties = std::map<std::string, std::string>{{"dc:title", "Old title"}};
     const fs::path source = deck.writeTo(folder / "deck.pptx");
     const auto document = PresentationDocument::open(source);
@@ -251,7 +233,8 @@ TEST(RepairCopy, FullPlanChangesOnlyWhatItNames)
     EXPECT_EQ(report.changedParts, (std::vector<PresentationLocation>{whole(PresentationPartKind::slide, 1)}));
     ASSERT_EQ(report.preview.effects.size(), 2u);
     for (const auto& effect : report.preview.effects)
-        EXPECT_EQ(effect.sites, (std::vector<PresentationModel::RepairSite>{{whole(PresentationPartKind::slide, 1), 1}}));
+        EXPECT_EQ(effect.sites,
+                  (std::vector<PresentationModel::RepairSite>{{whole(PresentationPartKind::slide, 1), 1}}));
     EXPECT_EQ(report.preview.revealedSlides, (std::vector<std::int64_t>{2}));
     EXPECT_EQ(report.preview.propertyEffects.size(), 1u);
     EXPECT_EQ(report.preview.linkEffects.size(), 1u);
@@ -271,10 +254,11 @@ TEST(RepairCopy, FullPlanChangesOnlyWhatItNames)
         else
             EXPECT_EQ(storedRecord(copy.archive(), name), storedRecord(before, name)) << name;
     }
-    EXPECT_EQ(changed, (std::set<std::string>{"[Content_Types].xml", "docProps/core.xml", "ppt/_rels/presentation.xml.rels",
-                                              "ppt/presentation.xml", "ppt/slides/_rels/slide3.xml.rels",
-                                              "ppt/slides/slide1.xml", "ppt/slides/slide2.xml"}));
-    EXPECT_EQ(gone.size(), 14u); // two masters with two layouts each, their themes and relationship parts
+    EXPECT_EQ(changed,
+              (std::set<std::string>{"[Content_Types].xml", "docProps/core.xml", "ppt/_rels/presentation.xml.rels",
+                                     "ppt/presentation.xml", "ppt/slides/_rels/slide3.xml.rels",
+                                     "ppt/slides/slide1.xml", "ppt/slides/slide2.xml"}));
+    EXPECT_EQ(gone.size(), 14u);  // two masters with two layouts each, their themes and relationship parts
 
     const auto outline = copy.masterOutline();
     ASSERT_EQ(outline.size(), 1u);
@@ -292,36 +276,34 @@ TEST(RepairCopy, FullPlanChangesOnlyWhatItNames)
     const auto inventory = copy.inspect();
     std::set<std::string> fonts, languages;
     for (const auto& font : inventory.fonts) {
-        if (const auto* named = font.reference.namedValue())
-            fonts.insert(named->rawValue);
+        if (const auto* named = font.reference.namedValue()) fonts.insert(named->rawValue);
     }
-    for (const auto& language : inventory.languages)
-        languages.insert(language.tag.rawValue);
+    for (const auto& language : inventory.languages) languages.insert(language.tag.rawValue);
     EXPECT_EQ(fonts, (std::set<std::string>{"Inter", "Georgia"}));
     EXPECT_EQ(languages, (std::set<std::string>{"en-US"}));
 }
 
 // Parts the master step removes still run through the typography engine and the other steps,
 // but nothing of theirs reaches the preview: no sites, counts, skips, theme or link effects.
-TEST(RepairPreview, RemovedPartsReportNothing)
-{
+TEST(RepairPreview, RemovedPartsReportNothing) {
     PresentationBuilder deck;
     MasterSpec leaving;
-    leaving.theme.major.latin = leaving.theme.minor.latin = "Arial"; // normalising Arial is ambiguous here
-    leaving.layouts = {{"Title Slide", "title",
+    leaving.theme.major.latin = leaving.theme.minor.latin = "Arial";  // normalising Arial is ambiguous here
+    leaving.layouts = {{"Title Slide",
+                        "title",
                         {text("Arial"), ShapeSpec::textBox({RunSpec{.text = "Site", .hyperlink = "https://old/"}})}}};
     deck.masters.push_back(leaving);
     deck.slides = {{.shapes = {text("Arial")}}};
     RepairPlan plan;
     plan.rules = {replaceFont("Arial", "Inter"), normalize(),
-                  RepairRule{RepairRule::BulkFont{PresentationModel::TypographyRole::heading,
-                                                  PresentationModel::TypographyScript::western, std::nullopt,
-                                                  PresentationModel::FontDestination::named(Themes::FontName("Inter"))}}};
+                  RepairRule{RepairRule::BulkFont{
+                      PresentationModel::TypographyRole::heading, PresentationModel::TypographyScript::western,
+                      std::nullopt, PresentationModel::FontDestination::named(Themes::FontName("Inter"))}}};
     plan.linkChanges = {{"ppt/slideLayouts/slideLayout3.xml", "rId2", "https://new/"}};
     plan.masterRemovals = {2};
 
     const auto preview = openDeck(deck).preview(plan);
-    ASSERT_EQ(preview.themeEffects.size(), 1u); // both themes' heading fonts change; theme 2 goes
+    ASSERT_EQ(preview.themeEffects.size(), 1u);  // both themes' heading fonts change; theme 2 goes
     EXPECT_EQ(preview.themeEffects[0].masterIndex, 1);
     EXPECT_TRUE(preview.linkEffects.empty());
     ASSERT_EQ(preview.effects.size(), 3u);
@@ -342,23 +324,22 @@ TEST(RepairPreview, RemovedPartsReportNothing)
     }
 }
 
-TEST(RepairPreview, SkipsMergedByReasonAndFont)
-{
+TEST(RepairPreview, SkipsMergedByReasonAndFont) {
     struct Case {
-        std::vector<int> layouts; // per slide: 1 is on master 1 (Beta themed), 3 on master 2 (Alpha themed)
+        std::vector<int> layouts;  // per slide: 1 is on master 1 (Beta themed), 3 on master 2 (Alpha themed)
         std::vector<NormalizationSkip> expected;
     };
     using Reason = NormalizationSkip::Reason;
     const NormalizationSkip alpha{Reason::ambiguousRole, Themes::FontName("Alpha"), 1};
     const NormalizationSkip beta{Reason::ambiguousRole, Themes::FontName("Beta"), 1};
-    const NormalizationSkip noTheme{Reason::partHasNoTheme, std::nullopt, 1}; // the presentation part's
+    const NormalizationSkip noTheme{Reason::partHasNoTheme, std::nullopt, 1};  // the presentation part's
     auto counted = [](NormalizationSkip skip, std::int64_t count) {
         skip.count = count;
         return skip;
     };
     const Case cases[] = {
-        {{1, 3}, {noTheme, alpha, beta}}, // equal counts: by font name (none first), whatever came first
-        {{1, 3, 1}, {counted(beta, 2), noTheme, alpha}}, // larger count first
+        {{1, 3}, {noTheme, alpha, beta}},  // equal counts: by font name (none first), whatever came first
+        {{1, 3, 1}, {counted(beta, 2), noTheme, alpha}},  // larger count first
         {{3, 1, 3, 1, 1}, {counted(beta, 3), counted(alpha, 2), noTheme}},
     };
     for (const auto& c : cases) {
@@ -376,11 +357,11 @@ TEST(RepairPreview, SkipsMergedByReasonAndFont)
 }
 
 // A new font scheme for a theme whose fonts a bulk rule also rewrites: two changes of one value.
-TEST(RepairPreview, ThemeChangeAndThemeFontRewriteConflict)
-{
+TEST(RepairPreview, ThemeChangeAndThemeFontRewriteConflict) {
     PresentationBuilder deck;
     deck.slides = {{.shapes = {text("Arial")}}};
-    Themes::ThemeFontScheme fonts{Themes::ThemeID("ppt/theme/theme1.xml#fonts"), "Brand",
+    Themes::ThemeFontScheme fonts{Themes::ThemeID("ppt/theme/theme1.xml#fonts"),
+                                  "Brand",
                                   {Themes::FontName("Brand Head"), std::nullopt, std::nullopt, {}},
                                   {Themes::FontName("Brand Body"), std::nullopt, std::nullopt, {}}};
     RepairPlan plan;
@@ -390,21 +371,21 @@ TEST(RepairPreview, ThemeChangeAndThemeFontRewriteConflict)
                                                   PresentationModel::FontDestination::named(Themes::FontName("X"))}}};
     const auto document = openDeck(deck);
     const auto error = themeErrorOf([&] { document.preview(plan); });
-    EXPECT_EQ(error, PresentationThemeError::validationFailed("the fonts of ppt/theme/theme1.xml are both replaced by a "
-                                                              "theme change and changed by a bulk font rule"));
+    EXPECT_EQ(error,
+              PresentationThemeError::validationFailed("the fonts of ppt/theme/theme1.xml are both replaced by a "
+                                                       "theme change and changed by a bulk font rule"));
 
-    plan.rules.clear(); // either change alone is fine
+    plan.rules.clear();  // either change alone is fine
     EXPECT_EQ(themeErrorOf([&] { document.preview(plan); }), std::nullopt);
 }
 
 // Skips equal in count and font keep the order in which their parts come in the job list, so one
 // plan gives the same preview on every run, however the part tasks finish.
-TEST(RepairPreview, SkipTiesFollowJobOrder)
-{
+TEST(RepairPreview, SkipTiesFollowJobOrder) {
     using Reason = NormalizationSkip::Reason;
     const NormalizationSkip symbol{Reason::symbolSlot, Themes::FontName("Beta"), 1};
     const NormalizationSkip ambiguous{Reason::ambiguousRole, Themes::FontName("Beta"), 1};
-    const NormalizationSkip noTheme{Reason::partHasNoTheme, std::nullopt, 1}; // the presentation part's
+    const NormalizationSkip noTheme{Reason::partHasNoTheme, std::nullopt, 1};  // the presentation part's
     const RunSpec symbolRun{.text = "Symbol", .sym = "Beta"};
     const RunSpec latinRun{.text = "Latin", .latin = "Beta"};
     const std::pair<std::vector<RunSpec>, std::vector<NormalizationSkip>> cases[] = {
@@ -414,8 +395,7 @@ TEST(RepairPreview, SkipTiesFollowJobOrder)
     for (const auto& [runs, expected] : cases) {
         PresentationBuilder deck;
         deck.masters[0].theme.major.latin = deck.masters[0].theme.minor.latin = "Beta";
-        for (const auto& run : runs)
-            deck.slides.push_back({.shapes = {ShapeSpec::textBox({run})}});
+        for (const auto& run : runs) deck.slides.push_back({.shapes = {ShapeSpec::textBox({run})}});
         RepairPlan plan;
         plan.rules = {normalize()};
         const auto document = openDeck(deck);
@@ -425,8 +405,7 @@ TEST(RepairPreview, SkipTiesFollowJobOrder)
 }
 
 // A diagram's data part and its drawing part are one place: their counts add up to one site.
-TEST(RepairPreview, DiagramDataAndDrawingCountAsOnePlace)
-{
+TEST(RepairPreview, DiagramDataAndDrawingCountAsOnePlace) {
     PresentationBuilder deck;
     deck.slides = {{.diagrams = {DiagramSpec{.runs = {{.text = "Step", .latin = "Arial"}}, .writesDrawing = true}}}};
     RepairPlan plan;
@@ -439,20 +418,21 @@ TEST(RepairPreview, DiagramDataAndDrawingCountAsOnePlace)
 
 // In a theme only the object defaults are typography; the font scheme is the theme's own and
 // stays. A theme without object defaults contributes nothing.
-TEST(RepairPreview, ThemesAreSearchedOnlyInTheirObjectDefaults)
-{
+TEST(RepairPreview, ThemesAreSearchedOnlyInTheirObjectDefaults) {
     PresentationBuilder deck;
     deck.masters[0].theme.major.latin = "Arial";
     deck.masters.push_back(MasterSpec{});
     deck.masters[1].theme.major.latin = "Arial";
-    const std::string defaults = "<a:objectDefaults><a:txDef><a:spPr/><a:bodyPr/><a:lstStyle><a:lvl1pPr>"
-                                 "<a:defRPr><a:latin typeface=\"Arial\"/></a:defRPr></a:lvl1pPr></a:lstStyle>"
-                                 "</a:txDef></a:objectDefaults>";
+    const std::string defaults =
+        "<a:objectDefaults><a:txDef><a:spPr/><a:bodyPr/><a:lstStyle><a:lvl1pPr>"
+        "<a:defRPr><a:latin typeface=\"Arial\"/></a:defRPr></a:lvl1pPr></a:lstStyle>"
+        "</a:txDef></a:objectDefaults>";
     auto withDefaults = [](std::string theme, const std::string& replacement) {
         const std::string empty = "<a:objectDefaults/>";
         return theme.replace(theme.find(empty), empty.size(), replacement);
     };
-    deck.overrides["ppt/theme/theme1.xml"] = withDefaults(PresentationTestSupport::themeXML(deck.masters[0].theme), defaults);
+    deck.overrides["ppt/theme/theme1.xml"] =
+        withDefaults(PresentationTestSupport::themeXML(deck.masters[0].theme), defaults);
     deck.overrides["ppt/theme/theme2.xml"] = withDefaults(PresentationTestSupport::themeXML(deck.masters[1].theme), "");
     RepairPlan plan;
     plan.rules = {replaceFont("Arial", "Inter")};
@@ -476,18 +456,18 @@ TEST(RepairPreview, ThemesAreSearchedOnlyInTheirObjectDefaults)
 
 // A slide placeholder known only by its index takes its role from the placeholder of that index
 // on the slide's own layout; a slide on another layout, or on none, leaves the text unclassified.
-TEST(RepairPreview, SlidesInheritPlaceholderRolesFromTheirLayout)
-{
+TEST(RepairPreview, SlidesInheritPlaceholderRolesFromTheirLayout) {
     PresentationBuilder deck;
     deck.masters[0].layouts[1].shapes = {ShapeSpec::placeholder("body", {RunSpec{.text = "Body"}}, 2)};
-    ShapeSpec byIndex{.name = "Content", .placeholderIndex = 2,
+    ShapeSpec byIndex{.name = "Content",
+                      .placeholderIndex = 2,
                       .paragraphs = {{.runs = {RunSpec{.text = "Text", .latin = "Arial", .lang = "en-US"}}}}};
-    deck.slides = {{.layout = 1, .shapes = {byIndex}}, {.layout = 2, .shapes = {byIndex}},
-                   {.layout = 0, .shapes = {byIndex}}};
+    deck.slides = {
+        {.layout = 1, .shapes = {byIndex}}, {.layout = 2, .shapes = {byIndex}}, {.layout = 0, .shapes = {byIndex}}};
     RepairPlan plan;
-    plan.rules = {RepairRule{RepairRule::BulkFont{PresentationModel::TypographyRole::body,
-                                                  PresentationModel::TypographyScript::western, std::nullopt,
-                                                  PresentationModel::FontDestination::named(Themes::FontName("Georgia"))}}};
+    plan.rules = {RepairRule{
+        RepairRule::BulkFont{PresentationModel::TypographyRole::body, PresentationModel::TypographyScript::western,
+                             std::nullopt, PresentationModel::FontDestination::named(Themes::FontName("Georgia"))}}};
 
     const auto preview = openDeck(deck).preview(plan);
     ASSERT_EQ(preview.effects.size(), 1u);
@@ -501,27 +481,26 @@ TEST(RepairPreview, SlidesInheritPlaceholderRolesFromTheirLayout)
 
 // The steps run in a fixed order and the first refusal ends the pass. With a fault planted for
 // every step, the pass reports each step's own refusal in turn as the earlier faults are mended.
-TEST(RepairPass, StepsRunInTheirFixedOrder)
-{
+TEST(RepairPass, StepsRunInTheirFixedOrder) {
     PresentationBuilder deck;
     deck.slides = {{.shapes = {text("Arial", "en-GB")}}};
     const auto document = openDeck(deck);
 
     RepairPlan plan;
     plan.themeChanges = {{9, std::nullopt, std::nullopt}};
-    plan.rules = {RepairRule{RepairRule::BulkFont{PresentationModel::TypographyRole::heading,
-                                                  PresentationModel::TypographyScript::western, std::nullopt,
-                                                  PresentationModel::FontDestination::named(Themes::FontName("Geo\x02rgia"))}},
+    plan.rules = {RepairRule{RepairRule::BulkFont{
+                      PresentationModel::TypographyRole::heading, PresentationModel::TypographyScript::western,
+                      std::nullopt, PresentationModel::FontDestination::named(Themes::FontName("Geo\x02rgia"))}},
                   replaceLanguage("en-GB", "en\x01")};
     plan.linkChanges = {{"ppt/slides/slide1.xml", "rId99", "https://new.example/"}};
     plan.propertyChanges = {{DocumentProperties::Field::title, "Bad\x01title"}};
     plan.masterRemovals = {7};
-    plan.slidesToReveal = {1}; // slide 1 is not hidden
+    plan.slidesToReveal = {1};  // slide 1 is not hidden
 
     struct Step {
         const char* name;
-        std::function<void()> run;  // the step alone, on the plan as it stands
-        std::function<void()> mend; // takes the step's fault out of the plan
+        std::function<void()> run;   // the step alone, on the plan as it stands
+        std::function<void()> mend;  // takes the step's fault out of the plan
     };
     const Step steps[] = {
         {"theme changes", [&] { document.themeChangePatches(plan); }, [&] { plan.themeChanges.clear(); }},

@@ -26,13 +26,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool run(const std::string& command)
-{
+bool run(const std::string& command) {
     return std::system(("(" + command + ") >/dev/null 2>&1").c_str()) == 0;
 }
 
-std::string quoted(const fs::path& path)
-{
+std::string quoted(const fs::path& path) {
     return "'" + path.string() + "'";
 }
 
@@ -42,8 +40,7 @@ struct OfficeCase {
     RepairPlan plan;
 };
 
-std::vector<OfficeCase> cases()
-{
+std::vector<OfficeCase> cases() {
     const RunSpec title{.text = "Quarterly review", .latin = "Arial", .lang = "en-GB"};
     const RunSpec body{.text = "Numbers went up", .latin = "Arial", .ea = "MS Gothic", .lang = "ja-JP"};
 
@@ -79,11 +76,10 @@ std::vector<OfficeCase> cases()
     return {typography, masters, rich};
 }
 
-} // namespace
+}  // namespace
 
 // The copies are written (and reopened) even without an office suite; only the conversion skips.
-TEST(RepairedCopyInOffice, ConvertsToPDF)
-{
+TEST(RepairedCopyInOffice, ConvertsToPDF) {
     std::string pattern = (fs::temp_directory_path() / "repaired-office-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     const fs::path folder = pattern;

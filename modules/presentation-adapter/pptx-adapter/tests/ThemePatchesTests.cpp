@@ -33,16 +33,14 @@ namespace {
 const std::string theme1 = "ppt/theme/theme1.xml";
 using Changes = std::vector<std::pair<std::string, std::string>>;
 
-std::string textOf(const Bytes& bytes)
-{
+std::string textOf(const Bytes& bytes) {
     return {bytes.begin(), bytes.end()};
 }
 
 // The theme part with the step's patches applied must parse and equal the original with exactly
 // the named texts replaced.
 void expectOnlyChanged(const PresentationDocument& document, const ThemePatches& result, const std::string& path,
-                       const Changes& changes)
-{
+                       const Changes& changes) {
     const Bytes original = document.readPart(path);
     const auto patches = result.patches.contains(path) ? result.patches.at(path) : std::vector<OOXMLCore::XMLPatch>{};
     const std::string patched = textOf(OOXMLCore::XMLPatcher::apply(patches, original, path));
@@ -59,40 +57,34 @@ void expectOnlyChanged(const PresentationDocument& document, const ThemePatches&
 }
 
 // The text of the first element with this name, start tag through end tag.
-std::string elementText(const std::string& text, const std::string& name)
-{
+std::string elementText(const std::string& text, const std::string& name) {
     const auto start = text.find("<" + name);
     const std::string end = "</" + name + ">";
     return text.substr(start, text.find(end, start) + end.size() - start);
 }
 
-FontDestination named(const char* name)
-{
+FontDestination named(const char* name) {
     return FontDestination::named(FontName(name));
 }
 
 RepairRule bulkFont(TypographyRole role, TypographyScript script, FontDestination to,
-                    std::optional<FontDestination> source = std::nullopt)
-{
+                    std::optional<FontDestination> source = std::nullopt) {
     return {RepairRule::BulkFont{role, script, std::move(source), std::move(to)}};
 }
 
-RepairPlan plan(std::vector<RepairRule> rules, std::vector<ThemeChange> changes = {})
-{
+RepairPlan plan(std::vector<RepairRule> rules, std::vector<ThemeChange> changes = {}) {
     RepairPlan result;
     result.rules = std::move(rules);
     result.themeChanges = std::move(changes);
     return result;
 }
 
-ThemeSlotChange slotChange(Slot slot, const char* before, const char* after)
-{
+ThemeSlotChange slotChange(Slot slot, const char* before, const char* after) {
     return {std::move(slot), before, after};
 }
 
 // Masters 1 and 3 share theme1, master 2 has theme2.
-PresentationBuilder threeMasters()
-{
+PresentationBuilder threeMasters() {
     PresentationBuilder deck;
     deck.masters.push_back({});
     deck.masters.push_back({});
@@ -100,16 +92,14 @@ PresentationBuilder threeMasters()
     return deck;
 }
 
-ThemeChange newSchemesFor(const PresentationDocument& document, std::int64_t master)
-{
+ThemeChange newSchemesFor(const PresentationDocument& document, std::int64_t master) {
     const auto location = document.masterThemeLocations().at(static_cast<std::size_t>(master - 1));
     return {master, location.fonts, location.colors};
 }
 
-} // namespace
+}  // namespace
 
-TEST(ThemeChangePatches, RefusesChangesThePresentationCannotTake)
-{
+TEST(ThemeChangePatches, RefusesChangesThePresentationCannotTake) {
     const auto document = openDeck(threeMasters());
     const ThemeChange first = newSchemesFor(document, 1);
     const ThemeChange second = newSchemesFor(document, 2);
@@ -128,14 +118,14 @@ TEST(ThemeChangePatches, RefusesChangesThePresentationCannotTake)
              "Master 2 and Master 2 share one theme, so they cannot be given different themes.")},
         {{second, fourth}, PresentationThemeError::invalidPackage("no slide master 4 in this presentation")},
         {{unwritable},
-         PresentationThemeError::validationFailed("the major Latin typeface holds a character that XML does not allow")},
+         PresentationThemeError::validationFailed(
+             "the major Latin typeface holds a character that XML does not allow")},
     };
     for (const auto& [changes, error] : cases)
         EXPECT_EQ(themeErrorOf([&] { document.themeChangePatches(plan({}, changes)); }), error);
 }
 
-TEST(ThemeChangePatches, ReplacesTheSchemeElementsWhole)
-{
+TEST(ThemeChangePatches, ReplacesTheSchemeElementsWhole) {
     const auto document = openDeck(threeMasters());
     const auto locations = document.masterThemeLocations();
     ThemeChange colorsOnly{1, std::nullopt, locations[0].colors};
@@ -146,8 +136,9 @@ TEST(ThemeChangePatches, ReplacesTheSchemeElementsWhole)
     const ThemePatches result = document.themeChangePatches(plan({}, {fontsUnchanged, colorsOnly}));
 
     const std::string before1 = textOf(document.readPart(theme1));
-    expectOnlyChanged(document, result, theme1,
-                      {{elementText(before1, "a:clrScheme"), Themes::SchemeFileCodec::colorSchemeElement(*colorsOnly.colors)}});
+    expectOnlyChanged(
+        document, result, theme1,
+        {{elementText(before1, "a:clrScheme"), Themes::SchemeFileCodec::colorSchemeElement(*colorsOnly.colors)}});
     const std::string before2 = textOf(document.readPart("ppt/theme/theme2.xml"));
     expectOnlyChanged(document, result, "ppt/theme/theme2.xml",
                       {{elementText(before2, "a:fontScheme"),
@@ -159,8 +150,7 @@ TEST(ThemeChangePatches, ReplacesTheSchemeElementsWhole)
                   {2, {}, {}}}));
 }
 
-TEST(ThemeChangePatches, ThemeWithoutDrawingMLPrefixHasNoSchemeToReplace)
-{
+TEST(ThemeChangePatches, ThemeWithoutDrawingMLPrefixHasNoSchemeToReplace) {
     PresentationBuilder deck;
     std::string theme = PresentationTestSupport::themeXML(ThemeSpec{});
     for (const auto& [from, to] : Changes{{"<a:", "<t:"}, {"</a:", "</t:"}, {"xmlns:a=", "xmlns:t="}}) {
@@ -175,8 +165,8 @@ TEST(ThemeChangePatches, ThemeWithoutDrawingMLPrefixHasNoSchemeToReplace)
 
     EXPECT_EQ(themeErrorOf([&] { document.themeChangePatches(plan({}, {newSchemesFor(document, 1)})); }),
               PresentationThemeError::invalidTheme(theme1, "no fontScheme in themeElements"));
-    const ThemePatches rewrite =
-        document.themeFontPatches(plan({bulkFont(TypographyRole::heading, TypographyScript::western, named("Georgia"))}));
+    const ThemePatches rewrite = document.themeFontPatches(
+        plan({bulkFont(TypographyRole::heading, TypographyScript::western, named("Georgia"))}));
     EXPECT_EQ(rewrite, (ThemePatches{{{theme1, {}}}, {}}));
 }
 
@@ -189,15 +179,13 @@ struct RewriteCase {
     std::vector<ThemeSlotChange> slots;
 };
 
-void PrintTo(const RewriteCase& c, std::ostream* out)
-{
+void PrintTo(const RewriteCase& c, std::ostream* out) {
     *out << c.name;
 }
 
 class ThemeFontPatchesTest : public testing::TestWithParam<RewriteCase> {};
 
-TEST_P(ThemeFontPatchesTest, RewritesTheSelectedThemeFonts)
-{
+TEST_P(ThemeFontPatchesTest, RewritesTheSelectedThemeFonts) {
     const RewriteCase& c = GetParam();
     PresentationBuilder deck;
     deck.masters[0].theme.major = c.major;
@@ -254,20 +242,22 @@ INSTANTIATE_TEST_SUITE_P(
                               FontDestination::theme(ThemeFontRole::minor))},
                     {{"typeface=\"Calibri Light\"", "typeface=\"\""}},
                     {slotChange(Slot::font(ThemeFontRole::major, FontScript::latin), "Calibri Light", "")}},
-        RewriteCase{"OtherScriptRewritesEastAsianComplexAndSupplemental",
-                    {"Calibri Light", "", "Arial", {{"Hang", "Batang"}}},
-                    {"Calibri", "SimSun", "", {}},
-                    {bulkFont(TypographyRole::heading, TypographyScript::other, named("Noto Sans")),
-                     bulkFont(TypographyRole::body, TypographyScript::other, named("Noto Serif"))},
-                    {{"typeface=\"Arial\"", "typeface=\"Noto Sans\""},
-                     {"typeface=\"Batang\"", "typeface=\"Noto Sans\""},
-                     {"typeface=\"SimSun\"", "typeface=\"Noto Serif\""},
-                     {"<a:minorFont><a:latin typeface=\"Calibri\"/><a:ea typeface=\"Noto Serif\"/><a:cs typeface=\"\"/>",
-                      "<a:minorFont><a:latin typeface=\"Calibri\"/><a:ea typeface=\"Noto Serif\"/><a:cs typeface=\"Noto Serif\"/>"}},
-                    {slotChange(Slot::font(ThemeFontRole::major, FontScript::complexScript), "Arial", "Noto Sans"),
-                     slotChange(Slot::supplemental(ThemeFontRole::major, "Hang"), "Batang", "Noto Sans"),
-                     slotChange(Slot::font(ThemeFontRole::minor, FontScript::eastAsian), "SimSun", "Noto Serif"),
-                     slotChange(Slot::font(ThemeFontRole::minor, FontScript::complexScript), "", "Noto Serif")}},
+        RewriteCase{
+            "OtherScriptRewritesEastAsianComplexAndSupplemental",
+            {"Calibri Light", "", "Arial", {{"Hang", "Batang"}}},
+            {"Calibri", "SimSun", "", {}},
+            {bulkFont(TypographyRole::heading, TypographyScript::other, named("Noto Sans")),
+             bulkFont(TypographyRole::body, TypographyScript::other, named("Noto Serif"))},
+            {{"typeface=\"Arial\"", "typeface=\"Noto Sans\""},
+             {"typeface=\"Batang\"", "typeface=\"Noto Sans\""},
+             {"typeface=\"SimSun\"", "typeface=\"Noto Serif\""},
+             {"<a:minorFont><a:latin typeface=\"Calibri\"/><a:ea typeface=\"Noto Serif\"/><a:cs typeface=\"\"/>",
+              "<a:minorFont><a:latin typeface=\"Calibri\"/><a:ea typeface=\"Noto Serif\"/><a:cs typeface=\"Noto "
+              "Serif\"/>"}},
+            {slotChange(Slot::font(ThemeFontRole::major, FontScript::complexScript), "Arial", "Noto Sans"),
+             slotChange(Slot::supplemental(ThemeFontRole::major, "Hang"), "Batang", "Noto Sans"),
+             slotChange(Slot::font(ThemeFontRole::minor, FontScript::eastAsian), "SimSun", "Noto Serif"),
+             slotChange(Slot::font(ThemeFontRole::minor, FontScript::complexScript), "", "Noto Serif")}},
         RewriteCase{"RoleOtherAndLanguageRulesLeaveThemesAlone",
                     {"Calibri Light", "", "", {}},
                     {"Calibri", "", "", {}},
@@ -278,8 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {}}),
     [](const testing::TestParamInfo<RewriteCase>& param) { return std::string(param.param.name); });
 
-TEST(ThemeFontPatches, SharedThemeIsRewrittenOnceForTheFirstMaster)
-{
+TEST(ThemeFontPatches, SharedThemeIsRewrittenOnceForTheFirstMaster) {
     const auto document = openDeck(threeMasters());
     const ThemePatches result =
         document.themeFontPatches(plan({bulkFont(TypographyRole::body, TypographyScript::western, named("Aptos"))}));
@@ -290,8 +279,7 @@ TEST(ThemeFontPatches, SharedThemeIsRewrittenOnceForTheFirstMaster)
     EXPECT_EQ(result.effects, (std::vector<ThemeEffect>{{1, {3}, {change}}, {2, {}, {change}}}));
 }
 
-TEST(ThemeFontPatches, ConflictsInsideThePlanAreRefused)
-{
+TEST(ThemeFontPatches, ConflictsInsideThePlanAreRefused) {
     PresentationBuilder deck;
     deck.masters[0].theme.major = {"Calibri Light", "", "", {}};
     const auto document = openDeck(deck);
@@ -312,8 +300,8 @@ TEST(ThemeFontPatches, ConflictsInsideThePlanAreRefused)
              "two rules of the plan add a Japanese font to the heading fonts of ppt/theme/theme1.xml")},
         {plan({bulkFont(TypographyRole::body, TypographyScript::western, named("Aptos")),
                bulkFont(TypographyRole::body, TypographyScript::western, named("Inter"), named("Calibri"))}),
-         PresentationThemeError::validationFailed("two changes of the plan meet at byte " +
-                                                  std::to_string(minorLatin) + " of ppt/theme/theme1.xml")},
+         PresentationThemeError::validationFailed("two changes of the plan meet at byte " + std::to_string(minorLatin) +
+                                                  " of ppt/theme/theme1.xml")},
         {plan({bulkFont(TypographyRole::heading, TypographyScript::western, named("Geo\x02rgia"))}),
          PresentationThemeError::validationFailed("the new font of rule 1 holds a character that XML does not allow")},
     };

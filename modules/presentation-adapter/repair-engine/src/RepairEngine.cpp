@@ -20,25 +20,22 @@ using PresentationModel::TypographyScript;
 
 namespace {
 
-bool isBulk(const RepairRule& rule)
-{
+bool isBulk(const RepairRule& rule) {
     return std::holds_alternative<RepairRule::BulkFont>(rule.value) ||
            std::holds_alternative<RepairRule::BulkLanguage>(rule.value);
 }
 
-} // namespace
+}  // namespace
 
 PartResult patches(const PresentationModel::RepairPlan& plan, std::span<const std::uint8_t> data,
                    const std::string& partPath, const std::optional<Themes::ThemeFontScheme>& theme,
-                   const std::optional<OOXMLCore::ByteRange>& within, const PlaceholderRoles& inherited)
-{
+                   const std::optional<OOXMLCore::ByteRange>& within, const PlaceholderRoles& inherited) {
     PartResult result;
     result.counts.assign(plan.rules.size(), 0);
 
     std::vector<BulkRule> bulkRules;
     for (std::size_t index = 0; index < plan.rules.size(); ++index) {
-        if (isBulk(plan.rules[index]))
-            bulkRules.push_back({index, &plan.rules[index]});
+        if (isBulk(plan.rules[index])) bulkRules.push_back({index, &plan.rules[index]});
     }
     if (!bulkRules.empty())
         TypographyWalk(plan, std::move(bulkRules), partPath, theme, within, inherited, result).run(data);
@@ -61,90 +58,72 @@ PartResult patches(const PresentationModel::RepairPlan& plan, std::span<const st
     return result;
 }
 
-PlaceholderRoles placeholderRoles(std::span<const std::uint8_t> data, const std::string& partPath)
-{
+PlaceholderRoles placeholderRoles(std::span<const std::uint8_t> data, const std::string& partPath) {
     static const OOXMLCore::NameSet attributes{"idx", "type"};
     static const OOXMLCore::NameSet elements{"p:ph"};
     PlaceholderRoles roles;
-    OOXMLCore::XMLTokenizer::walk(data, partPath, attributes, elements, [&](const OOXMLCore::XMLTokenizer::Event& event) {
-        const auto* tag = std::get_if<OOXMLCore::XMLTokenizer::StartTag>(&event);
-        if (!tag || tag->name != "p:ph")
-            return;
-        std::string key = "0";
-        std::optional<std::string_view> type;
-        for (const auto& attribute : tag->attributes) {
-            if (attribute.name == "idx")
-                key = attribute.value;
-            else if (attribute.name == "type")
-                type = attribute.value;
-        }
-        const TypographyRole role = typographyRole(type);
-        const auto [entry, inserted] = roles.try_emplace(std::move(key), role);
-        if (!inserted && entry->second != role)
-            entry->second = TypographyRole::other;
-    });
+    OOXMLCore::XMLTokenizer::walk(data, partPath, attributes, elements,
+                                  [&](const OOXMLCore::XMLTokenizer::Event& event) {
+                                      const auto* tag = std::get_if<OOXMLCore::XMLTokenizer::StartTag>(&event);
+                                      if (!tag || tag->name != "p:ph") return;
+                                      std::string key = "0";
+                                      std::optional<std::string_view> type;
+                                      for (const auto& attribute : tag->attributes) {
+                                          if (attribute.name == "idx")
+                                              key = attribute.value;
+                                          else if (attribute.name == "type")
+                                              type = attribute.value;
+                                      }
+                                      const TypographyRole role = typographyRole(type);
+                                      const auto [entry, inserted] = roles.try_emplace(std::move(key), role);
+                                      if (!inserted && entry->second != role) entry->second = TypographyRole::other;
+                                  });
     return roles;
 }
 
 AppliedPart apply(const PresentationModel::RepairPlan& plan, std::span<const std::uint8_t> data,
                   const std::string& partPath, const std::optional<Themes::ThemeFontScheme>& theme,
-                  const std::optional<OOXMLCore::ByteRange>& within)
-{
+                  const std::optional<OOXMLCore::ByteRange>& within) {
     PartResult result = patches(plan, data, partPath, theme, within, {});
     AppliedPart applied{std::nullopt, std::move(result.counts), std::move(result.skips)};
-    if (!result.patches.empty())
-        applied.data = OOXMLCore::XMLPatcher::apply(result.patches, data, partPath);
+    if (!result.patches.empty()) applied.data = OOXMLCore::XMLPatcher::apply(result.patches, data, partPath);
     return applied;
 }
 
-TypographyRole typographyRole(std::optional<std::string_view> placeholderType)
-{
-    if (placeholderType == "title" || placeholderType == "ctrTitle")
-        return TypographyRole::heading;
-    if (placeholderType == "body" || placeholderType == "subTitle")
-        return TypographyRole::body;
+TypographyRole typographyRole(std::optional<std::string_view> placeholderType) {
+    if (placeholderType == "title" || placeholderType == "ctrTitle") return TypographyRole::heading;
+    if (placeholderType == "body" || placeholderType == "subTitle") return TypographyRole::body;
     return TypographyRole::other;
 }
 
-TypographyScript typographyScript(std::string_view language)
-{
+TypographyScript typographyScript(std::string_view language) {
     const auto start = language.find_first_not_of('-');
-    if (start == std::string_view::npos)
-        return TypographyScript::other;
+    if (start == std::string_view::npos) return TypographyScript::other;
     const std::string_view piece = language.substr(start, language.find('-', start) - start);
     auto is = [piece](std::string_view lower) {
         return std::ranges::equal(piece, lower, [](char a, char b) {
             return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
         });
     };
-    if (is("ja"))
-        return TypographyScript::japanese;
-    if (is("en"))
-        return TypographyScript::western;
+    if (is("ja")) return TypographyScript::japanese;
+    if (is("en")) return TypographyScript::western;
     return TypographyScript::other;
 }
 
-const OOXMLCore::NameSet& fontElements()
-{
+const OOXMLCore::NameSet& fontElements() {
     static const OOXMLCore::NameSet elements{"a:latin", "a:ea", "a:cs", "a:sym"};
     return elements;
 }
 
-std::optional<Themes::FontScript> fontScript(std::string_view element)
-{
-    if (element == "a:latin")
-        return Themes::FontScript::latin;
-    if (element == "a:ea")
-        return Themes::FontScript::eastAsian;
-    if (element == "a:cs")
-        return Themes::FontScript::complexScript;
-    if (element == "a:sym")
-        return Themes::FontScript::symbol;
+std::optional<Themes::FontScript> fontScript(std::string_view element) {
+    if (element == "a:latin") return Themes::FontScript::latin;
+    if (element == "a:ea") return Themes::FontScript::eastAsian;
+    if (element == "a:cs") return Themes::FontScript::complexScript;
+    if (element == "a:sym") return Themes::FontScript::symbol;
     return std::nullopt;
 }
 
-std::optional<std::string> themeToken(Themes::ThemeFontRole role, std::string_view element)
-{
+std::optional<std::string> themeToken(Themes::ThemeFontRole role, std::string_view element) {
     std::string_view suffix;
     if (element == "a:latin")
         suffix = "lt";
@@ -155,8 +134,7 @@ std::optional<std::string> themeToken(Themes::ThemeFontRole role, std::string_vi
     return (role == Themes::ThemeFontRole::major ? "+mj-" : "+mn-") + std::string(suffix);
 }
 
-std::vector<std::uint8_t> attributeValue(std::string_view text, std::uint8_t quote, std::string_view field)
-{
+std::vector<std::uint8_t> attributeValue(std::string_view text, std::uint8_t quote, std::string_view field) {
     if (Platform::firstNonXMLChar(text))
         throw PresentationThemeError::validationFailed(std::string(field) +
                                                        " holds a character that XML does not allow");
@@ -165,12 +143,10 @@ std::vector<std::uint8_t> attributeValue(std::string_view text, std::uint8_t quo
 
 // Mirrors the patcher's order and overlap test, so that a plan conflict is reported as such
 // before the patcher would call it malformed XML.
-void requireDisjoint(std::span<const OOXMLCore::XMLPatch> patches, const std::string& partPath)
-{
+void requireDisjoint(std::span<const OOXMLCore::XMLPatch> patches, const std::string& partPath) {
     std::vector<OOXMLCore::ByteRange> ranges;
     ranges.reserve(patches.size());
-    for (const auto& patch : patches)
-        ranges.push_back(patch.range);
+    for (const auto& patch : patches) ranges.push_back(patch.range);
     std::ranges::stable_sort(ranges, {}, &OOXMLCore::ByteRange::lower);
     for (std::size_t i = 1; i < ranges.size(); ++i) {
         if (ranges[i].lower < ranges[i - 1].upper)
@@ -179,4 +155,4 @@ void requireDisjoint(std::span<const OOXMLCore::XMLPatch> patches, const std::st
     }
 }
 
-} // namespace RepairEngine
+}  // namespace RepairEngine

@@ -15,47 +15,37 @@ const OOXMLCore::NameSet typefaceAttribute{"typeface"};
 const OOXMLCore::NameSet languageAttributes{"lang", "altLang"};
 const OOXMLCore::NameSet runPropertyElements{"a:rPr", "a:defRPr", "a:endParaRPr"};
 
-bool sameText(std::string_view a, std::string_view b)
-{
+bool sameText(std::string_view a, std::string_view b) {
     return Platform::canonicallyEqual(a, b);
 }
 
 // The theme typeface of a set for the slot of a font element; none for "a:sym".
-const std::optional<Themes::FontName>* slotFace(const Themes::ThemeFontSet& set, std::string_view element)
-{
-    if (element == "a:latin")
-        return &set.latin;
-    if (element == "a:ea")
-        return &set.eastAsian;
-    if (element == "a:cs")
-        return &set.complexScript;
+const std::optional<Themes::FontName>* slotFace(const Themes::ThemeFontSet& set, std::string_view element) {
+    if (element == "a:latin") return &set.latin;
+    if (element == "a:ea") return &set.eastAsian;
+    if (element == "a:cs") return &set.complexScript;
     return nullptr;
 }
 
-bool faceIs(const std::optional<Themes::FontName>* face, std::string_view value)
-{
+bool faceIs(const std::optional<Themes::FontName>* face, std::string_view value) {
     return face && *face && sameText((*face)->rawValue, value);
 }
 
-std::string ruleField(std::string_view what, std::size_t index)
-{
+std::string ruleField(std::string_view what, std::size_t index) {
     return "the new " + std::string(what) + " of rule " + std::to_string(index + 1);
 }
 
-} // namespace
+}  // namespace
 
 ScannedRules::ScannedRules(std::span<const std::uint8_t> data, const std::string& partPath,
                            const std::optional<Themes::ThemeFontScheme>& theme,
                            const std::optional<OOXMLCore::ByteRange>& within, PartResult& result)
-    : data_(data), partPath_(partPath), theme_(theme), within_(within), result_(result)
-{
-    for (const auto& patch : result_.patches)
-        claimed_.insert(patch.range);
+    : data_(data), partPath_(partPath), theme_(theme), within_(within), result_(result) {
+    for (const auto& patch : result_.patches) claimed_.insert(patch.range);
 }
 
 std::vector<XMLAttributeSite> ScannedRules::scan(const OOXMLCore::NameSet& elements,
-                                                 const OOXMLCore::NameSet& attributes) const
-{
+                                                 const OOXMLCore::NameSet& attributes) const {
     auto sites = OOXMLCore::XMLAttributeScanner::scan(data_, elements, attributes, partPath_);
     if (within_) {
         std::erase_if(sites, [this](const XMLAttributeSite& site) {
@@ -66,29 +56,23 @@ std::vector<XMLAttributeSite> ScannedRules::scan(const OOXMLCore::NameSet& eleme
 }
 
 void ScannedRules::patch(const XMLAttributeSite& site, std::string_view text, std::size_t index,
-                         std::string_view field)
-{
+                         std::string_view field) {
     result_.patches.push_back({site.valueRange, attributeValue(text, site.quote, field)});
     ++result_.counts[index];
 }
 
-void ScannedRules::skip(NormalizationSkip::Reason reason, std::optional<Themes::FontName> font)
-{
+void ScannedRules::skip(NormalizationSkip::Reason reason, std::optional<Themes::FontName> font) {
     result_.skips.push_back({reason, std::move(font), 1});
 }
 
-void ScannedRules::replaceFont(const PresentationModel::RepairRule::ReplaceFont& rule, std::size_t index)
-{
+void ScannedRules::replaceFont(const PresentationModel::RepairRule::ReplaceFont& rule, std::size_t index) {
     OOXMLCore::NameSet elements;
     for (const auto& element : fontElements()) {
-        if (rule.slots.contains(*fontScript(element)))
-            elements.insert(element);
+        if (rule.slots.contains(*fontScript(element))) elements.insert(element);
     }
-    if (elements.empty())
-        return;
+    if (elements.empty()) return;
     for (const XMLAttributeSite& site : scan(elements, typefaceAttribute)) {
-        if (!sameText(site.value, rule.from.rawValue))
-            continue;
+        if (!sameText(site.value, rule.from.rawValue)) continue;
         std::string text;
         if (const auto* role = rule.to.themeValue()) {
             const auto token = themeToken(*role, site.element);
@@ -101,32 +85,27 @@ void ScannedRules::replaceFont(const PresentationModel::RepairRule::ReplaceFont&
         } else {
             text = rule.to.namedValue()->rawValue;
         }
-        if (sameText(text, site.value))
-            continue;
+        if (sameText(text, site.value)) continue;
         patch(site, text, index, ruleField("font", index));
         claimed_.insert(site.valueRange);
     }
 }
 
-void ScannedRules::replaceLanguage(const PresentationModel::RepairRule::ReplaceLanguage& rule, std::size_t index)
-{
+void ScannedRules::replaceLanguage(const PresentationModel::RepairRule::ReplaceLanguage& rule, std::size_t index) {
     for (const XMLAttributeSite& site : scan(runPropertyElements, languageAttributes)) {
-        if (!sameText(site.value, rule.from.rawValue) || sameText(site.value, rule.to.rawValue))
-            continue;
+        if (!sameText(site.value, rule.from.rawValue) || sameText(site.value, rule.to.rawValue)) continue;
         patch(site, rule.to.rawValue, index, ruleField("language", index));
         claimed_.insert(site.valueRange);
     }
 }
 
-void ScannedRules::normalize(const PresentationModel::RepairRule::NormalizeFontsToTheme& rule, std::size_t index)
-{
+void ScannedRules::normalize(const PresentationModel::RepairRule::NormalizeFontsToTheme& rule, std::size_t index) {
     if (!theme_) {
         skip(NormalizationSkip::Reason::partHasNoTheme, std::nullopt);
         return;
     }
     for (const XMLAttributeSite& site : scan(fontElements(), typefaceAttribute)) {
-        if (site.value.empty())
-            continue;
+        if (site.value.empty()) continue;
         if (claimed_.contains(site.valueRange)) {
             skip(NormalizationSkip::Reason::alreadyBeingReplaced, Themes::FontName(site.value));
             continue;
@@ -143,26 +122,23 @@ void ScannedRules::normalize(const PresentationModel::RepairRule::NormalizeFonts
 }
 
 // The theme role whose typeface the value names; both roles are settled by the policy.
-std::optional<ThemeFontRole> ScannedRules::normalizedRole(const XMLAttributeSite& site, AmbiguousRolePolicy policy)
-{
+std::optional<ThemeFontRole> ScannedRules::normalizedRole(const XMLAttributeSite& site, AmbiguousRolePolicy policy) {
     const bool major = faceIs(slotFace(theme_->major, site.element), site.value);
     const bool minor = faceIs(slotFace(theme_->minor, site.element), site.value);
     if (major && minor) {
         switch (policy) {
-        case AmbiguousRolePolicy::leaveAlone:
-            skip(NormalizationSkip::Reason::ambiguousRole, Themes::FontName(site.value));
-            return std::nullopt;
-        case AmbiguousRolePolicy::treatAsBody:
-            return ThemeFontRole::minor;
-        case AmbiguousRolePolicy::treatAsHeading:
-            return ThemeFontRole::major;
+            case AmbiguousRolePolicy::leaveAlone:
+                skip(NormalizationSkip::Reason::ambiguousRole, Themes::FontName(site.value));
+                return std::nullopt;
+            case AmbiguousRolePolicy::treatAsBody:
+                return ThemeFontRole::minor;
+            case AmbiguousRolePolicy::treatAsHeading:
+                return ThemeFontRole::major;
         }
     }
-    if (major)
-        return ThemeFontRole::major;
-    if (minor)
-        return ThemeFontRole::minor;
+    if (major) return ThemeFontRole::major;
+    if (minor) return ThemeFontRole::minor;
     return std::nullopt;
 }
 
-} // namespace RepairEngine
+}  // namespace RepairEngine

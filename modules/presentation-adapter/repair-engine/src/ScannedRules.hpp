@@ -39,4 +39,4 @@ private:
     std::unordered_set<OOXMLCore::ByteRange> symbolSkipped_;
 };
 
-} // namespace RepairEngine
+}  // namespace RepairEngine

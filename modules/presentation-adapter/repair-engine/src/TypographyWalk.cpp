@@ -17,63 +17,57 @@ namespace {
 
 const OOXMLCore::NameSet walkAttributes{"type", "idx", "lang", "altLang", "typeface"};
 
-bool isRunProperties(std::string_view element)
-{
+bool isRunProperties(std::string_view element) {
     return element == "a:rPr" || element == "a:defRPr" || element == "a:endParaRPr";
 }
 
-std::optional<std::string_view> find(std::span<const Attribute> attributes, std::string_view name)
-{
+std::optional<std::string_view> find(std::span<const Attribute> attributes, std::string_view name) {
     for (const Attribute& attribute : attributes) {
-        if (attribute.name == name)
-            return attribute.value;
+        if (attribute.name == name) return attribute.value;
     }
     return std::nullopt;
 }
 
-bool contains(const OOXMLCore::ByteRange& range, std::int64_t offset)
-{
+bool contains(const OOXMLCore::ByteRange& range, std::int64_t offset) {
     return range.lower <= offset && offset < range.upper;
 }
 
-std::optional<Themes::ThemeFontRole> tokenRole(std::string_view value)
-{
-    if (value == "+mj-lt" || value == "+mj-ea" || value == "+mj-cs")
-        return Themes::ThemeFontRole::major;
-    if (value == "+mn-lt" || value == "+mn-ea" || value == "+mn-cs")
-        return Themes::ThemeFontRole::minor;
+std::optional<Themes::ThemeFontRole> tokenRole(std::string_view value) {
+    if (value == "+mj-lt" || value == "+mj-ea" || value == "+mj-cs") return Themes::ThemeFontRole::major;
+    if (value == "+mn-lt" || value == "+mn-ea" || value == "+mn-cs") return Themes::ThemeFontRole::minor;
     return std::nullopt;
 }
 
-TypographyRole roleOfToken(Themes::ThemeFontRole role)
-{
+TypographyRole roleOfToken(Themes::ThemeFontRole role) {
     return role == Themes::ThemeFontRole::major ? TypographyRole::heading : TypographyRole::body;
 }
 
-} // namespace
+}  // namespace
 
 TypographyWalk::TypographyWalk(const PresentationModel::RepairPlan& plan, std::vector<BulkRule> bulkRules,
                                const std::string& partPath, const std::optional<Themes::ThemeFontScheme>& theme,
                                const std::optional<OOXMLCore::ByteRange>& within, const PlaceholderRoles& inherited,
                                PartResult& result)
-    : plan_(plan), bulkRules_(std::move(bulkRules)), partPath_(partPath), theme_(theme), within_(within),
-      inherited_(inherited), result_(result)
-{
-}
+    : plan_(plan),
+      bulkRules_(std::move(bulkRules)),
+      partPath_(partPath),
+      theme_(theme),
+      within_(within),
+      inherited_(inherited),
+      result_(result) {}
 
-void TypographyWalk::run(std::span<const std::uint8_t> data)
-{
+void TypographyWalk::run(std::span<const std::uint8_t> data) {
     stack_.assign(1, Context{TypographyRole::other, {}, {}});
-    OOXMLCore::XMLTokenizer::walk(data, partPath_, walkAttributes, {}, [this](const OOXMLCore::XMLTokenizer::Event& event) {
-        if (const auto* tag = std::get_if<StartTag>(&event))
-            start(*tag);
-        else
-            end();
-    });
+    OOXMLCore::XMLTokenizer::walk(data, partPath_, walkAttributes, {},
+                                  [this](const OOXMLCore::XMLTokenizer::Event& event) {
+                                      if (const auto* tag = std::get_if<StartTag>(&event))
+                                          start(*tag);
+                                      else
+                                          end();
+                                  });
 }
 
-void TypographyWalk::start(const StartTag& tag)
-{
+void TypographyWalk::start(const StartTag& tag) {
     const Context& current = stack_.back();
     Context context{current.role, {}, {}};
     if (tag.name == "p:sp")
@@ -83,8 +77,7 @@ void TypographyWalk::start(const StartTag& tag)
     else if (tag.name == "p:bodyStyle")
         context.role = TypographyRole::body;
 
-    if (tag.name == "p:ph")
-        setPlaceholderRole(tag);
+    if (tag.name == "p:ph") setPlaceholderRole(tag);
 
     if (isRunProperties(tag.name)) {
         context.language = find(tag.attributes, "lang").value_or("");
@@ -96,42 +89,32 @@ void TypographyWalk::start(const StartTag& tag)
 
     if (!within_ || contains(*within_, tag.range.lower)) {
         for (const Attribute& attribute : tag.attributes) {
-            if (auto found = candidate(attribute, tag.name, context))
-                offer(std::move(*found));
+            if (auto found = candidate(attribute, tag.name, context)) offer(std::move(*found));
         }
     }
-    if (!tag.isSelfClosing)
-        stack_.push_back(std::move(context));
+    if (!tag.isSelfClosing) stack_.push_back(std::move(context));
 }
 
-void TypographyWalk::end()
-{
-    if (stack_.size() > 1)
-        stack_.pop_back();
+void TypographyWalk::end() {
+    if (stack_.size() > 1) stack_.pop_back();
 }
 
 // A placeholder gives its role to the shape three levels up (p:sp > p:nvSpPr > p:nvPr > p:ph),
 // so the shape's text body, opened later, inherits it.
-void TypographyWalk::setPlaceholderRole(const StartTag& tag)
-{
+void TypographyWalk::setPlaceholderRole(const StartTag& tag) {
     TypographyRole role = TypographyRole::other;
     if (const auto type = find(tag.attributes, "type")) {
         role = typographyRole(type);
     } else {
         const auto inherited = inherited_.find(find(tag.attributes, "idx").value_or("0"));
-        if (inherited != inherited_.end())
-            role = inherited->second;
+        if (inherited != inherited_.end()) role = inherited->second;
     }
-    if (stack_.size() >= 3)
-        stack_[stack_.size() - 3].role = role;
+    if (stack_.size() >= 3) stack_[stack_.size() - 3].role = role;
 }
 
-std::optional<TypographyWalk::Candidate> TypographyWalk::candidate(const Attribute& attribute,
-                                                                  std::string_view element,
-                                                                  const Context& context) const
-{
-    if (attribute.value.empty())
-        return std::nullopt;
+std::optional<TypographyWalk::Candidate> TypographyWalk::candidate(const Attribute& attribute, std::string_view element,
+                                                                   const Context& context) const {
+    if (attribute.value.empty()) return std::nullopt;
     if (attribute.name == "typeface" && (element == "a:latin" || element == "a:ea" || element == "a:cs")) {
         CurrentFont font{tokenRole(attribute.value), attribute.value};
         const TypographyRole role = font.themeRole ? roleOfToken(*font.themeRole) : context.role;
@@ -149,37 +132,31 @@ std::optional<TypographyWalk::Candidate> TypographyWalk::candidate(const Attribu
     return std::nullopt;
 }
 
-void TypographyWalk::offer(Candidate candidate)
-{
+void TypographyWalk::offer(Candidate candidate) {
     const Attribute& attribute = *candidate.attribute;
     TypographySite site{partPath_, attribute.valueRange.lower, std::string(attribute.value),
                         std::string(attribute.name)};
-    if (candidate.role == TypographyRole::other)
-        result_.unclassified.push_back(site);
+    if (candidate.role == TypographyRole::other) result_.unclassified.push_back(site);
     if (plan_.roleOverrides) {
         if (const auto override = plan_.roleOverrides->find(site); override != plan_.roleOverrides->end())
             candidate.role = override->second;
     }
-    if (plan_.excludedTypographySites && plan_.excludedTypographySites->contains(site))
-        return;
+    if (plan_.excludedTypographySites && plan_.excludedTypographySites->contains(site)) return;
 
     for (const BulkRule& bulk : bulkRules_) {
         const auto text = replacement(*bulk.rule, candidate);
-        if (!text || Platform::canonicallyEqual(*text, attribute.value))
-            continue;
+        if (!text || Platform::canonicallyEqual(*text, attribute.value)) continue;
         result_.patches.push_back(
-            {attribute.valueRange,
-             attributeValue(*text, attribute.quote, "the new " +
-                                                        std::string(candidate.font ? "font" : "language") +
-                                                        " of rule " + std::to_string(bulk.index + 1))});
+            {attribute.valueRange, attributeValue(*text, attribute.quote,
+                                                  "the new " + std::string(candidate.font ? "font" : "language") +
+                                                      " of rule " + std::to_string(bulk.index + 1))});
         ++result_.counts[bulk.index];
         result_.sites.push_back(site);
     }
 }
 
 // What a bulk rule writes into the candidate, or none when it does not apply.
-std::optional<std::string> TypographyWalk::replacement(const RepairRule& rule, const Candidate& candidate) const
-{
+std::optional<std::string> TypographyWalk::replacement(const RepairRule& rule, const Candidate& candidate) const {
     if (const auto* language = std::get_if<RepairRule::BulkLanguage>(&rule.value)) {
         if (candidate.font || language->role != candidate.role || language->script != candidate.script)
             return std::nullopt;
@@ -190,29 +167,23 @@ std::optional<std::string> TypographyWalk::replacement(const RepairRule& rule, c
         return std::nullopt;
     const CurrentFont& current = *candidate.font;
     if (font->source) {
-        if (const auto* role = font->source->themeValue(); role && current.themeRole != *role)
-            return std::nullopt;
+        if (const auto* role = font->source->themeValue(); role && current.themeRole != *role) return std::nullopt;
         if (const auto* name = font->source->namedValue();
             name && (current.themeRole || !Platform::canonicallyEqual(name->rawValue, current.value)))
             return std::nullopt;
     }
-    if (const auto* role = font->to.themeValue())
-        return themeToken(*role, candidate.element);
-    if (keepsThemeToken(candidate))
-        return std::nullopt;
+    if (const auto* role = font->to.themeValue()) return themeToken(*role, candidate.element);
+    if (keepsThemeToken(candidate)) return std::nullopt;
     return font->to.namedValue()->rawValue;
 }
 
 // Slides, layouts and masters keep theme tokens when a named font is asked for: the theme fonts
 // themselves are rewritten separately. An East Asian token outside Japanese text is the exception.
-bool TypographyWalk::keepsThemeToken(const Candidate& candidate) const
-{
-    if (!theme_ || !candidate.font->themeRole)
-        return false;
-    if (candidate.element == "a:ea" && candidate.script != TypographyScript::japanese)
-        return false;
+bool TypographyWalk::keepsThemeToken(const Candidate& candidate) const {
+    if (!theme_ || !candidate.font->themeRole) return false;
+    if (candidate.element == "a:ea" && candidate.script != TypographyScript::japanese) return false;
     return partPath_.starts_with("ppt/slides/") || partPath_.starts_with("ppt/slideLayouts/") ||
            partPath_.starts_with("ppt/slideMasters/");
 }
 
-} // namespace RepairEngine
+}  // namespace RepairEngine

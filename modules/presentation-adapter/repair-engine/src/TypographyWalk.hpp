@@ -11,7 +11,7 @@
 namespace RepairEngine {
 
 struct BulkRule {
-    std::size_t index; // position in plan.rules
+    std::size_t index;  // position in plan.rules
     const PresentationModel::RepairRule* rule;
 };
 
@@ -42,7 +42,7 @@ private:
         std::string_view element;
         PresentationModel::TypographyRole role;
         PresentationModel::TypographyScript script;
-        std::optional<CurrentFont> font; // absent for a language value
+        std::optional<CurrentFont> font;  // absent for a language value
     };
 
     void start(const OOXMLCore::XMLTokenizer::StartTag& tag);
@@ -64,4 +64,4 @@ private:
     std::vector<Context> stack_;
 };
 
-} // namespace RepairEngine
+}  // namespace RepairEngine

@@ -16,27 +16,23 @@ namespace RepairEngineTests {
 
 using Changes = std::vector<std::pair<std::string, std::string>>;
 
-inline std::vector<std::uint8_t> bytes(const std::string& text)
-{
+inline std::vector<std::uint8_t> bytes(const std::string& text) {
     return {text.begin(), text.end()};
 }
 
 // The original with each `from` (which must occur exactly once) replaced by its `to`.
-inline std::string expectedText(std::string text, const Changes& changes)
-{
+inline std::string expectedText(std::string text, const Changes& changes) {
     for (const auto& [from, to] : changes) {
         const auto at = text.find(from);
         EXPECT_NE(at, std::string::npos) << from;
         EXPECT_EQ(text.find(from, at + 1), std::string::npos) << from << " occurs twice";
-        if (at != std::string::npos)
-            text.replace(at, from.size(), to);
+        if (at != std::string::npos) text.replace(at, from.size(), to);
     }
     return text;
 }
 
 inline void expectOnlyChanged(const std::string& original, std::span<const OOXMLCore::XMLPatch> patches,
-                              const Changes& changes)
-{
+                              const Changes& changes) {
     const auto data = bytes(original);
     const auto patched = OOXMLCore::XMLPatcher::apply(patches, data, "part");
     const std::string text(patched.begin(), patched.end());
@@ -45,4 +41,4 @@ inline void expectOnlyChanged(const std::string& original, std::span<const OOXML
     EXPECT_EQ(text, expectedText(original, changes));
 }
 
-} // namespace RepairEngineTests
+}  // namespace RepairEngineTests

@@ -15,13 +15,6 @@
 namespace RepairEngineTests {
 namespace {
 
-using RepairEngine::AppliedPart;
-using RepairEngine::PartResult;
-using RepairEngine::PlaceholderRoles;
-using RepairEngine::apply;
-using RepairEngine::patches;
-using RepairEngine::placeholderRoles;
-using RepairEngine::typographyScript;
 using PresentationModel::AmbiguousRolePolicy;
 using PresentationModel::FontDestination;
 using PresentationModel::NormalizationSkip;
@@ -31,6 +24,13 @@ using PresentationModel::RepairRule;
 using PresentationModel::TypographyRole;
 using PresentationModel::TypographyScript;
 using PresentationModel::TypographySite;
+using RepairEngine::AppliedPart;
+using RepairEngine::apply;
+using RepairEngine::PartResult;
+using RepairEngine::patches;
+using RepairEngine::PlaceholderRoles;
+using RepairEngine::placeholderRoles;
+using RepairEngine::typographyScript;
 using Reason = NormalizationSkip::Reason;
 using Themes::FontName;
 using Themes::FontScript;
@@ -38,57 +38,50 @@ using Themes::ThemeFontRole;
 
 // Table cases print as their names.
 template <class Case>
-    requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* out)
-{
+requires requires(const Case& c) {
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* out) {
     *out << c.name;
 }
 
 const std::string slidePath = "ppt/slides/slide1.xml";
 const std::string notesPath = "ppt/notesSlides/notesSlide1.xml";
 
-FontDestination named(const char* name)
-{
+FontDestination named(const char* name) {
     return FontDestination::named(FontName(name));
 }
 
 RepairRule bulkFont(TypographyRole role, TypographyScript script, FontDestination to,
-                    std::optional<FontDestination> source = std::nullopt)
-{
+                    std::optional<FontDestination> source = std::nullopt) {
     return {RepairRule::BulkFont{role, script, std::move(source), std::move(to)}};
 }
 
-RepairRule bulkLanguage(TypographyRole role, TypographyScript script, const char* to)
-{
+RepairRule bulkLanguage(TypographyRole role, TypographyScript script, const char* to) {
     return {RepairRule::BulkLanguage{role, script, Themes::LanguageTag(to)}};
 }
 
 RepairRule replaceFont(const char* from, FontDestination to,
                        std::set<FontScript> slots = {FontScript::latin, FontScript::eastAsian,
-                                                     FontScript::complexScript, FontScript::symbol})
-{
+                                                     FontScript::complexScript, FontScript::symbol}) {
     return {RepairRule::ReplaceFont{FontName(from), std::move(to), std::move(slots)}};
 }
 
-RepairRule replaceLanguage(const char* from, const char* to)
-{
+RepairRule replaceLanguage(const char* from, const char* to) {
     return {RepairRule::ReplaceLanguage{Themes::LanguageTag(from), Themes::LanguageTag(to)}};
 }
 
-RepairRule normalize(AmbiguousRolePolicy policy)
-{
+RepairRule normalize(AmbiguousRolePolicy policy) {
     return {RepairRule::NormalizeFontsToTheme{policy}};
 }
 
-RepairPlan planOf(std::vector<RepairRule> rules)
-{
+RepairPlan planOf(std::vector<RepairRule> rules) {
     RepairPlan plan;
     plan.rules = std::move(rules);
     return plan;
 }
 
-Themes::ThemeFontScheme scheme(const char* majorLatin, const char* minorLatin)
-{
+Themes::ThemeFontScheme scheme(const char* majorLatin, const char* minorLatin) {
     Themes::ThemeFontScheme theme;
     theme.id = Themes::ThemeID("ppt/theme/theme1.xml#fonts");
     theme.major.latin = FontName(majorLatin);
@@ -98,8 +91,7 @@ Themes::ThemeFontScheme scheme(const char* majorLatin, const char* minorLatin)
 
 const std::optional<Themes::ThemeFontScheme> officeTheme = scheme("Calibri Light", "Calibri");
 
-std::string part(const std::string& root, const std::string& body)
-{
+std::string part(const std::string& root, const std::string& body) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root +
            " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
            "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"><p:cSld><p:spTree>" +
@@ -107,23 +99,21 @@ std::string part(const std::string& root, const std::string& body)
 }
 
 // A shape with one run; `ph` is the p:ph element or empty for a text box.
-std::string shape(const std::string& ph, const std::string& runProperties)
-{
+std::string shape(const std::string& ph, const std::string& runProperties) {
     return "<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"S\"/><p:cNvSpPr/><p:nvPr>" + ph +
            "</p:nvPr></p:nvSpPr><p:txBody><a:bodyPr/><a:p><a:r>" + runProperties +
            "<a:t>Text</a:t></a:r></a:p></p:txBody></p:sp>";
 }
 
-std::string slide(const std::string& body)
-{
+std::string slide(const std::string& body) {
     return part("p:sld", body);
 }
 
-const std::string titleRun = shape("<p:ph type=\"title\"/>", "<a:rPr lang=\"ja-JP\"><a:latin typeface=\"+mj-lt\"/>"
-                                                             "<a:ea typeface=\"Meiryo\"/></a:rPr>");
+const std::string titleRun = shape("<p:ph type=\"title\"/>",
+                                   "<a:rPr lang=\"ja-JP\"><a:latin typeface=\"+mj-lt\"/>"
+                                   "<a:ea typeface=\"Meiryo\"/></a:rPr>");
 
-std::int64_t offsetOf(const std::string& text, const std::string& value)
-{
+std::int64_t offsetOf(const std::string& text, const std::string& value) {
     return static_cast<std::int64_t>(text.find(value));
 }
 
@@ -135,13 +125,12 @@ struct WalkCase {
     PlaceholderRoles inherited;
     Changes changes;
     std::vector<std::int64_t> counts;
-    std::vector<std::string> unclassified; // original values of the sites without a role
+    std::vector<std::string> unclassified;  // original values of the sites without a role
 };
 
 class TypographyWalkTest : public testing::TestWithParam<WalkCase> {};
 
-TEST_P(TypographyWalkTest, PatchesTheSelectedValuesOnly)
-{
+TEST_P(TypographyWalkTest, PatchesTheSelectedValuesOnly) {
     const WalkCase& c = GetParam();
     const auto data = bytes(c.xml);
     const PartResult result = patches(planOf(c.rules), data, c.partPath, officeTheme, std::nullopt, c.inherited);
@@ -150,8 +139,7 @@ TEST_P(TypographyWalkTest, PatchesTheSelectedValuesOnly)
     EXPECT_EQ(result.counts, c.counts);
     EXPECT_EQ(result.sites.size(), result.patches.size());
     std::vector<std::string> unclassified;
-    for (const TypographySite& site : result.unclassified)
-        unclassified.push_back(site.original);
+    for (const TypographySite& site : result.unclassified) unclassified.push_back(site.original);
     EXPECT_EQ(unclassified, c.unclassified);
 }
 
@@ -160,52 +148,102 @@ const std::string idxBody = shape("<p:ph idx=\"2\"/>", "<a:rPr lang=\"en-US\"><a
 INSTANTIATE_TEST_SUITE_P(
     RepairEngine, TypographyWalkTest,
     testing::Values(
-        WalkCase{"TitleJapaneseEastAsianFont", slidePath, slide(titleRun),
-                 {bulkFont(TypographyRole::heading, TypographyScript::japanese, named("Yu Gothic"))}, {},
-                 {{"typeface=\"Meiryo\"", "typeface=\"Yu Gothic\""}}, {1}, {}},
-        WalkCase{"BulkNamedFontKeepsThemeTokenInSlide", slidePath, slide(titleRun),
-                 {bulkFont(TypographyRole::heading, TypographyScript::western, named("Georgia"))}, {}, {}, {0}, {}},
-        WalkCase{"BulkNamedFontReplacesThemeTokenInNotes", notesPath, part("p:notes", titleRun),
-                 {bulkFont(TypographyRole::heading, TypographyScript::western, named("Georgia"))}, {},
-                 {{"typeface=\"+mj-lt\"", "typeface=\"Georgia\""}}, {1}, {}},
-        WalkCase{"BulkThemeDestinationInSlide", slidePath, slide(titleRun),
+        WalkCase{"TitleJapaneseEastAsianFont",
+                 slidePath,
+                 slide(titleRun),
+                 {bulkFont(TypographyRole::heading, TypographyScript::japanese, named("Yu Gothic"))},
+                 {},
+                 {{"typeface=\"Meiryo\"", "typeface=\"Yu Gothic\""}},
+                 {1},
+                 {}},
+        WalkCase{"BulkNamedFontKeepsThemeTokenInSlide",
+                 slidePath,
+                 slide(titleRun),
+                 {bulkFont(TypographyRole::heading, TypographyScript::western, named("Georgia"))},
+                 {},
+                 {},
+                 {0},
+                 {}},
+        WalkCase{"BulkNamedFontReplacesThemeTokenInNotes",
+                 notesPath,
+                 part("p:notes", titleRun),
+                 {bulkFont(TypographyRole::heading, TypographyScript::western, named("Georgia"))},
+                 {},
+                 {{"typeface=\"+mj-lt\"", "typeface=\"Georgia\""}},
+                 {1},
+                 {}},
+        WalkCase{"BulkThemeDestinationInSlide",
+                 slidePath,
+                 slide(titleRun),
                  {bulkFont(TypographyRole::heading, TypographyScript::western,
                            FontDestination::theme(ThemeFontRole::minor))},
-                 {}, {{"typeface=\"+mj-lt\"", "typeface=\"+mn-lt\""}}, {1}, {}},
-        WalkCase{"EastAsianTokenOutsideJapaneseIsReplacedInSlide", slidePath,
+                 {},
+                 {{"typeface=\"+mj-lt\"", "typeface=\"+mn-lt\""}},
+                 {1},
+                 {}},
+        WalkCase{"EastAsianTokenOutsideJapaneseIsReplacedInSlide",
+                 slidePath,
                  slide(shape("", "<a:rPr lang=\"en-US\" altLang=\"en-US\"><a:ea typeface=\"+mj-ea\"/></a:rPr>")),
-                 {bulkFont(TypographyRole::heading, TypographyScript::other, named("Georgia"))}, {},
-                 {{"typeface=\"+mj-ea\"", "typeface=\"Georgia\""}}, {1}, {"en-US", "en-US"}},
-        WalkCase{"PlaceholderIndexInheritedFromLayout", slidePath, slide(idxBody),
+                 {bulkFont(TypographyRole::heading, TypographyScript::other, named("Georgia"))},
+                 {},
+                 {{"typeface=\"+mj-ea\"", "typeface=\"Georgia\""}},
+                 {1},
+                 {"en-US", "en-US"}},
+        WalkCase{"PlaceholderIndexInheritedFromLayout",
+                 slidePath,
+                 slide(idxBody),
                  {bulkFont(TypographyRole::body, TypographyScript::western, named("Georgia"))},
-                 {{"2", TypographyRole::body}}, {{"typeface=\"Arial\"", "typeface=\"Georgia\""}}, {1}, {}},
-        WalkCase{"PlaceholderIndexWithoutInheritedRole", slidePath, slide(idxBody),
-                 {bulkFont(TypographyRole::body, TypographyScript::western, named("Georgia"))}, {}, {}, {0},
+                 {{"2", TypographyRole::body}},
+                 {{"typeface=\"Arial\"", "typeface=\"Georgia\""}},
+                 {1},
+                 {}},
+        WalkCase{"PlaceholderIndexWithoutInheritedRole",
+                 slidePath,
+                 slide(idxBody),
+                 {bulkFont(TypographyRole::body, TypographyScript::western, named("Georgia"))},
+                 {},
+                 {},
+                 {0},
                  {"en-US", "Arial"}},
-        WalkCase{"RunWithoutLanguageIsNotJapanese", slidePath,
+        WalkCase{"RunWithoutLanguageIsNotJapanese",
+                 slidePath,
                  slide(shape("<p:ph type=\"body\"/>", "<a:rPr><a:ea typeface=\"Meiryo\"/></a:rPr>")),
                  {bulkFont(TypographyRole::body, TypographyScript::japanese, named("Yu Gothic")),
                   bulkFont(TypographyRole::body, TypographyScript::other, named("SimSun"))},
-                 {}, {{"typeface=\"Meiryo\"", "typeface=\"SimSun\""}}, {0, 1}, {}},
-        WalkCase{"TextInGroupIsOther", slidePath,
+                 {},
+                 {{"typeface=\"Meiryo\"", "typeface=\"SimSun\""}},
+                 {0, 1},
+                 {}},
+        WalkCase{"TextInGroupIsOther",
+                 slidePath,
                  slide("<p:grpSp><p:nvGrpSpPr/>" + shape("", "<a:rPr lang=\"en-US\"/>") + "</p:grpSp>"),
-                 {bulkLanguage(TypographyRole::other, TypographyScript::western, "en-GB")}, {},
-                 {{"lang=\"en-US\"", "lang=\"en-GB\""}}, {1}, {"en-US"}},
-        WalkCase{"BulkLanguageRewritesBothTags", notesPath,
+                 {bulkLanguage(TypographyRole::other, TypographyScript::western, "en-GB")},
+                 {},
+                 {{"lang=\"en-US\"", "lang=\"en-GB\""}},
+                 {1},
+                 {"en-US"}},
+        WalkCase{"BulkLanguageRewritesBothTags",
+                 notesPath,
                  part("p:notes", shape("<p:ph type=\"body\"/>", "<a:rPr lang=\"ja-JP\" altLang=\"en-US\"/>")),
                  {bulkLanguage(TypographyRole::body, TypographyScript::japanese, "ja"),
                   bulkLanguage(TypographyRole::body, TypographyScript::western, "en-GB")},
-                 {}, {{"lang=\"ja-JP\"", "lang=\"ja\""}, {"altLang=\"en-US\"", "altLang=\"en-GB\""}}, {1, 1}, {}},
-        WalkCase{"MasterTitleStyleIsHeading", "ppt/slideMasters/slideMaster1.xml",
+                 {},
+                 {{"lang=\"ja-JP\"", "lang=\"ja\""}, {"altLang=\"en-US\"", "altLang=\"en-GB\""}},
+                 {1, 1},
+                 {}},
+        WalkCase{"MasterTitleStyleIsHeading",
+                 "ppt/slideMasters/slideMaster1.xml",
                  "<p:sldMaster xmlns:a=\"urn:a\" xmlns:p=\"urn:p\"><p:txStyles><p:titleStyle><a:lvl1pPr>"
                  "<a:defRPr lang=\"en-US\"><a:latin typeface=\"Arial\"/></a:defRPr></a:lvl1pPr></p:titleStyle>"
                  "</p:txStyles></p:sldMaster>",
-                 {bulkFont(TypographyRole::heading, TypographyScript::western, named("Georgia"))}, {},
-                 {{"typeface=\"Arial\"", "typeface=\"Georgia\""}}, {1}, {}}),
+                 {bulkFont(TypographyRole::heading, TypographyScript::western, named("Georgia"))},
+                 {},
+                 {{"typeface=\"Arial\"", "typeface=\"Georgia\""}},
+                 {1},
+                 {}}),
     [](const testing::TestParamInfo<WalkCase>& param) { return std::string(param.param.name); });
 
-TEST(RepairEngine, ExcludedSitesAndRoleOverrides)
-{
+TEST(RepairEngine, ExcludedSitesAndRoleOverrides) {
     const std::string xml = slide(idxBody);
     const auto data = bytes(xml);
     const TypographySite arial{slidePath, offsetOf(xml, "Arial"), "Arial", "typeface"};
@@ -232,8 +270,7 @@ struct RolesCase {
 
 class PlaceholderRolesTest : public testing::TestWithParam<RolesCase> {};
 
-TEST_P(PlaceholderRolesTest, MapsIndexesToRoles)
-{
+TEST_P(PlaceholderRolesTest, MapsIndexesToRoles) {
     const std::string xml = part("p:sldLayout", GetParam().placeholders);
     EXPECT_EQ(placeholderRoles(bytes(xml), "ppt/slideLayouts/slideLayout1.xml"), GetParam().roles);
 }
@@ -241,13 +278,17 @@ TEST_P(PlaceholderRolesTest, MapsIndexesToRoles)
 INSTANTIATE_TEST_SUITE_P(
     RepairEngine, PlaceholderRolesTest,
     testing::Values(
-        RolesCase{"TitleAndBody", "<p:ph type=\"title\"/><p:ph type=\"body\" idx=\"1\"/><p:ph type=\"subTitle\" idx=\"2\"/>",
+        RolesCase{"TitleAndBody",
+                  "<p:ph type=\"title\"/><p:ph type=\"body\" idx=\"1\"/><p:ph type=\"subTitle\" idx=\"2\"/>",
                   {{"0", TypographyRole::heading}, {"1", TypographyRole::body}, {"2", TypographyRole::body}}},
-        RolesCase{"ConflictingIndexIsOther", "<p:ph type=\"title\" idx=\"1\"/><p:ph type=\"body\" idx=\"1\"/>",
+        RolesCase{"ConflictingIndexIsOther",
+                  "<p:ph type=\"title\" idx=\"1\"/><p:ph type=\"body\" idx=\"1\"/>",
                   {{"1", TypographyRole::other}}},
-        RolesCase{"SameRoleTwiceStays", "<p:ph type=\"ctrTitle\" idx=\"3\"/><p:ph type=\"title\" idx=\"3\"/>",
+        RolesCase{"SameRoleTwiceStays",
+                  "<p:ph type=\"ctrTitle\" idx=\"3\"/><p:ph type=\"title\" idx=\"3\"/>",
                   {{"3", TypographyRole::heading}}},
-        RolesCase{"NoTypeIsOther", "<p:ph idx=\"4\"/><p:ph type=\"dt\" idx=\"5\"/>",
+        RolesCase{"NoTypeIsOther",
+                  "<p:ph idx=\"4\"/><p:ph type=\"dt\" idx=\"5\"/>",
                   {{"4", TypographyRole::other}, {"5", TypographyRole::other}}},
         RolesCase{"OnlyPrefixedPlaceholdersCount", "<ph type=\"title\"/><x:ph type=\"body\" idx=\"1\"/>", {}}),
     [](const testing::TestParamInfo<RolesCase>& param) { return std::string(param.param.name); });
@@ -264,8 +305,7 @@ struct ScanCase {
 
 class ScannedRulesTest : public testing::TestWithParam<ScanCase> {};
 
-TEST_P(ScannedRulesTest, PatchesAndSkips)
-{
+TEST_P(ScannedRulesTest, PatchesAndSkips) {
     const ScanCase& c = GetParam();
     const auto data = bytes(c.xml);
     const PartResult result = patches(planOf(c.rules), data, slidePath, c.theme, std::nullopt, {});
@@ -275,47 +315,92 @@ TEST_P(ScannedRulesTest, PatchesAndSkips)
     EXPECT_EQ(result.skips, c.skips);
 }
 
-NormalizationSkip skipOf(Reason reason, std::optional<const char*> font)
-{
+NormalizationSkip skipOf(Reason reason, std::optional<const char*> font) {
     return {reason, font ? std::optional<FontName>(FontName(*font)) : std::nullopt, 1};
 }
 
-const std::string arialEverywhere = slide(shape(
-    "", "<a:rPr lang=\"en-US\"><a:latin typeface=\"Arial\"/><a:cs typeface=\"Arial\"/><a:sym typeface=\"Arial\"/></a:rPr>"));
+const std::string arialEverywhere = slide(shape("",
+                                                "<a:rPr lang=\"en-US\"><a:latin typeface=\"Arial\"/><a:cs "
+                                                "typeface=\"Arial\"/><a:sym typeface=\"Arial\"/></a:rPr>"));
 const std::string aptosRun = slide(shape("", "<a:rPr><a:latin typeface=\"Aptos\"/></a:rPr>"));
 
 INSTANTIATE_TEST_SUITE_P(
     RepairEngine, ScannedRulesTest,
     testing::Values(
-        ScanCase{"ReplaceFontToThemeSkipsTheSymbolSlot", arialEverywhere,
-                 {replaceFont("Arial", FontDestination::theme(ThemeFontRole::major))}, officeTheme,
+        ScanCase{"ReplaceFontToThemeSkipsTheSymbolSlot",
+                 arialEverywhere,
+                 {replaceFont("Arial", FontDestination::theme(ThemeFontRole::major))},
+                 officeTheme,
                  {{"<a:latin typeface=\"Arial\"", "<a:latin typeface=\"+mj-lt\""},
                   {"<a:cs typeface=\"Arial\"", "<a:cs typeface=\"+mj-cs\""}},
-                 {2}, {skipOf(Reason::symbolSlot, "Arial")}},
-        ScanCase{"ReplaceFontOnlyInTheChosenSlots", arialEverywhere,
-                 {replaceFont("Arial", named("Inter"), {FontScript::complexScript, FontScript::symbol})}, officeTheme,
+                 {2},
+                 {skipOf(Reason::symbolSlot, "Arial")}},
+        ScanCase{"ReplaceFontOnlyInTheChosenSlots",
+                 arialEverywhere,
+                 {replaceFont("Arial", named("Inter"), {FontScript::complexScript, FontScript::symbol})},
+                 officeTheme,
                  {{"<a:cs typeface=\"Arial\"", "<a:cs typeface=\"Inter\""},
                   {"<a:sym typeface=\"Arial\"", "<a:sym typeface=\"Inter\""}},
-                 {2}, {}},
-        ScanCase{"ReplaceFontWithJapaneseSlotOnlyChangesNothing", arialEverywhere,
-                 {replaceFont("Arial", named("Inter"), {FontScript::japanese})}, officeTheme, {}, {0}, {}},
-        ScanCase{"ReplaceLanguage", slide(shape("", "<a:rPr lang=\"de-DE\" altLang=\"de-DE\"/>")),
-                 {replaceLanguage("de-DE", "de-AT")}, std::nullopt,
-                 {{"lang=\"de-DE\" ", "lang=\"de-AT\" "}, {"altLang=\"de-DE\"", "altLang=\"de-AT\""}}, {2}, {}},
-        ScanCase{"AmbiguousLeftAlone", aptosRun, {normalize(AmbiguousRolePolicy::leaveAlone)}, scheme("Aptos", "Aptos"),
-                 {}, {0}, {skipOf(Reason::ambiguousRole, "Aptos")}},
-        ScanCase{"AmbiguousTreatedAsBody", aptosRun, {normalize(AmbiguousRolePolicy::treatAsBody)},
-                 scheme("Aptos", "Aptos"), {{"\"Aptos\"", "\"+mn-lt\""}}, {1}, {}},
-        ScanCase{"AmbiguousTreatedAsHeading", aptosRun, {normalize(AmbiguousRolePolicy::treatAsHeading)},
-                 scheme("Aptos", "Aptos"), {{"\"Aptos\"", "\"+mj-lt\""}}, {1}, {}},
-        ScanCase{"NormalizeOnlyTheMatchingRole", aptosRun, {normalize(AmbiguousRolePolicy::leaveAlone)},
-                 scheme("Georgia", "Aptos"), {{"\"Aptos\"", "\"+mn-lt\""}}, {1}, {}},
-        ScanCase{"NormalizeWithoutThemeSkipsOnce", slide(""), {normalize(AmbiguousRolePolicy::treatAsBody)},
-                 std::nullopt, {}, {0}, {skipOf(Reason::partHasNoTheme, std::nullopt)}},
-        ScanCase{"NormalizeMeetsSymbolSlot", slide(shape("", "<a:rPr><a:sym typeface=\"Calibri\"/></a:rPr>")),
-                 {normalize(AmbiguousRolePolicy::leaveAlone)}, officeTheme, {}, {0},
+                 {2},
+                 {}},
+        ScanCase{"ReplaceFontWithJapaneseSlotOnlyChangesNothing",
+                 arialEverywhere,
+                 {replaceFont("Arial", named("Inter"), {FontScript::japanese})},
+                 officeTheme,
+                 {},
+                 {0},
+                 {}},
+        ScanCase{"ReplaceLanguage",
+                 slide(shape("", "<a:rPr lang=\"de-DE\" altLang=\"de-DE\"/>")),
+                 {replaceLanguage("de-DE", "de-AT")},
+                 std::nullopt,
+                 {{"lang=\"de-DE\" ", "lang=\"de-AT\" "}, {"altLang=\"de-DE\"", "altLang=\"de-AT\""}},
+                 {2},
+                 {}},
+        ScanCase{"AmbiguousLeftAlone",
+                 aptosRun,
+                 {normalize(AmbiguousRolePolicy::leaveAlone)},
+                 scheme("Aptos", "Aptos"),
+                 {},
+                 {0},
+                 {skipOf(Reason::ambiguousRole, "Aptos")}},
+        ScanCase{"AmbiguousTreatedAsBody",
+                 aptosRun,
+                 {normalize(AmbiguousRolePolicy::treatAsBody)},
+                 scheme("Aptos", "Aptos"),
+                 {{"\"Aptos\"", "\"+mn-lt\""}},
+                 {1},
+                 {}},
+        ScanCase{"AmbiguousTreatedAsHeading",
+                 aptosRun,
+                 {normalize(AmbiguousRolePolicy::treatAsHeading)},
+                 scheme("Aptos", "Aptos"),
+                 {{"\"Aptos\"", "\"+mj-lt\""}},
+                 {1},
+                 {}},
+        ScanCase{"NormalizeOnlyTheMatchingRole",
+                 aptosRun,
+                 {normalize(AmbiguousRolePolicy::leaveAlone)},
+                 scheme("Georgia", "Aptos"),
+                 {{"\"Aptos\"", "\"+mn-lt\""}},
+                 {1},
+                 {}},
+        ScanCase{"NormalizeWithoutThemeSkipsOnce",
+                 slide(""),
+                 {normalize(AmbiguousRolePolicy::treatAsBody)},
+                 std::nullopt,
+                 {},
+                 {0},
+                 {skipOf(Reason::partHasNoTheme, std::nullopt)}},
+        ScanCase{"NormalizeMeetsSymbolSlot",
+                 slide(shape("", "<a:rPr><a:sym typeface=\"Calibri\"/></a:rPr>")),
+                 {normalize(AmbiguousRolePolicy::leaveAlone)},
+                 officeTheme,
+                 {},
+                 {0},
                  {skipOf(Reason::symbolSlot, "Calibri")}},
-        ScanCase{"SymbolReportedOnceAcrossRules", arialEverywhere,
+        ScanCase{"SymbolReportedOnceAcrossRules",
+                 arialEverywhere,
                  {replaceFont("Arial", FontDestination::theme(ThemeFontRole::minor)),
                   normalize(AmbiguousRolePolicy::leaveAlone)},
                  scheme("Arial", "Calibri"),
@@ -328,24 +413,29 @@ INSTANTIATE_TEST_SUITE_P(
                  slide(shape("<p:ph type=\"body\"/>", "<a:rPr lang=\"en-US\"><a:latin typeface=\"Calibri\"/></a:rPr>")),
                  {normalize(AmbiguousRolePolicy::leaveAlone),
                   bulkFont(TypographyRole::body, TypographyScript::western, named("Georgia"))},
-                 officeTheme, {{"\"Calibri\"", "\"Georgia\""}}, {0, 1},
+                 officeTheme,
+                 {{"\"Calibri\"", "\"Georgia\""}},
+                 {0, 1},
                  {skipOf(Reason::alreadyBeingReplaced, "Calibri")}},
         ScanCase{"OtherPrefixesAreNotDrawingML",
                  "<p:sld xmlns:p=\"urn:p\" xmlns:d=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
                  "<d:rPr lang=\"de-DE\"><d:latin typeface=\"Calibri\"/><latin typeface=\"Arial\"/></d:rPr></p:sld>",
                  {replaceFont("Arial", named("Inter")), replaceLanguage("de-DE", "de-AT"),
                   normalize(AmbiguousRolePolicy::leaveAlone)},
-                 officeTheme, {}, {0, 0, 0}, {}}),
+                 officeTheme,
+                 {},
+                 {0, 0, 0},
+                 {}}),
     [](const testing::TestParamInfo<ScanCase>& param) { return std::string(param.param.name); });
 
-TEST(RepairEngine, WithinLimitsChangesToTheRange)
-{
-    const std::string xml = "<a:theme xmlns:a=\"urn:a\"><a:themeElements><a:fontScheme><a:majorFont>"
-                            "<a:latin typeface=\"Calibri Light\"/></a:majorFont><a:minorFont>"
-                            "<a:latin typeface=\"Calibri\"/></a:minorFont></a:fontScheme></a:themeElements>"
-                            "<a:objectDefaults><a:txDef><a:bodyPr/><a:lstStyle><a:lvl1pPr><a:defRPr lang=\"en-US\">"
-                            "<a:latin typeface=\"Calibri\"/></a:defRPr></a:lvl1pPr></a:lstStyle></a:txDef>"
-                            "</a:objectDefaults></a:theme>";
+TEST(RepairEngine, WithinLimitsChangesToTheRange) {
+    const std::string xml =
+        "<a:theme xmlns:a=\"urn:a\"><a:themeElements><a:fontScheme><a:majorFont>"
+        "<a:latin typeface=\"Calibri Light\"/></a:majorFont><a:minorFont>"
+        "<a:latin typeface=\"Calibri\"/></a:minorFont></a:fontScheme></a:themeElements>"
+        "<a:objectDefaults><a:txDef><a:bodyPr/><a:lstStyle><a:lvl1pPr><a:defRPr lang=\"en-US\">"
+        "<a:latin typeface=\"Calibri\"/></a:defRPr></a:lvl1pPr></a:lstStyle></a:txDef>"
+        "</a:objectDefaults></a:theme>";
     const auto data = bytes(xml);
     const auto start = offsetOf(xml, "<a:objectDefaults>");
     const OOXMLCore::ByteRange within{start, offsetOf(xml, "</a:objectDefaults>") + 19};
@@ -361,15 +451,13 @@ TEST(RepairEngine, WithinLimitsChangesToTheRange)
     EXPECT_EQ(result.counts, (std::vector<std::int64_t>{1, 1}));
     // The typefaces of the font scheme lie outside the range and are not even listed.
     ASSERT_EQ(result.unclassified.size(), 2U);
-    for (const TypographySite& site : result.unclassified)
-        EXPECT_GT(site.offset, start) << site.original.str();
+    for (const TypographySite& site : result.unclassified) EXPECT_GT(site.offset, start) << site.original.str();
 }
 
-TEST(RepairEngine, ApplyReturnsThePatchedPart)
-{
+TEST(RepairEngine, ApplyReturnsThePatchedPart) {
     const auto data = bytes(arialEverywhere);
-    const AppliedPart unchanged = apply(planOf({replaceFont("Verdana", named("Inter"))}), data, slidePath,
-                                        officeTheme, std::nullopt);
+    const AppliedPart unchanged =
+        apply(planOf({replaceFont("Verdana", named("Inter"))}), data, slidePath, officeTheme, std::nullopt);
     EXPECT_FALSE(unchanged.data);
     EXPECT_EQ(unchanged.counts, (std::vector<std::int64_t>{0}));
 
@@ -389,8 +477,7 @@ struct RefusalCase {
 
 class RefusalTest : public testing::TestWithParam<RefusalCase> {};
 
-TEST_P(RefusalTest, IsAValidationFailureOfThePlan)
-{
+TEST_P(RefusalTest, IsAValidationFailureOfThePlan) {
     const auto data = bytes(GetParam().xml);
     try {
         patches(planOf(GetParam().rules), data, slidePath, officeTheme, std::nullopt, {});
@@ -405,33 +492,38 @@ const std::string bodyCalibri =
 
 INSTANTIATE_TEST_SUITE_P(
     RepairEngine, RefusalTest,
-    testing::Values(
-        RefusalCase{"TwoExplicitRulesOnOneValue", bodyCalibri,
-                    {replaceFont("Calibri", named("Inter")), replaceFont("Calibri", named("Aptos"))},
-                    "two changes of the plan meet at byte " + std::to_string(offsetOf(bodyCalibri, "Calibri")) +
-                        " of " + slidePath},
-        RefusalCase{"BulkAndExplicitRuleOnOneValue", bodyCalibri,
-                    {bulkFont(TypographyRole::body, TypographyScript::western, named("Georgia")),
-                     replaceFont("Calibri", named("Inter"))},
-                    "two changes of the plan meet at byte " + std::to_string(offsetOf(bodyCalibri, "Calibri")) +
-                        " of " + slidePath},
-        RefusalCase{"TwoNormalizationRules", bodyCalibri,
-                    {normalize(AmbiguousRolePolicy::leaveAlone), normalize(AmbiguousRolePolicy::treatAsBody)},
-                    "two changes of the plan meet at byte " + std::to_string(offsetOf(bodyCalibri, "Calibri")) +
-                        " of " + slidePath},
-        RefusalCase{"FontNameXMLCannotHold", bodyCalibri,
-                    {replaceLanguage("fr-FR", "fr"), replaceFont("Calibri", named("In\x01ter"))},
-                    "the new font of rule 2 holds a character that XML does not allow"},
-        RefusalCase{"LanguageTagXMLCannotHold", bodyCalibri,
-                    {bulkLanguage(TypographyRole::body, TypographyScript::western, "en\x1F")},
-                    "the new language of rule 1 holds a character that XML does not allow"}),
+    testing::Values(RefusalCase{"TwoExplicitRulesOnOneValue",
+                                bodyCalibri,
+                                {replaceFont("Calibri", named("Inter")), replaceFont("Calibri", named("Aptos"))},
+                                "two changes of the plan meet at byte " +
+                                    std::to_string(offsetOf(bodyCalibri, "Calibri")) + " of " + slidePath},
+                    RefusalCase{"BulkAndExplicitRuleOnOneValue",
+                                bodyCalibri,
+                                {bulkFont(TypographyRole::body, TypographyScript::western, named("Georgia")),
+                                 replaceFont("Calibri", named("Inter"))},
+                                "two changes of the plan meet at byte " +
+                                    std::to_string(offsetOf(bodyCalibri, "Calibri")) + " of " + slidePath},
+                    RefusalCase{
+                        "TwoNormalizationRules",
+                        bodyCalibri,
+                        {normalize(AmbiguousRolePolicy::leaveAlone), normalize(AmbiguousRolePolicy::treatAsBody)},
+                        "two changes of the plan meet at byte " + std::to_string(offsetOf(bodyCalibri, "Calibri")) +
+                            " of " + slidePath},
+                    RefusalCase{"FontNameXMLCannotHold",
+                                bodyCalibri,
+                                {replaceLanguage("fr-FR", "fr"), replaceFont("Calibri", named("In\x01ter"))},
+                                "the new font of rule 2 holds a character that XML does not allow"},
+                    RefusalCase{"LanguageTagXMLCannotHold",
+                                bodyCalibri,
+                                {bulkLanguage(TypographyRole::body, TypographyScript::western, "en\x1F")},
+                                "the new language of rule 1 holds a character that XML does not allow"}),
     [](const testing::TestParamInfo<RefusalCase>& param) { return std::string(param.param.name); });
 
-TEST(RepairEngine, MalformedPartIsTheTokenizersError)
-{
+TEST(RepairEngine, MalformedPartIsTheTokenizersError) {
     const auto data = bytes("<p:sld><a:rPr lang=\"en-US></p:sld>");
-    for (const auto& rules : {std::vector<RepairRule>{bulkLanguage(TypographyRole::other, TypographyScript::western, "en")},
-                              std::vector<RepairRule>{replaceLanguage("en-US", "en")}}) {
+    for (const auto& rules :
+         {std::vector<RepairRule>{bulkLanguage(TypographyRole::other, TypographyScript::western, "en")},
+          std::vector<RepairRule>{replaceLanguage("en-US", "en")}}) {
         try {
             patches(planOf(rules), data, slidePath, officeTheme, std::nullopt, {});
             ADD_FAILURE() << "no error";
@@ -442,17 +534,13 @@ TEST(RepairEngine, MalformedPartIsTheTokenizersError)
     }
 }
 
-TEST(RepairEngine, LanguageTagToScript)
-{
+TEST(RepairEngine, LanguageTagToScript) {
     const std::vector<std::pair<std::string, TypographyScript>> cases{
-        {"ja-JP", TypographyScript::japanese}, {"JA", TypographyScript::japanese},
-        {"-ja-", TypographyScript::japanese},  {"en-US", TypographyScript::western},
-        {"EN", TypographyScript::western},     {"zh-CN", TypographyScript::other},
-        {"jav", TypographyScript::other},      {"", TypographyScript::other},
-        {"--", TypographyScript::other}};
-    for (const auto& [tag, script] : cases)
-        EXPECT_EQ(typographyScript(tag), script) << tag;
+        {"ja-JP", TypographyScript::japanese}, {"JA", TypographyScript::japanese}, {"-ja-", TypographyScript::japanese},
+        {"en-US", TypographyScript::western},  {"EN", TypographyScript::western},  {"zh-CN", TypographyScript::other},
+        {"jav", TypographyScript::other},      {"", TypographyScript::other},      {"--", TypographyScript::other}};
+    for (const auto& [tag, script] : cases) EXPECT_EQ(typographyScript(tag), script) << tag;
 }
 
-} // namespace
-} // namespace RepairEngineTests
+}  // namespace
+}  // namespace RepairEngineTests

@@ -11,8 +11,7 @@
 namespace PresentationThemeKit {
 
 PresentationModel::ThemeAudit audit(const PPTXAdapter::PresentationDocument& document,
-                                    const PresentationModel::AuditInputs& inputs)
-{
+                                    const PresentationModel::AuditInputs& inputs) {
     std::optional<PresentationModel::PresentationInventory> inventory;
     std::optional<PresentationModel::PresentationThemes> themes;
     // Job 0 is the inventory: the group rethrows the lowest-numbered failure, so its error wins.
@@ -25,4 +24,4 @@ PresentationModel::ThemeAudit audit(const PPTXAdapter::PresentationDocument& doc
     return AuditEngine::audit(*inventory, *themes, inputs);
 }
 
-} // namespace PresentationThemeKit
+}  // namespace PresentationThemeKit

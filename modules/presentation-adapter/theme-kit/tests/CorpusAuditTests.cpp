@@ -11,11 +11,9 @@
 
 #include <iostream>
 
-TEST(CorpusAudit, EveryDeckIsAuditedOrRefusedCleanly)
-{
+TEST(CorpusAudit, EveryDeckIsAuditedOrRefusedCleanly) {
     const auto folder = OOXMLTestSupport::corpusFolder();
-    if (!folder)
-        GTEST_SKIP() << "no reference decks here";
+    if (!folder) GTEST_SKIP() << "no reference decks here";
     const auto decks = OOXMLTestSupport::corpusDecks(*folder);
     int audited = 0;
     for (const auto& path : decks) {

@@ -16,26 +16,24 @@ using PresentationTestSupport::ShapeSpec;
 
 namespace {
 
-PPTXAdapter::PresentationDocument open(const PresentationBuilder& deck)
-{
-    return PPTXAdapter::PresentationDocument::open("deck.pptx",
-                                                   std::make_shared<const PresentationTestSupport::Bytes>(deck.build()));
+PPTXAdapter::PresentationDocument open(const PresentationBuilder& deck) {
+    return PPTXAdapter::PresentationDocument::open(
+        "deck.pptx", std::make_shared<const PresentationTestSupport::Bytes>(deck.build()));
 }
 
-PresentationBuilder twoMasterDeck()
-{
+PresentationBuilder twoMasterDeck() {
     PresentationBuilder deck;
     deck.masters.push_back({});
     deck.masters[1].theme.colors["accent3"] = "010203";
-    deck.slides.push_back({.shapes = {ShapeSpec::textBox({RunSpec{.text = "a", .latin = "Missing Face", .lang = "it-IT", .color = "C00000"}}),
+    deck.slides.push_back({.shapes = {ShapeSpec::textBox({RunSpec{
+                                          .text = "a", .latin = "Missing Face", .lang = "it-IT", .color = "C00000"}}),
                                       ShapeSpec::textBox({RunSpec{.text = "b", .latin = "+mn-lt", .lang = "en-US"}})}});
     return deck;
 }
 
-} // namespace
+}  // namespace
 
-TEST(DocumentAudit, AuditsTheInventoryAndTheMasterThemes)
-{
+TEST(DocumentAudit, AuditsTheInventoryAndTheMasterThemes) {
     const auto document = open(twoMasterDeck());
     const AuditInputs inputs{std::set{Themes::FontName("Calibri")}, {Themes::LanguageTag("en-US")}};
     const ThemeAudit audit = PresentationThemeKit::audit(document, inputs);
@@ -67,8 +65,7 @@ TEST(DocumentAudit, AuditsTheInventoryAndTheMasterThemes)
     EXPECT_EQ(bare.issuesOf(AuditCheck::themeConsistency).size(), 1u);
 }
 
-TEST(DocumentAudit, ReadFailuresPassThrough)
-{
+TEST(DocumentAudit, ReadFailuresPassThrough) {
     PresentationBuilder deck = twoMasterDeck();
     deck.overrides["ppt/slides/slide1.xml"] = "<p:sld>";
     try {

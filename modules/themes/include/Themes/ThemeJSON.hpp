@@ -47,20 +47,35 @@ JSONValue encodeJSON(const ThemeDesign& value);
 template <class T>
 T decodeJSON(const JSONValue& json);
 
-template <> FontName decodeJSON<FontName>(const JSONValue& json);
-template <> ScriptTag decodeJSON<ScriptTag>(const JSONValue& json);
-template <> LanguageTag decodeJSON<LanguageTag>(const JSONValue& json);
-template <> ThemeID decodeJSON<ThemeID>(const JSONValue& json);
-template <> SystemThemeColor decodeJSON<SystemThemeColor>(const JSONValue& json);
-template <> SRGBColor decodeJSON<SRGBColor>(const JSONValue& json);
-template <> ThemeColorSlot decodeJSON<ThemeColorSlot>(const JSONValue& json);
-template <> ThemeColor decodeJSON<ThemeColor>(const JSONValue& json);
-template <> ThemeColorScheme decodeJSON<ThemeColorScheme>(const JSONValue& json);
-template <> ThemeFontRole decodeJSON<ThemeFontRole>(const JSONValue& json);
-template <> FontScript decodeJSON<FontScript>(const JSONValue& json);
-template <> FontReference decodeJSON<FontReference>(const JSONValue& json);
-template <> ThemeFontSet decodeJSON<ThemeFontSet>(const JSONValue& json);
-template <> ThemeFontScheme decodeJSON<ThemeFontScheme>(const JSONValue& json);
-template <> ThemeDesign decodeJSON<ThemeDesign>(const JSONValue& json);
+template <>
+FontName decodeJSON<FontName>(const JSONValue& json);
+template <>
+ScriptTag decodeJSON<ScriptTag>(const JSONValue& json);
+template <>
+LanguageTag decodeJSON<LanguageTag>(const JSONValue& json);
+template <>
+ThemeID decodeJSON<ThemeID>(const JSONValue& json);
+template <>
+SystemThemeColor decodeJSON<SystemThemeColor>(const JSONValue& json);
+template <>
+SRGBColor decodeJSON<SRGBColor>(const JSONValue& json);
+template <>
+ThemeColorSlot decodeJSON<ThemeColorSlot>(const JSONValue& json);
+template <>
+ThemeColor decodeJSON<ThemeColor>(const JSONValue& json);
+template <>
+ThemeColorScheme decodeJSON<ThemeColorScheme>(const JSONValue& json);
+template <>
+ThemeFontRole decodeJSON<ThemeFontRole>(const JSONValue& json);
+template <>
+FontScript decodeJSON<FontScript>(const JSONValue& json);
+template <>
+FontReference decodeJSON<FontReference>(const JSONValue& json);
+template <>
+ThemeFontSet decodeJSON<ThemeFontSet>(const JSONValue& json);
+template <>
+ThemeFontScheme decodeJSON<ThemeFontScheme>(const JSONValue& json);
+template <>
+ThemeDesign decodeJSON<ThemeDesign>(const JSONValue& json);
 
 }  // namespace Themes

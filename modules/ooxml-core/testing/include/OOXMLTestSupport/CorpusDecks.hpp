@@ -15,4 +15,4 @@ std::optional<std::filesystem::path> corpusFolder();
 // The presentation files (.pptx, .pptm, .potx, .potm) of a folder, sorted by path.
 std::vector<std::filesystem::path> corpusDecks(const std::filesystem::path& folder);
 
-} // namespace OOXMLTestSupport
+}  // namespace OOXMLTestSupport

@@ -31,9 +31,9 @@ struct EntrySpec {
     enum class Descriptor { none, withSignature, withoutSignature };
 
     std::string name;
-    Bytes content;                 // the uncompressed bytes
-    std::uint16_t method = 8;      // 0 stores, 8 deflates, any other number writes the content as it is
-    std::uint16_t flag = 0;        // bit 3 is added for a data descriptor
+    Bytes content;             // the uncompressed bytes
+    std::uint16_t method = 8;  // 0 stores, 8 deflates, any other number writes the content as it is
+    std::uint16_t flag = 0;    // bit 3 is added for a data descriptor
     std::uint16_t versionMadeBy = 0x031E;
     std::uint16_t versionNeeded = 20;
     std::uint16_t modTime = 0x6000;
@@ -45,19 +45,19 @@ struct EntrySpec {
     // and a ZIP64 block with the sizes in the local header.
     bool zip64 = false;
 
-    Bytes localExtra;   // extra-field blocks of the local header
-    Bytes centralExtra; // extra-field blocks of the central record (after the ZIP64 block, if any)
-    Bytes comment;      // the entry's file comment
-    Bytes gapAfter;     // bytes written after the entry's data and descriptor
+    Bytes localExtra;    // extra-field blocks of the local header
+    Bytes centralExtra;  // extra-field blocks of the central record (after the ZIP64 block, if any)
+    Bytes comment;       // the entry's file comment
+    Bytes gapAfter;      // bytes written after the entry's data and descriptor
 
-    std::optional<Bytes> rawName = std::nullopt;                     // name bytes, when not the UTF-8 of `name`
-    std::optional<Bytes> payload = std::nullopt;                     // the data as written, instead of the encoded content
-    std::optional<std::uint32_t> crc = std::nullopt;                 // both records
-    std::optional<std::uint32_t> compressedSize = std::nullopt;      // central record
-    std::optional<std::uint32_t> uncompressedSize = std::nullopt;    // central record
-    std::optional<std::uint32_t> localHeaderOffset = std::nullopt;   // central record
-    std::optional<std::uint32_t> localSignature = std::nullopt;      // local header
-    std::optional<std::uint16_t> centralMethod = std::nullopt;       // central record only
+    std::optional<Bytes> rawName = std::nullopt;                 // name bytes, when not the UTF-8 of `name`
+    std::optional<Bytes> payload = std::nullopt;                 // the data as written, instead of the encoded content
+    std::optional<std::uint32_t> crc = std::nullopt;             // both records
+    std::optional<std::uint32_t> compressedSize = std::nullopt;  // central record
+    std::optional<std::uint32_t> uncompressedSize = std::nullopt;   // central record
+    std::optional<std::uint32_t> localHeaderOffset = std::nullopt;  // central record
+    std::optional<std::uint32_t> localSignature = std::nullopt;     // local header
+    std::optional<std::uint16_t> centralMethod = std::nullopt;      // central record only
 };
 
 // Writes ZIP packages byte by byte. The common case:
@@ -65,7 +65,7 @@ struct EntrySpec {
 class PackageBuilder {
 public:
     struct EndRecord {
-        std::optional<std::uint16_t> entryCount = std::nullopt;      // both counts
+        std::optional<std::uint16_t> entryCount = std::nullopt;  // both counts
         std::optional<std::uint32_t> directorySize = std::nullopt;
         std::optional<std::uint32_t> directoryOffset = std::nullopt;
         std::optional<std::uint16_t> commentLength = std::nullopt;
@@ -74,17 +74,17 @@ public:
         std::optional<std::uint64_t> entryCount = std::nullopt;
         std::optional<std::uint64_t> directorySize = std::nullopt;
         std::optional<std::uint64_t> directoryOffset = std::nullopt;
-        std::optional<std::uint64_t> recordOffset = std::nullopt;    // written in the locator
+        std::optional<std::uint64_t> recordOffset = std::nullopt;  // written in the locator
         bool omitLocator = false;
     };
 
-    PackageBuilder& add(std::string name, std::string_view content);        // deflated
+    PackageBuilder& add(std::string name, std::string_view content);  // deflated
     PackageBuilder& addStored(std::string name, std::string_view content);
     PackageBuilder& add(EntrySpec entry);
 
-    PackageBuilder& leadingBytes(Bytes bytes);     // before the first local header
-    PackageBuilder& comment(Bytes bytes);          // the archive comment
-    PackageBuilder& trailingBytes(Bytes bytes);    // after the end record and its comment
+    PackageBuilder& leadingBytes(Bytes bytes);   // before the first local header
+    PackageBuilder& comment(Bytes bytes);        // the archive comment
+    PackageBuilder& trailingBytes(Bytes bytes);  // after the end record and its comment
     PackageBuilder& endRecord(EndRecord values);
     // Writes the ZIP64 end record and locator, with the classic end record's fields set to their markers.
     PackageBuilder& zip64();
@@ -103,4 +103,4 @@ private:
     std::optional<Zip64End> zip64_ = std::nullopt;
 };
 
-} // namespace OOXMLTestSupport
+}  // namespace OOXMLTestSupport

@@ -15,4 +15,4 @@ PresentationModel::ThemeAudit audit(const PresentationModel::PresentationInvento
                                     const PresentationModel::PresentationThemes& themes,
                                     const PresentationModel::AuditInputs& inputs);
 
-} // namespace AuditEngine
+}  // namespace AuditEngine

@@ -9,9 +9,9 @@ namespace PPTXAdapter {
 
 struct CollectedEmbeddedFont {
     std::string typeface;
-    std::map<PresentationModel::EmbeddedFont::Style, std::string> ids; // style to relationship id
+    std::map<PresentationModel::EmbeddedFont::Style, std::string> ids;  // style to relationship id
 
     friend bool operator==(const CollectedEmbeddedFont&, const CollectedEmbeddedFont&) = default;
 };
 
-} // namespace PPTXAdapter
+}  // namespace PPTXAdapter

@@ -12,12 +12,12 @@
 namespace PPTXAdapter {
 
 struct MasterChanges {
-    std::map<std::string, std::vector<OOXMLCore::XMLPatch>> patches; // by part path
-    std::set<std::string> removals;                                   // parts the written copy leaves out
-    std::vector<PresentationModel::MasterRemovalEffect> removalEffects; // ascending master number
-    std::vector<PresentationModel::MasterMergeEffect> mergeEffects;     // by source master number
+    std::map<std::string, std::vector<OOXMLCore::XMLPatch>> patches;     // by part path
+    std::set<std::string> removals;                                      // parts the written copy leaves out
+    std::vector<PresentationModel::MasterRemovalEffect> removalEffects;  // ascending master number
+    std::vector<PresentationModel::MasterMergeEffect> mergeEffects;      // by source master number
 
     friend bool operator==(const MasterChanges&, const MasterChanges&) = default;
 };
 
-} // namespace PPTXAdapter
+}  // namespace PPTXAdapter

@@ -13,9 +13,9 @@ namespace PPTXAdapter {
 
 // What the adapter takes from a theme part.
 struct ParsedTheme {
-    std::string themeName;       // the root's name attribute; empty when absent
-    std::string colorSchemeName; // empty when absent
-    Themes::ThemeColorScheme::Colors colors; // all twelve slots
+    std::string themeName;                    // the root's name attribute; empty when absent
+    std::string colorSchemeName;              // empty when absent
+    Themes::ThemeColorScheme::Colors colors;  // all twelve slots
     std::string fontSchemeName;
     Themes::ThemeFontSet major;
     Themes::ThemeFontSet minor;
@@ -42,4 +42,4 @@ struct MasterThemeLocation {
     friend bool operator==(const MasterThemeLocation&, const MasterThemeLocation&) = default;
 };
 
-} // namespace PPTXAdapter
+}  // namespace PPTXAdapter

@@ -15,25 +15,25 @@ struct MasterOutline;
 namespace PPTXAdapter {
 
 struct SlideProjection {
-    std::int64_t number = 0; // position in the slide list, from 1
+    std::int64_t number = 0;  // position in the slide list, from 1
     std::string path;
-    std::optional<std::string> layoutPath; // from the slide's first internal layout relationship
+    std::optional<std::string> layoutPath;  // from the slide's first internal layout relationship
 
     friend bool operator==(const SlideProjection&, const SlideProjection&) = default;
 };
 
 struct LayoutProjection {
-    std::int64_t index = 0; // across the whole deck, from 1, in order of discovery
+    std::int64_t index = 0;  // across the whole deck, from 1, in order of discovery
     std::string path;
-    std::optional<std::string> name; // p:cSld name; none when absent or empty
-    std::optional<std::string> type; // p:sldLayout type; none when absent or empty
+    std::optional<std::string> name;  // p:cSld name; none when absent or empty
+    std::optional<std::string> type;  // p:sldLayout type; none when absent or empty
     std::vector<std::int64_t> slideNumbers;
 
     friend bool operator==(const LayoutProjection&, const LayoutProjection&) = default;
 };
 
 struct MasterProjection {
-    std::int64_t index = 0; // from 1
+    std::int64_t index = 0;  // from 1
     std::string path;
     OOXMLCore::RelationshipSet rels;
     std::string themePath;
@@ -54,4 +54,4 @@ struct MasterProjections {
     std::vector<SlideProjection> slides;
 };
 
-} // namespace PPTXAdapter
+}  // namespace PPTXAdapter

@@ -33,4 +33,4 @@ struct OfficeAssetValidator {
     static void validate(OOXMLCore::ZipArchive::Bytes bytes, std::string_view extension, const EntryReader& read);
 };
 
-} // namespace PPTXAdapter
+}  // namespace PPTXAdapter

@@ -15,4 +15,4 @@ struct PartInventory {
     friend bool operator==(const PartInventory&, const PartInventory&) = default;
 };
 
-} // namespace PPTXAdapter
+}  // namespace PPTXAdapter

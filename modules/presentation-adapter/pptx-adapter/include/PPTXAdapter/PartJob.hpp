@@ -15,9 +15,9 @@ namespace PPTXAdapter {
 enum class PartScope { whole, objectDefaults };
 
 struct PartJob {
-    std::int64_t order = 0; // position in the job list, from 0; results are merged by it
+    std::int64_t order = 0;  // position in the job list, from 0; results are merged by it
     PresentationModel::PresentationPartKind kind{};
-    std::int64_t ordinal = 0; // from 1 within the kind; a notes slide takes its slide's number
+    std::int64_t ordinal = 0;  // from 1 within the kind; a notes slide takes its slide's number
     std::string path;
     // Font scheme of the governing theme (id: theme path + "#fonts"); none when it cannot be found.
     std::optional<Themes::ThemeFontScheme> scheme;
@@ -26,4 +26,4 @@ struct PartJob {
     friend bool operator==(const PartJob&, const PartJob&) = default;
 };
 
-} // namespace PPTXAdapter
+}  // namespace PPTXAdapter

@@ -19,7 +19,7 @@
 
 namespace Platform {
 class ThreadPool;
-} // namespace Platform
+}  // namespace Platform
 
 namespace PresentationModel {
 struct ExternalLink;
@@ -37,7 +37,7 @@ struct RepairPlan;
 struct RepairPreview;
 struct RepairReport;
 enum class LayoutMatch;
-} // namespace PresentationModel
+}  // namespace PresentationModel
 
 namespace PPTXAdapter {
 
@@ -120,8 +120,8 @@ public:
     // Part path to the kind and number of its repair part job.
     std::map<std::string, PresentationModel::LinkSource> linkSources() const;
     // The links of each source part, parts in display order, each part's links as given.
-    std::vector<PresentationModel::ExternalLink>
-    orderedLinks(const std::map<std::string, std::vector<PresentationModel::ExternalLink>>& linksByPart) const;
+    std::vector<PresentationModel::ExternalLink> orderedLinks(
+        const std::map<std::string, std::vector<PresentationModel::ExternalLink>>& linksByPart) const;
     // The plan's link changes: retargets external relationships, changing only Target values.
     // Refuses with writeFailed, or validationFailed for an address a part cannot store.
     StepPatches<PresentationModel::LinkEffect> linkPatches(const PresentationModel::RepairPlan& plan) const;
@@ -176,7 +176,8 @@ public:
     // What the plan would change. Throws PresentationThemeError, the scanners' malformed-XML
     // OOXMLError, or Platform::CancellationError.
     PresentationModel::RepairPreview preview(const PresentationModel::RepairPlan& plan) const;
-    PresentationModel::RepairPreview preview(const PresentationModel::RepairPlan& plan, Platform::ThreadPool& pool) const;
+    PresentationModel::RepairPreview preview(const PresentationModel::RepairPlan& plan,
+                                             Platform::ThreadPool& pool) const;
     // Writes the repaired copy atomically to destination, which must not be the opened file.
     PresentationModel::RepairReport write(const PresentationModel::RepairPlan& plan,
                                           const std::filesystem::path& destination) const;
@@ -203,4 +204,4 @@ private:
     std::string presentationPartPath_;
 };
 
-} // namespace PPTXAdapter
+}  // namespace PPTXAdapter

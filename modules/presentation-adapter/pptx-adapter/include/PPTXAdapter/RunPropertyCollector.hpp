@@ -20,4 +20,4 @@ public:
     static PartInventory collect(std::span<const std::uint8_t> xml, const PartJob& job);
 };
 
-} // namespace PPTXAdapter
+}  // namespace PPTXAdapter

@@ -9,19 +9,18 @@
 namespace PPTXAdapter {
 
 struct SlideSharingFacts {
-    std::int64_t number = 0; // slide number, from 1
+    std::int64_t number = 0;  // slide number, from 1
     bool hasNotes = false;
     bool hasComments = false;
 
     friend bool operator==(const SlideSharingFacts&, const SlideSharingFacts&) = default;
 };
 
-} // namespace PPTXAdapter
+}  // namespace PPTXAdapter
 
 template <>
 struct std::hash<PPTXAdapter::SlideSharingFacts> {
-    std::size_t operator()(const PPTXAdapter::SlideSharingFacts& facts) const noexcept
-    {
+    std::size_t operator()(const PPTXAdapter::SlideSharingFacts& facts) const noexcept {
         std::size_t seed = 0;
         OOXMLCore::hashCombine(seed, facts.number);
         OOXMLCore::hashCombine(seed, facts.hasNotes);

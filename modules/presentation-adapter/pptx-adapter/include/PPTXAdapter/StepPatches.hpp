@@ -17,4 +17,4 @@ struct StepPatches {
     std::vector<Effect> effects;
 };
 
-} // namespace PPTXAdapter
+}  // namespace PPTXAdapter

@@ -11,10 +11,10 @@
 namespace PPTXAdapter {
 
 struct ThemePatches {
-    std::map<std::string, std::vector<OOXMLCore::XMLPatch>> patches; // theme part path to its patches
+    std::map<std::string, std::vector<OOXMLCore::XMLPatch>> patches;  // theme part path to its patches
     std::vector<PresentationModel::ThemeEffect> effects;
 
     friend bool operator==(const ThemePatches&, const ThemePatches&) = default;
 };
 
-} // namespace PPTXAdapter
+}  // namespace PPTXAdapter

@@ -55,7 +55,7 @@ PartResult patches(const PresentationModel::RepairPlan& plan, std::span<const st
 PlaceholderRoles placeholderRoles(std::span<const std::uint8_t> data, const std::string& partPath);
 
 struct AppliedPart {
-    std::optional<std::vector<std::uint8_t>> data; // absent when nothing changed
+    std::optional<std::vector<std::uint8_t>> data;  // absent when nothing changed
     std::vector<std::int64_t> counts;
     std::vector<PresentationModel::NormalizationSkip> skips;
 };
@@ -90,4 +90,4 @@ std::vector<std::uint8_t> attributeValue(std::string_view text, std::uint8_t quo
 // plan: validationFailed naming the part and the byte.
 void requireDisjoint(std::span<const OOXMLCore::XMLPatch> patches, const std::string& partPath);
 
-} // namespace RepairEngine
+}  // namespace RepairEngine

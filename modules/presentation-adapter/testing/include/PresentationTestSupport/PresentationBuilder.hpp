@@ -3,9 +3,9 @@
 //
 //   PresentationBuilder deck;                       // one master, two layouts, no slides
 //   deck.masters[0].theme.omittedColors = {"hlink", "folHlink"};
-//   deck.slides.push_back({.layout = 2, .shapes = {Shape::placeholder("title", {Run{.text = "Hi", .latin = "Arial"}})}});
-//   deck.embeddedFonts.push_back({.typeface = "Inter", .faces = {{.style = "regular"}}});
-//   Bytes bytes = deck.build();
+//   deck.slides.push_back({.layout = 2, .shapes = {Shape::placeholder("title", {Run{.text = "Hi", .latin =
+//   "Arial"}})}}); deck.embeddedFonts.push_back({.typeface = "Inter", .faces = {{.style = "regular"}}}); Bytes bytes =
+//   deck.build();
 //
 // Parts are numbered as an office suite numbers them: slideMasterN, slideLayoutN (across the deck, in master
 // order), slideN, notesSlideN, themeN (one per master unless shared, then the notes master's), fontN.fntdata.
@@ -38,7 +38,7 @@ struct FontSetSpec {
     std::string latin;
     std::string ea;
     std::string cs;
-    std::vector<std::pair<std::string, std::string>> supplemental; // script tag, typeface
+    std::vector<std::pair<std::string, std::string>> supplemental;  // script tag, typeface
 };
 
 struct ThemeSpec {
@@ -46,7 +46,7 @@ struct ThemeSpec {
     std::string colorSchemeName = "Office";
     // Slot element name ("dk1", "accent1", "folHlink", ...) to six hex digits; unset slots get the default palette.
     std::map<std::string, std::string> colors;
-    std::set<std::string> omittedColors; // slot element names left out of the colour scheme
+    std::set<std::string> omittedColors;  // slot element names left out of the colour scheme
     bool hasColorScheme = true;
     std::string fontSchemeName = "Office";
     FontSetSpec major{"Calibri Light", "", "", {}};
@@ -63,22 +63,22 @@ struct RunSpec {
     std::optional<std::string> sym;
     std::optional<std::string> lang;
     std::optional<std::string> altLang;
-    std::optional<std::string> color;       // srgbClr value
-    std::optional<std::string> schemeColor; // schemeClr value
-    std::optional<std::string> hyperlink;   // external target of an a:hlinkClick
+    std::optional<std::string> color;        // srgbClr value
+    std::optional<std::string> schemeColor;  // schemeClr value
+    std::optional<std::string> hyperlink;    // external target of an a:hlinkClick
 };
 
 struct ParagraphSpec {
     std::vector<RunSpec> runs;
-    std::optional<int> level;              // a:pPr lvl
-    std::optional<std::string> endLang;    // a:endParaRPr lang
+    std::optional<int> level;            // a:pPr lvl
+    std::optional<std::string> endLang;  // a:endParaRPr lang
 };
 
 struct ShapeSpec {
     std::string name = "Shape";
-    std::optional<std::string> placeholderType; // p:ph type; with neither this nor an index the shape is a text box
-    std::optional<int> placeholderIndex;        // p:ph idx
-    bool isPlaceholder = false;                 // writes p:ph even without type and index
+    std::optional<std::string> placeholderType;  // p:ph type; with neither this nor an index the shape is a text box
+    std::optional<int> placeholderIndex;         // p:ph idx
+    bool isPlaceholder = false;                  // writes p:ph even without type and index
     std::vector<ParagraphSpec> paragraphs;
 
     static ShapeSpec placeholder(std::string type, std::vector<RunSpec> runs, std::optional<int> index = {});
@@ -98,7 +98,7 @@ struct ChartSpec {
 
 struct DiagramSpec {
     std::vector<RunSpec> runs{{.text = "Diagram text"}};
-    bool writesDrawing = false; // also a drawing part (drawingN.xml) holding the same text
+    bool writesDrawing = false;  // also a drawing part (drawingN.xml) holding the same text
 };
 
 // A relationship added as it is; `type` is the whole type text.
@@ -109,40 +109,40 @@ struct RelationshipSpec {
 };
 
 struct SlideSpec {
-    int layout = 1; // layout number across the deck, from 1; 0 writes no layout relationship
+    int layout = 1;  // layout number across the deck, from 1; 0 writes no layout relationship
     std::vector<ShapeSpec> shapes;
     std::vector<PictureSpec> pictures;
     std::vector<ChartSpec> charts;
     std::vector<DiagramSpec> diagrams;
-    std::string rawShapes; // XML appended to the shape tree as written (tables, groups, AlternateContent)
+    std::string rawShapes;  // XML appended to the shape tree as written (tables, groups, AlternateContent)
     bool hidden = false;
-    std::optional<std::string> show;           // the root's show attribute as written; overrides hidden
-    std::optional<std::vector<RunSpec>> notes; // a notes slide with one body paragraph
-    std::vector<RelationshipSpec> relationships; // added after the slide's own relationships
+    std::optional<std::string> show;              // the root's show attribute as written; overrides hidden
+    std::optional<std::vector<RunSpec>> notes;    // a notes slide with one body paragraph
+    std::vector<RelationshipSpec> relationships;  // added after the slide's own relationships
 };
 
 struct LayoutSpec {
     std::string name;
-    std::optional<std::string> type; // p:sldLayout type
+    std::optional<std::string> type;  // p:sldLayout type
     std::vector<ShapeSpec> shapes;
 };
 
 struct MasterSpec {
-    std::optional<std::string> name; // p:cSld name
+    std::optional<std::string> name;  // p:cSld name
     std::optional<std::string> preserve;
     ThemeSpec theme;
-    std::optional<int> sharesThemeOf; // index (from 0) of an earlier master whose theme part this one uses
+    std::optional<int> sharesThemeOf;  // index (from 0) of an earlier master whose theme part this one uses
     std::vector<LayoutSpec> layouts{{"Title Slide", "title", {}}, {"Title and Content", "obj", {}}};
-    std::vector<int> alsoListsLayouts; // layout numbers of earlier masters that this master names as well
+    std::vector<int> alsoListsLayouts;  // layout numbers of earlier masters that this master names as well
     std::vector<ShapeSpec> shapes;
 };
 
 // One face of an embedded font; by default its data part exists.
 struct FontFaceSpec {
-    std::string style = "regular"; // regular, bold, italic, boldItalic
+    std::string style = "regular";  // regular, bold, italic, boldItalic
     std::string data = "font-bytes";
-    bool writesPart = true;         // false: the relationship names a part that is not in the package
-    bool writesRelationship = true; // false: the r:id names no relationship
+    bool writesPart = true;          // false: the relationship names a part that is not in the package
+    bool writesRelationship = true;  // false: the r:id names no relationship
 };
 
 struct EmbeddedFontSpec {
@@ -159,16 +159,16 @@ public:
     std::vector<MasterSpec> masters{MasterSpec{}};
     std::vector<SlideSpec> slides;
     std::vector<EmbeddedFontSpec> embeddedFonts;
-    bool hasHandoutMaster = false; // ppt/handoutMasters/handoutMaster1.xml with a theme of its own
+    bool hasHandoutMaster = false;  // ppt/handoutMasters/handoutMaster1.xml with a theme of its own
     // docProps/core.xml and docProps/app.xml: qualified element name ("dc:title", "Company") to text.
     // A part is left out when its optional is empty.
     std::optional<std::map<std::string, std::string>> coreProperties = std::map<std::string, std::string>{};
     std::optional<std::map<std::string, std::string>> appProperties = std::map<std::string, std::string>{};
     bool hasThumbnail = false;
-    std::vector<RelationshipSpec> packageRelationships; // added to "_rels/.rels" after the generated ones
+    std::vector<RelationshipSpec> packageRelationships;  // added to "_rels/.rels" after the generated ones
 
-    std::map<std::string, std::string> overrides; // part path to its whole text, replacing or adding
-    std::set<std::string> removed;                // part paths left out
+    std::map<std::string, std::string> overrides;  // part path to its whole text, replacing or adding
+    std::set<std::string> removed;                 // part paths left out
 
     // Every part in the order it is written, after overrides and removals.
     std::vector<std::pair<std::string, std::string>> parts() const;
@@ -186,4 +186,4 @@ std::string themeXML(const ThemeSpec& theme);
 // XML text escaping for element content and double-quoted attribute values.
 std::string escapeXML(const std::string& text);
 
-} // namespace PresentationTestSupport
+}  // namespace PresentationTestSupport

@@ -4,7 +4,7 @@
 
 namespace PPTXAdapter {
 class PresentationDocument;
-} // namespace PPTXAdapter
+}  // namespace PPTXAdapter
 
 namespace PresentationThemeKit {
 
@@ -13,4 +13,4 @@ namespace PresentationThemeKit {
 PresentationModel::ThemeAudit audit(const PPTXAdapter::PresentationDocument& document,
                                     const PresentationModel::AuditInputs& inputs);
 
-} // namespace PresentationThemeKit
+}  // namespace PresentationThemeKit
