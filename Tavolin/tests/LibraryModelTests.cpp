@@ -334,6 +334,24 @@ TEST_F(ThemeLibraryModelTest, AFolderThatCannotBeListedKeepsAllThreeListsAndAFix
     EXPECT_EQ(notices, 0);
 }
 
+TEST_F(ThemeLibraryModelTest, AListingOfAFolderReplacedMeanwhileNeverReachesTheLists) {
+    const Path other = folder / "Other Themes";
+    write(other / "Theme Fonts" / "Other.xml", "");
+    LibraryModel model(settingsFile());
+    connect(model, themes());
+    ASSERT_TRUE(result<Path>([&](auto done) { model.saveFontScheme(fontScheme("Brand"), "Brand", done); }));
+    write(other / "Theme Fonts" / "Other.xml", contents(fonts() / "Brand.xml"));
+    write(fonts() / "Second.xml", contents(fonts() / "Brand.xml"));
+
+    std::vector<std::vector<std::string>> shown;
+    QObject::connect(&model, &LibraryModel::fontSchemesChanged,
+                     [&] { shown.push_back(displayNames(model.fontSchemes())); });
+    model.reload();  // of the first folder, still running when the second is connected
+    connect(model, other);
+    EXPECT_EQ(model.themesFolder(), other);
+    EXPECT_EQ(shown, std::vector<std::vector<std::string>>{{"Other"}});
+}
+
 TEST_F(ThemeLibraryModelTest, InstallWritesBothSchemesUnlessTheNameIsTakenAndKeepsTheFontsWhenColorsFail) {
     LibraryModel model(settingsFile());
     connect(model, themes());
