@@ -1,11 +1,31 @@
 #include <Tavolin/LibraryModel.hpp>
 
+#include <PresentationModel/PresentationThemeError.hpp>
+#include <Platform/Text.hpp>
+#include <Tavolin/UserMessage.hpp>
+#include <Themes/OfficeThemeDiscovery.hpp>
+
+#include <QCoreApplication>
+#include <QPointer>
 #include <QSettings>
 
-#include <memory>
-#include <system_error>
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace Tavolin {
+
+using PresentationModel::PresentationThemeError;
+using Themes::ThemeLibrary;
+
+/// What one reload brings back from the store.
+struct LibraryModel::Listings {
+    Themes::LibraryListing<Themes::ThemeFontScheme> fonts;
+    Themes::LibraryListing<Themes::ThemeColorScheme> colors;
+};
 
 namespace {
 
@@ -14,35 +34,277 @@ std::unique_ptr<QSettings> openSettings(const std::optional<QString>& file) {
     return std::make_unique<QSettings>();
 }
 
+// The user database's entry first: it names the real home whatever HOME says.
+std::optional<std::filesystem::path> currentUserHome() {
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir && *entry->pw_dir) return entry->pw_dir;
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    return std::nullopt;
+}
+
 }  // namespace
 
+LibraryServices LibraryServices::platform() {
+    return {
+        .makeStore =
+            [](const ThemeLibrary::Configuration& configuration) {
+                return std::make_shared<ThemeLibrary>(configuration);
+            },
+        .makeBookmark = FolderBookmark::make,
+        .resolveBookmark = FolderBookmark::resolve,
+        .startAccess = FolderBookmark::startAccess,
+        .homeDirectory = currentUserHome,
+    };
+}
+
 LibraryModel::LibraryModel(std::optional<QString> settingsFile, QObject* parent)
-    : QObject(parent), settingsFile_(std::move(settingsFile)) {}
+    : LibraryModel(LibraryServices::platform(), std::move(settingsFile), parent) {}
+
+LibraryModel::LibraryModel(LibraryServices services, std::optional<QString> settingsFile, QObject* parent)
+    : QObject(parent), services_(std::move(services)), settingsFile_(std::move(settingsFile)) {}
+
+LibraryModel::~LibraryModel() = default;
 
 void LibraryModel::setLastError(std::optional<std::string> message) {
-    if (lastError_ == message) return;
-    lastError_ = std::move(message);
-    Q_EMIT lastErrorChanged();
+    assign(lastError_, std::move(message), &LibraryModel::lastErrorChanged);
 }
 
 void LibraryModel::setInfoMessage(std::optional<std::string> message) {
-    if (infoMessage_ == message) return;
-    infoMessage_ = std::move(message);
-    Q_EMIT infoMessageChanged();
+    assign(infoMessage_, std::move(message), &LibraryModel::infoMessageChanged);
 }
 
-void LibraryModel::restore() {
+// Connecting
+
+void LibraryModel::restore(Done done) {
     auto settings = openSettings(settingsFile_);
     const QByteArray bookmark = settings->value(folderBookmarkKey).toByteArray();
-    if (bookmark.isEmpty()) return;
-    const std::filesystem::path remembered(bookmark.toStdString());
-    std::error_code unresolved;
-    const auto folder = std::filesystem::canonical(remembered, unresolved);
-    if (unresolved || !std::filesystem::is_directory(folder, unresolved)) return;
-    if (folder != remembered) settings->setValue(folderBookmarkKey, QByteArray::fromStdString(folder.string()));
-    if (themesFolder_ == folder) return;
-    themesFolder_ = folder;
-    Q_EMIT themesFolderChanged();
+    const auto resolved = bookmark.isEmpty() ? std::nullopt : services_.resolveBookmark(bookmark);
+    if (!resolved || !services_.startAccess(resolved->folder)) {
+        if (done) done();
+        return;
+    }
+    if (resolved->isStale) {
+        if (const auto fresh = services_.makeBookmark(resolved->folder)) settings->setValue(folderBookmarkKey, *fresh);
+    }
+    attach(resolved->folder, std::move(done));
+}
+
+std::optional<LibraryModel::Path> LibraryModel::suggestedThemesFolder() const {
+    const auto home = services_.homeDirectory();
+    if (!home) return std::nullopt;
+    const auto folders = Themes::OfficeThemeDiscovery::existingThemesFolders(*home);
+    if (folders.empty()) return std::nullopt;
+    return folders.front();
+}
+
+void LibraryModel::connect(const Path& folder, Done done) {
+    if (!services_.startAccess(folder)) {
+        setLastError(accessRefusedMessage);
+        if (done) done();
+        return;
+    }
+    // Without a bookmark the folder stays connected for this run only.
+    if (const auto bookmark = services_.makeBookmark(folder))
+        openSettings(settingsFile_)->setValue(folderBookmarkKey, *bookmark);
+    attach(folder, std::move(done));
+}
+
+void LibraryModel::attach(const Path& folder, Done done) {
+    assign(themesFolder_, std::optional(folder), &LibraryModel::themesFolderChanged);
+    library_ = services_.makeStore({Themes::OfficeThemeLocation{folder}, backupsFolder(), true});
+    Q_EMIT libraryChanged();
+    reload(std::move(done));
+}
+
+LibraryModel::Path LibraryModel::backupsFolder() {
+    return ThemeLibrary::defaultBackupFolder();
+}
+
+// Listing
+
+void LibraryModel::reload(Done done) {
+    if (!library_) {
+        if (done) done();
+        return;
+    }
+    auto listings = std::make_shared<Listings>();
+    const auto store = library_;
+    runOnStore(
+        [listings](ThemeLibrary& library) {
+            // One hop for both: a failing font listing spares the color one.
+            listings->fonts = library.fontSchemes();
+            listings->colors = library.colorSchemes();
+        },
+        [this, listings, store, done = std::move(done)](std::exception_ptr failure) {
+            // A folder connected meanwhile has its own reload on the way.
+            if (store == library_) {
+                if (failure)
+                    setLastError(message(failure));
+                else
+                    storeListings(*listings);
+            }
+            if (done) done();
+        });
+}
+
+void LibraryModel::storeListings(const Listings& listings) {
+    std::vector<Themes::UnreadableSchemeFile> unreadable = listings.fonts.unreadable;
+    unreadable.insert(unreadable.end(), listings.colors.unreadable.begin(), listings.colors.unreadable.end());
+    assign(fontSchemes_, listings.fonts.schemes, &LibraryModel::fontSchemesChanged);
+    assign(colorSchemes_, listings.colors.schemes, &LibraryModel::colorSchemesChanged);
+    assign(unreadable_, std::move(unreadable), &LibraryModel::unreadableChanged);
+    setLastError(std::nullopt);
+}
+
+// Writing
+
+void LibraryModel::runOnStore(std::function<void(ThemeLibrary&)> work, std::function<void(std::exception_ptr)> back) {
+    QPointer<LibraryModel> model(this);
+    worker_.submit([model, store = library_, work = std::move(work), back = std::move(back)]() mutable {
+        std::exception_ptr failure;
+        try {
+            work(*store);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        auto* application = QCoreApplication::instance();
+        if (!application) return;
+        QMetaObject::invokeMethod(
+            application,
+            [model, back = std::move(back), failure] {
+                if (model) back(failure);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void LibraryModel::performOnStore(std::function<void(ThemeLibrary&)> work, std::function<void(bool)> finished) {
+    if (!library_) {
+        setLastError(notConnectedMessage);
+        finished(false);
+        return;
+    }
+    runOnStore(std::move(work), [this, finished = std::move(finished)](std::exception_ptr failure) {
+        if (failure) {
+            setLastError(message(failure));
+            finished(false);
+            return;
+        }
+        assign(hasUnpropagatedChanges_, true, &LibraryModel::hasUnpropagatedChangesChanged);
+        reload([finished] { finished(true); });
+    });
+}
+
+void LibraryModel::saveFontScheme(const Themes::ThemeFontScheme& scheme, const std::string& displayName,
+                                  Completion<Path> done) {
+    perform<Path>([=](ThemeLibrary& store) { return store.saveFontScheme(scheme, displayName); }, std::move(done));
+}
+
+void LibraryModel::saveColorScheme(const Themes::ThemeColorScheme& scheme, const std::string& displayName,
+                                   Completion<Path> done) {
+    perform<Path>([=](ThemeLibrary& store) { return store.saveColorScheme(scheme, displayName); }, std::move(done));
+}
+
+void LibraryModel::updateFontScheme(const Path& file, const Themes::ThemeFontScheme& scheme,
+                                    Completion<std::optional<Path>> done) {
+    perform<std::optional<Path>>([=](ThemeLibrary& store) { return store.updateFontScheme(file, scheme); },
+                                 std::move(done));
+}
+
+void LibraryModel::updateColorScheme(const Path& file, const Themes::ThemeColorScheme& scheme,
+                                     Completion<std::optional<Path>> done) {
+    perform<std::optional<Path>>([=](ThemeLibrary& store) { return store.updateColorScheme(file, scheme); },
+                                 std::move(done));
+}
+
+void LibraryModel::deleteScheme(const Path& file, Completion<std::optional<Path>> done) {
+    perform<std::optional<Path>>([=](ThemeLibrary& store) { return store.deleteScheme(file); }, std::move(done));
+}
+
+void LibraryModel::duplicate(const Path& file, Completion<Path> done) {
+    perform<Path>([=](ThemeLibrary& store) { return store.duplicate(file); }, std::move(done));
+}
+
+void LibraryModel::rename(const Path& file, const std::string& newName, Completion<Path> done) {
+    perform<Path>([=](ThemeLibrary& store) { return store.rename(file, newName); }, std::move(done));
+}
+
+void LibraryModel::importScheme(const Path& source, ThemeLibrary::SchemeKind kind, Completion<Path> done) {
+    perform<Path>([=](ThemeLibrary& store) { return store.importScheme(source, kind); }, std::move(done));
+}
+
+// Installing and naming
+
+bool LibraryModel::showsName(std::string_view name) const {
+    auto matches = [name](const auto& stored) { return Platform::canonicallyEqual(stored.displayName, name); };
+    return std::any_of(fontSchemes_.begin(), fontSchemes_.end(), matches) ||
+           std::any_of(colorSchemes_.begin(), colorSchemes_.end(), matches);
+}
+
+void LibraryModel::install(const Themes::ThemeDesign& design, std::function<void(bool)> done) {
+    auto finish = [done = std::move(done)](bool installed) {
+        if (done) done(installed);
+    };
+    if (showsName(design.name)) {
+        setLastError(nameTakenMessage);
+        finish(false);
+        return;
+    }
+    // Completions run only while the model exists, so `this` is safe in them.
+    saveFontScheme(design.fonts, design.name,
+                   [this, colors = design.colors, name = design.name, finish](std::optional<Path> fonts) {
+                       if (!fonts) return finish(false);
+                       saveColorScheme(colors, name, [this, finish](std::optional<Path> written) {
+                           if (!written) return finish(false);
+                           setInfoMessage(installedMessage);
+                           finish(true);
+                       });
+                   });
+}
+
+std::string LibraryModel::uniqueSchemeName(const std::string& baseName) const {
+    std::set<std::string> taken;
+    for (const auto& stored : fontSchemes_) taken.insert(Platform::toNFC(stored.displayName));
+    for (const auto& stored : colorSchemes_) taken.insert(Platform::toNFC(stored.displayName));
+    if (!taken.contains(Platform::toNFC(baseName))) return baseName;
+    for (std::size_t counter = 2;; ++counter) {
+        std::string candidate = baseName + " " + std::to_string(counter);
+        if (!taken.contains(Platform::toNFC(candidate))) return candidate;
+    }
+}
+
+// Messages
+
+std::string LibraryModel::message(const std::exception& error) {
+    const auto* themeError = dynamic_cast<const PresentationThemeError*>(&error);
+    if (!themeError) return userMessage(error);
+    using Kind = PresentationThemeError::Kind;
+    switch (themeError->kind()) {
+        case Kind::invalidPackage:
+        case Kind::validationFailed:
+        case Kind::writeFailed:
+            return themeError->detail();
+        case Kind::invalidTheme:
+            return themeError->part() + ": " + themeError->detail();
+        case Kind::themeFolderUnavailable:
+            return folderUnavailableMessage;
+        case Kind::unsupportedFormat:
+        case Kind::legacyBinaryPresentation:
+        case Kind::encryptedPresentation:
+        case Kind::malformedXML:
+        case Kind::permissionDenied:
+            break;
+    }
+    return themeError->description();
+}
+
+std::string LibraryModel::message(const std::exception_ptr& error) {
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const std::exception& caught) {
+        return message(caught);
+    } catch (...) {
+    }
+    return userMessage(error);
 }
 
 }  // namespace Tavolin
