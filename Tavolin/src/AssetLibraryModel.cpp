@@ -159,11 +159,12 @@ void AssetLibraryModel::requireFolder() const {
 }
 
 // Operations act only on visible files directly inside the collection folder.
-void AssetLibraryModel::requireMember(const OfficeAsset& asset) const {
+fs::path AssetLibraryModel::memberPath(const OfficeAsset& asset) const {
     requireFolder();
     const std::string name = asset.fileName();
     const bool inFolder = asset.url.parent_path().lexically_normal() / "" == folder_.lexically_normal() / "";
     if (!inFolder || name.empty() || name.starts_with('.')) throw AssetLibraryError(Kind::notInCollection, name);
+    return folder_ / name;
 }
 
 void AssetLibraryModel::reload() {
@@ -258,7 +259,7 @@ void AssetLibraryModel::importNext() {
         const fs::path source = withoutTrailingSeparator(batch_->picked[batch_->next++]);
         const std::string name = source.filename().string();
         // A hidden or control-character name would land out of sight or garble the failure message.
-        if (!folder_.is_absolute() || name.starts_with('.') || AssetFiles::hasControlCharacters(name)) {
+        if (!folder_.is_absolute() || name.empty() || name.starts_with('.') || AssetFiles::hasControlCharacters(name)) {
             batch_->failed.push_back(name);
             continue;
         }
@@ -293,10 +294,10 @@ void AssetLibraryModel::finishImport() {
 }
 
 void AssetLibraryModel::duplicate(const OfficeAsset& asset) {
-    requireMember(asset);
-    const fs::path destination = uniqueDestination(asset.baseName(), lowerCaseExtension(asset.url));
+    const fs::path url = memberPath(asset);
+    const fs::path destination = uniqueDestination(asset.baseName(), lowerCaseExtension(url));
     try {
-        Platform::copyNoReplace(asset.url, destination);
+        Platform::copyNoReplace(url, destination);
     } catch (const std::system_error& failure) {
         throw AssetLibraryError(Kind::notDuplicated, asset.fileName(), AssetLibraryError::detailOf(failure));
     }
@@ -313,10 +314,10 @@ void AssetLibraryModel::rename(const OfficeAsset& asset, const std::string& newN
         return;
     }
     try {
-        requireMember(asset);
-        const fs::path destination = folder_ / (name + "." + lowerCaseExtension(asset.url));
-        if (destination == asset.url) return;
-        moveAsset(asset.url, destination);
+        const fs::path url = memberPath(asset);
+        const fs::path destination = folder_ / (name + "." + lowerCaseExtension(url));
+        if (destination == url) return;
+        moveAsset(url, destination);
     } catch (const AssetLibraryError& failure) {
         setError(failure.what());
         return;
@@ -339,7 +340,10 @@ void AssetLibraryModel::moveAsset(const fs::path& from, const fs::path& to) {
 }
 
 void AssetLibraryModel::toggleFavorite(const OfficeAsset& asset) {
-    requireMember(asset);
+    memberPath(asset);
+    // A name the favourites file cannot hold would make every later save fail.
+    if (Platform::repairUTF8(asset.fileName()) != asset.fileName())
+        throw AssetLibraryError(Kind::favoritesNotSaved, {}, "the file name is not valid UTF-8");
     auto favorites = favorites_;
     if (!favorites.insert(asset.fileName()).second) favorites.erase(asset.fileName());
     setFavorites(std::move(favorites));
@@ -347,9 +351,9 @@ void AssetLibraryModel::toggleFavorite(const OfficeAsset& asset) {
 }
 
 void AssetLibraryModel::moveToTrash(const OfficeAsset& asset) {
-    requireMember(asset);
+    const fs::path url = memberPath(asset);
     try {
-        services_.moveToTrash(asset.url);
+        services_.moveToTrash(url);
     } catch (const std::exception& failure) {
         throw AssetLibraryError(Kind::notMovedToTrash, asset.fileName(), AssetLibraryError::detailOf(failure));
     }
@@ -360,18 +364,18 @@ void AssetLibraryModel::moveToTrash(const OfficeAsset& asset) {
 }
 
 void AssetLibraryModel::exportCopy(const OfficeAsset& asset) {
+    fs::path url;
     try {
-        requireMember(asset);
+        url = memberPath(asset);
     } catch (const AssetLibraryError& failure) {
         setError(failure.what());
         return;
     }
     if (!services_.chooseExportDestination) return;
-    const auto chosen =
-        services_.chooseExportDestination({asset.fileName(), lowerCaseExtension(asset.url), asset.kind()});
-    if (!chosen || Platform::isSameFile(*chosen, asset.url)) return;
+    const auto chosen = services_.chooseExportDestination({asset.fileName(), lowerCaseExtension(url), asset.kind()});
+    if (!chosen || Platform::isSameFile(*chosen, url)) return;
     QPointer<AssetLibraryModel> model(this);
-    runInBackground([source = asset.url, destination = *chosen] { AssetFiles::writeCopy(source, destination); },
+    runInBackground([source = url, destination = *chosen] { AssetFiles::writeCopy(source, destination); },
                     [model, name = asset.fileName()](std::exception_ptr failure) {
                         if (model && failure)
                             model->setError(AssetLibraryError(Kind::notExported, name, detailOf(failure)).what());

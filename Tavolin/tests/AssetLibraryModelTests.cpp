@@ -83,6 +83,26 @@ void writeSparse(const fs::path& path, std::uintmax_t size) {
     fs::resize_file(path, size);
 }
 
+/// Sets XDG_DATA_HOME for the scope's lifetime.
+class DataHome {
+public:
+    explicit DataHome(const fs::path& folder) {
+        if (const char* value = std::getenv("XDG_DATA_HOME")) saved_ = value;
+        setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    }
+    ~DataHome() {
+        if (saved_)
+            setenv("XDG_DATA_HOME", saved_->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
+    DataHome(const DataHome&) = delete;
+    DataHome& operator=(const DataHome&) = delete;
+
+private:
+    std::optional<std::string> saved_;
+};
+
 class AssetLibraryTest : public TavolinTesting::TemporaryFolderTest {
 protected:
     void SetUp() override {
@@ -145,14 +165,10 @@ TEST(OfficeAsset, KindAndSymbolFollowTheLowerCasedExtension) {
 }
 
 TEST_F(AssetLibraryTest, TheDefaultFolderIsInTheDataFolderAndARelativeOneIsNeverUsed) {
-    const char* savedData = std::getenv("XDG_DATA_HOME");
-    const std::optional<std::string> saved = savedData ? std::optional<std::string>(savedData) : std::nullopt;
-    setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
-    EXPECT_EQ(AssetLibraryModel().folder(), folder / "data" / "Tavolin" / "Office Assets");
-    if (saved)
-        setenv("XDG_DATA_HOME", saved->c_str(), 1);
-    else
-        unsetenv("XDG_DATA_HOME");
+    {
+        const DataHome data(folder / "data");
+        EXPECT_EQ(AssetLibraryModel().folder(), folder / "data" / "Tavolin" / "Office Assets");
+    }
 
     // A home folder given as a relative path leaves no absolute folder to use.
     const fs::path relative = "tavolin-relative-" + std::to_string(::getpid());
@@ -509,6 +525,13 @@ TEST_F(AssetLibraryTest, TogglingTwiceRestoresTheFavouritesAndWritesTheFileBothT
     EXPECT_EQ(readText(assets / ".favorites.json"), "[]");
     EXPECT_TRUE(model.favorites().empty());
 
+    // A name the favourites file cannot hold is refused before it could block every later save.
+    writeText(assets / "Bad\xFF.potx", "x");
+    EXPECT_THROW(model.toggleFavorite(asset("Bad\xFF.potx")), AssetLibraryError);
+    EXPECT_TRUE(model.favorites().empty());
+    model.toggleFavorite(asset("Pitch.potx"));
+    model.toggleFavorite(asset("Pitch.potx"));
+
     // A favourites file that cannot be replaced fails the toggle; the mark stays changed in memory.
     fs::remove(assets / ".favorites.json");
     fs::create_directory(assets / ".favorites.json");
@@ -522,9 +545,7 @@ TEST_F(AssetLibraryTest, TogglingTwiceRestoresTheFavouritesAndWritesTheFileBothT
 }
 
 TEST_F(AssetLibraryTest, MovingToTheTrashDropsTheMarkAndAlwaysRewritesTheFavourites) {
-    const char* savedData = std::getenv("XDG_DATA_HOME");
-    const std::optional<std::string> saved = savedData ? std::optional<std::string>(savedData) : std::nullopt;
-    setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+    std::optional<DataHome> data(std::in_place, folder / "data");
     writeText(assets / "Pitch.potx", "pitch");
     writeText(assets / "Brand.thmx", "brand");
     writeText(assets / ".favorites.json", R"(["Pitch.potx","Brand.thmx"])");
@@ -538,10 +559,7 @@ TEST_F(AssetLibraryTest, MovingToTheTrashDropsTheMarkAndAlwaysRewritesTheFavouri
     writeText(assets / ".favorites.json", R"(["Brand.thmx"] )");
     model.moveToTrash(asset("Other.potx"));
     EXPECT_EQ(readText(assets / ".favorites.json"), R"(["Brand.thmx"])");
-    if (saved)
-        setenv("XDG_DATA_HOME", saved->c_str(), 1);
-    else
-        unsetenv("XDG_DATA_HOME");
+    data.reset();
 
     auto services = AssetLibraryServices::system();
     services.moveToTrash = [](const fs::path& path) {
@@ -622,6 +640,44 @@ TEST_F(AssetLibraryTest, ExportWritesACopyWhereTheUserChoseAndNeverOntoTheAssetI
     ASSERT_TRUE(waitUntil([&] { return model.error().has_value(); }));
     EXPECT_EQ(*model.error(), "\"Deck.POTX\" could not be exported: No such file or directory.");
     EXPECT_FALSE(model.isWorking());
+}
+
+// The whole round as the app and its pages run it: the default folder in the
+// data folder, listed at start-up, then each operation followed by the reload
+// the page does, with the favourites file checked after each.
+TEST_F(AssetLibraryTest, TheCollectionRoundInTheDefaultFolder) {
+    const DataHome data(folder / "data");
+    writeBytes(picked / "Pitch.potx", potxBytes());
+    writeBytes(picked / "Brand.thmx", thmxBytes());
+    writeSparse(picked / "Large.potx", 300'000'000);
+    writeText(picked / "Readme.potx", "not a package");
+    AssetLibraryModel model;
+    const fs::path home = folder / "data" / "Tavolin" / "Office Assets";
+    model.reload();
+    ASSERT_TRUE(fs::is_directory(home));
+
+    importAndWait(model, {picked / "Pitch.potx", picked / "Large.potx", picked / "Readme.potx", picked / "Brand.thmx"});
+    EXPECT_EQ(fileNames(model.visibleItems()), (std::vector<std::string>{"Brand.thmx", "Pitch.potx"}));
+    ASSERT_TRUE(model.error());
+    EXPECT_TRUE(model.error()->ends_with(" smaller than 256 MB.\n\nLarge.potx\nReadme.potx"));
+    model.setError(std::nullopt);
+
+    const auto favorites = [&] { return readText(home / ".favorites.json"); };
+    const auto named = [&](const std::string& name) { return OfficeAsset{.url = home / name}; };
+    model.toggleFavorite(named("Pitch.potx"));
+    model.reload();
+    EXPECT_EQ(favorites(), R"(["Pitch.potx"])");
+    model.rename(named("Pitch.potx"), "Sales");
+    EXPECT_EQ(favorites(), R"(["Sales.potx"])");
+    model.duplicate(named("Sales.potx"));
+    model.reload();
+    EXPECT_EQ(favorites(), R"(["Sales.potx"])");
+    model.moveToTrash(named("Sales.potx"));
+    model.reload();
+    EXPECT_EQ(favorites(), "[]");
+    EXPECT_EQ(fileNames(model.visibleItems()), (std::vector<std::string>{"Brand.thmx", "Sales 2.potx"}));
+    EXPECT_TRUE(fs::exists(folder / "data" / "Trash" / "files" / "Sales.potx"));
+    EXPECT_FALSE(model.error());
 }
 
 }  // namespace

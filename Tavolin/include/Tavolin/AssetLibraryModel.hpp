@@ -148,7 +148,7 @@ private:
     struct ImportBatch;
 
     void requireFolder() const;
-    void requireMember(const OfficeAsset& asset) const;
+    std::filesystem::path memberPath(const OfficeAsset& asset) const;
     void setItems(std::vector<OfficeAsset> items);
     void setFavorites(std::set<std::string> favorites);
     void setWorking(bool working);

@@ -29,9 +29,6 @@ struct OfficeAsset {
     std::string baseName() const { return url.stem().string(); }
 };
 
-/// The four kind labels in the order the category filter offers them.
-inline constexpr const char* officeAssetKinds[] = {"PowerPoint", "Word", "Excel", "Office Theme"};
-
 /// The extension of a path without its dot, lower-cased (ASCII only, as extensions are).
 std::string lowerCaseExtension(const std::filesystem::path& path);
 
