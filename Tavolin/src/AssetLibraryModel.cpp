@@ -213,7 +213,9 @@ void AssetLibraryModel::readFavorites() {
     try {
         const auto bytes = AssetFiles::readRegularFile(file, favoritesSizeLimit);
         const auto names = Platform::JSON::parse({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-        if (!names.is_array()) throw Platform::JSON::DecodingError("it is not a list of file names");
+        if (!names.is_array())
+            throw Platform::JSON::DecodingError(std::string("expected an array of file names, found ") +
+                                                names.type_name());
         for (const auto& name : names) favorites.insert(Platform::JSON::decodeString(name));
     } catch (const std::exception& failure) {
         throw AssetLibraryError(Kind::favoritesNotRead, {}, AssetLibraryError::detailOf(failure));
