@@ -119,4 +119,116 @@ struct Fields<LayoutShadow> {
                    field("blur", &LayoutShadow::blur), field("color", &LayoutShadow::color)};
 };
 
+// MARK: Text
+
+template <>
+struct Fields<LayoutRun> {
+    static constexpr auto list = std::tuple{
+        field("text", &LayoutRun::text),
+        field("fontFamily", &LayoutRun::fontFamily),
+        field("eastAsianFontFamily", &LayoutRun::eastAsianFontFamily),
+        field("complexScriptFontFamily", &LayoutRun::complexScriptFontFamily),
+        field("language", &LayoutRun::language),
+        field("fontSize", &LayoutRun::fontSize),
+        field("bold", &LayoutRun::bold),
+        field("italic", &LayoutRun::italic),
+        field("underline", &LayoutRun::underline),
+        field("color", &LayoutRun::color),
+    };
+};
+
+template <>
+struct Fields<LayoutSpacing::Points> {
+    static constexpr auto list = std::tuple{field("_0", &LayoutSpacing::Points::value)};
+};
+template <>
+struct Fields<LayoutSpacing::Percentage> {
+    static constexpr auto list = std::tuple{field("_0", &LayoutSpacing::Percentage::value)};
+};
+template <>
+struct Cases<LayoutSpacing> {
+    static constexpr auto list =
+        std::tuple{Case<LayoutSpacing::Points>{"points"}, Case<LayoutSpacing::Percentage>{"percentage"}};
+};
+
+template <>
+struct Fields<LayoutParagraph> {
+    static constexpr auto list = std::tuple{
+        field("runs", &LayoutParagraph::runs),
+        field("alignment", &LayoutParagraph::alignment),
+        field("leftMargin", &LayoutParagraph::leftMargin),
+        field("indent", &LayoutParagraph::indent),
+        field("spaceBefore", &LayoutParagraph::spaceBefore),
+        field("spaceAfter", &LayoutParagraph::spaceAfter),
+        field("lineSpacing", &LayoutParagraph::lineSpacing),
+        field("lineSpacingValue", &LayoutParagraph::lineSpacingValue),
+        field("spaceBeforeValue", &LayoutParagraph::spaceBeforeValue),
+        field("spaceAfterValue", &LayoutParagraph::spaceAfterValue),
+        field("endRun", &LayoutParagraph::endRun),
+    };
+};
+
+template <>
+struct Fields<LayoutTextOverflow> {
+    static constexpr auto list = std::tuple{field("horizontal", &LayoutTextOverflow::horizontal),
+                                            field("vertical", &LayoutTextOverflow::vertical)};
+};
+
+template <>
+struct Fields<LayoutText> {
+    static constexpr auto list = std::tuple{
+        field("paragraphs", &LayoutText::paragraphs),
+        field("top", &LayoutText::top),
+        field("left", &LayoutText::left),
+        field("bottom", &LayoutText::bottom),
+        field("right", &LayoutText::right),
+        field("verticalAlignment", &LayoutText::verticalAlignment),
+        field("wrap", &LayoutText::wrap),
+        field("overflow", &LayoutText::overflow),
+    };
+};
+
+template <>
+struct Fields<LayoutTextFrame> {
+    static constexpr auto list = std::tuple{field("originTransform", &LayoutTextFrame::originTransform),
+                                            field("rotation", &LayoutTextFrame::rotation),
+                                            field("flipHorizontal", &LayoutTextFrame::flipHorizontal),
+                                            field("flipVertical", &LayoutTextFrame::flipVertical)};
+};
+
+template <>
+struct Fields<LayoutTextReflection> {
+    static constexpr auto list = std::tuple{field("horizontal", &LayoutTextReflection::horizontal),
+                                            field("vertical", &LayoutTextReflection::vertical)};
+};
+
+// MARK: Images and tables
+
+template <>
+struct Fields<LayoutImageCrop> {
+    static constexpr auto list =
+        std::tuple{field("top", &LayoutImageCrop::top), field("left", &LayoutImageCrop::left),
+                   field("bottom", &LayoutImageCrop::bottom), field("right", &LayoutImageCrop::right)};
+};
+
+template <>
+struct Fields<LayoutTable> {
+    static constexpr auto list = std::tuple{
+        field("id", &LayoutTable::id),
+        field("width", &LayoutTable::width),
+        field("rowHeights", &LayoutTable::rowHeights),
+        field("originTransform", &LayoutTable::originTransform),
+        field("rotation", &LayoutTable::rotation),
+        field("flipHorizontal", &LayoutTable::flipHorizontal),
+        field("flipVertical", &LayoutTable::flipVertical),
+    };
+};
+
+template <>
+struct Fields<LayoutTableCell> {
+    static constexpr auto list =
+        std::tuple{field("tableID", &LayoutTableCell::tableID), field("row", &LayoutTableCell::row),
+                   field("rowSpan", &LayoutTableCell::rowSpan), field("columnOffset", &LayoutTableCell::columnOffset)};
+};
+
 }  // namespace Orvessa::PresentationModel::Coding

@@ -16,10 +16,14 @@
 #include <nlohmann/json.hpp>
 
 #include <Orvessa/PresentationModel/LayoutGradient.hpp>
+#include <Orvessa/PresentationModel/LayoutImageCrop.hpp>
 #include <Orvessa/PresentationModel/LayoutPath.hpp>
 #include <Orvessa/PresentationModel/LayoutShadow.hpp>
 #include <Orvessa/PresentationModel/LayoutShape.hpp>
 #include <Orvessa/PresentationModel/LayoutStroke.hpp>
+#include <Orvessa/PresentationModel/LayoutTable.hpp>
+#include <Orvessa/PresentationModel/LayoutText.hpp>
+#include <Orvessa/PresentationModel/LayoutTextFrame.hpp>
 #include <Orvessa/PresentationModel/LayoutTransform.hpp>
 
 namespace Orvessa::PresentationModel {
@@ -44,7 +48,19 @@ using JSONValue = nlohmann::json;
     X(LayoutStroke)                   \
     X(LayoutGradientStop)             \
     X(LayoutGradient)                 \
-    X(LayoutShadow)
+    X(LayoutShadow)                   \
+    X(LayoutRun)                      \
+    X(LayoutSpacing)                  \
+    X(LayoutParagraph)                \
+    X(LayoutHorizontalTextOverflow)   \
+    X(LayoutVerticalTextOverflow)     \
+    X(LayoutTextOverflow)             \
+    X(LayoutText)                     \
+    X(LayoutTextFrame)                \
+    X(LayoutTextReflection)           \
+    X(LayoutImageCrop)                \
+    X(LayoutTable)                    \
+    X(LayoutTableCell)
 
 #define ORVESSA_IS_MODEL_TYPE(T) std::is_same_v<Value, T> ||
 template <class Value>
