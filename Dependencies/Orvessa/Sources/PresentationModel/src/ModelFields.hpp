@@ -231,4 +231,213 @@ struct Fields<LayoutTableCell> {
                    field("rowSpan", &LayoutTableCell::rowSpan), field("columnOffset", &LayoutTableCell::columnOffset)};
 };
 
+// MARK: Charts
+
+template <>
+struct Fields<LayoutChartAxisStyle> {
+    static constexpr auto list = std::tuple{field("orientation", &LayoutChartAxisStyle::orientation),
+                                            field("majorUnit", &LayoutChartAxisStyle::majorUnit),
+                                            field("numberFormat", &LayoutChartAxisStyle::numberFormat)};
+};
+
+template <>
+struct Fields<LayoutChartMarker> {
+    static constexpr auto list =
+        std::tuple{field("symbol", &LayoutChartMarker::symbol), field("size", &LayoutChartMarker::size)};
+};
+
+template <>
+struct Fields<LayoutChartDataLabels> {
+    static constexpr auto list = std::tuple{
+        field("showValue", &LayoutChartDataLabels::showValue),
+        field("showCategoryName", &LayoutChartDataLabels::showCategoryName),
+        field("showPercentage", &LayoutChartDataLabels::showPercentage),
+        field("position", &LayoutChartDataLabels::position),
+        field("numberFormat", &LayoutChartDataLabels::numberFormat),
+        field("separator", &LayoutChartDataLabels::separator),
+    };
+};
+
+template <>
+struct Fields<LayoutChartPoint> {
+    static constexpr auto list = std::tuple{
+        field("index", &LayoutChartPoint::index), field("value", &LayoutChartPoint::value),
+        field("label", &LayoutChartPoint::label), field("xValue", &LayoutChartPoint::xValue),
+        field("color", &LayoutChartPoint::color), field("invertIfNegative", &LayoutChartPoint::invertIfNegative),
+    };
+};
+
+template <>
+struct Fields<LayoutChartSeries> {
+    static constexpr auto list = std::tuple{
+        field("name", &LayoutChartSeries::name),
+        field("color", &LayoutChartSeries::color),
+        field("points", &LayoutChartSeries::points),
+        field("kind", &LayoutChartSeries::kind),
+        field("line", &LayoutChartSeries::line),
+        field("lineVisible", &LayoutChartSeries::lineVisible),
+        field("marker", &LayoutChartSeries::marker),
+        field("invertIfNegative", &LayoutChartSeries::invertIfNegative),
+        field("negativeStroke", &LayoutChartSeries::negativeStroke),
+        field("dataLabels", &LayoutChartSeries::dataLabels),
+    };
+};
+
+template <>
+struct Fields<LayoutChart> {
+    static constexpr auto list = std::tuple{
+        field("kind", &LayoutChart::kind),
+        field("horizontal", &LayoutChart::horizontal),
+        field("series", &LayoutChart::series),
+        field("title", &LayoutChart::title),
+        field("showLegend", &LayoutChart::showLegend),
+        field("showCategoryAxis", &LayoutChart::showCategoryAxis),
+        field("showValueAxis", &LayoutChart::showValueAxis),
+        field("minimum", &LayoutChart::minimum),
+        field("maximum", &LayoutChart::maximum),
+        field("categoryCount", &LayoutChart::categoryCount),
+        field("grouping", &LayoutChart::grouping),
+        field("holeSize", &LayoutChart::holeSize),
+        field("xMinimum", &LayoutChart::xMinimum),
+        field("xMaximum", &LayoutChart::xMaximum),
+        field("scatterStyle", &LayoutChart::scatterStyle),
+        field("categoryAxisStyle", &LayoutChart::categoryAxisStyle),
+        field("valueAxisStyle", &LayoutChart::valueAxisStyle),
+        field("xAxisStyle", &LayoutChart::xAxisStyle),
+        field("gapWidth", &LayoutChart::gapWidth),
+        field("overlap", &LayoutChart::overlap),
+        field("legendPosition", &LayoutChart::legendPosition),
+    };
+};
+
+// MARK: Scene
+
+template <>
+struct Fields<LayoutContent::Shape> {
+    static constexpr auto list = std::tuple{field("_0", &LayoutContent::Shape::shape)};
+};
+template <>
+struct Fields<LayoutContent::Image> {
+    static constexpr auto list = std::tuple{field("assetID", &LayoutContent::Image::assetID),
+                                            field("alternativeText", &LayoutContent::Image::alternativeText)};
+};
+template <>
+struct Fields<LayoutContent::Unsupported> {
+    static constexpr auto list = std::tuple{field("_0", &LayoutContent::Unsupported::label)};
+};
+template <>
+struct Fields<LayoutContent::Paths> {
+    static constexpr auto list = std::tuple{field("_0", &LayoutContent::Paths::paths)};
+};
+template <>
+struct Fields<LayoutContent::Chart> {
+    static constexpr auto list = std::tuple{field("_0", &LayoutContent::Chart::chart)};
+};
+template <>
+struct Cases<LayoutContent> {
+    static constexpr auto list = std::tuple{Case<LayoutContent::Shape>{"shape"}, Case<LayoutContent::Image>{"image"},
+                                            Case<LayoutContent::Unsupported>{"unsupported"},
+                                            Case<LayoutContent::Paths>{"paths"}, Case<LayoutContent::Chart>{"chart"}};
+};
+
+template <>
+struct Fields<LayoutNode> {
+    static constexpr auto list = std::tuple{
+        field("imageFallbackAssetID", &LayoutNode::imageFallbackAssetID),
+        field("id", &LayoutNode::id),
+        field("sourceElementID", &LayoutNode::sourceElementID),
+        field("name", &LayoutNode::name),
+        field("size", &LayoutNode::size),
+        field("transform", &LayoutNode::transform),
+        field("content", &LayoutNode::content),
+        field("fill", &LayoutNode::fill),
+        field("stroke", &LayoutNode::stroke),
+        field("text", &LayoutNode::text),
+        field("shadow", &LayoutNode::shadow),
+        field("imageCrop", &LayoutNode::imageCrop),
+        field("tableCell", &LayoutNode::tableCell),
+        field("textFrame", &LayoutNode::textFrame),
+        field("textReflection", &LayoutNode::textReflection),
+        field("textScale", &LayoutNode::textScale),
+        field("gradient", &LayoutNode::gradient),
+    };
+};
+
+template <>
+struct Fields<LayoutNotice> {
+    static constexpr auto list =
+        std::tuple{field("code", &LayoutNotice::code), field("message", &LayoutNotice::message),
+                   field("slideID", &LayoutNotice::slideID), field("elementID", &LayoutNotice::elementID)};
+};
+
+template <>
+struct Fields<LayoutSlide> {
+    static constexpr auto list = std::tuple{
+        field("id", &LayoutSlide::id),
+        field("name", &LayoutSlide::name),
+        field("size", &LayoutSlide::size),
+        field("background", &LayoutSlide::background),
+        field("isHidden", &LayoutSlide::isHidden),
+        field("nodes", &LayoutSlide::nodes),
+        field("notes", &LayoutSlide::notes),
+        field("extractedText", &LayoutSlide::extractedText),
+        field("notices", &LayoutSlide::notices),
+        field("tables", &LayoutSlide::tables),
+        field("backgroundGradient", &LayoutSlide::backgroundGradient),
+    };
+};
+
+template <>
+struct Fields<LayoutDocument> {
+    static constexpr auto list = std::tuple{
+        field("schemaVersion", &LayoutDocument::schemaVersion),
+        field("title", &LayoutDocument::title),
+        field("slides", &LayoutDocument::slides),
+        field("assets", &LayoutDocument::assets),
+        field("notices", &LayoutDocument::notices),
+    };
+};
+
+// MARK: Scene archive
+
+template <>
+struct Fields<ArchivedPresentationSource> {
+    static constexpr auto list = std::tuple{field("fileName", &ArchivedPresentationSource::fileName),
+                                            field("mediaType", &ArchivedPresentationSource::mediaType),
+                                            field("data", &ArchivedPresentationSource::data)};
+};
+
+template <>
+struct Fields<ArchivedSourceElement> {
+    static constexpr auto list = std::tuple{
+        field("id", &ArchivedSourceElement::id),
+        field("name", &ArchivedSourceElement::name),
+        field("kind", &ArchivedSourceElement::kind),
+        field("isTextBox", &ArchivedSourceElement::isTextBox),
+        field("children", &ArchivedSourceElement::children),
+    };
+};
+
+template <>
+struct Fields<ArchivedSourceSlide> {
+    static constexpr auto list = std::tuple{
+        field("id", &ArchivedSourceSlide::id),
+        field("name", &ArchivedSourceSlide::name),
+        field("layoutPart", &ArchivedSourceSlide::layoutPart),
+        field("elements", &ArchivedSourceSlide::elements),
+        field("propertiesJSON", &ArchivedSourceSlide::propertiesJSON),
+    };
+};
+
+template <>
+struct Fields<PresentationArchive> {
+    static constexpr auto list = std::tuple{
+        field("format", &PresentationArchive::format),
+        field("formatVersion", &PresentationArchive::formatVersion),
+        field("layout", &PresentationArchive::layout),
+        field("source", &PresentationArchive::source),
+        field("sourceSlides", &PresentationArchive::sourceSlides),
+    };
+};
+
 }  // namespace Orvessa::PresentationModel::Coding

@@ -15,16 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <Orvessa/PresentationModel/LayoutGradient.hpp>
-#include <Orvessa/PresentationModel/LayoutImageCrop.hpp>
-#include <Orvessa/PresentationModel/LayoutPath.hpp>
-#include <Orvessa/PresentationModel/LayoutShadow.hpp>
-#include <Orvessa/PresentationModel/LayoutShape.hpp>
-#include <Orvessa/PresentationModel/LayoutStroke.hpp>
-#include <Orvessa/PresentationModel/LayoutTable.hpp>
-#include <Orvessa/PresentationModel/LayoutText.hpp>
-#include <Orvessa/PresentationModel/LayoutTextFrame.hpp>
-#include <Orvessa/PresentationModel/LayoutTransform.hpp>
+#include <Orvessa/PresentationModel/LayoutDocument.hpp>
+#include <Orvessa/PresentationModel/PresentationArchive.hpp>
 
 namespace Orvessa::PresentationModel {
 
@@ -60,7 +52,22 @@ using JSONValue = nlohmann::json;
     X(LayoutTextReflection)           \
     X(LayoutImageCrop)                \
     X(LayoutTable)                    \
-    X(LayoutTableCell)
+    X(LayoutTableCell)                \
+    X(LayoutChartAxisStyle)           \
+    X(LayoutChartMarker)              \
+    X(LayoutChartDataLabels)          \
+    X(LayoutChartPoint)               \
+    X(LayoutChartSeries)              \
+    X(LayoutChart)                    \
+    X(LayoutContent)                  \
+    X(LayoutNode)                     \
+    X(LayoutNotice)                   \
+    X(LayoutSlide)                    \
+    X(LayoutDocument)                 \
+    X(ArchivedPresentationSource)     \
+    X(ArchivedSourceElement)          \
+    X(ArchivedSourceSlide)            \
+    X(PresentationArchive)
 
 #define ORVESSA_IS_MODEL_TYPE(T) std::is_same_v<Value, T> ||
 template <class Value>

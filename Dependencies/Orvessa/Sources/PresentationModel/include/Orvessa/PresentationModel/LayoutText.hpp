@@ -32,11 +32,11 @@ struct LayoutRun {
 /// line where 1.0 is one hundred percent.
 struct LayoutSpacing {
     struct Points {
-        double value = 0;
+        double value;
         bool operator==(const Points&) const = default;
     };
     struct Percentage {
-        double value = 0;
+        double value;
         bool operator==(const Percentage&) const = default;
     };
     using Case = std::variant<Points, Percentage>;
