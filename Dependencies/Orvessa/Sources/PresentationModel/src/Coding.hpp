@@ -6,7 +6,6 @@
 // derive from those lists.
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <map>
 #include <optional>
 #include <string>
