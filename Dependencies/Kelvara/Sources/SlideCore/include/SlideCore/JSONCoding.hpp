@@ -4,9 +4,11 @@
 // reads as absent. Enumerations are their raw-value strings. Every type with a
 // JSON form declares its encodeJSON overload and its decodeJSON specialisation
 // beside the type. Decoding throws Platform::JSON::DecodingError.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <Platform/JSON.hpp>
@@ -30,7 +32,13 @@ inline constexpr bool isVector<std::vector<T>> = true;
 /// decodeJSON<T>(json) for every type with a JSON form.
 template <class T>
 T decodeJSON(const JSONValue& json) {
-    if constexpr (NamedEnumeration<T>) {
+    if constexpr (std::is_same_v<T, bool>) {
+        return Platform::JSON::decodeBool(json);
+    } else if constexpr (std::is_same_v<T, std::int64_t>) {
+        return Platform::JSON::decodeInt(json);
+    } else if constexpr (std::is_same_v<T, double>) {
+        return Platform::JSON::decodeDouble(json);
+    } else if constexpr (NamedEnumeration<T>) {
         const std::string text = Platform::JSON::decodeString(json);
         if (const auto value = fromString<T>(text)) return *value;
         throw DecodingError("\"" + text + "\" is not one of the raw values");
@@ -45,6 +53,17 @@ T decodeJSON(const JSONValue& json) {
     } else {
         static_assert(hasNoJSONForm<T>, "this type has no JSON form");
     }
+}
+
+inline JSONValue encodeJSON(bool value) {
+    return JSONValue(value);
+}
+inline JSONValue encodeJSON(std::int64_t value) {
+    return JSONValue(value);
+}
+/// Non-finite numbers have no JSON form: they throw std::invalid_argument.
+inline JSONValue encodeJSON(double value) {
+    return Platform::JSON::encodeDouble(value);
 }
 
 template <NamedEnumeration E>
