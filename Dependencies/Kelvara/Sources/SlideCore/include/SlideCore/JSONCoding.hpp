@@ -1,0 +1,113 @@
+#pragma once
+// The engine's JSON forms. A record is an object keyed by its field names; an
+// absent optional field is left out when writing, and a missing or null key
+// reads as absent. Enumerations are their raw-value strings. Every type with a
+// JSON form declares its encodeJSON overload and its decodeJSON specialisation
+// beside the type. Decoding throws Platform::JSON::DecodingError.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <Platform/JSON.hpp>
+
+#include <SlideCore/CanonicalText.hpp>
+#include <SlideCore/Enumeration.hpp>
+#include <SlideCore/TextIdentifier.hpp>
+
+namespace SlideCore {
+
+using JSONValue = Platform::JSON::Value;
+using Platform::JSON::DecodingError;
+
+template <class T>
+inline constexpr bool hasNoJSONForm = false;
+template <class T>
+inline constexpr bool isVector = false;
+template <class T>
+inline constexpr bool isVector<std::vector<T>> = true;
+
+/// decodeJSON<T>(json) for every type with a JSON form.
+template <class T>
+T decodeJSON(const JSONValue& json) {
+    if constexpr (std::is_same_v<T, bool>) {
+        return Platform::JSON::decodeBool(json);
+    } else if constexpr (std::is_same_v<T, std::int64_t>) {
+        return Platform::JSON::decodeInt(json);
+    } else if constexpr (std::is_same_v<T, double>) {
+        return Platform::JSON::decodeDouble(json);
+    } else if constexpr (NamedEnumeration<T>) {
+        const std::string text = Platform::JSON::decodeString(json);
+        if (const auto value = fromString<T>(text)) return *value;
+        throw DecodingError("\"" + text + "\" is not one of the raw values");
+    } else if constexpr (TextIdentifierType<T>) {
+        return T(Platform::JSON::decodeString(json));
+    } else if constexpr (isVector<T>) {
+        if (!json.is_array()) throw DecodingError(std::string("expected an array, found ") + json.type_name());
+        T values;
+        values.reserve(json.size());
+        for (const JSONValue& element : json) values.push_back(decodeJSON<typename T::value_type>(element));
+        return values;
+    } else {
+        static_assert(hasNoJSONForm<T>, "this type has no JSON form");
+    }
+}
+
+inline JSONValue encodeJSON(bool value) {
+    return JSONValue(value);
+}
+inline JSONValue encodeJSON(std::int64_t value) {
+    return JSONValue(value);
+}
+/// Non-finite numbers have no JSON form: they throw std::invalid_argument.
+inline JSONValue encodeJSON(double value) {
+    return Platform::JSON::encodeDouble(value);
+}
+
+template <NamedEnumeration E>
+JSONValue encodeJSON(E value) {
+    return JSONValue(std::string(toString(value)));
+}
+
+template <class T>
+JSONValue encodeJSON(const std::vector<T>& values) {
+    JSONValue array = JSONValue::array();
+    for (const T& value : values) array.push_back(encodeJSON(value));
+    return array;
+}
+
+inline JSONValue encodeJSON(const CanonicalText& text) {
+    return JSONValue(text.str());
+}
+template <class Tag>
+JSONValue encodeJSON(const TextIdentifier<Tag>& identifier) {
+    return encodeJSON(identifier.rawValue);
+}
+
+template <>
+inline CanonicalText decodeJSON<CanonicalText>(const JSONValue& json) {
+    return CanonicalText(Platform::JSON::decodeString(json));
+}
+
+/// A required member decoded as T.
+template <class T>
+T decodeMember(const JSONValue& object, std::string_view name) {
+    return decodeJSON<T>(Platform::JSON::member(object, name));
+}
+
+/// An optional member: absent when missing or null.
+template <class T>
+std::optional<T> decodeOptionalMember(const JSONValue& object, std::string_view name) {
+    if (const JSONValue* member = Platform::JSON::optionalMember(object, name)) return decodeJSON<T>(*member);
+    return std::nullopt;
+}
+
+/// Writes the member only when the value is present.
+template <class T>
+void encodeOptionalMember(JSONValue& object, std::string_view name, const std::optional<T>& value) {
+    if (value) object[std::string(name)] = encodeJSON(*value);
+}
+
+}  // namespace SlideCore

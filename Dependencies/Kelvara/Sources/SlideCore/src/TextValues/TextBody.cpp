@@ -1,0 +1,50 @@
+#include "SlideCore/TextBody.hpp"
+
+namespace SlideCore {
+
+TextBody TextBody::fromPlainText(std::string_view text, const TextStyle& style, std::optional<TextAlignment> alignment,
+                                 std::optional<Insets> insets, std::optional<VerticalAlignment> verticalAlignment) {
+    TextBody body{.insets = insets, .verticalAlignment = verticalAlignment};
+    const ParagraphStyle paragraphStyle{.alignment = alignment};
+    // n line feeds give n + 1 lines; only the line feed separates.
+    std::size_t lineStart = 0;
+    while (true) {
+        const std::size_t lineFeed = text.find('\n', lineStart);
+        const std::string_view line = text.substr(lineStart, lineFeed - lineStart);
+        body.paragraphs.push_back(Paragraph::withText(CanonicalText(line), paragraphStyle, style));
+        if (lineFeed == std::string_view::npos) break;
+        lineStart = lineFeed + 1;
+    }
+    return body;
+}
+
+std::string TextBody::plainText() const {
+    std::string text;
+    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+        if (i > 0) text += '\n';
+        text += paragraphs[i].plainText();
+    }
+    return text;
+}
+
+JSONValue encodeJSON(const TextBody& body) {
+    JSONValue json{{"paragraphs", encodeJSON(body.paragraphs)}};
+    encodeOptionalMember(json, "insets", body.insets);
+    encodeOptionalMember(json, "verticalAlignment", body.verticalAlignment);
+    encodeOptionalMember(json, "wrap", body.wrap);
+    encodeOptionalMember(json, "listStyle", body.listStyle);
+    return json;
+}
+
+template <>
+TextBody decodeJSON<TextBody>(const JSONValue& json) {
+    return TextBody{
+        .paragraphs = decodeMember<std::vector<Paragraph>>(json, "paragraphs"),
+        .insets = decodeOptionalMember<Insets>(json, "insets"),
+        .verticalAlignment = decodeOptionalMember<VerticalAlignment>(json, "verticalAlignment"),
+        .wrap = decodeOptionalMember<bool>(json, "wrap"),
+        .listStyle = decodeOptionalMember<TextListStyle>(json, "listStyle"),
+    };
+}
+
+}  // namespace SlideCore

@@ -1,0 +1,41 @@
+#include "SlideCore/TextListStyle.hpp"
+
+#include <Platform/Numbers.hpp>
+
+namespace SlideCore {
+
+JSONValue encodeJSON(const TextStyleLevel& level) {
+    return JSONValue{{"paragraph", encodeJSON(level.paragraph)}, {"text", encodeJSON(level.text)}};
+}
+
+JSONValue encodeJSON(const TextListStyle& style) {
+    JSONValue levels = JSONValue::object();
+    for (const auto& [level, properties] : style.levels) levels[std::to_string(level)] = encodeJSON(properties);
+    JSONValue json{{"levels", std::move(levels)}};
+    encodeOptionalMember(json, "defaultStyle", style.defaultStyle);
+    return json;
+}
+
+template <>
+TextStyleLevel decodeJSON<TextStyleLevel>(const JSONValue& json) {
+    return TextStyleLevel{
+        .paragraph = decodeMember<ParagraphStyle>(json, "paragraph"),
+        .text = decodeMember<TextStyle>(json, "text"),
+    };
+}
+
+template <>
+TextListStyle decodeJSON<TextListStyle>(const JSONValue& json) {
+    const JSONValue& levels = Platform::JSON::member(json, "levels");
+    if (!levels.is_object())
+        throw DecodingError(std::string("expected an object of levels, found ") + levels.type_name());
+    TextListStyle style{.defaultStyle = decodeOptionalMember<TextStyleLevel>(json, "defaultStyle")};
+    for (const auto& [key, level] : levels.items()) {
+        const std::optional<std::int64_t> number = Platform::parseInt64(key);
+        if (!number) throw DecodingError("the level key \"" + key + "\" is not a decimal integer");
+        style.levels.insert_or_assign(*number, decodeJSON<TextStyleLevel>(level));
+    }
+    return style;
+}
+
+}  // namespace SlideCore

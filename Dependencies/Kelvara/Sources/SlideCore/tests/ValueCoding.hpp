@@ -1,0 +1,35 @@
+#pragma once
+// Helpers for the model values' JSON tests: parse expected JSON from text,
+// round-trip a value, and check that decoding fails with a given description.
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include <SlideCore/JSONCoding.hpp>
+
+namespace SlideCore::Testing {
+
+inline JSONValue json(std::string_view text) {
+    return Platform::JSON::parse(text);
+}
+
+template <class T>
+T roundTrip(const T& value) {
+    return decodeJSON<T>(encodeJSON(value));
+}
+
+/// The decoding error's description, or "decoded" when decoding succeeded.
+template <class T>
+std::string decodingFailure(const JSONValue& input) {
+    try {
+        (void)decodeJSON<T>(input);
+        return "decoded";
+    } catch (const DecodingError& error) {
+        return error.what();
+    }
+}
+
+inline constexpr std::string_view invalidCaseCount = Platform::JSON::invalidCaseCountMessage;
+
+}  // namespace SlideCore::Testing
