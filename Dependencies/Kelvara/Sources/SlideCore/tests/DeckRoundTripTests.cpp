@@ -1,5 +1,6 @@
-// Real decks made by other software, when a folder of them is at hand
-// (TAVOLIN_CORPUS_DIR, else shared/corpus/pptx beside the source tree); skipped otherwise.
+// Every XML part of a deck survives parse, serialize, parse: the decks built
+// here, and real decks made by other software when a folder of them is at hand
+// (TAVOLIN_CORPUS_DIR, else shared/corpus/pptx beside the source tree).
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include <Platform/Files.hpp>
 #include <SlideCore/MarkupNode.hpp>
 #include <SlideCore/OPCPackage.hpp>
+
+#include "PackageFixture.hpp"
 
 namespace SlideCore {
 namespace {
@@ -38,23 +41,35 @@ std::vector<fs::path> decks(const fs::path& folder) {
     return result;
 }
 
-TEST(CorpusDecks, EveryXMLPartSurvivesParseSerializeParse) {
+void expectXMLPartsRoundTrip(const SharedBytes& bytes) {
+    EXPECT_NE(detectPresentationFormat(bytes), PresentationFormat::odp);
+    const OPCPackage package(bytes);
+    for (const std::string& path : package.archive().paths()) {
+        if (!path.ends_with(".xml") && !path.ends_with(".rels")) continue;
+        SCOPED_TRACE(path);
+        const auto first = MarkupNode::parse(package.archive().read(path), path, {});
+        const std::string text = first->xml();
+        const auto second = MarkupNode::parse(Bytes(text.begin(), text.end()), path, {});
+        EXPECT_EQ(second->xml(), text);
+        EXPECT_EQ(second->text(), first->text());
+    }
+}
+
+TEST(DeckRoundTrip, BuiltDecks) {
+    using namespace Testing;
+    for (const bool strict : {false, true}) {
+        SCOPED_TRACE(strict);
+        expectXMLPartsRoundTrip(
+            std::make_shared<const Bytes>(ZIPWriter::write(minimalDeck(presentationType, strict), true)));
+    }
+}
+
+TEST(DeckRoundTrip, ReferenceDecks) {
     const std::optional<fs::path> folder = corpusFolder();
     if (!folder) GTEST_SKIP() << "no folder of reference decks";
     for (const fs::path& deck : decks(*folder)) {
         SCOPED_TRACE(deck.filename().string());
-        const auto bytes = std::make_shared<const Bytes>(Platform::readFile(deck));
-        EXPECT_NE(detectPresentationFormat(bytes), PresentationFormat::odp);
-        const OPCPackage package(bytes);
-        for (const std::string& path : package.archive().paths()) {
-            if (!path.ends_with(".xml") && !path.ends_with(".rels")) continue;
-            SCOPED_TRACE(path);
-            const auto first = MarkupNode::parse(package.archive().read(path), path, {});
-            const std::string text = first->xml();
-            const auto second = MarkupNode::parse(Bytes(text.begin(), text.end()), path, {});
-            EXPECT_EQ(second->xml(), text);
-            EXPECT_EQ(second->text(), first->text());
-        }
+        expectXMLPartsRoundTrip(std::make_shared<const Bytes>(Platform::readFile(deck)));
     }
 }
 
