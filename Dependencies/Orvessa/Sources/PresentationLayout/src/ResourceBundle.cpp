@@ -21,8 +21,10 @@ std::vector<fs::path> candidateFolders() {
     return folders;
 }
 
-std::optional<fs::path> findBundle() {
-    for (const fs::path& folder : candidateFolders()) {
+}  // namespace
+
+std::optional<fs::path> findBundle(const std::vector<fs::path>& folders) {
+    for (const fs::path& folder : folders) {
         const fs::path bundle = folder / DrawingPresetDefinitions::bundleName;
         std::error_code error;
         if (fs::is_directory(bundle, error)) return bundle;
@@ -30,10 +32,8 @@ std::optional<fs::path> findBundle() {
     return std::nullopt;
 }
 
-}  // namespace
-
 const std::optional<fs::path>& presentationLayoutBundle() {
-    static const std::optional<fs::path> bundle = findBundle();
+    static const std::optional<fs::path> bundle = findBundle(candidateFolders());
     return bundle;
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "../src/ResourceBundle.hpp"
 #include "GeometryTestSupport.hpp"
 
 namespace Orvessa::PresentationLayout {
@@ -112,6 +113,22 @@ TEST(DrawingPresetDefinitions, LoadsFilesWithinTheSizeCap) {
     EXPECT_EQ(DrawingPresetDefinitions::missing().failure()->description(),
               loadFailurePrefix + "標準図形の定義データが見つかりません。");
     std::filesystem::remove_all(folder);
+}
+
+TEST(DrawingPresetDefinitions, TheBundleIsTheFirstCandidateThatHoldsOne) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("layout-bundle-" + std::to_string(::getpid()));
+    const std::string bundle(DrawingPresetDefinitions::bundleName);
+    std::filesystem::create_directories(root / "empty");
+    std::filesystem::create_directories(root / "file");
+    std::ofstream(root / "file" / bundle) << "not a folder";
+    std::filesystem::create_directories(root / "second" / bundle);
+    std::filesystem::create_directories(root / "third" / bundle);
+
+    EXPECT_EQ(findBundle({root / "missing", root / "empty", root / "file", root / "second", root / "third"}),
+              root / "second" / bundle);
+    EXPECT_EQ(findBundle({root / "missing", root / "empty"}), std::nullopt);
+    std::filesystem::remove_all(root);
 }
 
 TEST(DrawingPresetDefinitions, TheShippedResourceIsFoundAndAccepted) {
