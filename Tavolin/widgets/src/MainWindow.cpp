@@ -4,6 +4,8 @@
 #include <TavolinWidgets/PlaceholderPage.hpp>
 #include <TavolinWidgets/SymbolIcon.hpp>
 
+#include "UIText.hpp"
+
 #include <Tavolin/AppCommands.hpp>
 
 #include <QDialog>
@@ -34,15 +36,6 @@ namespace {
 using namespace Tavolin;
 
 constexpr int selectionRole = Qt::UserRole;
-
-QString text(std::string_view value) {
-    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
-}
-
-// Menu and tree titles read "&" as a shortcut marker; these texts mean the character.
-QString literal(std::string_view value) {
-    return text(value).replace('&', "&&");
-}
 
 // The first local file whose extension names a presentation.
 std::optional<std::filesystem::path> presentationIn(const QMimeData* data) {
