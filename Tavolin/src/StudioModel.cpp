@@ -4,6 +4,21 @@
 
 namespace Tavolin {
 
+namespace {
+
+// Our own sentence; the reader's text, which may quote the JSON library, follows as a details line.
+std::string unreadableDesignsMessage(const Themes::ThemeDesignsFile::ReadResult& result) {
+    std::string message = "Your saved brand themes could not be read, so My Themes starts empty.";
+    if (result.setAsideAt)
+        message += " The damaged file was kept in the same folder as \u201C" + result.setAsideAt->filename().string() +
+                   "\u201D.";
+    else
+        message += " The file stays where it is and will not be written over.";
+    return message + "\nDetails: " + *result.failure;
+}
+
+}  // namespace
+
 StudioModel::StudioModel(std::optional<std::filesystem::path> folder, QObject* parent)
     : QObject(parent), folder_(std::move(folder)) {}
 
@@ -18,7 +33,7 @@ void StudioModel::load() {
     if (!std::filesystem::exists(file.path())) return;
     auto result = file.read();
     if (result.failure) {
-        setLastError(result.failure);
+        setLastError(unreadableDesignsMessage(result));
         return;
     }
     if (designs_ == result.designs) return;

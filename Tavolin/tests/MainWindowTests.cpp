@@ -120,8 +120,8 @@ TEST_F(MainWindowTest, MenusFollowTheShownPagesActionsAndCarryTheirShortcuts) {
     TavolinApp app(InspectionServices::engine(), folder);
     MainWindow window(app);
     const QStringList libraryItems = {
-        "Edit\u2026",     "Duplicate", "Rename",           "Import\u2026", "Install to Office Library",
-        "Show in Finder", "Delete",    "Export Copy\u2026"};
+        "Edit\u2026",           "Duplicate", "Rename",           "Import\u2026", "Install to Office Library",
+        "Show in File Manager", "Delete",    "Export Copy\u2026"};
     app.commandRelay().setSelection(SidebarSelection::libraryFonts);
     for (const QString& title : libraryItems)
         EXPECT_FALSE(menuAction(window, title)->isEnabled()) << title.toStdString();
@@ -150,6 +150,7 @@ TEST_F(MainWindowTest, MenusFollowTheShownPagesActionsAndCarryTheirShortcuts) {
         {"Change All Fonts\u2026", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F)},
         {"Preview Changes", QKeySequence(Qt::CTRL | Qt::Key_R)},
         {"Close Presentation", QKeySequence()},
+        {"Quit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
     };
     for (const auto& [title, shortcut] : shortcuts)
         EXPECT_EQ(menuAction(window, title)->shortcut(), shortcut) << title.toStdString();
@@ -165,7 +166,7 @@ TEST_F(MainWindowTest, MenusFollowTheShownPagesActionsAndCarryTheirShortcuts) {
         window.publishActions(std::nullopt);
     }
     EXPECT_EQ(menuCount(), menus);
-    EXPECT_EQ(window.menuBar()->actions().size(), 4);
+    EXPECT_EQ(window.menuBar()->actions().size(), 5);  // the app's four and Help
 }
 
 TEST_F(MainWindowTest, TextsFromTheFileAreShownAsPlainText) {
