@@ -1,5 +1,6 @@
 #include <Tavolin/InspectorModel.hpp>
 
+#include <Tavolin/ChangeNotification.hpp>
 #include <Tavolin/InstalledFonts.hpp>
 #include <Tavolin/UserMessage.hpp>
 
@@ -45,11 +46,10 @@ std::set<Themes::FontName> installedFontsOf(const PresentationInventory& invento
     return names;
 }
 
+// Like setNotifying, with the signal kept for later so that related values are all stored first.
 template <class T, class Signal>
 void store(T& member, T value, Signal signal, std::vector<Signal>& changed) {
-    if (member == value) return;
-    member = std::move(value);
-    changed.push_back(signal);
+    if (assignIfChanged(member, std::move(value))) changed.push_back(signal);
 }
 
 // Empties a member, handing its value to `bin`.
@@ -72,28 +72,18 @@ InspectorModel::~InspectorModel() {
 }
 
 void InspectorModel::setLastError(std::optional<std::string> message) {
-    if (lastError_ == message) return;
-    lastError_ = std::move(message);
-    Q_EMIT lastErrorChanged();
+    setNotifying(this, &InspectorModel::lastErrorChanged, lastError_, std::move(message));
 }
 
 void InspectorModel::setExpectedLanguages(std::set<Themes::LanguageTag> languages) {
-    if (expectedLanguages_ != languages) {
-        expectedLanguages_ = std::move(languages);
-        Q_EMIT expectedLanguagesChanged();
-    }
+    setNotifying(this, &InspectorModel::expectedLanguagesChanged, expectedLanguages_, std::move(languages));
     recomputeAudit();
 }
 
 void InspectorModel::setLoading(std::optional<std::filesystem::path> url) {
     const bool loading = url.has_value();
-    if (loadingURL_ != url) {
-        loadingURL_ = std::move(url);
-        Q_EMIT loadingURLChanged();
-    }
-    if (isLoading_ == loading) return;
-    isLoading_ = loading;
-    Q_EMIT isLoadingChanged();
+    setNotifying(this, &InspectorModel::loadingURLChanged, loadingURL_, std::move(url));
+    setNotifying(this, &InspectorModel::isLoadingChanged, isLoading_, loading);
 }
 
 void InspectorModel::cancelRunningOpen() {

@@ -1,5 +1,6 @@
 #include <Tavolin/StudioModel.hpp>
 
+#include <Tavolin/ChangeNotification.hpp>
 #include <Themes/ThemeDesignsFile.hpp>
 
 namespace Tavolin {
@@ -23,9 +24,7 @@ StudioModel::StudioModel(std::optional<std::filesystem::path> folder, QObject* p
     : QObject(parent), folder_(std::move(folder)) {}
 
 void StudioModel::setLastError(std::optional<std::string> message) {
-    if (lastError_ == message) return;
-    lastError_ = std::move(message);
-    Q_EMIT lastErrorChanged();
+    setNotifying(this, &StudioModel::lastErrorChanged, lastError_, std::move(message));
 }
 
 void StudioModel::load() {
@@ -36,9 +35,7 @@ void StudioModel::load() {
         setLastError(unreadableDesignsMessage(result));
         return;
     }
-    if (designs_ == result.designs) return;
-    designs_ = std::move(result.designs);
-    Q_EMIT designsChanged();
+    setNotifying(this, &StudioModel::designsChanged, designs_, std::move(result.designs));
 }
 
 }  // namespace Tavolin
