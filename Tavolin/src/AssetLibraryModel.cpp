@@ -2,6 +2,7 @@
 
 #include <PPTXAdapter/OfficeAssetValidator.hpp>
 #include <Platform/Files.hpp>
+#include <Tavolin/ChangeNotification.hpp>
 
 #include <nlohmann/json.hpp>
 
@@ -32,9 +33,7 @@ AssetLibraryModel::AssetLibraryModel(std::optional<std::filesystem::path> folder
     : QObject(parent), folder_(folder ? *folder : Platform::applicationSupportFolder() / "Office Assets") {}
 
 void AssetLibraryModel::setError(std::optional<std::string> message) {
-    if (error_ == message) return;
-    error_ = std::move(message);
-    Q_EMIT errorChanged();
+    setNotifying(this, &AssetLibraryModel::errorChanged, error_, std::move(message));
 }
 
 void AssetLibraryModel::reload() {
@@ -46,10 +45,7 @@ void AssetLibraryModel::reload() {
         setError(failure.code().message());
         return;
     }
-    if (items_ != items) {
-        items_ = std::move(items);
-        Q_EMIT itemsChanged();
-    }
+    setNotifying(this, &AssetLibraryModel::itemsChanged, items_, std::move(items));
     readFavorites();
 }
 
@@ -81,9 +77,7 @@ void AssetLibraryModel::readFavorites() {
         setError(failure.what());
         return;
     }
-    if (favorites_ == favorites) return;
-    favorites_ = std::move(favorites);
-    Q_EMIT favoritesChanged();
+    setNotifying(this, &AssetLibraryModel::favoritesChanged, favorites_, std::move(favorites));
 }
 
 }  // namespace Tavolin

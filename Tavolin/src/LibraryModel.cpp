@@ -2,6 +2,8 @@
 
 #include <QSettings>
 
+#include <Tavolin/ChangeNotification.hpp>
+
 #include <memory>
 #include <system_error>
 
@@ -20,15 +22,11 @@ LibraryModel::LibraryModel(std::optional<QString> settingsFile, QObject* parent)
     : QObject(parent), settingsFile_(std::move(settingsFile)) {}
 
 void LibraryModel::setLastError(std::optional<std::string> message) {
-    if (lastError_ == message) return;
-    lastError_ = std::move(message);
-    Q_EMIT lastErrorChanged();
+    setNotifying(this, &LibraryModel::lastErrorChanged, lastError_, std::move(message));
 }
 
 void LibraryModel::setInfoMessage(std::optional<std::string> message) {
-    if (infoMessage_ == message) return;
-    infoMessage_ = std::move(message);
-    Q_EMIT infoMessageChanged();
+    setNotifying(this, &LibraryModel::infoMessageChanged, infoMessage_, std::move(message));
 }
 
 void LibraryModel::restore() {
@@ -40,9 +38,7 @@ void LibraryModel::restore() {
     const auto folder = std::filesystem::canonical(remembered, unresolved);
     if (unresolved || !std::filesystem::is_directory(folder, unresolved)) return;
     if (folder != remembered) settings->setValue(folderBookmarkKey, QByteArray::fromStdString(folder.string()));
-    if (themesFolder_ == folder) return;
-    themesFolder_ = folder;
-    Q_EMIT themesFolderChanged();
+    setNotifying(this, &LibraryModel::themesFolderChanged, themesFolder_, std::optional(folder));
 }
 
 }  // namespace Tavolin
