@@ -21,6 +21,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 
 namespace {
 
@@ -358,7 +359,8 @@ TEST_F(MainWindowTest, BulkSheetStartsFromTheSourceFontAndDismissingClearsIt) {
 
 namespace {
 
-// The window draws itself at its default size; TAVOLIN_SCREENSHOT names a PNG to keep the picture.
+// The window draws itself at its default size: the picture has that size and holds the sidebar
+// and the page, not a blank. TAVOLIN_SCREENSHOT names a PNG to keep the picture.
 TEST_F(MainWindowTest, WindowDrawsAtItsDefaultSize) {
     TavolinApp app(InspectionServices::engine(), folder);
     MainWindow window(app);
@@ -367,7 +369,21 @@ TEST_F(MainWindowTest, WindowDrawsAtItsDefaultSize) {
     QApplication::processEvents();
     const QPixmap picture = window.grab();
     EXPECT_EQ(picture.size(), QSize(1180, 800));
-    EXPECT_FALSE(picture.toImage().isNull());
+    const QImage image = picture.toImage();
+    EXPECT_FALSE(image.isNull());
+    // Distinct colours where a part of the window is: one means nothing was drawn there, none
+    // that the part is not on show at all.
+    auto coloursIn = [&](const QWidget* part) -> std::size_t {
+        if (!part || !part->isVisible()) return 0;
+        const QRect area(part->mapTo(&window, QPoint(0, 0)), part->size());
+        std::set<QRgb> colours;
+        for (int y = area.top(); y <= area.bottom(); y += 2)
+            for (int x = area.left(); x <= area.right(); x += 2) colours.insert(image.pixel(x, y));
+        return colours.size();
+    };
+    EXPECT_GT(coloursIn(window.findChild<QTreeWidget*>("sidebar")), 2u);
+    EXPECT_GT(coloursIn(window.findChild<QWidget*>("documentBar")), 2u);
+    EXPECT_GT(coloursIn(window.findChild<QWidget*>("presentationOverview")), 2u);
     if (const char* path = std::getenv("TAVOLIN_SCREENSHOT")) {
         EXPECT_TRUE(picture.save(path));
     }
