@@ -4,6 +4,7 @@
 #include <TavolinWidgets/MainWindow.hpp>
 #include <TavolinWidgets/SymbolIcon.hpp>
 
+#include "MenuTesting.hpp"
 #include "TestEnvironment.hpp"
 
 #include <PresentationTestSupport/PresentationBuilder.hpp>
@@ -29,17 +30,11 @@
 namespace {
 
 using namespace Tavolin;
+using TavolinTesting::menuAction;
 using TavolinTesting::waitUntil;
 using TavolinWidgets::MainWindow;
 
 using DesktopShell = TavolinTesting::TemporaryFolderTest;
-
-QAction* menuAction(MainWindow& window, const QString& title) {
-    for (QAction* menu : window.menuBar()->actions())
-        for (QAction* action : menu->menu()->actions())
-            if (action->text() == title) return action;
-    return nullptr;
-}
 
 TEST_F(DesktopShell, AnEightyFontDeckScrollsInsteadOfGrowingTheWindow) {
     PresentationTestSupport::PresentationBuilder builder;

@@ -3,6 +3,7 @@
 #include <TavolinWidgets/ElidedLabel.hpp>
 #include <TavolinWidgets/MainWindow.hpp>
 
+#include "MenuTesting.hpp"
 #include "TestEnvironment.hpp"
 
 #include <PresentationTestSupport/PresentationBuilder.hpp>
@@ -26,6 +27,7 @@
 namespace {
 
 using namespace Tavolin;
+using TavolinTesting::menuAction;
 using TavolinTesting::waitUntil;
 using TavolinWidgets::MainWindow;
 
@@ -52,13 +54,6 @@ std::vector<std::string> sidebarRows(QTreeWidget& tree) {
         rows.push_back(indent + (*it)->text(0).toStdString());
     }
     return rows;
-}
-
-QAction* menuAction(MainWindow& window, const QString& title) {
-    for (QAction* menu : window.menuBar()->actions())
-        for (QAction* action : menu->menu()->actions())
-            if (action->text() == title) return action;
-    return nullptr;
 }
 
 TEST_F(MainWindowTest, OpeningADeckShowsTheOverviewWithThePresentationSection) {
