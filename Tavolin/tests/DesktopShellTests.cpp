@@ -122,7 +122,7 @@ TEST_F(DesktopShell, FileQuitClosesTheWindowAndHelpAboutNamesVersionPurposeAndLi
     TavolinApp app(InspectionServices::engine(), folder);
     MainWindow window(app);
     window.show();
-    menuAction(window, "About Tavolin\u2026")->trigger();
+    menuAction(window, "About Tavolin")->trigger();
     QMessageBox* about = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (about = window.findChild<QMessageBox*>("aboutBox")) != nullptr; }));
     EXPECT_EQ(about->windowTitle(), "About Tavolin");

@@ -59,7 +59,7 @@ int main(int argc, char* argv[]) {
         app.commandRelay().setSelection(SidebarSelection::presentationFonts);
         saved &= save(window, out / "fonts-page.png");
 
-        TavolinTesting::menuAction(window, "About Tavolin\u2026")->trigger();
+        TavolinTesting::menuAction(window, "About Tavolin")->trigger();
         QMessageBox* about = nullptr;
         TavolinTesting::waitUntil([&] { return (about = window.findChild<QMessageBox*>("aboutBox")) != nullptr; });
         saved &= about && save(*about, out / "about.png");

@@ -313,7 +313,7 @@ void MainWindow::addDesktopMenuItems() {
     connect(quit, &QAction::triggered, this, &QWidget::close);
 
     QMenu* help = menuBar()->addMenu("Help");
-    QAction* about = help->addAction(symbolIcon("info.circle"), text(AboutTavolin::title) + "\u2026");
+    QAction* about = help->addAction(symbolIcon("info.circle"), text(AboutTavolin::title));
     about->setMenuRole(QAction::AboutRole);
     connect(about, &QAction::triggered, this, &MainWindow::showAbout);
 }
