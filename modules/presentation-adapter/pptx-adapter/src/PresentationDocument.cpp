@@ -58,6 +58,9 @@ PresentationDocument PresentationDocument::open(const std::filesystem::path& url
     try {
         bytes = std::make_shared<const Bytes>(Platform::readFile(url));
     } catch (const std::system_error& error) {
+        // A file the user may not read is no damaged package.
+        if (error.code() == std::errc::permission_denied || error.code() == std::errc::operation_not_permitted)
+            throw PresentationThemeError::permissionDenied();
         throw PresentationThemeError::invalidPackage("cannot read " + lastPathComponent(url) + ": " +
                                                      error.code().message());
     } catch (const std::bad_alloc&) {
