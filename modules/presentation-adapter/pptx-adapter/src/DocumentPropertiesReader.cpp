@@ -1,5 +1,7 @@
+#include <PPTXAdapter/DocumentPropertiesReader.hpp>
 #include <PPTXAdapter/PresentationDocument.hpp>
 
+#include "TopLevelElements.hpp"
 #include "XMLNames.hpp"
 
 #include <PresentationModel/DocumentProperties.hpp>
@@ -51,14 +53,14 @@ bool startsWithThumbnailPrefix(std::string_view entryName) {
 
 }  // namespace
 
-std::map<std::string, std::string> PresentationDocument::textOfTopLevelElements(std::span<const std::uint8_t> xml,
-                                                                                const std::string& part) {
+std::map<std::string, std::string> textOfTopLevelElements(std::span<const std::uint8_t> xml, const std::string& part) {
     TopLevelTextCollector collector;
     parseOrThrow(xml, collector, part);
     return std::move(collector.text);
 }
 
-DocumentProperties PresentationDocument::documentProperties() const {
+DocumentProperties documentProperties(const PresentationDocument& document) {
+    const OOXMLCore::ZipArchive& archive = document.archive();
     using Field = DocumentProperties::Field;
     const auto fields = PresentationModel::allCases<Field>();
 
@@ -67,16 +69,16 @@ DocumentProperties PresentationDocument::documentProperties() const {
 
     DocumentProperties properties;
     for (const std::string& path : partPaths) {
-        if (!archive_.contains(path)) continue;
+        if (!archive.contains(path)) continue;
         properties.parts.insert(path);
-        const auto text = textOfTopLevelElements(readPart(path), path);
+        const auto text = textOfTopLevelElements(document.readPart(path), path);
         for (const Field field : fields) {
             if (DocumentProperties::partPath(field) != path) continue;
             if (const auto found = text.find(std::string(DocumentProperties::localName(field))); found != text.end())
                 properties.values[field] = found->second;
         }
     }
-    properties.hasThumbnail = std::ranges::any_of(archive_.entryOrder(), startsWithThumbnailPrefix);
+    properties.hasThumbnail = std::ranges::any_of(archive.entryOrder(), startsWithThumbnailPrefix);
     return properties;
 }
 

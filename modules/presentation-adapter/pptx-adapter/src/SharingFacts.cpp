@@ -1,5 +1,7 @@
 #include <PPTXAdapter/PresentationDocument.hpp>
-#include <PPTXAdapter/SlideSharingFacts.hpp>
+#include <PPTXAdapter/SharingFacts.hpp>
+
+#include "SlideList.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -20,24 +22,19 @@ bool isCommentsType(std::string_view type) {
 
 }  // namespace
 
-std::vector<SlideSharingFacts> PresentationDocument::sharingFacts() const {
-    const auto slideIDs = relationshipIDs(readPart(presentationPartPath_), presentationPartPath_, "sldId");
-    const auto rels = relationships(presentationPartPath_);
-
+// A slide whose relationship dangles is left out, not an error: the facts only inform the sharing
+// review, and one broken slide must not hide what the others carry.
+std::vector<SlideSharingFacts> sharingFacts(const PresentationDocument& document) {
     std::vector<SlideSharingFacts> facts;
-    std::int64_t number = 0;
-    for (const std::string& id : slideIDs) {
-        ++number;
-        const auto* relationship = rels[id];
-        const auto path = relationship ? rels.resolveTarget(*relationship) : std::nullopt;
-        if (!path) continue;
-        const auto slideRels = relationshipsIfPresent(*path);
+    for (const auto& slide : slideList(document)) {
+        if (!slide.path) continue;
+        const auto slideRels = document.relationshipsIfPresent(*slide.path);
         if (!slideRels) continue;
         const bool hasNotes = slideRels->first("/notesSlide") != nullptr;
         const bool hasComments = std::ranges::any_of(slideRels->relationships, [](const auto& candidate) {
             return !candidate.isExternal && isCommentsType(candidate.type);
         });
-        if (hasNotes || hasComments) facts.push_back({number, hasNotes, hasComments});
+        if (hasNotes || hasComments) facts.push_back({slide.number, hasNotes, hasComments});
     }
     return facts;
 }

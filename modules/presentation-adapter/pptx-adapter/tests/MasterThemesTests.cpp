@@ -1,6 +1,6 @@
 #include "AdapterTestHelpers.hpp"
 
-#include <PPTXAdapter/MasterEntry.hpp>
+#include <PPTXAdapter/MasterThemes.hpp>
 #include <PresentationModel/PresentationThemes.hpp>
 
 #include <gtest/gtest.h>
@@ -51,7 +51,7 @@ TEST(MasterThemes, SchemesOfEveryMasterInOrder) {
     EXPECT_EQ(themes.masters[2].masterIndex, 3);
     EXPECT_EQ(themes.masters[2].colors.id().rawValue, "ppt/theme/theme2.xml#colors");
 
-    const auto locations = document.masterThemeLocations();
+    const auto locations = masterThemeLocations(document);
     ASSERT_EQ(locations.size(), 3u);
     EXPECT_EQ(locations[1].index, 2);
     EXPECT_EQ(locations[1].themePath, "ppt/theme/theme1.xml");
@@ -111,7 +111,7 @@ TEST(MasterThemes, OnlyTheFirstSchemesUnderTheThemeElementsCount) {
         "typeface=\"Body\"/></minorFont></fontScheme></themeElements><extraClrSchemeLst><extraClrScheme>"
         "<clrScheme name=\"Extra\"><dk1><srgbClr val=\"nothex\"/></dk1></clrScheme></extraClrScheme>"
         "</extraClrSchemeLst></theme>";
-    const auto parsed = PresentationDocument::parseTheme(bytesOf(theme), "ppt/theme/theme1.xml");
+    const auto parsed = PPTXAdapter::parseTheme(bytesOf(theme), "ppt/theme/theme1.xml");
     EXPECT_EQ(parsed.themeName, "Plain");
     EXPECT_EQ(parsed.colorSchemeName, "First");
     EXPECT_EQ(parsed.colors.at(ThemeColorSlot::dark1), Themes::ThemeColor::rgb({0, 0, 0}));
@@ -119,7 +119,7 @@ TEST(MasterThemes, OnlyTheFirstSchemesUnderTheThemeElementsCount) {
     EXPECT_EQ(parsed.major.latin->rawValue, "Head");
     EXPECT_EQ(parsed.minor.latin->rawValue, "Body");
 
-    const auto malformed = themeErrorOf([] { PresentationDocument::parseTheme(bytesOf("<a:theme>"), "t.xml"); });
+    const auto malformed = themeErrorOf([] { PPTXAdapter::parseTheme(bytesOf("<a:theme>"), "t.xml"); });
     ASSERT_TRUE(malformed);
     EXPECT_EQ(malformed->kind(), PresentationThemeError::Kind::malformedXML);
     EXPECT_EQ(malformed->part(), "t.xml");
@@ -162,6 +162,6 @@ TEST(MasterThemes, MasterListFailures) {
         SCOPED_TRACE(c.what);
         PresentationBuilder deck;
         c.change(deck);
-        EXPECT_EQ(themeErrorOf([&] { openDeck(deck).masterEntries(); }), c.expected);
+        EXPECT_EQ(themeErrorOf([&] { masterEntries(openDeck(deck)); }), c.expected);
     }
 }

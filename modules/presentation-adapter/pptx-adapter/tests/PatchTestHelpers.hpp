@@ -4,7 +4,7 @@
 
 #include <OOXMLCore/XMLPatcher.hpp>
 #include <OOXMLCore/ZipWriter.hpp>
-#include <PPTXAdapter/StepPatches.hpp>
+#include "RepairSteps.hpp"
 #include <Platform/XML.hpp>
 
 #include <gtest/gtest.h>

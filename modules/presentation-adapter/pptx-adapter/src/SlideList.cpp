@@ -1,0 +1,25 @@
+#include "SlideList.hpp"
+
+#include <PPTXAdapter/PresentationDocument.hpp>
+
+namespace PPTXAdapter {
+
+std::vector<SlideListEntry> slideList(std::vector<std::string> slideIDs,
+                                      const OOXMLCore::RelationshipSet& presentationRels) {
+    std::vector<SlideListEntry> slides;
+    std::int64_t number = 0;
+    for (std::string& id : slideIDs) {
+        const auto* relationship = presentationRels[id];
+        auto path = relationship ? presentationRels.resolveTarget(*relationship) : std::nullopt;
+        slides.push_back({++number, std::move(id), std::move(path)});
+    }
+    return slides;
+}
+
+std::vector<SlideListEntry> slideList(const PresentationDocument& document) {
+    const std::string& presentationPath = document.presentationPartPath();
+    auto ids = PresentationDocument::relationshipIDs(document.readPart(presentationPath), presentationPath, "sldId");
+    return slideList(std::move(ids), document.relationships(presentationPath));
+}
+
+}  // namespace PPTXAdapter
