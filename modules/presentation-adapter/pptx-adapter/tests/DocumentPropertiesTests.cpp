@@ -130,6 +130,22 @@ TEST(PropertyPatches, ReplacesExpandsAndInsertsWithOnlyTheIntendedBytesChanged) 
     EXPECT_EQ(step.effects, effects);
 }
 
+// The effects of both parts form one list in field order, not one part's after the other's.
+TEST(PropertyPatches, EffectsAcrossBothPartsSortedByField) {
+    PresentationBuilder deck;
+    deck.appProperties = std::map<std::string, std::string>{{"Company", "Old"}};
+    deck.overrides[core] = corePart("<dc:title>T</dc:title>");
+    const auto step = propertyPatches(
+        openDeck(deck),
+        {.propertyChanges = {{Field::title, "New"}, {Field::company, "New Co"}, {Field::category, "c"}}});
+    const std::vector<PropertyEffect> effects{
+        {Field::category, std::nullopt, "c"},
+        {Field::company, "Old", "New Co"},
+        {Field::title, "T", "New"},
+    };
+    EXPECT_EQ(step.effects, effects);
+}
+
 TEST(PropertyPatches, AppPartElementsWithoutPrefix) {
     PresentationBuilder deck;
     deck.appProperties = std::map<std::string, std::string>{{"Company", "Old"}};

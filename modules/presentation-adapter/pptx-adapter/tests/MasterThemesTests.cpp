@@ -78,6 +78,8 @@ TEST(MasterThemes, ThemePartsThatCannotServe) {
          "missing color slot(s): dark1, light1, dark2, light2, accent1, accent2, accent3, accent4, accent5, accent6, "
          "hyperlink, followedHyperlink"},
         {"no font scheme", colorsOnly, "fontScheme not found"},
+        // The colour's own failure, not the slot it left empty.
+        {"a colour that does not parse", badColor, "srgbClr with invalid val \"12345G\" in accent2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,12 +89,6 @@ TEST(MasterThemes, ThemePartsThatCannotServe) {
         EXPECT_EQ(themeErrorOf([&] { openDeck(deck).themeSchemes(); }),
                   PresentationThemeError::invalidTheme("ppt/theme/theme2.xml", c.detail));
     }
-    PresentationBuilder deck;
-    deck.masters[0].theme = badColor;
-    const auto error = themeErrorOf([&] { openDeck(deck).themeSchemes(); });
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->kind(), PresentationThemeError::Kind::invalidTheme);
-    EXPECT_EQ(error->part(), "ppt/theme/theme1.xml");
 }
 
 TEST(MasterThemes, OnlyTheFirstSchemesUnderTheThemeElementsCount) {
