@@ -1,4 +1,4 @@
-#include "PatchTestHelpers.hpp"
+#include "AdapterTestHelpers.hpp"
 
 #include <PresentationModel/ExternalLink.hpp>
 #include <PresentationModel/RepairPlan.hpp>

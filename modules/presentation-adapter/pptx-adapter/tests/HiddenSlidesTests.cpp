@@ -1,4 +1,4 @@
-#include "PatchTestHelpers.hpp"
+#include "AdapterTestHelpers.hpp"
 
 #include <PPTXAdapter/SlideSharingFacts.hpp>
 #include <PresentationModel/RepairPlan.hpp>

@@ -2,7 +2,6 @@
 
 #include <OOXMLCore/XMLPatcher.hpp>
 #include "MasterRemovals.hpp"
-#include "RepairSteps.hpp"
 #include <PPTXAdapter/MasterProjection.hpp>
 #include <PresentationModel/MasterOutline.hpp>
 #include <PresentationModel/RepairPlan.hpp>
@@ -21,16 +20,12 @@ using PresentationTestSupport::MasterSpec;
 
 namespace {
 
-std::string text(const Bytes& bytes) {
-    return std::string(bytes.begin(), bytes.end());
-}
-
 // The part as the written copy would hold it: the step's patches applied.
 std::string patched(const PresentationDocument& document, const MasterChanges& changes, const std::string& path) {
     const Bytes bytes = document.readPart(path);
     const auto found = changes.patches.find(path);
-    if (found == changes.patches.end()) return text(bytes);
-    return text(OOXMLCore::XMLPatcher::apply(found->second, bytes, path));
+    if (found == changes.patches.end()) return textOf(bytes);
+    return textOf(OOXMLCore::XMLPatcher::apply(found->second, bytes, path));
 }
 
 RepairPlan removing(std::vector<std::int64_t> masters) {

@@ -10,14 +10,6 @@ using PPTXAdapter::PresentationDocument;
 using PresentationTestSupport::ThemeSpec;
 using Themes::ThemeColorSlot;
 
-namespace {
-
-Bytes bytesOf(const std::string& text) {
-    return Bytes(text.begin(), text.end());
-}
-
-}  // namespace
-
 TEST(MasterThemes, SchemesOfEveryMasterInOrder) {
     PresentationBuilder deck;
     deck.masters[0].theme.name = "Corporate";

@@ -9,8 +9,6 @@
 #include <PresentationModel/RepairPlan.hpp>
 #include <PresentationModel/RepairPreview.hpp>
 
-#include "RepairSteps.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>

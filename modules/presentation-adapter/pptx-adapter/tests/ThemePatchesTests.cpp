@@ -1,7 +1,5 @@
 #include "AdapterTestHelpers.hpp"
 
-#include "RepairSteps.hpp"
-
 #include <PPTXAdapter/MasterThemes.hpp>
 
 #include <OOXMLCore/XMLPatcher.hpp>
@@ -32,29 +30,12 @@ using Slot = ThemeSlotChange::Slot;
 namespace {
 
 const std::string theme1 = "ppt/theme/theme1.xml";
-using Changes = std::vector<std::pair<std::string, std::string>>;
-
-std::string textOf(const Bytes& bytes) {
-    return {bytes.begin(), bytes.end()};
-}
-
 // The theme part with the step's patches applied must parse and equal the original with exactly
 // the named texts replaced.
 void expectOnlyChanged(const PresentationDocument& document, const ThemePatches& result, const std::string& path,
                        const Changes& changes) {
-    const Bytes original = document.readPart(path);
     const auto patches = result.patches.contains(path) ? result.patches.at(path) : std::vector<OOXMLCore::XMLPatch>{};
-    const std::string patched = textOf(OOXMLCore::XMLPatcher::apply(patches, original, path));
-    Platform::XMLHandler ignore;
-    EXPECT_NO_THROW(Platform::parseXML(patched, ignore)) << patched;
-    std::string expected = textOf(original);
-    for (const auto& [from, to] : changes) {
-        const auto at = expected.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        ASSERT_EQ(expected.find(from, at + 1), std::string::npos) << from << " occurs twice";
-        expected.replace(at, from.size(), to);
-    }
-    EXPECT_EQ(patched, expected);
+    PresentationTestSupport::expectOnlyChanged(partText(document, path), patches, changes, path);
 }
 
 // The text of the first element with this name, start tag through end tag.
