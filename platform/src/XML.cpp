@@ -14,6 +14,14 @@ void XMLHandler::startElement(const std::string&, const XMLAttributes&) {}
 void XMLHandler::endElement(const std::string&) {}
 void XMLHandler::characters(std::string_view) {}
 
+std::string_view localName(std::string_view qualifiedName) noexcept {
+    const auto last = qualifiedName.find_last_not_of(':');
+    if (last == std::string_view::npos) return qualifiedName;
+    const auto colon = qualifiedName.rfind(':', last);
+    const auto start = colon == std::string_view::npos ? 0 : colon + 1;
+    return qualifiedName.substr(start, last + 1 - start);
+}
+
 const std::string* findAttribute(const XMLAttributes& attributes, std::string_view name) {
     for (const auto& attribute : attributes) {
         if (attribute.name == name) return &attribute.value;

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -27,6 +29,13 @@ std::string traceOf(std::string_view document, const XMLParseOptions& options = 
     Recorder recorder;
     parseXML(document, recorder, options);
     return recorder.trace;
+}
+
+TEST(XML, LocalNameIsTheLastNonEmptyPiece) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"p:sldId", "sldId"}, {"sldId", "sldId"}, {"a:b:c", "c"}, {"r:id:", "id"}, {"", ""}, {"::", "::"},
+    };
+    for (const auto& [name, local] : cases) EXPECT_EQ(localName(name), local) << name;
 }
 
 TEST(XML, EventsWithoutNamespaceProcessing) {

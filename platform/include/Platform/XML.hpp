@@ -18,6 +18,11 @@ struct XMLAttribute {
 };
 using XMLAttributes = std::vector<XMLAttribute>;
 
+/// The local part of a name as written (namespace processing off): the last
+/// non-empty piece of the name split at ":" ("p:sldId" gives "sldId"). A name
+/// with no such piece (empty, or only colons) is its own local name.
+std::string_view localName(std::string_view qualifiedName) noexcept;
+
 /// The value of the attribute with this exact name, or nullptr.
 const std::string* findAttribute(const XMLAttributes& attributes, std::string_view name);
 

@@ -1,8 +1,8 @@
-#include "UTF8.hpp"
+#include "Platform/UTF8.hpp"
 
 #include <cstring>
 
-namespace OOXMLCore::UTF8 {
+namespace Platform::UTF8 {
 
 namespace {
 
@@ -111,4 +111,4 @@ void appendReplacingInvalid(std::string& out, std::string_view bytes) {
     }
 }
 
-}  // namespace OOXMLCore::UTF8
+}  // namespace Platform::UTF8
