@@ -2,12 +2,12 @@
 #include <PPTXAdapter/PresentationDocument.hpp>
 
 #include "TopLevelElements.hpp"
-#include "XMLNames.hpp"
+#include "XMLParsing.hpp"
 
+#include <Platform/Text.hpp>
 #include <PresentationModel/DocumentProperties.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 
 namespace PPTXAdapter {
@@ -22,7 +22,7 @@ class TopLevelTextCollector : public Platform::XMLHandler {
 public:
     void startElement(const std::string& name, const Platform::XMLAttributes&) override {
         if (++depth_ == 2) {
-            current_ = std::string(localName(name));
+            current_ = std::string(Platform::localName(name));
             text[*current_];
         }
     }
@@ -46,9 +46,7 @@ private:
 bool startsWithThumbnailPrefix(std::string_view entryName) {
     constexpr std::string_view prefix = "docprops/thumbnail";
     if (entryName.size() < prefix.size()) return false;
-    return std::equal(prefix.begin(), prefix.end(), entryName.begin(), [](char wanted, char actual) {
-        return wanted == static_cast<char>(std::tolower(static_cast<unsigned char>(actual)));
-    });
+    return Platform::equalsIgnoringASCIICase(entryName.substr(0, prefix.size()), prefix);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <OOXMLCore/OOXMLError.hpp>
 #include <OOXMLCore/XMLAttributeScanner.hpp>
 #include <OOXMLCore/XMLTokenizer.hpp>
+#include <Platform/UTF8.hpp>
 #include <Platform/XML.hpp>
 #include <PresentationModel/PresentationThemeError.hpp>
 #include <PresentationModel/RepairPlan.hpp>
@@ -15,7 +16,6 @@
 #include <set>
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 namespace PPTXAdapter {
 
@@ -53,26 +53,19 @@ public:
 private:
     // Unicode white space and line breaks (no-break and ideographic spaces, NEL, U+2028 too),
     // not only ASCII blanks.
+    // A byte sequence that is not UTF-8 is kept, never trimmed.
     static std::string trimmed(std::string_view text) {
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-        const auto length = static_cast<std::int32_t>(text.size());
-        std::int32_t start = 0;
-        while (start < length) {
-            std::int32_t next = start;
-            UChar32 c = 0;
-            U8_NEXT(bytes, next, length, c);
-            if (c < 0 || !u_isUWhiteSpace(c)) break;
-            start = next;
+        std::optional<std::size_t> start;
+        std::size_t end = 0;
+        for (std::size_t offset = 0; offset < text.size();) {
+            const auto decoded = Platform::UTF8::decodeScalar(text, offset);
+            if (!decoded.valid || !u_isUWhiteSpace(static_cast<UChar32>(decoded.scalar))) {
+                if (!start) start = offset;
+                end = offset + decoded.length;
+            }
+            offset += decoded.length;
         }
-        std::int32_t end = length;
-        while (end > start) {
-            std::int32_t previous = end;
-            UChar32 c = 0;
-            U8_PREV(bytes, start, previous, c);
-            if (c < 0 || !u_isUWhiteSpace(c)) break;
-            end = previous;
-        }
-        return std::string(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+        return start ? std::string(text.substr(*start, end - *start)) : std::string();
     }
 };
 

@@ -6,11 +6,10 @@
 #include "SlideList.hpp"
 
 #include <OOXMLCore/XMLAttributeScanner.hpp>
+#include <Platform/Text.hpp>
 #include <PresentationModel/MasterOutline.hpp>
 #include <PresentationModel/PresentationThemeError.hpp>
 
-#include <algorithm>
-#include <cctype>
 #include <map>
 
 namespace PPTXAdapter {
@@ -29,11 +28,7 @@ std::optional<std::string> firstValue(const std::vector<std::uint8_t>& bytes, co
 }
 
 bool isPreservedValue(const std::optional<std::string>& value) {
-    if (!value) return false;
-    std::string lowered = *value;
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return *value == "1" || lowered == "true";
+    return value && (*value == "1" || Platform::equalsIgnoringASCIICase(*value, "true"));
 }
 
 // Layout paths per master: each existing layout part under the first master naming it.

@@ -2,7 +2,7 @@
 #include <PPTXAdapter/MasterThemes.hpp>
 #include <PPTXAdapter/PresentationDocument.hpp>
 
-#include "XMLNames.hpp"
+#include "XMLParsing.hpp"
 
 #include <PresentationModel/PresentationThemes.hpp>
 #include <Themes/ClrSchemeCollector.hpp>
@@ -21,7 +21,7 @@ namespace {
 class ThemePartCollector : public Platform::XMLHandler {
 public:
     void startElement(const std::string& name, const Platform::XMLAttributes& attributes) override {
-        const std::string_view local = localName(name);
+        const std::string_view local = Platform::localName(name);
         stack_.emplace_back(local);
         const auto depth = static_cast<int>(stack_.size());
         if (schemeDepth_ > 0) {

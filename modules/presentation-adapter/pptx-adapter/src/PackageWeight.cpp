@@ -2,7 +2,7 @@
 #include <PPTXAdapter/PackageWeight.hpp>
 #include <PPTXAdapter/PresentationDocument.hpp>
 
-#include "XMLNames.hpp"
+#include "XMLParsing.hpp"
 
 #include <PresentationModel/PackageWeight.hpp>
 
@@ -18,7 +18,7 @@ namespace {
 class EmbeddedFontCollector : public Platform::XMLHandler {
 public:
     void startElement(const std::string& name, const Platform::XMLAttributes& attributes) override {
-        const std::string_view local = localName(name);
+        const std::string_view local = Platform::localName(name);
         stack_.emplace_back(local);
         if (std::find(stack_.begin(), stack_.end(), "embeddedFontLst") == stack_.end()) return;
         if (local == "embeddedFont") {

@@ -8,7 +8,7 @@
 #include <PPTXAdapter/PackageWeight.hpp>
 #include <PPTXAdapter/SharingFacts.hpp>
 
-#include "XMLNames.hpp"
+#include "XMLParsing.hpp"
 
 #include <OOXMLCore/OOXMLError.hpp>
 #include <OOXMLCore/OpaqueContainerProbe.hpp>
@@ -37,7 +37,7 @@ public:
     explicit RelationshipIDCollector(std::string_view localName) : localName_(localName) {}
 
     void startElement(const std::string& name, const Platform::XMLAttributes& attributes) override {
-        if (localName(name) != localName_) return;
+        if (Platform::localName(name) != localName_) return;
         if (const std::string* id = relationshipID(attributes)) ids.push_back(*id);
     }
 

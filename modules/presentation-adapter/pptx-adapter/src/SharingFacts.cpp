@@ -3,8 +3,9 @@
 
 #include "SlideList.hpp"
 
+#include <Platform/Text.hpp>
+
 #include <algorithm>
-#include <cctype>
 
 namespace PPTXAdapter {
 
@@ -14,10 +15,7 @@ namespace {
 bool isCommentsType(std::string_view type) {
     constexpr std::string_view suffix = "/comments";
     if (type.size() < suffix.size()) return false;
-    return std::equal(suffix.begin(), suffix.end(), type.end() - static_cast<std::ptrdiff_t>(suffix.size()),
-                      [](char wanted, char actual) {
-                          return wanted == static_cast<char>(std::tolower(static_cast<unsigned char>(actual)));
-                      });
+    return Platform::equalsIgnoringASCIICase(type.substr(type.size() - suffix.size()), suffix);
 }
 
 }  // namespace

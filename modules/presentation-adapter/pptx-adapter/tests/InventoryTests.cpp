@@ -101,7 +101,7 @@ TEST(Inventory, KindsWithoutJobsCountZero) {
         ASSERT_NE(found, counts.end());
         EXPECT_EQ(found->second, 0);
     }
-    EXPECT_EQ(counts.size(), PresentationModel::EnumerationTable<Kind>::cases.size());
+    EXPECT_EQ(counts.size(), PresentationModel::allCases<Kind>().size());
 }
 
 TEST(Inventory, SameResultWhateverThePoolSize) {

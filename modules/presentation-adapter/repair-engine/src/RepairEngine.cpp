@@ -96,13 +96,8 @@ TypographyScript typographyScript(std::string_view language) {
     const auto start = language.find_first_not_of('-');
     if (start == std::string_view::npos) return TypographyScript::other;
     const std::string_view piece = language.substr(start, language.find('-', start) - start);
-    auto is = [piece](std::string_view lower) {
-        return std::ranges::equal(piece, lower, [](char a, char b) {
-            return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-        });
-    };
-    if (is("ja")) return TypographyScript::japanese;
-    if (is("en")) return TypographyScript::western;
+    if (Platform::equalsIgnoringASCIICase(piece, "ja")) return TypographyScript::japanese;
+    if (Platform::equalsIgnoringASCIICase(piece, "en")) return TypographyScript::western;
     return TypographyScript::other;
 }
 
