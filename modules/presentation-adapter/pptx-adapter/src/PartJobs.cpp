@@ -55,9 +55,9 @@ public:
         collectMasters();
         const std::string& presentationPath = document_.presentationPartPath();
         const PresentationDocument::Bytes presentation = document_.readPart(presentationPath);
-        auto slideIDs = PresentationDocument::relationshipIDs(presentation, presentationPath, "sldId");
+        auto ids = slideIDs(presentation, presentationPath);
         const RelationshipSet presentationRels = document_.relationships(presentationPath);
-        collectSlides(slideList(std::move(slideIDs), presentationRels));
+        collectSlides(slideList(std::move(ids), presentationRels));
         collectNotesAndHandoutMasters(presentation, presentationRels);
         const std::vector<ScannedPart> hosts = hostParts();
         collectDiagramsAndCharts(hosts);

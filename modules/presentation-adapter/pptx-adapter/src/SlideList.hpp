@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,13 @@ struct SlideListEntry {
     std::optional<std::string> path;
 };
 
-// The slide list from the "sldId" relationship ids of the presentation part and its
-// relationships, for callers that have read them already.
-std::vector<SlideListEntry> slideList(std::vector<std::string> slideIDs,
-                                      const OOXMLCore::RelationshipSet& presentationRels);
+// The relationship ids of the presentation part's slide list ("sldId"), in order. Throws
+// malformedXML naming the presentation part.
+std::vector<std::string> slideIDs(std::span<const std::uint8_t> presentation, const std::string& presentationPath);
+
+// The slide list from those ids and the presentation part's relationships, for callers that have
+// read them already.
+std::vector<SlideListEntry> slideList(std::vector<std::string> ids, const OOXMLCore::RelationshipSet& presentationRels);
 // The same, reading the presentation part and its relationships (failures mapped). The ids are
 // taken before the relationships are read, so a malformed presentation part is reported before a
 // missing relationships part.
