@@ -108,6 +108,7 @@ double secondsOf(const auto& run) {
 // meet the same cache and disk state; the reported time is the save's.
 void BM_SaveRepairedCopy(benchmark::State& state) {
     const auto plan = replacingArial();
+    deckPath();  // the deck is built once, before anything is timed
     double save = 0, copy = 0, synced = 0;
     for (auto _ : state) {
         const double seconds = secondsOf([&] { saveRepairedCopy(plan); });

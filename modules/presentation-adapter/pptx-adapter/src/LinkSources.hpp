@@ -1,7 +1,7 @@
 #pragma once
 // What the link listing and the link-change step share: where a link comes from as users see it
 // (the kind and number of its part's repair part job), the order links are shown in, and the
-// relationship sites of a part.
+// relationship sites of a part. Defined with the link listing, in ExternalLinks.cpp.
 #include <OOXMLCore/RelationshipScanner.hpp>
 #include <PresentationModel/ExternalLink.hpp>
 

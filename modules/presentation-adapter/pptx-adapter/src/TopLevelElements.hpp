@@ -1,5 +1,6 @@
 #pragma once
 // The text of the children of a part's root, as the document properties are read and edited.
+// Defined with the property reader, in DocumentPropertiesReader.cpp.
 #include <cstdint>
 #include <map>
 #include <span>
