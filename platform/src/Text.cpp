@@ -11,6 +11,7 @@
 #include <unicode/stsearch.h>
 #include <unicode/tblcoll.h>
 #include <unicode/bytestream.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utext.h>
 #include <unicode/utf8.h>
@@ -194,6 +195,36 @@ std::string caseFold(std::string_view utf8) {
     icu::UnicodeString text = toUnicode(utf8);
     text.foldCase(U_FOLD_CASE_DEFAULT);
     return toUTF8(text);
+}
+
+namespace {
+
+bool isBlank(UChar32 c) {
+    return c == '\t' || (c >= 0 && u_charType(c) == U_SPACE_SEPARATOR);
+}
+
+}  // namespace
+
+std::string_view trimmedBlanks(std::string_view utf8) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
+    const auto length = static_cast<std::int32_t>(utf8.size());
+    std::int32_t start = 0;
+    while (start < length) {
+        std::int32_t next = start;
+        UChar32 c;
+        U8_NEXT(bytes, next, length, c);
+        if (!isBlank(c)) break;
+        start = next;
+    }
+    std::int32_t end = length;
+    while (end > start) {
+        std::int32_t previous = end;
+        UChar32 c;
+        U8_PREV(bytes, start, previous, c);
+        if (!isBlank(c)) break;
+        end = previous;
+    }
+    return utf8.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
 }
 
 int localizedStandardCompare(std::string_view a, std::string_view b) {

@@ -59,6 +59,24 @@ TEST(Text, CaseFold) {
     EXPECT_EQ(caseFold("\xC3\x89"), "\xC3\xA9");
 }
 
+TEST(Text, TrimmedBlanksTakesTabsAndSpaceSeparatorsButKeepsLineBreaks) {
+    const struct {
+        std::string text;
+        std::string trimmed;
+    } cases[] = {
+        {"\t Arial \t", "Arial"},
+        {"\u00A0Arial\u3000", "Arial"},              // no-break space, ideographic space
+        {"\u202F\u200AA B", "A B"},                  // narrow no-break space, hair space
+        {"\nArial\r\n", "\nArial\r\n"},              // line breaks are no blanks
+        {"\u2028Arial\u0085", "\u2028Arial\u0085"},  // nor are the line separator and NEL
+        {"\u200BArial", "\u200BArial"},              // the zero-width space is a format character
+        {" \u3000 ", ""},
+        {"", ""},
+        {" \xFF ", "\xFF"},  // invalid bytes are kept
+    };
+    for (const auto& test : cases) EXPECT_EQ(trimmedBlanks(test.text), test.trimmed) << test.text;
+}
+
 TEST(Text, LocalizedStandardCompare) {
     struct Case {
         const char* a;

@@ -33,6 +33,12 @@ std::string graphemePrefix(std::string_view utf8, std::size_t count);
 /// Unicode default case folding.
 std::string caseFold(std::string_view utf8);
 
+/// The text without the tab and the Unicode space separators (category Zs:
+/// the space, the no-break space, the ideographic space and the others) at
+/// either end. Line breaks are not blanks here and stay. The view points into
+/// the argument.
+std::string_view trimmedBlanks(std::string_view utf8);
+
 /// Finder-like order: numbers compare by value, case and accents matter only
 /// when nothing else differs. Negative, zero or positive.
 int localizedStandardCompare(std::string_view a, std::string_view b);
