@@ -3,7 +3,7 @@
 // repair flow's save panel.
 #include <Tavolin/AssetLibraryModel.hpp>
 #include <Tavolin/LibraryModel.hpp>
-#include <Tavolin/RepairModel.hpp>
+#include <Tavolin/repair/RepairModel.hpp>
 
 #include "TestEnvironment.hpp"
 
