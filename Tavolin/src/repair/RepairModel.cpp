@@ -54,7 +54,10 @@ private:
     bool pushed_ = true;
 };
 
-RepairModel::RepairModel(QObject* parent) : QObject(parent), documentID_(Platform::makeUUID()) {}
+RepairModel::RepairModel(QObject* parent) : RepairModel(RepairServices::engine(), parent) {}
+
+RepairModel::RepairModel(RepairServices services, QObject* parent)
+    : QObject(parent), services_(std::move(services)), documentID_(Platform::makeUUID()) {}
 
 RepairModel::~RepairModel() = default;
 
@@ -272,11 +275,6 @@ void RepairModel::dropThemeChanges(std::int64_t leavingMaster) {
     });
     setNotice(themeChangeDroppedNotice(leavingMaster, designName));
 }
-
-// The preview and save flow, with its fingerprint check, is still to come; until then a request
-// leaves the model as it is.
-void RepairModel::previewChanges(const std::filesystem::path&) {}
-void RepairModel::save(const std::filesystem::path&, const std::filesystem::path&) {}
 
 std::string RepairModel::suggestedCopyName(const std::filesystem::path& url) {
     std::string extension = url.has_extension() ? url.extension().string().substr(1) : "";

@@ -29,6 +29,7 @@
 #include <PresentationModel/RepairPlan.hpp>
 #include <PresentationModel/RepairPreview.hpp>
 #include <Tavolin/repair/RepairDrafts.hpp>
+#include <Tavolin/repair/RepairServices.hpp>
 #include <Tavolin/repair/TypographyDraft.hpp>
 
 class QUndoStack;
@@ -42,7 +43,9 @@ public:
     using Field = PresentationModel::DocumentProperties::Field;
     using Site = PresentationModel::TypographySite;
 
+    /// Over the presentation adapter.
     explicit RepairModel(QObject* parent = nullptr);
+    explicit RepairModel(RepairServices services, QObject* parent = nullptr);
     ~RepairModel() override;
 
     static constexpr const char* savePanelMessage =
@@ -160,8 +163,23 @@ public:
     /// Empty when there is no conflict.
     std::set<CanonicalText> conflicts() const;
 
+    /// Previews the plan of the drafts on the file at `url`, off the GUI thread.
+    /// The preview, the plan and the fingerprint of the opened bytes are stored
+    /// only when, at the end, the document identity and the plan are unchanged
+    /// and the file still has that fingerprint; otherwise, or when the engine
+    /// fails, lastError says why. isWorking is true meanwhile. Callers start no
+    /// second run while one is working.
     void previewChanges(const std::filesystem::path& url);
+    /// Writes the previewed plan into a new file, only while the plan is the
+    /// previewed one and the bytes opened from `source` have the previewed
+    /// fingerprint. The report is stored unless the document or the drafts
+    /// changed while writing (the copy stays on disk); failures go to lastError.
     void save(const std::filesystem::path& source, const std::filesystem::path& destination);
+
+    /// 64 lower-case hexadecimal digits of the SHA-256 of the file's bytes,
+    /// read in chunks; absent when the file cannot be read. Blocks: call it off
+    /// the GUI thread.
+    static std::optional<std::string> fingerprint(const std::filesystem::path& url);
 
     /// "<name> (repaired).<extension>", with "pptx" when the file has none.
     static std::string suggestedCopyName(const std::filesystem::path& url);
@@ -208,6 +226,10 @@ private:
     void editInPlace(T& member, const Edit& edit, Signal changed);
     /// What a typography undo or redo does: store the draft, discard the preview.
     void restoreTypography(const TypographyDraft& draft);
+    /// Ends a preview or save that failed.
+    void failRun(const std::exception_ptr& error);
+
+    RepairServices services_;
 
     std::string documentID_;
     std::optional<PresentationModel::RepairPlan> previewedPlan_;
