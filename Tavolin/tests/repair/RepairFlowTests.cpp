@@ -257,18 +257,39 @@ TEST_F(RepairFlowTest, ASaveRefusesWhatIsNoLongerThePreviewed) {
 }
 
 TEST_F(RepairFlowTest, ASaveOutrunByChangesKeepsTheCopyButNotTheReport) {
-    ASSERT_TRUE(previewAndWait());
-    Gate& held = engine.hold(FakeEngine::Step::write);
-    model.save(source, "/decks/copy.pptx");
-    ASSERT_TRUE(waitUntil([&] { return held.reached(); }));
-    model.setSlidesToReveal({2, 3});
-    model.discardPreview();
-    held.open();
-    ASSERT_TRUE(waitUntil([&] { return !model.isWorking(); }));
-    EXPECT_EQ(engine.written, std::vector<std::filesystem::path>{"/decks/copy.pptx"});
-    EXPECT_EQ(model.lastError(), std::nullopt);
-    EXPECT_EQ(model.report(), std::nullopt);
-    EXPECT_EQ(model.savedCopyURL(), std::nullopt);
+    const struct {
+        const char* name;
+        std::function<void(RepairModel&)> change;
+    } cases[] = {
+        {"a draft edited while writing",
+         [](auto& m) {
+             m.setSlidesToReveal({2, 3});
+             m.discardPreview();
+         }},
+        {"another document with the same choices while writing",
+         [](auto& m) {
+             m.reset();
+             m.setSlidesToReveal({2});
+         }},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        FakeEngine fake;
+        RepairModel subject(fake.services());
+        subject.setSlidesToReveal({2});
+        subject.previewChanges(source);
+        ASSERT_TRUE(waitUntil([&] { return !subject.isWorking(); }));
+        Gate& held = fake.hold(FakeEngine::Step::write);
+        subject.save(source, "/decks/copy.pptx");
+        ASSERT_TRUE(waitUntil([&] { return held.reached(); }));
+        test.change(subject);
+        held.open();
+        ASSERT_TRUE(waitUntil([&] { return !subject.isWorking(); }));
+        EXPECT_EQ(fake.written, std::vector<std::filesystem::path>{"/decks/copy.pptx"});
+        EXPECT_EQ(subject.lastError(), std::nullopt);
+        EXPECT_EQ(subject.report(), std::nullopt);
+        EXPECT_EQ(subject.savedCopyURL(), std::nullopt);
+    }
 }
 
 TEST(RepairModelFingerprint, SHA256OfTheFileOrNothing) {
