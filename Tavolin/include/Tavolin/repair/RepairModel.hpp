@@ -36,7 +36,7 @@ class QUndoStack;
 
 namespace Tavolin {
 
-class RepairModel : public QObject {
+class RepairModel final : public QObject {
     Q_OBJECT
 
 public:
