@@ -3,8 +3,8 @@
 // repair flow's save panel, the studio's unreadable designs.
 #include <Tavolin/AssetLibraryModel.hpp>
 #include <Tavolin/LibraryModel.hpp>
-#include <Tavolin/RepairModel.hpp>
 #include <Tavolin/StudioModel.hpp>
+#include <Tavolin/repair/RepairModel.hpp>
 
 #include "TestEnvironment.hpp"
 

@@ -13,7 +13,7 @@
 #include <Tavolin/CommandRelay.hpp>
 #include <Tavolin/InspectorModel.hpp>
 #include <Tavolin/LibraryModel.hpp>
-#include <Tavolin/RepairModel.hpp>
+#include <Tavolin/repair/RepairModel.hpp>
 
 namespace Tavolin {
 
