@@ -6,6 +6,7 @@
 // one slide's tree; the editing operations check that, not this type.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include <SlideCore/JSONCoding.hpp>
 #include <SlideCore/NativeFeatureDescriptor.hpp>
 #include <SlideCore/ParagraphStyle.hpp>
+#include <SlideCore/Rect.hpp>
+#include <SlideCore/ShapeGeometry.hpp>
 #include <SlideCore/SlideComment.hpp>
 #include <SlideCore/SlideTiming.hpp>
 #include <SlideCore/SlideTransition.hpp>
@@ -46,6 +49,26 @@ struct Slide {
     /// The top-level elements' non-empty plain texts joined with "\n"; notes,
     /// comments and the background take no part.
     std::string plainText() const;
+
+    // Authoring: each builds one element with a fresh UUID for its id, appends
+    // it to `elements` and returns the id. Nothing is checked and nothing fails:
+    // empty names, unknown presets and odd frames are stored as given.
+
+    /// A text box (preset "rect") with one paragraph per line of `text` (split
+    /// at line feeds only), every run in `style`, every paragraph with
+    /// `alignment` and no other paragraph property.
+    CanonicalText addText(std::string_view text, Rect frame, const TextStyle& style = {},
+                          std::optional<TextAlignment> alignment = std::nullopt, CanonicalText elementName = {});
+    CanonicalText addShape(ShapeGeometry geometry, Rect frame, std::optional<Fill> fill = std::nullopt,
+                           std::optional<Stroke> stroke = std::nullopt, std::optional<TextBody> text = std::nullopt,
+                           CanonicalText elementName = {});
+    /// A connector from `from` to `to` (x, y in points): the frame is the
+    /// non-negative box of the two points, flipped where the line runs
+    /// right to left or bottom to top.
+    CanonicalText addLine(std::pair<double, double> from, std::pair<double, double> to, Stroke stroke,
+                          ShapeGeometry geometry);
+    CanonicalText addImage(Image image, Rect frame);
+    CanonicalText addTable(Table table, Rect frame);
 
     friend bool operator==(const Slide&, const Slide&) = default;
 };
