@@ -1,7 +1,10 @@
-// Opening and inspecting the inventory benchmarks' large deck (500 slides of 20 text shapes)
-// through the app's inspector model, while a 10 ms timer ticks on the GUI thread. The reads,
-// the installed-font check, the usage lists and the occurrence index all run off the GUI
-// thread, so the longest gap between two ticks should stay under 50 ms.
+// Opening and inspecting a large deck through the app's inspector model, while a 10 ms timer
+// ticks on the GUI thread: the inventory benchmarks' deck (500 slides of 20 text shapes) and
+// one of 4,000 such slides. The reads, the installed-font check, the usage lists and the
+// occurrence index run off the GUI thread, and what is left there (storing the results, the
+// audit and its summary) is a walk over values already computed, so the longest gap between
+// two ticks should stay under 50 ms for either deck. The CPU column is the GUI thread's own
+// time; on a busy machine a gap also holds the time the thread waited for a core.
 
 #include <Tavolin/InspectorModel.hpp>
 
@@ -17,34 +20,45 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 namespace {
 
 constexpr qint64 tickMs = 10;
 constexpr qint64 longestGapAllowedMs = 50;
 
-// The deck written once to the temporary folder; removed when the program ends.
-const std::filesystem::path& deckFile() {
-    struct Deck {
+// The large deck's slides repeated until there are `slides` of them.
+PresentationTestSupport::PresentationBuilder deckOf(std::size_t slides) {
+    auto deck = BenchDecks::largeDeck();
+    const auto pattern = deck.slides;
+    deck.slides.clear();
+    for (std::size_t s = 0; s < slides; ++s) deck.slides.push_back(pattern[s % pattern.size()]);
+    return deck;
+}
+
+// The decks written once to the temporary folder; removed when the program ends.
+const std::filesystem::path& deckFile(std::size_t slides) {
+    struct Decks {
         std::filesystem::path folder;
-        std::filesystem::path file;
-        Deck() {
+        std::map<std::size_t, std::filesystem::path> files;
+        Decks() {
             std::string pattern = (std::filesystem::temp_directory_path() / "tavolin-gui-bench-XXXXXX").string();
             folder = mkdtemp(pattern.data());
-            file = BenchDecks::largeDeck().writeTo(folder / "large.pptx");
         }
-        ~Deck() {
+        ~Decks() {
             std::error_code ignored;
             std::filesystem::remove_all(folder, ignored);
         }
     };
-    static const Deck deck;
-    return deck.file;
+    static Decks decks;
+    auto& file = decks.files[slides];
+    if (file.empty()) file = deckOf(slides).writeTo(decks.folder / (std::to_string(slides) + " slides.pptx"));
+    return file;
 }
 
 // The longest time between two ticks (or from the start to the first tick, or from the last
 // tick to the end) while one open runs to its end.
-qint64 longestGapWhileOpening(Tavolin::InspectorModel& model) {
+qint64 longestGapWhileOpening(Tavolin::InspectorModel& model, const std::filesystem::path& deck) {
     QElapsedTimer clock;
     qint64 lastTick = 0;
     qint64 longest = 0;
@@ -64,17 +78,17 @@ qint64 longestGapWhileOpening(Tavolin::InspectorModel& model) {
 
     clock.start();
     timer.start();
-    model.open(deckFile());
+    model.open(deck);
     if (model.isLoading()) loop.exec();
     tick();
     return longest;
 }
 
 void BM_OpenKeepsTheGUIThreadFree(benchmark::State& state) {
-    deckFile();
+    const auto& deck = deckFile(static_cast<std::size_t>(state.range(0)));
     Tavolin::InspectorModel model;
     qint64 longest = 0;
-    for (auto _ : state) longest = std::max(longest, longestGapWhileOpening(model));
+    for (auto _ : state) longest = std::max(longest, longestGapWhileOpening(model, deck));
     if (model.lastError()) state.SkipWithError(model.lastError()->c_str());
     state.counters["longestGapMs"] = static_cast<double>(longest);
     state.counters["withinBudget"] = longest < longestGapAllowedMs ? 1 : 0;
@@ -82,7 +96,13 @@ void BM_OpenKeepsTheGUIThreadFree(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_OpenKeepsTheGUIThreadFree)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_OpenKeepsTheGUIThreadFree)
+    ->ArgName("slides")
+    ->Arg(BenchDecks::slideCount)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);

@@ -1,6 +1,6 @@
 # Shared settings and the two functions every module uses:
 #   tavolin_add_module(<target> SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
-#   tavolin_add_tests(<target> LABEL <label> SOURCES ... [DEPS ...])
+#   tavolin_add_tests(<target> LABEL <label> SOURCES ... [DEPS ...] [ENVIRONMENT NAME=value ...])
 # A module's public headers live in <module>/include/<Module>/ and are included as <Module/File.hpp>.
 
 function(tavolin_warnings target)
@@ -36,12 +36,17 @@ function(tavolin_add_tests target)
   if(NOT TAVOLIN_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "LABEL" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;DEPS;ENVIRONMENT" ${ARGN})
   add_executable(${target} ${T_SOURCES})
   target_link_libraries(${target} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   tavolin_warnings(${target})
+  # The variables reach each test as one list property. gtest_discover_tests expands the
+  # properties three times before set_tests_properties sees them (CMake 3.25), so each separator
+  # is escaped for all three.
+  set(environment "TAVOLIN_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${T_ENVIRONMENT})
+  string(REPLACE ";" "\\\\\\\\\\\\\\;" environment "${environment}")
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "${T_LABEL}"
-               ENVIRONMENT "TAVOLIN_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+               ENVIRONMENT "${environment}")
 endfunction()

@@ -127,7 +127,7 @@ std::vector<MenuCommand> TavolinCommands::libraryItems() const {
         calling("Import\u2026", "square.and.arrow.down", "", &WorkspaceActions::importFiles),
         calling("Install to Office Library", "arrow.down.app", "", &WorkspaceActions::install),
         MenuCommand::separator(),
-        calling("Show in Finder", "folder", "", &WorkspaceActions::reveal),
+        calling("Show in File Manager", "folder", "", &WorkspaceActions::reveal),
         remove,
     };
 }

@@ -3,6 +3,7 @@
 #include "AssetFiles.hpp"
 
 #include <PPTXAdapter/OfficeAssetValidator.hpp>
+#include <Tavolin/ChangeNotification.hpp>
 #include <Platform/Files.hpp>
 #include <Platform/JSON.hpp>
 #include <Platform/Tasks.hpp>
@@ -28,13 +29,6 @@ struct AssetLibraryModel::ImportBatch {
 };
 
 namespace {
-
-template <class T>
-bool assign(T& member, T value) {
-    if (member == value) return false;
-    member = std::move(value);
-    return true;
-}
 
 // Runs `work` on a worker and hands its failure (or none) to `done` on the GUI thread.
 void runInBackground(std::function<void()> work, std::function<void(std::exception_ptr)> done) {
@@ -89,47 +83,47 @@ AssetLibraryModel::AssetLibraryModel(std::optional<fs::path> folder, AssetLibrar
 AssetLibraryModel::~AssetLibraryModel() = default;
 
 void AssetLibraryModel::setError(std::optional<std::string> message) {
-    if (assign(error_, std::move(message))) Q_EMIT errorChanged();
+    if (assignIfChanged(error_, std::move(message))) Q_EMIT errorChanged();
 }
 
 void AssetLibraryModel::setQuery(std::string query) {
-    if (!assign(query_, std::move(query))) return;
+    if (!assignIfChanged(query_, std::move(query))) return;
     Q_EMIT queryChanged();
     Q_EMIT visibleItemsChanged();
 }
 
 void AssetLibraryModel::setCategory(std::string category) {
-    if (!assign(category_, std::move(category))) return;
+    if (!assignIfChanged(category_, std::move(category))) return;
     Q_EMIT categoryChanged();
     Q_EMIT visibleItemsChanged();
 }
 
 void AssetLibraryModel::setFavoritesOnly(bool favoritesOnly) {
-    if (!assign(favoritesOnly_, favoritesOnly)) return;
+    if (!assignIfChanged(favoritesOnly_, favoritesOnly)) return;
     Q_EMIT favoritesOnlyChanged();
     Q_EMIT visibleItemsChanged();
 }
 
 void AssetLibraryModel::setNewestFirst(bool newestFirst) {
-    if (!assign(newestFirst_, newestFirst)) return;
+    if (!assignIfChanged(newestFirst_, newestFirst)) return;
     Q_EMIT newestFirstChanged();
     Q_EMIT visibleItemsChanged();
 }
 
 void AssetLibraryModel::setItems(std::vector<OfficeAsset> items) {
-    if (!assign(items_, std::move(items))) return;
+    if (!assignIfChanged(items_, std::move(items))) return;
     Q_EMIT itemsChanged();
     Q_EMIT visibleItemsChanged();
 }
 
 void AssetLibraryModel::setFavorites(std::set<std::string> favorites) {
-    if (!assign(favorites_, std::move(favorites))) return;
+    if (!assignIfChanged(favorites_, std::move(favorites))) return;
     Q_EMIT favoritesChanged();
     if (favoritesOnly_) Q_EMIT visibleItemsChanged();
 }
 
 void AssetLibraryModel::setWorking(bool working) {
-    if (assign(isWorking_, working)) Q_EMIT isWorkingChanged();
+    if (assignIfChanged(isWorking_, working)) Q_EMIT isWorkingChanged();
 }
 
 void AssetLibraryModel::setExportPanel(

@@ -1,42 +1,32 @@
 #include <Tavolin/CommandRelay.hpp>
 
 #include <Platform/Identity.hpp>
+#include <Tavolin/ChangeNotification.hpp>
 
 namespace Tavolin {
-
-namespace {
-
-template <class T>
-bool assign(T& member, T value) {
-    if (member == value) return false;
-    member = std::move(value);
-    return true;
-}
-
-}  // namespace
 
 CommandRelay::CommandRelay(QObject* parent) : QObject(parent), creationID_(Platform::makeUUID()) {}
 
 void CommandRelay::setSelection(std::optional<SidebarSelection> selection) {
-    if (assign(selection_, selection)) Q_EMIT selectionChanged();
+    setNotifying(this, &CommandRelay::selectionChanged, selection_, selection);
 }
 void CommandRelay::setEditor(std::optional<TypographyEditor> editor) {
-    if (assign(editor_, editor)) Q_EMIT editorChanged();
+    setNotifying(this, &CommandRelay::editorChanged, editor_, editor);
 }
 void CommandRelay::setSourceFont(std::optional<std::string> font) {
-    if (assign(sourceFont_, std::move(font))) Q_EMIT sourceFontChanged();
+    setNotifying(this, &CommandRelay::sourceFontChanged, sourceFont_, std::move(font));
 }
 void CommandRelay::setDocumentOpen(bool open) {
-    if (assign(documentOpen_, open)) Q_EMIT documentOpenChanged();
+    setNotifying(this, &CommandRelay::documentOpenChanged, documentOpen_, open);
 }
 void CommandRelay::setRepairPage(RepairPage page) {
-    if (assign(repairPage_, page)) Q_EMIT repairPageChanged();
+    setNotifying(this, &CommandRelay::repairPageChanged, repairPage_, page);
 }
 void CommandRelay::setCreationTarget(std::optional<SidebarSelection> target) {
-    if (assign(creationTarget_, target)) Q_EMIT creationTargetChanged();
+    setNotifying(this, &CommandRelay::creationTargetChanged, creationTarget_, target);
 }
 void CommandRelay::setCreationID(std::string identifier) {
-    if (assign(creationID_, std::move(identifier))) Q_EMIT creationIDChanged();
+    setNotifying(this, &CommandRelay::creationIDChanged, creationID_, std::move(identifier));
 }
 
 void CommandRelay::requestOpen() {

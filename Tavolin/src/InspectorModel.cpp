@@ -1,5 +1,6 @@
 #include <Tavolin/InspectorModel.hpp>
 
+#include <Tavolin/ChangeNotification.hpp>
 #include <Tavolin/InstalledFonts.hpp>
 #include <Tavolin/UserMessage.hpp>
 
@@ -18,6 +19,20 @@ struct InspectorModel::Inspection {
     std::vector<FontUsage> fonts;
     OccurrenceIndex index;
     std::vector<LanguageUsage> languages;
+    /// The audit with the inputs every open starts from: the installed fonts and no expected languages.
+    AuditInputs auditInputs;
+    ThemeAudit audit;
+    AuditSummary summary;
+};
+
+/// A closed inspection's largest values, freed on a worker: dropping a big deck's inventory
+/// and audit takes tens of milliseconds.
+struct InspectorModel::Leftovers {
+    std::optional<PresentationInventory> inventory;
+    std::optional<ThemeAudit> audit;
+    std::vector<FontUsage> fonts;
+    OccurrenceIndex index;
+    std::vector<LanguageUsage> languages;
 };
 
 namespace {
@@ -31,10 +46,17 @@ std::set<Themes::FontName> installedFontsOf(const PresentationInventory& invento
     return names;
 }
 
+// Like setNotifying, with the signal kept for later so that related values are all stored first.
 template <class T, class Signal>
 void store(T& member, T value, Signal signal, std::vector<Signal>& changed) {
-    if (member == value) return;
-    member = std::move(value);
+    if (assignIfChanged(member, std::move(value))) changed.push_back(signal);
+}
+
+// Empties a member, handing its value to `bin`.
+template <class T, class Signal>
+void retire(T& member, T& bin, Signal signal, std::vector<Signal>& changed) {
+    if (member == T{}) return;
+    bin = std::exchange(member, T{});
     changed.push_back(signal);
 }
 
@@ -50,23 +72,18 @@ InspectorModel::~InspectorModel() {
 }
 
 void InspectorModel::setLastError(std::optional<std::string> message) {
-    if (lastError_ == message) return;
-    lastError_ = std::move(message);
-    Q_EMIT lastErrorChanged();
+    setNotifying(this, &InspectorModel::lastErrorChanged, lastError_, std::move(message));
 }
 
 void InspectorModel::setExpectedLanguages(std::set<Themes::LanguageTag> languages) {
-    if (expectedLanguages_ != languages) {
-        expectedLanguages_ = std::move(languages);
-        Q_EMIT expectedLanguagesChanged();
-    }
+    setNotifying(this, &InspectorModel::expectedLanguagesChanged, expectedLanguages_, std::move(languages));
     recomputeAudit();
 }
 
-void InspectorModel::setLoading(bool loading) {
-    if (isLoading_ == loading) return;
-    isLoading_ = loading;
-    Q_EMIT isLoadingChanged();
+void InspectorModel::setLoading(std::optional<std::filesystem::path> url) {
+    const bool loading = url.has_value();
+    setNotifying(this, &InspectorModel::loadingURLChanged, loadingURL_, std::move(url));
+    setNotifying(this, &InspectorModel::isLoadingChanged, isLoading_, loading);
 }
 
 void InspectorModel::cancelRunningOpen() {
@@ -79,12 +96,13 @@ void InspectorModel::cancelRunningOpen() {
 void InspectorModel::open(const std::filesystem::path& url) {
     // A newer open replaces a running one without isLoading dropping in between.
     clearInspection();
-    setLoading(true);
+    setLoading(url);
     const std::uint64_t generation = generation_;
     const Platform::CancellationToken token;
     running_ = token;
     QPointer<InspectorModel> model(this);
-    Platform::ThreadPool::shared().submit([model, generation, token, url, read = services_.read] {
+    Platform::ThreadPool::shared().submit([model, generation, token, url, read = services_.read,
+                                           audit = services_.audit] {
         std::shared_ptr<Inspection> inspection;
         std::string failure;
         try {
@@ -97,6 +115,12 @@ void InspectorModel::open(const std::filesystem::path& url) {
                 makeFontUsage(inventory.fonts, {inspection->installedFonts.begin(), inspection->installedFonts.end()});
             inspection->index = OccurrenceIndex::build(inventory, occurrencePlaceLimit);
             inspection->languages = makeLanguageUsage(inventory.languages);
+            // The first audit of an open copies every finding of the deck, too slow for the GUI
+            // thread on a large one; later reruns for new expected languages stay there.
+            if (token.isCancelled()) throw Platform::CancellationError();
+            inspection->auditInputs = {inspection->installedFonts, {}};
+            inspection->audit = audit(inventory, inspection->reads.themes, inspection->auditInputs);
+            inspection->summary = makeSummary(inspection->audit);
         } catch (...) {
             inspection.reset();
             failure = userMessage(std::current_exception());
@@ -120,7 +144,7 @@ void InspectorModel::failOpen(std::uint64_t generation, const std::string& messa
     if (generation != generation_) return;
     running_.reset();
     setLastError(message);
-    setLoading(false);
+    setLoading(std::nullopt);
 }
 
 void InspectorModel::finishOpen(std::uint64_t generation, std::shared_ptr<Inspection> inspection) {
@@ -145,20 +169,24 @@ void InspectorModel::finishOpen(std::uint64_t generation, std::shared_ptr<Inspec
     store(hiddenSlides_, std::move(reads.hiddenSlides), &InspectorModel::hiddenSlidesChanged, changed);
     store(masters_, reads.masters.value_or(std::vector<MasterOutline>{}), &InspectorModel::mastersChanged, changed);
     emitAll(changed);
-    recomputeAudit();
+    if (inspection->auditInputs == AuditInputs{installedFonts_, expectedLanguages_})
+        storeAudit(std::move(inspection->audit), std::move(inspection->summary));
+    else
+        recomputeAudit();
     running_.reset();
-    setLoading(false);
+    setLoading(std::nullopt);
 }
 
 void InspectorModel::clearFacets(std::vector<Signal>& changed) {
+    auto leftovers = std::make_shared<Leftovers>();
     store(url_, std::optional<std::filesystem::path>{}, &InspectorModel::urlChanged, changed);
-    store(inventory_, std::optional<PresentationInventory>{}, &InspectorModel::inventoryChanged, changed);
+    retire(inventory_, leftovers->inventory, &InspectorModel::inventoryChanged, changed);
     store(themes_, std::optional<PresentationThemes>{}, &InspectorModel::themesChanged, changed);
-    store(audit_, std::optional<ThemeAudit>{}, &InspectorModel::auditChanged, changed);
-    store(fonts_, std::vector<FontUsage>{}, &InspectorModel::fontsChanged, changed);
-    index_ = OccurrenceIndex{};
+    retire(audit_, leftovers->audit, &InspectorModel::auditChanged, changed);
+    retire(fonts_, leftovers->fonts, &InspectorModel::fontsChanged, changed);
+    leftovers->index = std::exchange(index_, OccurrenceIndex{});
     changed.push_back(&InspectorModel::indexChanged);
-    store(languages_, std::vector<LanguageUsage>{}, &InspectorModel::languagesChanged, changed);
+    retire(languages_, leftovers->languages, &InspectorModel::languagesChanged, changed);
     store(externalLinks_, std::vector<ExternalLink>{}, &InspectorModel::externalLinksChanged, changed);
     store(weight_, std::optional<PackageWeight>{}, &InspectorModel::weightChanged, changed);
     store(embeddedFonts_, std::vector<EmbeddedFont>{}, &InspectorModel::embeddedFontsChanged, changed);
@@ -169,11 +197,12 @@ void InspectorModel::clearFacets(std::vector<Signal>& changed) {
           &InspectorModel::sharingFactsChanged, changed);
     store(hiddenSlides_, std::optional<std::vector<std::int64_t>>{}, &InspectorModel::hiddenSlidesChanged, changed);
     store(installedFonts_, std::set<Themes::FontName>{}, &InspectorModel::installedFontsChanged, changed);
+    Platform::ThreadPool::shared().submit([leftovers = std::move(leftovers)]() mutable { leftovers.reset(); });
 }
 
 void InspectorModel::reset() {
     clearInspection();
-    setLoading(false);  // an open still running is abandoned
+    setLoading(std::nullopt);  // an open still running is abandoned
 }
 
 void InspectorModel::clearInspection() {
@@ -185,16 +214,19 @@ void InspectorModel::clearInspection() {
 }
 
 void InspectorModel::recomputeAudit() {
-    std::vector<Signal> changed;
-    if (inventory_ && themes_) {
-        const AuditInputs inputs{installedFonts_, expectedLanguages_};
-        store(audit_, std::optional(services_.audit(*inventory_, *themes_, inputs)), &InspectorModel::auditChanged,
-              changed);
-        summary_ = makeSummary(*audit_);
-    } else {
-        store(audit_, std::optional<ThemeAudit>{}, &InspectorModel::auditChanged, changed);
-        summary_ = AuditSummary{};
+    if (!inventory_ || !themes_) {
+        storeAudit(std::nullopt, AuditSummary{});
+        return;
     }
+    auto audit = services_.audit(*inventory_, *themes_, {installedFonts_, expectedLanguages_});
+    auto summary = makeSummary(audit);
+    storeAudit(std::move(audit), std::move(summary));
+}
+
+void InspectorModel::storeAudit(std::optional<ThemeAudit> audit, AuditSummary summary) {
+    std::vector<Signal> changed;
+    store(audit_, std::move(audit), &InspectorModel::auditChanged, changed);
+    summary_ = std::move(summary);
     changed.push_back(&InspectorModel::summaryChanged);
     emitAll(changed);
 }

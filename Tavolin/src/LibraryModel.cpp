@@ -1,5 +1,7 @@
 #include <Tavolin/LibraryModel.hpp>
 
+#include <Tavolin/ChangeNotification.hpp>
+
 #include <PresentationModel/PresentationThemeError.hpp>
 #include <Platform/Text.hpp>
 #include <Tavolin/UserMessage.hpp>
@@ -65,11 +67,11 @@ LibraryModel::LibraryModel(LibraryServices services, std::optional<QString> sett
 LibraryModel::~LibraryModel() = default;
 
 void LibraryModel::setLastError(std::optional<std::string> message) {
-    assign(lastError_, std::move(message), &LibraryModel::lastErrorChanged);
+    setNotifying(this, &LibraryModel::lastErrorChanged, lastError_, std::move(message));
 }
 
 void LibraryModel::setInfoMessage(std::optional<std::string> message) {
-    assign(infoMessage_, std::move(message), &LibraryModel::infoMessageChanged);
+    setNotifying(this, &LibraryModel::infoMessageChanged, infoMessage_, std::move(message));
 }
 
 // Connecting
@@ -109,7 +111,7 @@ void LibraryModel::connect(const Path& folder, Done done) {
 }
 
 void LibraryModel::attach(const Path& folder, Done done) {
-    assign(themesFolder_, std::optional(folder), &LibraryModel::themesFolderChanged);
+    setNotifying(this, &LibraryModel::themesFolderChanged, themesFolder_, std::optional(folder));
     library_ = services_.makeStore({Themes::OfficeThemeLocation{folder}, backupsFolder(), true});
     Q_EMIT libraryChanged();
     reload(std::move(done));
@@ -149,9 +151,9 @@ void LibraryModel::reload(Done done) {
 void LibraryModel::storeListings(const Listings& listings) {
     std::vector<Themes::UnreadableSchemeFile> unreadable = listings.fonts.unreadable;
     unreadable.insert(unreadable.end(), listings.colors.unreadable.begin(), listings.colors.unreadable.end());
-    assign(fontSchemes_, listings.fonts.schemes, &LibraryModel::fontSchemesChanged);
-    assign(colorSchemes_, listings.colors.schemes, &LibraryModel::colorSchemesChanged);
-    assign(unreadable_, std::move(unreadable), &LibraryModel::unreadableChanged);
+    setNotifying(this, &LibraryModel::fontSchemesChanged, fontSchemes_, listings.fonts.schemes);
+    setNotifying(this, &LibraryModel::colorSchemesChanged, colorSchemes_, listings.colors.schemes);
+    setNotifying(this, &LibraryModel::unreadableChanged, unreadable_, std::move(unreadable));
     setLastError(std::nullopt);
 }
 
@@ -189,7 +191,7 @@ void LibraryModel::performOnStore(std::function<void(ThemeLibrary&)> work, std::
             finished(false);
             return;
         }
-        assign(hasUnpropagatedChanges_, true, &LibraryModel::hasUnpropagatedChangesChanged);
+        setNotifying(this, &LibraryModel::hasUnpropagatedChangesChanged, hasUnpropagatedChanges_, true);
         reload([finished] { finished(true); });
     });
 }

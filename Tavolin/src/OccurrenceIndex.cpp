@@ -1,5 +1,7 @@
 #include <Tavolin/OccurrenceIndex.hpp>
 
+#include <Platform/Hashing.hpp>
+
 #include <PresentationModel/Enumeration.hpp>
 
 namespace Tavolin {
@@ -83,12 +85,11 @@ const OccurrencePlaces* OccurrenceIndex::places(const std::string& key) const {
 
 std::size_t std::hash<Tavolin::PlaceDescriptor>::operator()(const Tavolin::PlaceDescriptor& place) const {
     std::size_t seed = 0;
-    auto mix = [&seed](std::size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); };
-    mix(std::hash<std::string_view>{}(PresentationModel::toString(place.site)));
-    mix(std::hash<PresentationModel::PresentationLocation>{}(place.location));
-    mix(place.object.has_value());
-    if (place.object) mix(std::hash<PresentationModel::ObjectContext>{}(*place.object));
-    mix(place.previewText.has_value());
-    if (place.previewText) mix(std::hash<PresentationModel::CanonicalText>{}(*place.previewText));
+    Platform::hashCombine(seed, std::string_view(PresentationModel::toString(place.site)));
+    Platform::hashCombine(seed, place.location);
+    Platform::hashMix(seed, place.object.has_value());
+    if (place.object) Platform::hashCombine(seed, *place.object);
+    Platform::hashMix(seed, place.previewText.has_value());
+    if (place.previewText) Platform::hashCombine(seed, *place.previewText);
     return seed;
 }

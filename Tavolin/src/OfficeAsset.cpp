@@ -1,6 +1,6 @@
 #include <Tavolin/OfficeAsset.hpp>
 
-#include <Themes/Hashing.hpp>
+#include <Platform/Hashing.hpp>
 
 #include <algorithm>
 #include <string_view>
@@ -52,8 +52,7 @@ std::string OfficeAsset::symbol() const {
 
 std::size_t std::hash<Tavolin::OfficeAsset>::operator()(const Tavolin::OfficeAsset& asset) const noexcept {
     std::size_t seed = std::filesystem::hash_value(asset.url);
-    Themes::hashCombine(seed, std::hash<std::int64_t>{}(asset.size));
-    Themes::hashCombine(seed,
-                        std::hash<std::filesystem::file_time_type::rep>{}(asset.modified.time_since_epoch().count()));
+    Platform::hashMix(seed, std::hash<std::int64_t>{}(asset.size));
+    Platform::hashCombine(seed, asset.modified.time_since_epoch().count());
     return seed;
 }

@@ -4,6 +4,7 @@
 #include <Tavolin/UserMessage.hpp>
 
 #include <Platform/Identity.hpp>
+#include <Tavolin/ChangeNotification.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -13,24 +14,17 @@ namespace Tavolin {
 RepairModel::RepairModel(QObject* parent) : QObject(parent), documentIdentity_(Platform::makeUUID()) {}
 
 void RepairModel::setLastError(std::optional<std::string> message) {
-    if (lastError_ == message) return;
-    lastError_ = std::move(message);
-    Q_EMIT lastErrorChanged();
+    setNotifying(this, &RepairModel::lastErrorChanged, lastError_, std::move(message));
 }
 
 void RepairModel::setNotice(std::optional<std::string> message) {
-    if (notice_ == message) return;
-    notice_ = std::move(message);
-    Q_EMIT noticeChanged();
+    setNotifying(this, &RepairModel::noticeChanged, notice_, std::move(message));
 }
 
 void RepairModel::reset() {
     documentIdentity_ = Platform::makeUUID();
     Q_EMIT documentIdentityChanged();
-    if (typography_ != TypographyDraft{}) {
-        typography_ = {};
-        Q_EMIT typographyChanged();
-    }
+    setNotifying(this, &RepairModel::typographyChanged, typography_, TypographyDraft{});
     setNotice(std::nullopt);
     if (preview_) {
         preview_.reset();

@@ -1,12 +1,20 @@
 #include <Tavolin/TavolinApp.hpp>
 
+#include <Tavolin/UserDefaults.hpp>
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <system_error>
+
 namespace Tavolin {
 
 TavolinApp::TavolinApp(QObject* parent) : QObject(parent) {}
 
 TavolinApp::TavolinApp(InspectionServices services, std::filesystem::path dataFolder, QObject* parent)
     : QObject(parent),
-      libraryModel_(QString::fromStdString((dataFolder / "Tavolin.conf").string())),
+      settingsFile_(QString::fromStdString((dataFolder / "Tavolin.conf").string())),
+      libraryModel_(settingsFile_),
       studioModel_(dataFolder),
       inspectorModel_(std::move(services)),
       assetLibrary_(dataFolder / "Office Assets") {}
@@ -14,6 +22,26 @@ TavolinApp::TavolinApp(InspectionServices services, std::filesystem::path dataFo
 void TavolinApp::startUp() {
     studioModel_.load();
     assetLibrary_.reload();
+}
+
+void TavolinApp::nameApplication() {
+    QCoreApplication::setOrganizationName("Tavolin");
+    QCoreApplication::setApplicationName("Tavolin");
+    QCoreApplication::setApplicationVersion(TAVOLIN_VERSION);
+}
+
+std::filesystem::path TavolinApp::lastUsedFolder() const {
+    const QString remembered = openUserDefaults(settingsFile_)->value(lastUsedFolderKey).toString();
+    std::error_code error;
+    if (!remembered.isEmpty() && std::filesystem::is_directory(remembered.toStdString(), error))
+        return remembered.toStdString();
+    return QDir::homePath().toStdString();
+}
+
+void TavolinApp::rememberFolderOf(const std::filesystem::path& file) {
+    const auto folder = file.parent_path();
+    if (folder.empty()) return;
+    openUserDefaults(settingsFile_)->setValue(lastUsedFolderKey, QString::fromStdString(folder.string()));
 }
 
 }  // namespace Tavolin

@@ -3,8 +3,6 @@
 #include <OOXMLCore/OOXMLError.hpp>
 #include <PresentationModel/PresentationThemeError.hpp>
 
-#include <string_view>
-
 namespace Tavolin {
 
 namespace {
@@ -42,38 +40,11 @@ std::string sentence(const PresentationThemeError& error) {
     return "Something unexpected went wrong: " + error.description();
 }
 
-// A payload in double quotes with its quotes and backslashes escaped.
-std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + '"';
-}
-
-std::string describe(const OOXMLCore::OOXMLError& error) {
-    using Kind = OOXMLCore::OOXMLError::Kind;
-    const std::string name = OOXMLCore::OOXMLError::kindName(error.kind());
-    switch (error.kind()) {
-        case Kind::corruptedContainer:
-        case Kind::unsupportedForWriting:
-            return name + "(detail: " + quoted(error.detail()) + ")";
-        case Kind::missingEntry:
-            return name + "(" + quoted(error.entry()) + ")";
-        case Kind::crcMismatch:
-            return name + "(entry: " + quoted(error.entry()) + ")";
-        case Kind::malformedXML:
-            return name + "(part: " + quoted(error.part()) + ", detail: " + quoted(error.detail()) + ")";
-    }
-    return name;
-}
-
 }  // namespace
 
 std::string errorDescription(const std::exception& error) {
     if (const auto* own = dynamic_cast<const PresentationThemeError*>(&error)) return own->description();
-    if (const auto* package = dynamic_cast<const OOXMLCore::OOXMLError*>(&error)) return describe(*package);
+    if (const auto* package = dynamic_cast<const OOXMLCore::OOXMLError*>(&error)) return package->description();
     return error.what();
 }
 

@@ -36,8 +36,8 @@ TEST(TavolinCommands, ItemsAreEnabledByTheOpenDocumentAndTheFocusedActions) {
         "Open Presentation\u2026", "New Font Scheme", "Save Repaired Copy\u2026", "My Themes", "Theme Colors",
         "Change All Fonts\u2026",  "Preview Changes"};
     const std::vector<std::string> libraryItems = {
-        "Edit\u2026",     "Duplicate", "Rename",           "Import\u2026", "Install to Office Library",
-        "Show in Finder", "Delete",    "Export Copy\u2026"};
+        "Edit\u2026",           "Duplicate", "Rename",           "Import\u2026", "Install to Office Library",
+        "Show in File Manager", "Delete",    "Export Copy\u2026"};
     for (bool open : {false, true}) {
         CommandRelay relay;
         relay.setDocumentOpen(open);

@@ -7,6 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <PPTXAdapter/PresentationDocument.hpp>
+#include <Tavolin/UserMessage.hpp>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 
 namespace {
@@ -82,6 +89,44 @@ TEST_F(EngineInspection, AFailedOpenLeavesTheSentenceForItsError) {
         EXPECT_EQ(model.lastError(), sentence);
         EXPECT_FALSE(model.url() || model.inventory());
     }
+}
+
+// A file the user may not read is refused as such, not as a damaged package. Root reads any
+// file, so under root the open runs in a child that has become "nobody".
+TEST_F(EngineInspection, AFileTheUserMayNotReadGivesThePermissionSentence) {
+    PresentationBuilder deck;
+    deck.slides.push_back({});
+    const auto url = deck.writeTo(folder / "locked.pptx");
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);  // only the file itself is closed
+    ASSERT_EQ(::chmod(url.c_str(), 0), 0);
+    const std::string sentence =
+        "Tavolin is not allowed to use this file or folder. Choose it again so macOS can grant access.";
+    auto openedMessage = [&]() -> std::string {
+        try {
+            PPTXAdapter::PresentationDocument::open(url);
+        } catch (const std::exception& error) {
+            return Tavolin::userMessage(error);
+        }
+        return "opened";
+    };
+    if (::geteuid() != 0) {
+        EXPECT_EQ(openedMessage(), sentence);
+        InspectorModel model;
+        ASSERT_TRUE(openAndWait(model, url));
+        EXPECT_EQ(model.lastError(), sentence);
+        return;
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const uid_t nobody = 65534;
+        if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(2);
+        ::_exit(openedMessage() == sentence ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: another sentence, 2: could not become nobody";
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 #include <atomic>
 #include <condition_variable>
 #include <future>
+#include <latch>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -243,21 +245,23 @@ TEST(InspectorModel, AFailedRequiredReadCancelsTheReadsStillRunning) {
 // Reads are met in order: a later read failing first neither cuts an earlier
 // one short nor takes the place of its failure.
 TEST(InspectorModel, TheFirstFailureInReadOrderIsReportedWhicheverFailsFirst) {
-    std::atomic<bool> propertiesFailed = false, themesCancelled = false;
+    std::latch propertiesFailed(1);
+    std::atomic<bool> themesCancelled = false;
     InspectorModel model(probing({[&](const std::string& read) {
         if (read == "documentProperties") {
-            propertiesFailed = true;
+            propertiesFailed.count_down();
             throw PresentationThemeError::malformedXML("docProps/core.xml", "x");
         }
         if (read != "themeSchemes") return;
+        // The later failure always comes first, however loaded the machine is.
+        propertiesFailed.wait();
         try {
-            for (int tick = 0; tick < 200 && !propertiesFailed; ++tick) {
+            // A cancellation prompted by the later failure would follow it at once; the
+            // deterministic account of when reads cancel is ReadOutcomes' test below.
+            for (int tick = 0; tick < 500; ++tick) {
                 Platform::checkCancellation();
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
-            // Give a cancellation prompted by the later failure time to arrive.
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            Platform::checkCancellation();
         } catch (const Platform::CancellationError&) {
             themesCancelled = true;
             throw;
@@ -268,6 +272,42 @@ TEST(InspectorModel, TheFirstFailureInReadOrderIsReportedWhicheverFailsFirst) {
     ASSERT_TRUE(openAndWait(model, "deck.pptx"));
     EXPECT_FALSE(themesCancelled);
     EXPECT_EQ(model.lastError(), "The theme definition in this presentation could not be read (ppt/theme/theme1.xml).");
+}
+
+// Outcomes in the order reads end, against what must be cancelled and reported.
+TEST(ReadOutcomes, FailuresAreMetInReadOrderWhateverOrderTheyEndIn) {
+    const auto e0 = std::make_exception_ptr(std::runtime_error("read 0"));
+    const auto e1 = std::make_exception_ptr(std::runtime_error("read 1"));
+    const auto e2 = std::make_exception_ptr(std::runtime_error("read 2"));
+    const auto soft = std::make_exception_ptr(std::runtime_error("soft read"));
+    const auto cancelled = std::make_exception_ptr(Platform::CancellationError());
+    struct Outcome {
+        std::size_t read;
+        std::exception_ptr error;
+        bool cancelsNow;
+    };
+    const struct {
+        const char* what;
+        std::vector<Outcome> outcomes;
+        std::exception_ptr reported;
+    } cases[] = {
+        {"the first read failing cancels at once", {{0, e0, true}}, e0},
+        {"a later failure waits for the earlier reads", {{2, e2, false}, {0, nullptr, false}, {1, e1, true}}, e1},
+        {"an earlier success lets a waiting failure cancel", {{1, e1, false}, {0, nullptr, true}}, e1},
+        {"a soft read's failure never cancels",
+         {{3, soft, false}, {0, nullptr, false}, {1, nullptr, false}, {2, nullptr, false}},
+         nullptr},
+        {"a read cancelled by the failure is not the failure reported",
+         {{0, nullptr, false}, {2, e2, false}, {1, cancelled, true}},
+         e2},
+        {"a cancellation alone is reported as such", {{0, cancelled, true}}, cancelled},
+    };
+    for (const auto& [what, outcomes, reported] : cases) {
+        SCOPED_TRACE(what);
+        Tavolin::ReadOutcomes order({true, true, true, false});
+        for (const auto& [read, error, cancelsNow] : outcomes) EXPECT_EQ(order.settle(read, error), cancelsNow) << read;
+        EXPECT_EQ(order.failure(), reported);
+    }
 }
 
 TEST(InspectorModel, OverlappingOpensNeverMixTheirResults) {

@@ -3,6 +3,7 @@
 #include <TavolinWidgets/ElidedLabel.hpp>
 #include <TavolinWidgets/MainWindow.hpp>
 
+#include "MenuTesting.hpp"
 #include "TestEnvironment.hpp"
 
 #include <PresentationTestSupport/PresentationBuilder.hpp>
@@ -21,10 +22,12 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 
 namespace {
 
 using namespace Tavolin;
+using TavolinTesting::menuAction;
 using TavolinTesting::waitUntil;
 using TavolinWidgets::MainWindow;
 
@@ -51,13 +54,6 @@ std::vector<std::string> sidebarRows(QTreeWidget& tree) {
         rows.push_back(indent + (*it)->text(0).toStdString());
     }
     return rows;
-}
-
-QAction* menuAction(MainWindow& window, const QString& title) {
-    for (QAction* menu : window.menuBar()->actions())
-        for (QAction* action : menu->menu()->actions())
-            if (action->text() == title) return action;
-    return nullptr;
 }
 
 TEST_F(MainWindowTest, OpeningADeckShowsTheOverviewWithThePresentationSection) {
@@ -120,8 +116,8 @@ TEST_F(MainWindowTest, MenusFollowTheShownPagesActionsAndCarryTheirShortcuts) {
     TavolinApp app(InspectionServices::engine(), folder);
     MainWindow window(app);
     const QStringList libraryItems = {
-        "Edit\u2026",     "Duplicate", "Rename",           "Import\u2026", "Install to Office Library",
-        "Show in Finder", "Delete",    "Export Copy\u2026"};
+        "Edit\u2026",           "Duplicate", "Rename",           "Import\u2026", "Install to Office Library",
+        "Show in File Manager", "Delete",    "Export Copy\u2026"};
     app.commandRelay().setSelection(SidebarSelection::libraryFonts);
     for (const QString& title : libraryItems)
         EXPECT_FALSE(menuAction(window, title)->isEnabled()) << title.toStdString();
@@ -150,6 +146,7 @@ TEST_F(MainWindowTest, MenusFollowTheShownPagesActionsAndCarryTheirShortcuts) {
         {"Change All Fonts\u2026", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F)},
         {"Preview Changes", QKeySequence(Qt::CTRL | Qt::Key_R)},
         {"Close Presentation", QKeySequence()},
+        {"Quit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
     };
     for (const auto& [title, shortcut] : shortcuts)
         EXPECT_EQ(menuAction(window, title)->shortcut(), shortcut) << title.toStdString();
@@ -165,7 +162,7 @@ TEST_F(MainWindowTest, MenusFollowTheShownPagesActionsAndCarryTheirShortcuts) {
         window.publishActions(std::nullopt);
     }
     EXPECT_EQ(menuCount(), menus);
-    EXPECT_EQ(window.menuBar()->actions().size(), 4);
+    EXPECT_EQ(window.menuBar()->actions().size(), 5);  // the app's four and Help
 }
 
 TEST_F(MainWindowTest, TextsFromTheFileAreShownAsPlainText) {
@@ -357,7 +354,8 @@ TEST_F(MainWindowTest, BulkSheetStartsFromTheSourceFontAndDismissingClearsIt) {
 
 namespace {
 
-// The window draws itself at its default size; TAVOLIN_SCREENSHOT names a PNG to keep the picture.
+// The window draws itself at its default size: the picture has that size and holds the sidebar
+// and the page, not a blank. TAVOLIN_SCREENSHOT names a PNG to keep the picture.
 TEST_F(MainWindowTest, WindowDrawsAtItsDefaultSize) {
     TavolinApp app(InspectionServices::engine(), folder);
     MainWindow window(app);
@@ -366,7 +364,21 @@ TEST_F(MainWindowTest, WindowDrawsAtItsDefaultSize) {
     QApplication::processEvents();
     const QPixmap picture = window.grab();
     EXPECT_EQ(picture.size(), QSize(1180, 800));
-    EXPECT_FALSE(picture.toImage().isNull());
+    const QImage image = picture.toImage();
+    EXPECT_FALSE(image.isNull());
+    // Distinct colours where a part of the window is: one means nothing was drawn there, none
+    // that the part is not on show at all.
+    auto coloursIn = [&](const QWidget* part) -> std::size_t {
+        if (!part || !part->isVisible()) return 0;
+        const QRect area(part->mapTo(&window, QPoint(0, 0)), part->size());
+        std::set<QRgb> colours;
+        for (int y = area.top(); y <= area.bottom(); y += 2)
+            for (int x = area.left(); x <= area.right(); x += 2) colours.insert(image.pixel(x, y));
+        return colours.size();
+    };
+    EXPECT_GT(coloursIn(window.findChild<QTreeWidget*>("sidebar")), 2u);
+    EXPECT_GT(coloursIn(window.findChild<QWidget*>("documentBar")), 2u);
+    EXPECT_GT(coloursIn(window.findChild<QWidget*>("presentationOverview")), 2u);
     if (const char* path = std::getenv("TAVOLIN_SCREENSHOT")) {
         EXPECT_TRUE(picture.save(path));
     }

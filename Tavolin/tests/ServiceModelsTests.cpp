@@ -1,9 +1,10 @@
 // The models of later parts of the app in the form the window relies on: the
 // template collection's listing, the themes folder's reconnection and the
-// repair flow's save panel.
+// repair flow's save panel, the studio's unreadable designs.
 #include <Tavolin/AssetLibraryModel.hpp>
 #include <Tavolin/LibraryModel.hpp>
 #include <Tavolin/RepairModel.hpp>
+#include <Tavolin/StudioModel.hpp>
 
 #include "TestEnvironment.hpp"
 
@@ -122,6 +123,27 @@ TEST(RepairModel, TheSavePanelOffersTheNamesOwnTypeElseAllFour) {
     for (const auto& [name, types] : cases) EXPECT_EQ(RepairModel::saveFileTypes(name), types) << name;
     EXPECT_STREQ(RepairModel::savePanelMessage, "Tavolin saves the repaired copy here. The original is never changed.");
     EXPECT_EQ(RepairModel().typography(), TypographyDraft{});
+}
+
+using StudioModelTest = TemporaryFolder;
+
+// The user reads our sentence; the JSON library's own text comes only after it, as details.
+TEST_F(StudioModelTest, UnreadableDesignsAreToldInOurWordsWithTheReasonAsDetails) {
+    write(folder / "Theme Designs.json", "{ not json");
+    StudioModel model(folder);
+    model.load();
+    ASSERT_TRUE(model.lastError());
+    const std::string& message = *model.lastError();
+    const auto details = message.find("\nDetails: ");
+    ASSERT_NE(details, std::string::npos) << message;
+    EXPECT_TRUE(
+        message.starts_with("Your saved brand themes could not be read, so My Themes starts empty. The "
+                            "damaged file was kept in the same folder as \u201CTheme Designs (unreadable "))
+        << message;
+    const auto libraryText = message.find("[json.exception");
+    EXPECT_NE(libraryText, std::string::npos) << message;
+    EXPECT_GT(libraryText, details) << message;
+    EXPECT_TRUE(model.designs().empty());
 }
 
 }  // namespace

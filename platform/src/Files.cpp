@@ -192,6 +192,22 @@ std::vector<std::uint8_t> readFile(const fs::path& path) {
     return readAll(fd.get(), info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0, path);
 }
 
+std::vector<std::uint8_t> readFile(const fs::path& path, std::size_t maxBytes) {
+    FileDescriptor fd(openRetrying(path, O_RDONLY | O_NONBLOCK));
+    if (fd.get() < 0) throwErrno("open", path);
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) throwErrno("stat", path);
+    if (S_ISDIR(info.st_mode)) throwErrno(EISDIR, "read", path);
+    if (!S_ISREG(info.st_mode)) throwErrno(EINVAL, "read", path);
+    if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > maxBytes) throwErrno(EFBIG, "read", path);
+    // One byte beyond the cap tells a file that grew since it was measured.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size) + 1);
+    const std::size_t used = readFully(fd.get(), bytes.data(), bytes.size(), path);
+    if (used > maxBytes) throwErrno(EFBIG, "read", path);
+    bytes.resize(used);
+    return bytes;
+}
+
 // A large file is read into a buffer of exactly its size, so it is never copied again; only a
 // file that grew since it was measured needs a larger buffer.
 std::vector<std::uint8_t> readAll(int fd, std::size_t expectedSize, const fs::path& path) {

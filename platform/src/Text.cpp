@@ -1,6 +1,7 @@
 #include "Platform/Text.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -14,6 +15,8 @@
 #include <unicode/unistr.h>
 #include <unicode/utext.h>
 #include <unicode/utf8.h>
+
+#include "Platform/UTF8.hpp"
 
 namespace Platform {
 namespace {
@@ -106,11 +109,85 @@ icu::RuleBasedCollator& searchCollator() {
     return *collator;
 }
 
-char asciiLower(char c) {
+}  // namespace
+
+char asciiLower(char c) noexcept {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-}  // namespace
+std::string asciiLowercased(std::string_view text) {
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(), asciiLower);
+    return result;
+}
+
+bool equalsIgnoringASCIICase(std::string_view a, std::string_view b) noexcept {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+}
+
+bool isBlank(char32_t c) noexcept {
+    return c == 0x09 || c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+std::string_view trimmingBlanks(std::string_view utf8) noexcept {
+    // Leading blanks: decode forward until a code point that is no blank.
+    std::size_t start = 0;
+    while (start < utf8.size()) {
+        const UTF8::Decoded decoded = UTF8::decodeScalar(utf8, start);
+        if (!decoded.valid || !isBlank(decoded.scalar)) break;
+        start += decoded.length;
+    }
+    // Trailing blanks: step back over continuation bytes to the start of the
+    // last code point.
+    std::size_t end = utf8.size();
+    while (end > start) {
+        std::size_t lead = end - 1;
+        while (lead > start && (static_cast<unsigned char>(utf8[lead]) & 0xC0) == 0x80) --lead;
+        const UTF8::Decoded decoded = UTF8::decodeScalar(utf8, lead);
+        if (!decoded.valid || lead + decoded.length != end || !isBlank(decoded.scalar)) break;
+        end = lead;
+    }
+    return utf8.substr(start, end - start);
+}
+
+std::string quoted(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\0':
+                out += "\\0";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                    char escape[12];
+                    std::snprintf(escape, sizeof escape, "\\u{%x}",
+                                  static_cast<unsigned>(static_cast<unsigned char>(c)));
+                    out += escape;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += '"';
+    return out;
+}
 
 std::string repairUTF8(std::string_view bytes) {
     if (isValidUTF8(bytes)) return std::string(bytes);
@@ -186,13 +263,16 @@ std::string graphemePrefix(std::string_view utf8, std::size_t count) {
 }
 
 std::string caseFold(std::string_view utf8) {
-    if (isASCII(utf8)) {
-        std::string result(utf8);
-        std::transform(result.begin(), result.end(), result.begin(), asciiLower);
-        return result;
-    }
+    if (isASCII(utf8)) return asciiLowercased(utf8);
     icu::UnicodeString text = toUnicode(utf8);
     text.foldCase(U_FOLD_CASE_DEFAULT);
+    return toUTF8(text);
+}
+
+std::string lowercased(std::string_view utf8) {
+    if (isASCII(utf8)) return asciiLowercased(utf8);
+    icu::UnicodeString text = toUnicode(utf8);
+    text.toLower(icu::Locale::getRoot());
     return toUTF8(text);
 }
 

@@ -13,6 +13,17 @@ namespace Platform {
 void XMLHandler::startElement(const std::string&, const XMLAttributes&) {}
 void XMLHandler::endElement(const std::string&) {}
 void XMLHandler::characters(std::string_view) {}
+void XMLHandler::startNamespace(std::string_view, std::string_view) {}
+void XMLHandler::endNamespace(std::string_view) {}
+void XMLHandler::processingInstruction(std::string_view, std::string_view) {}
+
+std::string_view localName(std::string_view qualifiedName) noexcept {
+    const auto last = qualifiedName.find_last_not_of(':');
+    if (last == std::string_view::npos) return qualifiedName;
+    const auto colon = qualifiedName.rfind(':', last);
+    const auto start = colon == std::string_view::npos ? 0 : colon + 1;
+    return qualifiedName.substr(start, last + 1 - start);
+}
 
 const std::string* findAttribute(const XMLAttributes& attributes, std::string_view name) {
     for (const auto& attribute : attributes) {
@@ -28,10 +39,30 @@ std::pair<std::string_view, std::string_view> splitNamespacedName(std::string_vi
     return {name.substr(0, separator), name.substr(separator + 1)};
 }
 
-XMLParseError::XMLParseError(const std::string& description, std::size_t line, std::size_t column)
+namespace {
+constexpr char tripletSeparator = '\x01';
+}  // namespace
+
+XMLQualifiedName splitQualifiedName(std::string_view name) {
+    XMLQualifiedName parts;
+    const auto first = name.find(tripletSeparator);
+    if (first == std::string_view::npos) {
+        parts.localName = name;
+        return parts;
+    }
+    parts.namespaceURI = name.substr(0, first);
+    const std::string_view rest = name.substr(first + 1);
+    const auto second = rest.find(tripletSeparator);
+    parts.localName = rest.substr(0, second);
+    if (second != std::string_view::npos) parts.prefix = rest.substr(second + 1);
+    return parts;
+}
+
+XMLParseError::XMLParseError(const std::string& description, std::size_t line, std::size_t column, Cause cause)
     : std::runtime_error(description + " at line " + std::to_string(line) + ", column " + std::to_string(column)),
       line_(line),
-      column_(column) {}
+      column_(column),
+      cause_(cause) {}
 
 namespace {
 
@@ -45,12 +76,13 @@ struct ParserDeleter {
 class ExpatParser {
 public:
     ExpatParser(XMLHandler& handler, const XMLParseOptions& options)
-        : handler_(handler),
-          maxDepth_(options.maxDepth),
-          parser_(options.processNamespaces ? XML_ParserCreateNS(nullptr, ' ') : XML_ParserCreate(nullptr)) {
+        : handler_(handler), maxDepth_(options.maxDepth), parser_(create(options)) {
         if (!parser_) throw std::bad_alloc();
         XML_Parser parser = parser_.get();
         XML_SetUserData(parser, this);
+        if (options.processNamespaces && options.reportPrefixes) XML_SetReturnNSTriplet(parser, XML_TRUE);
+        XML_SetNamespaceDeclHandler(parser, &ExpatParser::onNamespaceStart, &ExpatParser::onNamespaceEnd);
+        XML_SetProcessingInstructionHandler(parser, &ExpatParser::onProcessingInstruction);
         XML_SetElementHandler(parser, &ExpatParser::onStart, &ExpatParser::onEnd);
         XML_SetCharacterDataHandler(parser, &ExpatParser::onCharacters);
         XML_SetStartDoctypeDeclHandler(parser, &ExpatParser::onDoctype);
@@ -70,12 +102,19 @@ public:
     }
 
 private:
+    static XML_Parser create(const XMLParseOptions& options) {
+        if (!options.processNamespaces) return XML_ParserCreate(nullptr);
+        return XML_ParserCreateNS(nullptr, options.reportPrefixes ? tripletSeparator : ' ');
+    }
+
     [[noreturn]] void fail() {
         if (handlerError_) std::rethrow_exception(handlerError_);
-        if (refusal_) throw XMLParseError(*refusal_, refusalLine_, refusalColumn_);
+        if (refusal_) throw XMLParseError(*refusal_, refusalLine_, refusalColumn_, XMLParseError::Cause::refused);
         XML_Parser parser = parser_.get();
-        throw XMLParseError(XML_ErrorString(XML_GetErrorCode(parser)), XML_GetCurrentLineNumber(parser),
-                            XML_GetCurrentColumnNumber(parser) + 1);
+        const XML_Error code = XML_GetErrorCode(parser);
+        throw XMLParseError(
+            XML_ErrorString(code), XML_GetCurrentLineNumber(parser), XML_GetCurrentColumnNumber(parser) + 1,
+            code == XML_ERROR_UNBOUND_PREFIX ? XMLParseError::Cause::unboundPrefix : XMLParseError::Cause::malformed);
     }
 
     bool stopped() const { return handlerError_ || refusal_; }
@@ -127,6 +166,21 @@ private:
     static void XMLCALL onCharacters(void* userData, const XML_Char* text, int length) {
         ExpatParser& parser = self(userData);
         parser.guarded([&] { parser.handler_.characters(std::string_view(text, static_cast<std::size_t>(length))); });
+    }
+
+    static void XMLCALL onNamespaceStart(void* userData, const XML_Char* prefix, const XML_Char* uri) {
+        ExpatParser& parser = self(userData);
+        parser.guarded([&] { parser.handler_.startNamespace(prefix ? prefix : "", uri ? uri : ""); });
+    }
+
+    static void XMLCALL onNamespaceEnd(void* userData, const XML_Char* prefix) {
+        ExpatParser& parser = self(userData);
+        parser.guarded([&] { parser.handler_.endNamespace(prefix ? prefix : ""); });
+    }
+
+    static void XMLCALL onProcessingInstruction(void* userData, const XML_Char* target, const XML_Char* data) {
+        ExpatParser& parser = self(userData);
+        parser.guarded([&] { parser.handler_.processingInstruction(target, data ? data : ""); });
     }
 
     static void XMLCALL onDoctype(void* userData, const XML_Char*, const XML_Char*, const XML_Char*, int) {

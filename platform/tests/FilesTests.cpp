@@ -108,6 +108,20 @@ TEST_F(Files, ReadFile) {
     }
 }
 
+TEST_F(Files, ReadFileWithCapRefusesLargerFilesAndNonRegularOnes) {
+    write(folder / "four", "abcd");
+    EXPECT_EQ(readFile(folder / "four", 4), (std::vector<std::uint8_t>{'a', 'b', 'c', 'd'}));
+    EXPECT_EQ(errorOf([&] { readFile(folder / "four", 3); }), EFBIG);
+    write(folder / "empty", "");
+    EXPECT_TRUE(readFile(folder / "empty", 0).empty());
+    EXPECT_EQ(errorOf([&] { readFile(folder / "missing", 4); }), ENOENT);
+    EXPECT_EQ(errorOf([&] { readFile(folder, 4); }), EISDIR);
+    // A character device measures 0 bytes but never ends: refused before reading.
+    EXPECT_EQ(errorOf([&] { readFile("/dev/zero", 4); }), EINVAL);
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    EXPECT_EQ(errorOf([&] { readFile(folder / "fifo", 4); }), EINVAL);
+}
+
 // A file that changes between being measured and being read: the pipe holds what the file
 // holds now, the expected size is what it measured.
 TEST(FileReading, ReadsWhatTheFileHoldsWhenItChangedSinceMeasured) {

@@ -100,6 +100,51 @@ TEST(Text, LocalizedStandardContains) {
     }
 }
 
+TEST(Text, BlanksAreTheTabAndTheSpaceSeparators) {
+    struct Case {
+        std::string text;
+        std::string trimmed;
+    };
+    const Case cases[] = {
+        {" \t Brand \t ", "Brand"},
+        {"\xC2\xA0"
+         "Brand"
+         "\xE3\x80\x80",
+         "Brand"},  // no-break space, ideographic space
+        {"\xE2\x80\x8A"
+         "a b"
+         "\xE2\x81\x9F",
+         "a b"},                     // hair space, medium mathematical space
+        {"\nBrand\r", "\nBrand\r"},  // line breaks are no blanks
+        {"\xE2\x80\x8B"
+         "Brand",
+         "\xE2\x80\x8B"
+         "Brand"},                 // zero width space is not Zs
+        {" \xC2", "\xC2"},         // a cut sequence stays
+        {"\xC0\xA0", "\xC0\xA0"},  // an overlong space is no space
+        {" \xC2\xA0 ", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(trimmingBlanks(c.text), c.trimmed);
+    }
+}
+
+TEST(Text, ASCIICaseAndLowerCase) {
+    EXPECT_TRUE(equalsIgnoringASCIICase(".XmL", ".xml"));
+    EXPECT_FALSE(equalsIgnoringASCIICase(".xml", ".xm"));
+    EXPECT_FALSE(equalsIgnoringASCIICase("\xC3\x89", "\xC3\xA9"));  // É and é: not ASCII
+    EXPECT_EQ(asciiLowercased("Slide1.XML"), "slide1.xml");
+    EXPECT_EQ(lowercased("\xC3\x89T\xC3\x89"), "\xC3\xA9t\xC3\xA9");
+    EXPECT_EQ(lowercased("\xC4\xB0"), "i\xCC\x87");  // İ: i and a combining dot above
+}
+
+TEST(Text, QuotedEscapesWhatWouldBlurTheText) {
+    EXPECT_EQ(Platform::quoted("a.xml"), "\"a.xml\"");
+    EXPECT_EQ(Platform::quoted("say \"hi\"\\"), R"("say \"hi\"\\")");
+    EXPECT_EQ(Platform::quoted(std::string("a\nb\tc\rd\0e\x01", 10)), R"("a\nb\tc\rd\0e\u{1}")");
+}
+
 TEST(Text, XMLCharacters) {
     for (char32_t c : {U'\t', U'\n', U'\r', U' ', U'\xD7FF', U'\xE000', U'\xFFFD', U'\x10000', U'\x10FFFF'}) {
         EXPECT_TRUE(isXMLChar(c)) << static_cast<unsigned>(c);

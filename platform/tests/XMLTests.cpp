@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,6 +31,13 @@ std::string traceOf(std::string_view document, const XMLParseOptions& options = 
     return recorder.trace;
 }
 
+TEST(XML, LocalNameIsTheLastNonEmptyPiece) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"p:sldId", "sldId"}, {"sldId", "sldId"}, {"a:b:c", "c"}, {"r:id:", "id"}, {"", ""}, {"::", "::"},
+    };
+    for (const auto& [name, local] : cases) EXPECT_EQ(localName(name), local) << name;
+}
+
 TEST(XML, EventsWithoutNamespaceProcessing) {
     EXPECT_EQ(traceOf(R"(<?xml version="1.0"?><a:r xmlns:a="urn:x" a:k="1 &amp; 2">t<![CDATA[<c>]]></a:r>)"),
               "<a:r xmlns:a=urn:x a:k=1 & 2>t<c></a:r>");
@@ -48,6 +57,46 @@ TEST(XML, NamespaceProcessing) {
     ASSERT_NE(findAttribute(attributes, "b"), nullptr);
     EXPECT_EQ(*findAttribute(attributes, "b"), "2");
     EXPECT_EQ(findAttribute(attributes, "B"), nullptr);
+}
+
+TEST(XML, PrefixesNamespaceScopesAndProcessingInstructions) {
+    class Scopes : public Recorder {
+    public:
+        void startNamespace(std::string_view prefix, std::string_view uri) override {
+            trace += "{" + std::string(prefix) + "=" + std::string(uri);
+        }
+        void endNamespace(std::string_view prefix) override { trace += "}" + std::string(prefix); }
+        void processingInstruction(std::string_view target, std::string_view data) override {
+            trace += "?" + std::string(target) + " " + std::string(data);
+        }
+    };
+    XMLParseOptions options;
+    options.processNamespaces = true;
+    options.reportPrefixes = true;
+    Scopes scopes;
+    parseXML(
+        std::string_view(R"(<?xml version="1.0"?><a:r xmlns:a="urn:x a" xmlns="urn:d"><c a:k="v"/><?pi data?></a:r>)"),
+        scopes, options);
+    EXPECT_EQ(scopes.trace,
+              "{a=urn:x a{=urn:d<urn:x a\001r\001a><urn:d\001c urn:x a\001k\001a=v></urn:d\001c>?pi data"
+              "</urn:x a\001r\001a>}}a");
+
+    const XMLQualifiedName prefixed = splitQualifiedName("urn:x a\001k\001a");
+    EXPECT_EQ(prefixed.namespaceURI, "urn:x a") << "a URI with a space still splits";
+    EXPECT_EQ(prefixed.localName, "k");
+    EXPECT_EQ(prefixed.prefix, "a");
+    const XMLQualifiedName unprefixed = splitQualifiedName("urn:d\001c");
+    EXPECT_EQ(unprefixed.namespaceURI, "urn:d");
+    EXPECT_EQ(unprefixed.localName, "c");
+    EXPECT_EQ(unprefixed.prefix, "");
+    EXPECT_EQ(splitQualifiedName("plain").localName, "plain");
+
+    try {
+        traceOf(R"(<r u:k="v"/>)", options);
+        ADD_FAILURE() << "an unbound prefix parsed";
+    } catch (const XMLParseError& error) {
+        EXPECT_EQ(error.cause(), XMLParseError::Cause::unboundPrefix);
+    }
 }
 
 TEST(XML, RefusedAndMalformedDocuments) {
@@ -77,6 +126,9 @@ TEST(XML, RefusedAndMalformedDocuments) {
             ADD_FAILURE() << c.document;
         } catch (const XMLParseError& error) {
             EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u) << error.what();
+            const bool refused =
+                c.message.find("not allowed") != std::string::npos || c.message.find("deeper") != std::string::npos;
+            EXPECT_EQ(error.cause(), refused ? XMLParseError::Cause::refused : XMLParseError::Cause::malformed);
         }
     }
     EXPECT_NO_THROW(traceOf(deep.substr(3, deep.size() - 7), options));  // exactly four levels

@@ -58,8 +58,13 @@ public:
     bool showsDocumentBar() const;
     /// The inspected file's name, verbatim.
     std::string documentBarTitle() const;
+    /// The sidebar status line: what is being opened while an open runs, else whether a presentation is open.
     std::string statusText() const;
     std::string statusSymbol() const;
+    /// While an open runs the window shows it is busy, and Escape or Close cancels the open.
+    bool isOpening() const { return inspector_.isLoading(); }
+    /// "Close Presentation" closes an open presentation or cancels an open still running.
+    bool canClose() const { return presentationOpen() || isOpening(); }
 
     /// The bulk sheet starts from the repair draft, from the font it was opened for when there is one.
     TypographyDraft bulkSheetDraft() const;

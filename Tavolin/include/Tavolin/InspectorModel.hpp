@@ -52,6 +52,8 @@ public:
 
     const std::optional<std::filesystem::path>& url() const { return url_; }
     bool isLoading() const { return isLoading_; }
+    /// The file the running open reads; absent while none runs.
+    const std::optional<std::filesystem::path>& loadingURL() const { return loadingURL_; }
     const std::optional<PresentationModel::PresentationInventory>& inventory() const { return inventory_; }
     const std::optional<PresentationModel::PresentationThemes>& themes() const { return themes_; }
     const std::optional<PresentationModel::ThemeAudit>& audit() const { return audit_; }
@@ -88,6 +90,7 @@ public:
 Q_SIGNALS:
     void urlChanged();
     void isLoadingChanged();
+    void loadingURLChanged();
     void inventoryChanged();
     void themesChanged();
     void auditChanged();
@@ -108,13 +111,16 @@ Q_SIGNALS:
 
 private:
     struct Inspection;
+    struct Leftovers;
     using Signal = void (InspectorModel::*)();
 
     void cancelRunningOpen();
     void clearInspection();
     void finishOpen(std::uint64_t generation, std::shared_ptr<Inspection> inspection);
     void failOpen(std::uint64_t generation, const std::string& message);
-    void setLoading(bool loading);
+    /// The file being opened, or none; isLoading follows it.
+    void setLoading(std::optional<std::filesystem::path> url);
+    void storeAudit(std::optional<PresentationModel::ThemeAudit> audit, AuditSummary summary);
     void clearFacets(std::vector<Signal>& changed);
     void emitAll(const std::vector<Signal>& changed);
 
@@ -124,6 +130,7 @@ private:
 
     std::optional<std::filesystem::path> url_;
     bool isLoading_ = false;
+    std::optional<std::filesystem::path> loadingURL_;
     std::optional<PresentationModel::PresentationInventory> inventory_;
     std::optional<PresentationModel::PresentationThemes> themes_;
     std::optional<PresentationModel::ThemeAudit> audit_;

@@ -177,13 +177,6 @@ private:
     void storeListings(const Listings& listings);
     bool showsName(std::string_view name) const;
 
-    template <class T>
-    void assign(T& member, T value, Signal changed) {
-        if (member == value) return;
-        member = std::move(value);
-        (this->*changed)();
-    }
-
     LibraryServices services_;
     std::optional<QString> settingsFile_;
     std::optional<Path> themesFolder_;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <PPTXAdapter/SlideSharingFacts.hpp>
@@ -43,86 +44,78 @@ using PresentationReader =
 /// The largest entries the package weight keeps.
 inline constexpr int largestEntryCount = 10;
 
-/// Runs the nine reads of `document` concurrently under `token`, which a
-/// failed required read cancels. Any type with the reads' member names works.
+/// One read of a document: its name, whether its failure fails the inspection, and the call that
+/// stores its result.
+template <class Document>
+struct PresentationRead {
+    std::string_view name;
+    bool required = true;
+    void (*run)(const Document& document, PresentationReads& reads);
+};
+
+/// The reads in read order. Any type with the reads' member names works as the document.
+template <class Document>
+inline constexpr std::array<PresentationRead<Document>, 9> presentationReads = {{
+    {"inspect", true, [](const Document& d, PresentationReads& r) { r.inventory = d.inspect(); }},
+    {"themeSchemes", true, [](const Document& d, PresentationReads& r) { r.themes = d.themeSchemes(); }},
+    {"externalLinks", true, [](const Document& d, PresentationReads& r) { r.externalLinks = d.externalLinks(); }},
+    {"weight", true, [](const Document& d, PresentationReads& r) { r.weight = d.weight(largestEntryCount); }},
+    {"embeddedFonts", true, [](const Document& d, PresentationReads& r) { r.embeddedFonts = d.embeddedFonts(); }},
+    {"documentProperties", true,
+     [](const Document& d, PresentationReads& r) { r.documentProperties = d.documentProperties(); }},
+    {"sharingFacts", false, [](const Document& d, PresentationReads& r) { r.sharingFacts = d.sharingFacts(); }},
+    {"hiddenSlideNumbers", false,
+     [](const Document& d, PresentationReads& r) { r.hiddenSlides = d.hiddenSlideNumbers(); }},
+    {"masterOutline", false, [](const Document& d, PresentationReads& r) { r.masters = d.masterOutline(); }},
+}};
+
+/// Meets the reads' outcomes in read order, as if each read were awaited in turn, whatever order
+/// they end in: a failure cancels the reads still running only once every earlier required read
+/// has succeeded, so an earlier read is never cut short and the error reported does not depend on
+/// which read happened to fail first. Not thread-safe: callers serialise the calls.
+class ReadOutcomes {
+public:
+    /// One flag per read, in read order: whether its failure fails the whole.
+    explicit ReadOutcomes(std::vector<bool> required);
+
+    /// Records how a read ended (no error for a success); true when the reads still running
+    /// are to be cancelled now.
+    bool settle(std::size_t read, std::exception_ptr error);
+
+    /// The error to report: the first required read's in read order, a cancellation only when
+    /// no required read failed otherwise; null when none failed.
+    std::exception_ptr failure() const;
+
+private:
+    std::vector<bool> required_;
+    std::vector<bool> succeeded_;
+    std::vector<std::exception_ptr> errors_;
+};
+
+/// Runs the reads of `document` concurrently under `token`, which a failed required read
+/// cancels as ReadOutcomes decides.
 template <class Document>
 PresentationReads readConcurrently(const Document& document, const Platform::CancellationToken& token) {
-    constexpr std::size_t requiredReads = 6;
-    PresentationReads reads;
-    std::array<std::exception_ptr, 9> errors;
-    std::array<bool, requiredReads> succeeded{};
+    const auto& reads = presentationReads<Document>;
+    std::vector<bool> required;
+    for (const auto& read : reads) required.push_back(read.required);
+    ReadOutcomes outcomes(std::move(required));
+    PresentationReads results;
     std::mutex mutex;
-    // Failures are met in read order, as if each read were awaited in turn: a
-    // failure cancels the others only once every earlier required read has
-    // succeeded, so an earlier read is never cut short and the reported error
-    // does not depend on which read happened to fail first.
-    auto cancelAtFirstFailure = [&] {
-        for (std::size_t read = 0; read < requiredReads; ++read) {
-            if (errors[read]) {
-                token.cancel();
-                return;
-            }
-            if (!succeeded[read]) return;
-        }
-    };
     const Platform::CancellationScope scope(token);
-    Platform::TaskGroup::forEach(errors.size(), [&](std::size_t read) {
+    Platform::TaskGroup::forEach(reads.size(), [&](std::size_t read) {
+        std::exception_ptr error;
         try {
             Platform::checkCancellation();
-            switch (read) {
-                case 0:
-                    reads.inventory = document.inspect();
-                    break;
-                case 1:
-                    reads.themes = document.themeSchemes();
-                    break;
-                case 2:
-                    reads.externalLinks = document.externalLinks();
-                    break;
-                case 3:
-                    reads.weight = document.weight(largestEntryCount);
-                    break;
-                case 4:
-                    reads.embeddedFonts = document.embeddedFonts();
-                    break;
-                case 5:
-                    reads.documentProperties = document.documentProperties();
-                    break;
-                case 6:
-                    reads.sharingFacts = document.sharingFacts();
-                    break;
-                case 7:
-                    reads.hiddenSlides = document.hiddenSlideNumbers();
-                    break;
-                case 8:
-                    reads.masters = document.masterOutline();
-                    break;
-            }
-            if (read >= requiredReads) return;
-            const std::lock_guard lock(mutex);
-            succeeded[read] = true;
-            cancelAtFirstFailure();
+            reads[read].run(document, results);
         } catch (...) {
-            const std::lock_guard lock(mutex);
-            errors[read] = std::current_exception();
-            if (read < requiredReads) cancelAtFirstFailure();
+            error = std::current_exception();
         }
+        const std::lock_guard lock(mutex);
+        if (outcomes.settle(read, error)) token.cancel();
     });
-    // A sibling cancelled by the failure is not the failure to report.
-    auto isCancellation = [](const std::exception_ptr& error) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const Platform::CancellationError&) {
-            return true;
-        } catch (...) {
-            return false;
-        }
-    };
-    for (std::size_t read = 0; read < requiredReads; ++read)
-        if (errors[read] && !isCancellation(errors[read])) std::rethrow_exception(errors[read]);
-    for (std::size_t read = 0; read < requiredReads; ++read)
-        if (errors[read]) std::rethrow_exception(errors[read]);
-    return reads;
+    if (const auto failure = outcomes.failure()) std::rethrow_exception(failure);
+    return results;
 }
 
 }  // namespace Tavolin

@@ -3,6 +3,10 @@
 // and never replaced, and the start-up work that loads the saved brand themes
 // and lists the template collection.
 #include <QObject>
+#include <QString>
+
+#include <filesystem>
+#include <optional>
 
 #include <Tavolin/AssetLibraryModel.hpp>
 #include <Tavolin/CommandRelay.hpp>
@@ -31,7 +35,20 @@ public:
     /// Run when the window's content is first shown: the saved brand themes, then the collection.
     void startUp();
 
+    /// Names the organisation, the application and its version, so the user's settings live
+    /// in "~/.config/Tavolin/".
+    static void nameApplication();
+
+    /// The folder the open and save panels start in: the one last used, else the home folder.
+    std::filesystem::path lastUsedFolder() const;
+    /// Remembers the folder of a file the user chose, for the next panel and the next run.
+    void rememberFolderOf(const std::filesystem::path& file);
+
+    /// The user-defaults key of the folder last used.
+    static constexpr const char* lastUsedFolderKey = "lastUsedFolder";
+
 private:
+    std::optional<QString> settingsFile_;
     LibraryModel libraryModel_;
     StudioModel studioModel_;
     InspectorModel inspectorModel_;

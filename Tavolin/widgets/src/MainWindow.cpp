@@ -4,6 +4,9 @@
 #include <TavolinWidgets/PlaceholderPage.hpp>
 #include <TavolinWidgets/SymbolIcon.hpp>
 
+#include "UIText.hpp"
+
+#include <Tavolin/AboutTavolin.hpp>
 #include <Tavolin/AppCommands.hpp>
 
 #include <QDialog>
@@ -17,7 +20,10 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
@@ -34,15 +40,6 @@ namespace {
 using namespace Tavolin;
 
 constexpr int selectionRole = Qt::UserRole;
-
-QString text(std::string_view value) {
-    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
-}
-
-// Menu and tree titles read "&" as a shortcut marker; these texts mean the character.
-QString literal(std::string_view value) {
-    return text(value).replace('&', "&&");
-}
 
 // The first local file whose extension names a presentation.
 std::optional<std::filesystem::path> presentationIn(const QMimeData* data) {
@@ -81,6 +78,7 @@ MainWindow::MainWindow(TavolinApp& app, QWidget* parent)
       content_(app.libraryModel(), app.inspectorModel(), app.repairModel(), app.commandRelay()) {
     setObjectName("main");
     setWindowTitle(ContentView::windowTitle);
+    setWindowIcon(applicationIcon());
     resize(ContentView::defaultWidth, ContentView::defaultHeight);
     setAcceptDrops(true);
 
@@ -102,10 +100,16 @@ MainWindow::MainWindow(TavolinApp& app, QWidget* parent)
     connect(&relay, &CommandRelay::openRequestsChanged, this, &MainWindow::chooseFileToOpen);
     connect(&relay, &CommandRelay::closeRequestsChanged, this, &MainWindow::closePresentation);
     connect(&inspector, &InspectorModel::inventoryChanged, this, [this] {
-        if (closeAction_) closeAction_->setVisible(content_.presentationOpen());
         rebuildSidebar();
         updateStatusLine();
         updateDocumentBar();
+    });
+    connect(&inspector, &InspectorModel::isLoadingChanged, this, &MainWindow::updateStatusLine);
+    connect(&inspector, &InspectorModel::loadingURLChanged, this, &MainWindow::updateStatusLine);
+    // Escape gives up an open still running, as "Close Presentation" does.
+    auto* cancel = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(cancel, &QShortcut::activated, this, [this] {
+        if (content_.isOpening()) closePresentation();
     });
     connect(&inspector, &InspectorModel::urlChanged, this, &MainWindow::updateDocumentBar);
     connect(&content_, &ContentView::alertsChanged, this, &MainWindow::showNextAlert, Qt::QueuedConnection);
@@ -127,7 +131,7 @@ void MainWindow::buildToolBar() {
     connect(closeAction_, &QAction::triggered, this, [this] { app_.commandRelay().requestClose(); });
     QAction* open = bar->addAction(symbolIcon("folder"), "Open Presentation\u2026");
     connect(open, &QAction::triggered, this, &MainWindow::chooseFileToOpen);
-    closeAction_->setVisible(content_.presentationOpen());
+    closeAction_->setVisible(content_.canClose());
 }
 
 QWidget* MainWindow::buildSidebar() {
@@ -142,14 +146,26 @@ QWidget* MainWindow::buildSidebar() {
     sidebar_->setRootIsDecorated(false);
     layout->addWidget(sidebar_, 1);
     auto* status = new QHBoxLayout;
-    status->setContentsMargins(12, 8, 12, 8);
+    status->setContentsMargins(12, 8, 12, 4);
     statusIcon_ = new QLabel(column);
-    status->addWidget(statusIcon_);
+    status->addWidget(statusIcon_, 0, Qt::AlignTop);
     statusLine_ = new QLabel(column);
     statusLine_->setObjectName("statusLine");
+    statusLine_->setTextFormat(Qt::PlainText);
+    statusLine_->setWordWrap(true);  // a long file name being opened wraps instead of widening the column
     statusLine_->setForegroundRole(QPalette::PlaceholderText);
     status->addWidget(statusLine_, 1);
     layout->addLayout(status);
+    progress_ = new QProgressBar(column);
+    progress_->setObjectName("openProgress");
+    progress_->setRange(0, 0);  // indeterminate: an open does not know how far it has come
+    progress_->setTextVisible(false);
+    progress_->setMaximumHeight(8);
+    progress_->hide();
+    auto* progressRow = new QHBoxLayout;
+    progressRow->setContentsMargins(12, 0, 12, 8);
+    progressRow->addWidget(progress_);
+    layout->addLayout(progressRow);
 
     connect(sidebar_, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (fillingSidebar_) return;
@@ -240,8 +256,14 @@ void MainWindow::showSelection() {
         page_->hide();
         page_->deleteLater();
     }
-    page_ = makePlaceholderPage(shown, {app_, [this](auto actions) { publishActions(std::move(actions)); }});
-    page_->setParent(this);
+    // Every page scrolls, so a long page never makes the window taller than the screen.
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName("pageScroller");
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidget(
+        makePlaceholderPage(shown, {app_, [this](auto actions) { publishActions(std::move(actions)); }}));
+    page_ = scroller;
     pageLayout_->addWidget(page_, 1);
     content_.pageAppeared(shown);
     updateDocumentBar();
@@ -277,6 +299,37 @@ void MainWindow::rebuildMenus() {
         }
     };
     for (const auto& section : commands.menus()) fill(menuBar()->addMenu(literal(section.title)), section.items);
+    addDesktopMenuItems();
+}
+
+// What the desktop expects of every app: File > Quit and Help > About.
+void MainWindow::addDesktopMenuItems() {
+    QMenu* file = menuBar()->actions().front()->menu();
+    file->addSeparator();
+    QAction* quit = file->addAction(symbolIcon("power"), "Quit");
+    quit->setShortcuts(QKeySequence::Quit);
+    if (quit->shortcuts().isEmpty()) quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setMenuRole(QAction::QuitRole);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* help = menuBar()->addMenu("Help");
+    QAction* about = help->addAction(symbolIcon("info.circle"), text(AboutTavolin::title));
+    about->setMenuRole(QAction::AboutRole);
+    connect(about, &QAction::triggered, this, &MainWindow::showAbout);
+}
+
+void MainWindow::showAbout() {
+    auto* box = new QMessageBox(this);
+    box->setObjectName("aboutBox");
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(text(AboutTavolin::title));
+    box->setTextFormat(Qt::PlainText);
+    box->setIconPixmap(applicationIcon().pixmap(64, 64));
+    box->setText("Tavolin " + text(AboutTavolin::version()));
+    box->setInformativeText(text(AboutTavolin::summary) + "\n\nBuilt on:\n" + text(AboutTavolin::creditLines()));
+    box->setStandardButtons(QMessageBox::Ok);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
 }
 
 void MainWindow::updateDocumentBar() {
@@ -287,6 +340,13 @@ void MainWindow::updateDocumentBar() {
 void MainWindow::updateStatusLine() {
     statusLine_->setText(text(content_.statusText()));
     statusIcon_->setPixmap(symbolIcon(content_.statusSymbol()).pixmap(14, 14));
+    const bool opening = content_.isOpening();
+    progress_->setVisible(opening);
+    if (opening)
+        setCursor(Qt::BusyCursor);  // busy, yet Escape and Close still answer
+    else
+        unsetCursor();
+    if (closeAction_) closeAction_->setVisible(content_.canClose());
 }
 
 void MainWindow::showNextAlert() {
@@ -362,7 +422,9 @@ void MainWindow::showSheet() {
 std::optional<std::filesystem::path> MainWindow::chooseSaveDestination(const std::string& suggestedName) {
     QStringList patterns;
     for (const auto& type : RepairModel::saveFileTypes(suggestedName)) patterns << "*." + text(type);
-    QFileDialog panel(this, "Save Repaired Copy", text(suggestedName), "Presentations (" + patterns.join(' ') + ")");
+    const auto folder = app_.lastUsedFolder();
+    QFileDialog panel(this, "Save Repaired Copy", text((folder / suggestedName).string()),
+                      "Presentations (" + patterns.join(' ') + ")");
     panel.setObjectName("savePanel");
     panel.setAcceptMode(QFileDialog::AcceptSave);
     panel.setOption(QFileDialog::DontUseNativeDialog);
@@ -371,16 +433,22 @@ std::optional<std::filesystem::path> MainWindow::chooseSaveDestination(const std
     message->setWordWrap(true);
     if (auto* grid = qobject_cast<QGridLayout*>(panel.layout())) grid->addWidget(message, grid->rowCount(), 0, 1, -1);
     if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty()) return std::nullopt;
-    return std::filesystem::path(panel.selectedFiles().front().toStdString());
+    const std::filesystem::path chosen(panel.selectedFiles().front().toStdString());
+    app_.rememberFolderOf(chosen);
+    return chosen;
 }
 
 void MainWindow::chooseFileToOpen() {
-    auto* dialog = new QFileDialog(this, "Open Presentation", QString(), "Presentations (*.pptx *.pptm *.potx *.potm)");
+    auto* dialog = new QFileDialog(this, "Open Presentation", text(app_.lastUsedFolder().string()),
+                                   "Presentations (*.pptx *.pptm *.potx *.potm)");
     dialog->setObjectName("openPanel");
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QFileDialog::fileSelected, this,
-            [this](const QString& file) { app_.inspectorModel().open(std::filesystem::path(file.toStdString())); });
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& file) {
+        const std::filesystem::path chosen(file.toStdString());
+        app_.rememberFolderOf(chosen);
+        app_.inspectorModel().open(chosen);
+    });
     dialog->open();
 }
 

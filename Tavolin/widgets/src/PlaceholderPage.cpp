@@ -1,5 +1,7 @@
 #include <TavolinWidgets/PlaceholderPage.hpp>
 
+#include "UIText.hpp"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,15 +16,6 @@ namespace {
 
 using namespace Tavolin;
 
-QString text(std::string_view value) {
-    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
-}
-
-// Buttons, boxes and tabs read "&" as a shortcut marker; these texts mean the character.
-QString literal(const QString& title) {
-    return QString(title).replace('&', "&&");
-}
-
 // Text that comes from a file: never read as rich text.
 QLabel* plainLabel(const std::string& value, QWidget* parent) {
     auto* label = new QLabel(text(value), parent);
@@ -31,7 +24,7 @@ QLabel* plainLabel(const std::string& value, QWidget* parent) {
     return label;
 }
 
-QPushButton* button(const QString& title, QWidget* parent, std::function<void()> action) {
+QPushButton* button(std::string_view title, QWidget* parent, std::function<void()> action) {
     auto* push = new QPushButton(literal(title), parent);
     QObject::connect(push, &QPushButton::clicked, parent, [action = std::move(action)] { action(); });
     return push;
@@ -73,8 +66,7 @@ QWidget* homePage(PageContext context) {
     built.layout->addWidget(button("Open Presentation\u2026", built.widget, [&relay] { relay.requestOpen(); }));
     for (auto target : {SidebarSelection::studioThemes, SidebarSelection::assets, SidebarSelection::libraryFonts,
                         SidebarSelection::libraryColors})
-        built.layout->addWidget(
-            button(text(title(target)), built.widget, [&relay, target] { relay.setSelection(target); }));
+        built.layout->addWidget(button(title(target), built.widget, [&relay, target] { relay.setSelection(target); }));
     finish(built);
     return built.widget;
 }
@@ -116,7 +108,7 @@ QWidget* languagePage(PageContext context) {
     built.layout->addWidget(button("Change Proofing Languages\u2026", built.widget,
                                    [&relay] { relay.setEditor(TypographyEditor::languages); }));
     for (const auto& usage : inspector.languages()) {
-        auto* expected = new QCheckBox(literal(text(usage.tag.rawValue)), built.widget);
+        auto* expected = new QCheckBox(literal(usage.tag.rawValue), built.widget);
         expected->setChecked(inspector.expectedLanguages().contains(usage.tag));
         QObject::connect(expected, &QCheckBox::toggled, built.widget, [&inspector, tag = usage.tag](bool checked) {
             auto languages = inspector.expectedLanguages();

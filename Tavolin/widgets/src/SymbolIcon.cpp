@@ -1,75 +1,87 @@
 #include <TavolinWidgets/SymbolIcon.hpp>
 
-#include <QPainter>
-#include <QPixmap>
-
 #include <array>
-#include <utility>
 
 namespace TavolinWidgets {
 
 namespace {
 
-// Symbol name to the freedesktop icon name that shows the same idea.
-constexpr std::array<std::pair<std::string_view, const char*>, 32> themeNames = {{
-    {"house", "go-home"},
-    {"doc.richtext", "x-office-presentation"},
-    {"checklist", "view-list-details"},
-    {"textformat.size", "format-text-bold"},
-    {"globe", "applications-internet"},
-    {"rectangle.on.rectangle", "view-paged"},
-    {"doc.text.magnifyingglass", "document-properties"},
-    {"wand.and.stars", "tools-wizard"},
-    {"paintpalette", "applications-graphics"},
-    {"square.stack.3d.up", "folder-templates"},
-    {"textformat.alt", "preferences-desktop-font"},
-    {"swatchpalette", "preferences-desktop-color"},
-    {"folder", "folder-open"},
-    {"plus", "list-add"},
-    {"square.and.arrow.down.on.square", "document-import"},
-    {"xmark.circle", "window-close"},
-    {"square.and.arrow.down", "document-save"},
-    {"square.and.arrow.up", "document-export"},
-    {"pencil", "document-edit"},
-    {"plus.square.on.square", "edit-copy"},
-    {"character.cursor.ibeam", "edit-rename"},
-    {"arrow.down.app", "system-software-install"},
-    {"trash", "edit-delete"},
-    {"textformat", "format-text-italic"},
-    {"person.2", "system-users"},
-    {"checkmark.seal", "dialog-ok-apply"},
-    {"eye", "document-preview"},
-    {"doc.fill", "text-x-generic"},
-    {"sparkles", "starred"},
-    {"info.circle", "dialog-information"},
-    {"checkmark.circle", "emblem-default"},
-    {"exclamationmark.triangle", "dialog-warning"},
+struct SymbolMapping {
+    std::string_view symbol;
+    /// The freedesktop icon name that shows the same idea.
+    const char* themeName;
+    /// The bundled picture, a file of the "symbols" resources without its ".svg".
+    const char* bundled;
+};
+
+constexpr std::array<SymbolMapping, 34> symbols = {{
+    {"house", "go-home", "go-home"},
+    {"doc.richtext", "x-office-presentation", "x-office-presentation"},
+    {"checklist", "view-list-details", "format-justify-left"},
+    {"textformat.size", "format-text-bold", "format-text-bold"},
+    {"globe", "applications-internet", "applications-internet"},
+    {"rectangle.on.rectangle", "view-paged", "edit-copy"},
+    {"doc.text.magnifyingglass", "document-properties", "document-properties"},
+    {"wand.and.stars", "tools-wizard", "preferences-desktop-theme"},
+    {"paintpalette", "applications-graphics", "applications-graphics"},
+    {"square.stack.3d.up", "folder-templates", "x-office-presentation-template"},
+    {"textformat.alt", "preferences-desktop-font", "preferences-desktop-font"},
+    {"swatchpalette", "preferences-desktop-color", "preferences-desktop-wallpaper"},
+    {"folder", "folder-open", "folder-open"},
+    {"plus", "list-add", "list-add"},
+    {"square.and.arrow.down.on.square", "document-import", "document-open"},
+    {"xmark.circle", "window-close", "process-stop"},
+    {"square.and.arrow.down", "document-save", "document-save"},
+    {"square.and.arrow.up", "document-export", "document-save-as"},
+    {"pencil", "document-edit", "accessories-text-editor"},
+    {"plus.square.on.square", "edit-copy", "edit-copy"},
+    {"character.cursor.ibeam", "edit-rename", "edit-find-replace"},
+    {"arrow.down.app", "system-software-install", "system-installer"},
+    {"trash", "edit-delete", "edit-delete"},
+    {"textformat", "format-text-italic", "format-text-italic"},
+    {"person.2", "system-users", "system-users"},
+    {"checkmark.seal", "dialog-ok-apply", "software-update-available"},
+    {"eye", "document-preview", "document-print-preview"},
+    {"doc.fill", "text-x-generic", "text-x-generic"},
+    {"sparkles", "starred", "emblem-favorite"},
+    {"info.circle", "dialog-information", "dialog-information"},
+    {"checkmark.circle", "emblem-default", "software-update-available"},
+    {"exclamationmark.triangle", "dialog-warning", "dialog-warning"},
+    {"hourglass", "process-working", "image-loading"},
+    {"power", "application-exit", "system-log-out"},
 }};
 
-// A neutral rounded square with the symbol's initial, for desktops without an icon theme.
-QIcon drawnIcon(std::string_view symbol) {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(110, 110, 120), 2));
-    painter.setBrush(QColor(235, 235, 240));
-    painter.drawRoundedRect(QRectF(3, 3, 26, 26), 6, 6);
-    QFont font = painter.font();
-    font.setPixelSize(16);
-    font.setBold(true);
-    painter.setFont(font);
-    const QChar initial = symbol.empty() ? QChar('?') : QChar(symbol.front()).toUpper();
-    painter.drawText(QRectF(3, 3, 26, 26), Qt::AlignCenter, QString(initial));
-    return QIcon(pixmap);
+constexpr const char* genericPicture = "text-x-generic";
+
+const SymbolMapping* mappingOf(std::string_view symbol) {
+    for (const auto& mapping : symbols)
+        if (mapping.symbol == symbol) return &mapping;
+    return nullptr;
+}
+
+QIcon bundled(const char* picture) {
+    return QIcon(QStringLiteral(":/symbols/") + QLatin1String(picture) + QStringLiteral(".svg"));
 }
 
 }  // namespace
 
 QIcon symbolIcon(std::string_view symbol) {
-    for (const auto& [name, themeName] : themeNames)
-        if (name == symbol) return QIcon::fromTheme(themeName, drawnIcon(symbol));
-    return drawnIcon(symbol);
+    const auto* mapping = mappingOf(symbol);
+    if (!mapping) return bundled(genericPicture);
+    return QIcon::fromTheme(QLatin1String(mapping->themeName), bundled(mapping->bundled));
+}
+
+QIcon bundledSymbolIcon(std::string_view symbol) {
+    const auto* mapping = mappingOf(symbol);
+    return bundled(mapping ? mapping->bundled : genericPicture);
+}
+
+bool isMappedSymbol(std::string_view symbol) {
+    return mappingOf(symbol) != nullptr;
+}
+
+QIcon applicationIcon() {
+    return QIcon(QStringLiteral(":/app/tavolin.svg"));
 }
 
 }  // namespace TavolinWidgets

@@ -65,6 +65,8 @@ JSONValue encodeValue(const T& value) {
         return JSONValue(value);
     } else if constexpr (std::is_same_v<T, CanonicalText>) {
         return JSONValue(value.str());
+    } else if constexpr (IsThemeValue<T>) {
+        return Themes::encodeJSON(value);  // the theme vocabulary's own form, its enumerations included
     } else if constexpr (NamedEnumeration<T>) {
         return encodeEnumeration(value);
     } else if constexpr (IsVector<T>::value || IsSet<T>::value) {
@@ -76,7 +78,7 @@ JSONValue encodeValue(const T& value) {
             value, [](const auto& key) { return encodeValue(key); },
             [](const auto& element) { return encodeValue(element); });
     } else {
-        return encodeJSON(value);  // the model's own types and the theme types
+        return encodeJSON(value);  // the model's own types
     }
 }
 
@@ -88,6 +90,8 @@ T decodeValue(const JSONValue& json) {
         return Platform::JSON::decodeInt(json);
     } else if constexpr (std::is_same_v<T, CanonicalText>) {
         return CanonicalText(Platform::JSON::decodeString(json));
+    } else if constexpr (IsThemeValue<T>) {
+        return Themes::decodeJSON<T>(json);
     } else if constexpr (NamedEnumeration<T>) {
         return decodeEnumeration<T>(json);
     } else if constexpr (IsVector<T>::value || IsSet<T>::value) {
@@ -105,8 +109,6 @@ T decodeValue(const JSONValue& json) {
         return Platform::JSON::decodePairs<T>(
             json, [](const JSONValue& key) { return decodeValue<typename T::key_type>(key); },
             [](const JSONValue& element) { return decodeValue<typename T::mapped_type>(element); });
-    } else if constexpr (IsThemeValue<T>) {
-        return Themes::decodeJSON<T>(json);
     } else {
         return PresentationModel::decodeJSON<T>(json);
     }

@@ -18,6 +18,8 @@
 #include <variant>
 #include <vector>
 
+#include <Platform/Hashing.hpp>
+
 namespace PresentationModel {
 
 class HashBuilder {
@@ -35,7 +37,7 @@ public:
     std::size_t value() const { return seed_; }
 
 private:
-    void mix(std::size_t hash) { seed_ ^= hash + 0x9e3779b97f4a7c15ULL + (seed_ << 6) + (seed_ >> 2); }
+    void mix(std::size_t hash) { Platform::hashMix(seed_, hash); }
 
     template <class T>
     void addOne(const T& value) {

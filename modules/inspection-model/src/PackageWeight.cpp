@@ -1,10 +1,9 @@
 #include "PresentationModel/PackageWeight.hpp"
 
+#include <Platform/Text.hpp>
+
 #include <algorithm>
 #include <string>
-
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
 
 #include "CodingSupport.hpp"
 #include "Hashing.hpp"
@@ -13,25 +12,6 @@ namespace PresentationModel {
 namespace {
 
 using Category = PackageWeight::Category;
-
-/// Full lower-case mapping of the whole text (so "İ" becomes "i" and a combining dot).
-std::string lowercased(std::string_view text) {
-    const bool ascii =
-        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii) {
-        std::string result(text);
-        for (char& c : result) {
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        }
-        return result;
-    }
-    icu::UnicodeString unicode =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    unicode.toLower(icu::Locale::getRoot());
-    std::string result;
-    unicode.toUTF8String(result);
-    return result;
-}
 
 bool isAudioOrVideoExtension(std::string_view extension) {
     static constexpr std::array<std::string_view, 12> extensions{"mp4", "mov", "avi", "wmv", "m4v", "mp3",
@@ -60,7 +40,7 @@ static auto hashFields(const PackageWeight& value) {
 }
 
 Category PackageWeight::categoryOfEntry(std::string_view path) {
-    const std::string p = lowercased(path);
+    const std::string p = Platform::lowercased(path);
     // Relationship parts first, so that they never take the category of their folder.
     if (p.find("/_rels/") != std::string::npos || p.starts_with("_rels/") || p == "[content_types].xml" ||
         p.starts_with("docprops/")) {

@@ -2,8 +2,10 @@
 
 #include <OOXMLCore/XMLTokenizer.hpp>
 
-#include "UTF8.hpp"
+#include <Platform/UTF8.hpp>
 #include "XMLText.hpp"
+
+#include <Platform/XML.hpp>
 
 #include <cctype>
 
@@ -23,7 +25,7 @@ std::vector<PropertyElementSite> topLevelElements(std::span<const std::uint8_t> 
                 if (start->isSelfClosing) {
                     const std::string name(start->name);
                     const ByteRange atEnd{start->range.upper, start->range.upper};
-                    sites.push_back({name, std::string(XMLText::localName(name)), start->range, atEnd, true});
+                    sites.push_back({name, std::string(Platform::localName(name)), start->range, atEnd, true});
                 } else {
                     pending = PendingChild{std::string(start->name), start->range};
                 }
@@ -35,7 +37,7 @@ std::vector<PropertyElementSite> topLevelElements(std::span<const std::uint8_t> 
         if (depth == 2 && pending && pending->name == end.name) {
             const ByteRange element{pending->startTag.lower, end.range.upper};
             const ByteRange content{pending->startTag.upper, end.range.lower};
-            std::string localName(XMLText::localName(pending->name));
+            std::string localName(Platform::localName(pending->name));
             sites.push_back({std::move(pending->name), std::move(localName), element, content, false});
             pending.reset();
         }
@@ -55,7 +57,7 @@ std::optional<RootInsertion> rootInsertion(std::span<const std::uint8_t> bytes, 
                 const auto tag = bytes.subspan(static_cast<std::size_t>(start->range.lower),
                                                static_cast<std::size_t>(start->range.size()));
                 std::string text;
-                UTF8::appendReplacingInvalid(text, {reinterpret_cast<const char*>(tag.data()), tag.size()});
+                Platform::UTF8::appendReplacingInvalid(text, {reinterpret_cast<const char*>(tag.data()), tag.size()});
                 rootStartTag = std::move(text);
             }
             ++depth;

@@ -4,6 +4,8 @@
 
 #include "XMLText.hpp"
 
+#include <Platform/XML.hpp>
+
 #include <optional>
 #include <strings.h>
 
@@ -15,7 +17,7 @@ std::vector<RelationshipSite> scan(std::span<const std::uint8_t> bytes, std::str
     std::vector<RelationshipSite> sites;
     XMLTokenizer::walk(bytes, partPath, relationshipAttributes, everyElement, [&](const XMLTokenizer::Event& event) {
         const auto* start = std::get_if<XMLTokenizer::StartTag>(&event);
-        if (!start || XMLText::localName(start->name) != "Relationship") return;
+        if (!start || Platform::localName(start->name) != "Relationship") return;
         std::optional<std::string_view> id, type, targetMode;
         const XMLTokenizer::Attribute* target = nullptr;
         for (const XMLTokenizer::Attribute& attribute : start->attributes) {

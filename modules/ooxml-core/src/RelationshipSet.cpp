@@ -48,7 +48,7 @@ public:
     std::vector<Relationship> relationships;
 
     void startElement(const std::string& name, const Platform::XMLAttributes& attributes) override {
-        if (XMLText::localName(name) != "Relationship") return;
+        if (Platform::localName(name) != "Relationship") return;
         const std::string* id = Platform::findAttribute(attributes, "Id");
         const std::string* type = Platform::findAttribute(attributes, "Type");
         const std::string* target = Platform::findAttribute(attributes, "Target");

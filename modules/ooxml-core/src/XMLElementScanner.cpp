@@ -2,6 +2,8 @@
 
 #include "XMLText.hpp"
 
+#include <Platform/XML.hpp>
+
 #include <algorithm>
 
 namespace OOXMLCore::XMLElementScanner {
@@ -59,7 +61,7 @@ std::vector<ByteRange> elements(const NameSet& names, std::span<const std::uint8
     XMLTokenizer::walk(bytes, partPath, decoding, everyElement, [&](const XMLTokenizer::Event& event) {
         if (const auto* start = std::get_if<XMLTokenizer::StartTag>(&event)) {
             ++depth;
-            if (!pending && names.contains(XMLText::localName(start->name))) {
+            if (!pending && names.contains(Platform::localName(start->name))) {
                 AttributeMap attributes;
                 for (const XMLTokenizer::Attribute& attribute : start->attributes)
                     attributes.insert_or_assign(std::string(attribute.name), std::string(attribute.value));

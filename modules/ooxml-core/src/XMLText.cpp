@@ -2,7 +2,7 @@
 
 #include <OOXMLCore/OOXMLError.hpp>
 
-#include "UTF8.hpp"
+#include <Platform/UTF8.hpp>
 
 #include <Platform/Text.hpp>
 
@@ -50,21 +50,13 @@ std::string_view replacementFor(unsigned char byte, EscapeContext context) noexc
 
 }  // namespace
 
-std::string_view localName(std::string_view qualifiedName) noexcept {
-    const auto last = qualifiedName.find_last_not_of(':');
-    if (last == std::string_view::npos) return qualifiedName;
-    const auto colon = qualifiedName.rfind(':', last);
-    const auto start = colon == std::string_view::npos ? 0 : colon + 1;
-    return qualifiedName.substr(start, last + 1 - start);
-}
-
 std::vector<std::uint8_t> escape(std::string_view text, EscapeContext context) {
     std::vector<std::uint8_t> out;
     out.reserve(text.size());
     auto p = reinterpret_cast<const unsigned char*>(text.data());
     const auto end = p + text.size();
     while (p < end) {
-        const UTF8::Decoded decoded = UTF8::decodeScalar(p, end);
+        const Platform::UTF8::Decoded decoded = Platform::UTF8::decodeScalar(p, end);
         if (!decoded.valid) throw OOXMLError::malformedXML({}, "text is not valid UTF-8");
         if (!Platform::isXMLChar(decoded.scalar)) refuse(decoded.scalar);
         const std::string_view replacement = decoded.length == 1 ? replacementFor(*p, context) : std::string_view{};

@@ -1,16 +1,12 @@
 #pragma once
 
-// Name and escaping rules shared by the scanners and the relationships reader.
+// Escaping rules shared by the scanners and the patcher.
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 namespace OOXMLCore::XMLText {
-
-// The last non-empty piece of a qualified name split at ":"; a name with no
-// such piece (empty, or only colons) is its own local name.
-std::string_view localName(std::string_view qualifiedName) noexcept;
 
 enum class EscapeContext { attributeInDoubleQuotes, attributeInApostrophes, attributeInOtherQuotes, text };
 

@@ -2,7 +2,7 @@
 
 #include <OOXMLCore/OOXMLError.hpp>
 
-#include "UTF8.hpp"
+#include <Platform/UTF8.hpp>
 
 #include <array>
 #include <cstring>
@@ -75,7 +75,7 @@ bool appendReference(std::string& out, std::string_view name) {
         const bool parsed =
             (hexadecimal && parseUInt32(name.substr(2), 16, value)) || parseUInt32(name.substr(1), 10, value);
         if (!parsed || (value >= 0xD800 && value < 0xE000) || value >= 0x110000) return false;
-        UTF8::appendScalar(out, value);
+        Platform::UTF8::appendScalar(out, value);
     } else {
         return false;
     }
@@ -258,9 +258,9 @@ private:
 
     // The bytes as UTF-8 text, invalid sequences replaced.
     std::string_view text(std::string_view raw) {
-        if (UTF8::isValid(raw)) return raw;
+        if (Platform::UTF8::isValid(raw)) return raw;
         std::string& out = scratch();
-        UTF8::appendReplacingInvalid(out, raw);
+        Platform::UTF8::appendReplacingInvalid(out, raw);
         return out;
     }
 

@@ -1,7 +1,8 @@
 #include <OOXMLCore/ZipArchive.hpp>
 
 #include "ByteReading.hpp"
-#include "UTF8.hpp"
+#include <Platform/Hashing.hpp>
+#include <Platform/UTF8.hpp>
 
 #include <OOXMLCore/CRC32.hpp>
 #include <OOXMLCore/OOXMLError.hpp>
@@ -188,9 +189,9 @@ void ZipArchive::index() {
         if (!spanFits(entry.localHeaderOffset, localHeaderLength, count))
             throw corrupted("local header offset past the end of the file");
 
-        UTF8::appendReplacingInvalid(entry.name,
-                                     {reinterpret_cast<const char*>(bytes.data()) + record + centralHeaderLength,
-                                      static_cast<std::size_t>(nameLength)});
+        Platform::UTF8::appendReplacingInvalid(
+            entry.name, {reinterpret_cast<const char*>(bytes.data()) + record + centralHeaderLength,
+                         static_cast<std::size_t>(nameLength)});
         entry.flag = readU16(bytes, record + 8);
         entry.method = readU16(bytes, record + 10);
         entry.crc32 = readU32(bytes, record + 16);
@@ -253,9 +254,7 @@ ZipArchive::Bytes ZipArchive::read(const std::string& name, std::int64_t maxByte
 std::size_t std::hash<OOXMLCore::ZipArchive::Entry>::operator()(
     const OOXMLCore::ZipArchive::Entry& entry) const noexcept {
     std::size_t seed = std::hash<std::string>{}(entry.name);
-    auto mix = [&seed](std::uint64_t value) {
-        seed ^= std::hash<std::uint64_t>{}(value) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-    };
+    auto mix = [&seed](std::uint64_t value) { Platform::hashCombine(seed, value); };
     mix(entry.method);
     mix(entry.crc32);
     mix(static_cast<std::uint64_t>(entry.compressedSize));

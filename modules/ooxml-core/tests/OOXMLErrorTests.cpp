@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 using OOXMLCore::OOXMLError;
 
@@ -42,4 +43,15 @@ TEST(OOXMLError, AccessorsAndLogText) {
 
     EXPECT_EQ(std::string(OOXMLError::corruptedContainer("file too small").what()),
               "corruptedContainer: file too small");
+}
+
+TEST(OOXMLError, DescriptionQuotesAndLabelsThePayloads) {
+    const std::pair<OOXMLError, std::string> cases[] = {
+        {OOXMLError::corruptedContainer("file too small"), R"(corruptedContainer(detail: "file too small"))"},
+        {OOXMLError::missingEntry("ppt/slides/slide9.xml"), R"(missingEntry("ppt/slides/slide9.xml"))"},
+        {OOXMLError::crcMismatch("a.xml"), R"(crcMismatch(entry: "a.xml"))"},
+        {OOXMLError::malformedXML("a.xml", "bad \"tag\""), R"(malformedXML(part: "a.xml", detail: "bad \"tag\""))"},
+        {OOXMLError::unsupportedForWriting("ZIP64 package"), R"(unsupportedForWriting(detail: "ZIP64 package"))"},
+    };
+    for (const auto& [error, description] : cases) EXPECT_EQ(error.description(), description);
 }

@@ -8,20 +8,4 @@ const std::set<FontScript>& fontScriptPhysicalSlots() {
     return slots;
 }
 
-std::string_view caseName(FontScript script) {
-    switch (script) {
-        case FontScript::latin:
-            return "latin";
-        case FontScript::japanese:
-            return "japanese";
-        case FontScript::eastAsian:
-            return "eastAsian";
-        case FontScript::complexScript:
-            return "complexScript";
-        case FontScript::symbol:
-            return "symbol";
-    }
-    return {};
-}
-
 }  // namespace Themes

@@ -1,6 +1,7 @@
 #include <Themes/SchemeFileCodec.hpp>
 
 #include <Platform/Text.hpp>
+#include <Platform/XML.hpp>
 #include <PresentationModel/PresentationThemeError.hpp>
 #include <Themes/ClrSchemeCollector.hpp>
 #include <Themes/FontSchemeCollector.hpp>
@@ -103,15 +104,6 @@ std::vector<std::uint8_t> bytes(std::string_view element) {
     return {text.begin(), text.end()};
 }
 
-/// The text after the last colon; the whole name when no piece is left.
-std::string_view localName(std::string_view name) {
-    std::string_view rest = name;
-    while (!rest.empty() && rest.back() == ':') rest.remove_suffix(1);
-    if (rest.empty()) return name;
-    const auto colon = rest.rfind(':');
-    return colon == std::string_view::npos ? rest : rest.substr(colon + 1);
-}
-
 /// Feeds the events of a standalone file's root element to one collector.
 template <class Collector>
 class StandaloneSchemeDelegate : public Platform::XMLHandler {
@@ -119,7 +111,7 @@ public:
     explicit StandaloneSchemeDelegate(std::string_view expectedRoot) : expectedRoot_(expectedRoot) {}
 
     void startElement(const std::string& name, const Platform::XMLAttributes& attributes) override {
-        const std::string_view local = localName(name);
+        const std::string_view local = Platform::localName(name);
         ++depth_;
         if (depth_ == 1) {
             if (local != expectedRoot_) return;

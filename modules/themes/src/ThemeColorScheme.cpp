@@ -1,6 +1,6 @@
 #include <Themes/ThemeColorScheme.hpp>
 
-#include <Themes/Hashing.hpp>
+#include <Platform/Hashing.hpp>
 
 namespace Themes {
 
@@ -19,11 +19,11 @@ bool operator==(const ThemeColorScheme& a, const ThemeColorScheme& b) {
 
 std::size_t std::hash<Themes::ThemeColorScheme>::operator()(const Themes::ThemeColorScheme& scheme) const {
     std::size_t seed = std::hash<Themes::ThemeID>{}(scheme.id());
-    Themes::hashCombine(seed, Platform::canonicalHash(scheme.name()));
+    Platform::hashMix(seed, Platform::canonicalHash(scheme.name()));
     // The map iterates in slot order, so equal maps feed the same sequence.
     for (const auto& [slot, color] : scheme.colors()) {
-        Themes::hashCombine(seed, static_cast<std::size_t>(slot));
-        Themes::hashCombine(seed, std::hash<Themes::ThemeColor>{}(color));
+        Platform::hashMix(seed, static_cast<std::size_t>(slot));
+        Platform::hashCombine(seed, color);
     }
     return seed;
 }

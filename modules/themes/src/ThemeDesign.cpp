@@ -1,6 +1,6 @@
 #include <Themes/ThemeDesign.hpp>
 
-#include <Themes/Hashing.hpp>
+#include <Platform/Hashing.hpp>
 
 namespace Themes {
 
@@ -13,17 +13,17 @@ bool canonicallyEqual(const std::optional<std::string>& a, const std::optional<s
 
 std::size_t canonicalHash(const std::optional<std::string>& text) {
     std::size_t seed = text.has_value() ? 1 : 0;
-    if (text) hashCombine(seed, Platform::canonicalHash(*text));
+    if (text) Platform::hashMix(seed, Platform::canonicalHash(*text));
     return seed;
 }
 
 std::size_t designHash(const ThemeDesign& design) {
     std::size_t seed = std::hash<ThemeID>{}(design.id);
-    hashCombine(seed, Platform::canonicalHash(design.name));
-    hashCombine(seed, std::hash<ThemeFontScheme>{}(design.fonts));
-    hashCombine(seed, std::hash<ThemeColorScheme>{}(design.colors));
-    hashCombine(seed, canonicalHash(design.fontsSourceName));
-    hashCombine(seed, canonicalHash(design.colorsSourceName));
+    Platform::hashMix(seed, Platform::canonicalHash(design.name));
+    Platform::hashCombine(seed, design.fonts);
+    Platform::hashCombine(seed, design.colors);
+    Platform::hashMix(seed, canonicalHash(design.fontsSourceName));
+    Platform::hashMix(seed, canonicalHash(design.colorsSourceName));
     return seed;
 }
 

@@ -1,6 +1,6 @@
 #include <Themes/ThemeFontScheme.hpp>
 
-#include <Themes/Hashing.hpp>
+#include <Platform/Hashing.hpp>
 
 namespace Themes {
 
@@ -12,8 +12,8 @@ bool operator==(const ThemeFontScheme& a, const ThemeFontScheme& b) {
 
 std::size_t std::hash<Themes::ThemeFontScheme>::operator()(const Themes::ThemeFontScheme& scheme) const {
     std::size_t seed = std::hash<Themes::ThemeID>{}(scheme.id);
-    Themes::hashCombine(seed, Platform::canonicalHash(scheme.name));
-    Themes::hashCombine(seed, std::hash<Themes::ThemeFontSet>{}(scheme.major));
-    Themes::hashCombine(seed, std::hash<Themes::ThemeFontSet>{}(scheme.minor));
+    Platform::hashMix(seed, Platform::canonicalHash(scheme.name));
+    Platform::hashCombine(seed, scheme.major);
+    Platform::hashCombine(seed, scheme.minor);
     return seed;
 }

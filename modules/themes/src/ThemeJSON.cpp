@@ -41,17 +41,14 @@ const JSONValue& casePayload(const JSONValue* payload, std::string_view typeName
 template <class Enum, std::size_t count>
 Enum decodeBareCase(const JSONValue& json, const std::array<Enum, count>& cases, std::string_view typeName) {
     std::array<std::string_view, count> names;
-    for (std::size_t i = 0; i < count; ++i) names[i] = caseName(cases[i]);
+    for (std::size_t i = 0; i < count; ++i) names[i] = toString(cases[i]);
     auto [name, payload] = JSON::decodeCase(json, names);
     casePayload(payload, typeName);
     for (Enum value : cases) {
-        if (caseName(value) == name) return value;
+        if (toString(value) == name) return value;
     }
     throw DecodingError("unknown case of " + std::string(typeName));
 }
-
-constexpr std::array<FontScript, 5> allFontScripts = {FontScript::latin, FontScript::japanese, FontScript::eastAsian,
-                                                      FontScript::complexScript, FontScript::symbol};
 
 }  // namespace
 
@@ -159,7 +156,7 @@ ThemeColorScheme decodeJSON<ThemeColorScheme>(const JSONValue& json) {
 // ---- Fonts ----
 
 JSONValue encodeJSON(ThemeFontRole value) {
-    return JSON::encodeCase(caseName(value));
+    return JSON::encodeCase(toString(value));
 }
 
 template <>
@@ -168,12 +165,12 @@ ThemeFontRole decodeJSON<ThemeFontRole>(const JSONValue& json) {
 }
 
 JSONValue encodeJSON(FontScript value) {
-    return JSON::encodeCase(caseName(value));
+    return JSON::encodeCase(toString(value));
 }
 
 template <>
 FontScript decodeJSON<FontScript>(const JSONValue& json) {
-    return decodeBareCase(json, allFontScripts, "FontScript");
+    return decodeBareCase(json, Platform::allCases<FontScript>(), "FontScript");
 }
 
 JSONValue encodeJSON(const FontReference& value) {

@@ -45,37 +45,28 @@ PresentationThemeError alreadyExists(std::string_view name) {
     return PresentationThemeError::writeFailed("\"" + std::string(name) + "\" already exists");
 }
 
+// Copies the file into the folder under the first name nameFor(1), nameFor(2),
+// ... that no item holds yet; a name another program takes meanwhile is passed
+// over too. Any other failure, or running out of names, is failure(error).
+template <class NameFor, class Failure>
+fs::path copyToFirstFreeName(FileSystem& fileSystem, const fs::path& file, const fs::path& folder, NameFor nameFor,
+                             Failure failure) {
+    for (int attempt = 1; attempt <= maximumNameAttempts; ++attempt) {
+        const fs::path destination = folder / nameFor(attempt);
+        if (fileSystem.exists(destination)) continue;
+        try {
+            fileSystem.copyNoReplace(file, destination);
+            return destination;
+        } catch (const std::exception& error) {
+            if (isExistingItem(error) && attempt < maximumNameAttempts) continue;
+            throw failure(error);
+        }
+    }
+    throw failure(std::system_error(std::make_error_code(std::errc::file_exists)));
+}
+
 bool hasXMLExtension(const fs::path& path) {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); });
-    return extension == ".xml";
-}
-
-// The tab and the Unicode space separators (category Zs), as UTF-8.
-constexpr std::array<std::string_view, 18> blanks = {
-    "\t",     " ",      "\u00A0", "\u1680", "\u2000", "\u2001", "\u2002", "\u2003", "\u2004",
-    "\u2005", "\u2006", "\u2007", "\u2008", "\u2009", "\u200A", "\u202F", "\u205F", "\u3000",
-};
-
-std::size_t leadingBlankSize(std::string_view text) {
-    for (const std::string_view blank : blanks) {
-        if (text.starts_with(blank)) return blank.size();
-    }
-    return 0;
-}
-
-std::size_t trailingBlankSize(std::string_view text) {
-    for (const std::string_view blank : blanks) {
-        if (text.ends_with(blank)) return blank.size();
-    }
-    return 0;
-}
-
-std::string_view trimmedBlanks(std::string_view text) {
-    while (const std::size_t size = leadingBlankSize(text)) text.remove_prefix(size);
-    while (const std::size_t size = trailingBlankSize(text)) text.remove_suffix(size);
-    return text;
+    return Platform::equalsIgnoringASCIICase(path.extension().string(), ".xml");
 }
 
 // C0 controls (NUL included), DEL and the C1 controls U+0080 to U+009F.
@@ -92,7 +83,7 @@ bool containsControlCharacter(std::string_view text) {
 }
 
 void validateFileName(std::string_view name) {
-    const std::string_view trimmed = trimmedBlanks(name);
+    const std::string_view trimmed = Platform::trimmingBlanks(name);
     if (trimmed.empty()) throw PresentationThemeError::validationFailed("name must not be empty");
     if (trimmed.front() == '.') throw PresentationThemeError::validationFailed("name must not start with a dot");
     if (trimmed.find_first_of("/:") != std::string_view::npos) {
@@ -258,23 +249,15 @@ std::optional<fs::path> ThemeLibrary::deleteScheme(const fs::path& file) {
 
 fs::path ThemeLibrary::duplicate(const fs::path& file) {
     const std::scoped_lock lock(operationMutex_);
-    const fs::path folder = file.parent_path();
     const std::string base = baseName(file);
-    for (int attempt = 1; attempt <= maximumNameAttempts; ++attempt) {
-        const std::string candidate = attempt == 1 ? base + " copy" : base + " copy " + std::to_string(attempt);
-        const fs::path destination = folder / (candidate + ".xml");
-        if (fileSystem_->exists(destination)) continue;
-        try {
-            fileSystem_->copyNoReplace(file, destination);
-            return destination;
-        } catch (const std::exception& error) {
-            // Another program took the name meanwhile: try the next one.
-            if (isExistingItem(error) && attempt < maximumNameAttempts) continue;
-            throw PresentationThemeError::writeFailed("duplicate " + lastComponent(file) + ": " + describe(error));
-        }
-    }
-    throw PresentationThemeError::writeFailed("duplicate " + lastComponent(file) + ": " +
-                                              std::make_error_code(std::errc::file_exists).message());
+    return copyToFirstFreeName(
+        *fileSystem_, file, file.parent_path(),
+        [&](int attempt) {
+            return (attempt == 1 ? base + " copy" : base + " copy " + std::to_string(attempt)) + ".xml";
+        },
+        [&](const std::exception& error) {
+            return PresentationThemeError::writeFailed("duplicate " + lastComponent(file) + ": " + describe(error));
+        });
 }
 
 fs::path ThemeLibrary::rename(const fs::path& file, std::string_view newName) {
@@ -369,20 +352,10 @@ std::optional<fs::path> ThemeLibrary::backup(const fs::path& file) {
     std::string stamp = Platform::iso8601UTC(clock_());
     std::replace(stamp.begin(), stamp.end(), ':', '-');
     const std::string base = baseName(file) + " " + stamp;
-    for (int attempt = 1; attempt <= maximumNameAttempts; ++attempt) {
-        const std::string name = attempt == 1 ? base + ".xml" : base + " (" + std::to_string(attempt) + ").xml";
-        const fs::path destination = folder / name;
-        if (fileSystem_->exists(destination)) continue;
-        try {
-            fileSystem_->copyNoReplace(file, destination);
-            return destination;
-        } catch (const std::exception& error) {
-            // Another library or program took the name meanwhile: try the next one.
-            if (isExistingItem(error) && attempt < maximumNameAttempts) continue;
-            throw failed(error);
-        }
-    }
-    throw failed(std::system_error(std::make_error_code(std::errc::file_exists)));
+    return copyToFirstFreeName(
+        *fileSystem_, file, folder,
+        [&](int attempt) { return attempt == 1 ? base + ".xml" : base + " (" + std::to_string(attempt) + ").xml"; },
+        failed);
 }
 
 }  // namespace Themes

@@ -1,6 +1,8 @@
 #include <Themes/ThemeValidator.hpp>
 
-#include <Themes/Hashing.hpp>
+#include <Platform/Hashing.hpp>
+#include <Platform/Text.hpp>
+#include <Platform/UTF8.hpp>
 
 #include <array>
 #include <optional>
@@ -11,37 +13,6 @@ namespace Themes::ThemeValidator {
 
 namespace {
 
-/// The next code point of valid UTF-8, or nothing (and one byte consumed).
-std::optional<char32_t> nextCodePoint(std::string_view text, std::size_t& offset) {
-    const auto lead = static_cast<unsigned char>(text[offset++]);
-    if (lead < 0x80) return lead;
-    int length = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (length < 0 || lead > 0xF4 || offset + static_cast<std::size_t>(length) > text.size()) return std::nullopt;
-    char32_t value = lead & (0x3F >> length);
-    for (int i = 0; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[offset]);
-        if ((next & 0xC0) != 0x80) return std::nullopt;
-        value = (value << 6) | (next & 0x3F);
-        ++offset;
-    }
-    return value;
-}
-
-/// Space separators (general category Zs) and the tab; line breaks are not.
-bool isNameWhiteSpace(char32_t c) {
-    return c == 0x09 || c == 0x20 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F ||
-           c == 0x205F || c == 0x3000;
-}
-
-bool isBlankName(std::string_view name) {
-    std::size_t offset = 0;
-    while (offset < name.size()) {
-        auto c = nextCodePoint(name, offset);
-        if (!c || !isNameWhiteSpace(*c)) return false;
-    }
-    return true;
-}
-
 /// The lower-case form of a word, as far as comparing it with the ASCII weight
 /// words needs: ASCII letters, and the Kelvin sign, the one non-ASCII letter
 /// whose lower case is ASCII. Any other non-ASCII text cannot match and is
@@ -50,15 +21,13 @@ std::string lowercasedForWeightWords(std::string_view word) {
     std::string lower;
     std::size_t offset = 0;
     while (offset < word.size()) {
-        const std::size_t start = offset;
-        auto c = nextCodePoint(word, offset);
-        if (c && *c == 0x212A) {
+        const Platform::UTF8::Decoded decoded = Platform::UTF8::decodeScalar(word, offset);
+        if (decoded.valid && decoded.scalar == 0x212A) {
             lower += 'k';
-        } else if (c && *c < 0x80) {
-            lower += static_cast<char>(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c);
         } else {
-            lower.append(word.substr(start, offset - start));
+            lower += Platform::asciiLowercased(word.substr(offset, decoded.length));
         }
+        offset += decoded.length;
     }
     return lower;
 }
@@ -109,7 +78,7 @@ void checkRole(ThemeFontRole role, const ThemeFontSet& set, std::vector<ThemeVal
 }
 
 void checkName(const std::string& name, std::vector<ThemeValidationIssue>& issues) {
-    if (isBlankName(name)) addIssue(issues, ThemeValidationIssue::EmptySchemeName{}, true);
+    if (Platform::trimmingBlanks(name).empty()) addIssue(issues, ThemeValidationIssue::EmptySchemeName{}, true);
 }
 
 }  // namespace
@@ -133,10 +102,10 @@ std::vector<ThemeValidationIssue> validate(const ThemeColorScheme& colorScheme) 
 std::size_t std::hash<Themes::ThemeValidationIssue>::operator()(const Themes::ThemeValidationIssue& issue) const {
     std::size_t seed = issue.kind.index();
     if (const auto* missing = std::get_if<Themes::ThemeValidationIssue::MissingLatinFont>(&issue.kind)) {
-        Themes::hashCombine(seed, static_cast<std::size_t>(missing->role));
+        Platform::hashMix(seed, static_cast<std::size_t>(missing->role));
     } else if (const auto* suspicious = std::get_if<Themes::ThemeValidationIssue::SuspiciousFontName>(&issue.kind)) {
-        Themes::hashCombine(seed, std::hash<Themes::FontName>{}(suspicious->typeface));
+        Platform::hashCombine(seed, suspicious->typeface);
     }
-    Themes::hashCombine(seed, issue.isError ? 1 : 0);
+    Platform::hashMix(seed, issue.isError ? 1 : 0);
     return seed;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // File services. Failures throw std::system_error whose code is the errno
 // value; code().message() is the system's description of the error.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -12,6 +13,12 @@ namespace Platform {
 /// Reads a whole file with read() (never memory-mapped, so a file truncated by
 /// another program gives an error instead of a crash).
 std::vector<std::uint8_t> readFile(const std::filesystem::path& path);
+
+/// Reads a whole regular file of at most `maxBytes` bytes, for files whose
+/// contents come from outside. Never reads more than `maxBytes` + 1 bytes:
+/// a larger file (or one that grows past the cap while it is read) fails with
+/// EFBIG, anything that is not a regular file with EISDIR (a folder) or EINVAL.
+std::vector<std::uint8_t> readFile(const std::filesystem::path& path, std::size_t maxBytes);
 
 /// Writes a file atomically: a temporary file in the same folder, fsync,
 /// rename over the destination, fsync of the folder. On failure the

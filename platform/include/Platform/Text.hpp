@@ -33,6 +33,10 @@ std::string graphemePrefix(std::string_view utf8, std::size_t count);
 /// Unicode default case folding.
 std::string caseFold(std::string_view utf8);
 
+/// The full Unicode lower-case mapping in the root locale ("İ" becomes "i"
+/// followed by a combining dot above).
+std::string lowercased(std::string_view utf8);
+
 /// Finder-like order: numbers compare by value, case and accents matter only
 /// when nothing else differs. Negative, zero or positive.
 int localizedStandardCompare(std::string_view a, std::string_view b);
@@ -40,6 +44,26 @@ int localizedStandardCompare(std::string_view a, std::string_view b);
 /// True when `needle` occurs in `haystack` ignoring case and accents
 /// (the search fields' rule). An empty needle matches everything.
 bool localizedStandardContains(std::string_view haystack, std::string_view needle);
+
+/// True for the tab and the Unicode space separators (general category Zs:
+/// U+0020, U+00A0, U+1680, U+2000 to U+200A, U+202F, U+205F, U+3000). Line
+/// breaks are not blanks.
+bool isBlank(char32_t codePoint) noexcept;
+
+/// The text without the blanks at either end (a view into `utf8`).
+std::string_view trimmingBlanks(std::string_view utf8) noexcept;
+
+/// ASCII letters lower-cased; every other byte unchanged.
+char asciiLower(char c) noexcept;
+std::string asciiLowercased(std::string_view text);
+
+/// Equal when lower-casing ASCII letters makes them equal; other bytes compare exactly.
+bool equalsIgnoringASCIICase(std::string_view a, std::string_view b) noexcept;
+
+/// The text in double quotes with backslash escapes (\", \\, \n, \r, \t, \0,
+/// \u{hex} for other control characters), so that a payload holding quotes or
+/// line breaks stays readable and unambiguous in a message.
+std::string quoted(std::string_view text);
 
 /// True for a code point that XML 1.0 allows in a document.
 bool isXMLChar(char32_t codePoint);

@@ -18,6 +18,11 @@ struct XMLAttribute {
 };
 using XMLAttributes = std::vector<XMLAttribute>;
 
+/// The local part of a name as written (namespace processing off): the last
+/// non-empty piece of the name split at ":" ("p:sldId" gives "sldId"). A name
+/// with no such piece (empty, or only colons) is its own local name.
+std::string_view localName(std::string_view qualifiedName) noexcept;
+
 /// The value of the attribute with this exact name, or nullptr.
 const std::string* findAttribute(const XMLAttributes& attributes, std::string_view name);
 
@@ -28,6 +33,13 @@ public:
     virtual void endElement(const std::string& name);
     /// Character data, CDATA sections included; may arrive in several pieces.
     virtual void characters(std::string_view text);
+    /// With namespace processing: a declaration comes into scope just before
+    /// the start of its element (an empty prefix for the default namespace, an
+    /// empty URI for xmlns="") and leaves it just after the element's end.
+    virtual void startNamespace(std::string_view prefix, std::string_view uri);
+    virtual void endNamespace(std::string_view prefix);
+    /// A processing instruction (the XML declaration is none).
+    virtual void processingInstruction(std::string_view target, std::string_view data);
 };
 
 struct XMLParseOptions {
@@ -35,6 +47,10 @@ struct XMLParseOptions {
     /// "<namespace URI> <local name>" (just the local name when unqualified);
     /// see splitNamespacedName.
     bool processNamespaces = false;
+    /// With namespace processing, names also carry the prefix they were written
+    /// with; they then arrive as URI, local name and prefix separated by U+0001,
+    /// a character no XML document can hold; see splitQualifiedName.
+    bool reportPrefixes = false;
     /// Deeper nesting is refused.
     std::size_t maxDepth = 256;
 };
@@ -42,17 +58,34 @@ struct XMLParseOptions {
 /// (namespace URI, local name) of a name reported with namespace processing.
 std::pair<std::string_view, std::string_view> splitNamespacedName(std::string_view name);
 
+/// A name reported with reportPrefixes: namespace URI (empty for none), local
+/// name and prefix (empty for none).
+struct XMLQualifiedName {
+    std::string_view namespaceURI;
+    std::string_view localName;
+    std::string_view prefix;
+};
+XMLQualifiedName splitQualifiedName(std::string_view name);
+
 /// A document that is not well-formed or was refused. what() is the parser's
 /// message followed by " at line L, column C".
 class XMLParseError : public std::runtime_error {
 public:
-    XMLParseError(const std::string& description, std::size_t line, std::size_t column);
+    enum class Cause {
+        malformed,      // not well-formed XML
+        unboundPrefix,  // with namespace processing: a prefix used without a declaration
+        refused,        // a DOCTYPE, an entity declaration or too deep a nesting
+    };
+
+    XMLParseError(const std::string& description, std::size_t line, std::size_t column, Cause cause = Cause::malformed);
     std::size_t line() const { return line_; }
     std::size_t column() const { return column_; }
+    Cause cause() const { return cause_; }
 
 private:
     std::size_t line_;
     std::size_t column_;
+    Cause cause_;
 };
 
 /// Parses a whole document. Exceptions thrown by the handler stop the parse

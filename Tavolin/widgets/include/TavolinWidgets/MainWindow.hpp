@@ -14,6 +14,7 @@ class QAction;
 class QDialog;
 class QLabel;
 class QMessageBox;
+class QProgressBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QVBoxLayout;
@@ -46,6 +47,8 @@ private:
     void rebuildSidebar();
     void showSelection();
     void rebuildMenus();
+    void addDesktopMenuItems();
+    void showAbout();
     void updateDocumentBar();
     void updateStatusLine();
     void showNextAlert();
@@ -63,6 +66,7 @@ private:
     QTreeWidget* sidebar_ = nullptr;
     QLabel* statusIcon_ = nullptr;
     QLabel* statusLine_ = nullptr;
+    QProgressBar* progress_ = nullptr;
     QAction* closeAction_ = nullptr;
     QWidget* documentBar_ = nullptr;
     ElidedLabel* documentName_ = nullptr;

@@ -1,13 +1,25 @@
 #pragma once
 // Symbol names stay data throughout the app; this is the one place that turns
-// them into icons: the desktop's icon theme where it has one, else a small
-// icon drawn here.
+// them into icons. Each symbol maps to the freedesktop icon name that shows the
+// same idea, taken from the desktop's icon theme when it has one, and to a
+// picture bundled with the app for desktops without: no icon is ever missing.
 #include <QIcon>
 
 #include <string_view>
 
 namespace TavolinWidgets {
 
+/// The theme's icon for the symbol, else the bundled picture; a symbol the
+/// table lacks shows the generic document.
 QIcon symbolIcon(std::string_view symbol);
+
+/// The bundled picture alone, as a desktop without an icon theme shows it.
+QIcon bundledSymbolIcon(std::string_view symbol);
+
+/// Whether the table maps the symbol.
+bool isMappedSymbol(std::string_view symbol);
+
+/// The app's own icon, for its windows.
+QIcon applicationIcon();
 
 }  // namespace TavolinWidgets

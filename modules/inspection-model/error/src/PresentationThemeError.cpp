@@ -1,9 +1,9 @@
 #include <PresentationModel/PresentationThemeError.hpp>
 
 #include <OOXMLCore/OOXMLError.hpp>
+#include <Platform/Hashing.hpp>
 #include <Platform/Text.hpp>
 
-#include <cstdio>
 #include <functional>
 #include <utility>
 
@@ -29,49 +29,10 @@ bool hasDetail(Kind kind) {
     }
 }
 
-// A string in double quotes with backslash escapes, so that a payload holding
-// quotes or line breaks stays readable and unambiguous.
-std::string quoted(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\0':
-                out += "\\0";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-                    char escape[12];
-                    std::snprintf(escape, sizeof escape, "\\u{%x}",
-                                  static_cast<unsigned>(static_cast<unsigned char>(c)));
-                    out += escape;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += '"';
-    return out;
-}
-
 std::string describe(Kind kind, const std::string& part, const std::string& detail) {
-    std::string text(toString(kind));
-    if (hasPart(kind)) return text + "(part: " + quoted(part) + ", detail: " + quoted(detail) + ")";
-    if (hasDetail(kind)) return text + "(" + quoted(detail) + ")";
+    std::string text(Platform::toString(kind));
+    if (hasPart(kind)) return text + "(part: " + Platform::quoted(part) + ", detail: " + Platform::quoted(detail) + ")";
+    if (hasDetail(kind)) return text + "(" + Platform::quoted(detail) + ")";
     return text;
 }
 
@@ -139,41 +100,13 @@ bool operator==(const PresentationThemeError& a, const PresentationThemeError& b
            Platform::canonicallyEqual(a.detail_, b.detail_);
 }
 
-std::string_view toString(PresentationThemeError::Kind kind) {
-    switch (kind) {
-        case Kind::unsupportedFormat:
-            return "unsupportedFormat";
-        case Kind::legacyBinaryPresentation:
-            return "legacyBinaryPresentation";
-        case Kind::encryptedPresentation:
-            return "encryptedPresentation";
-        case Kind::invalidPackage:
-            return "invalidPackage";
-        case Kind::malformedXML:
-            return "malformedXML";
-        case Kind::invalidTheme:
-            return "invalidTheme";
-        case Kind::themeFolderUnavailable:
-            return "themeFolderUnavailable";
-        case Kind::permissionDenied:
-            return "permissionDenied";
-        case Kind::validationFailed:
-            return "validationFailed";
-        case Kind::writeFailed:
-            return "writeFailed";
-    }
-    return "unknown";
-}
-
 }  // namespace PresentationModel
 
 std::size_t std::hash<PresentationModel::PresentationThemeError>::operator()(
     const PresentationModel::PresentationThemeError& error) const {
     // The case's position first, then the payload strings in order.
     std::size_t seed = static_cast<std::size_t>(error.kind());
-    auto mix = [&seed](const std::string& text) {
-        seed ^= Platform::canonicalHash(text) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-    };
+    auto mix = [&seed](const std::string& text) { Platform::hashMix(seed, Platform::canonicalHash(text)); };
     mix(error.part());
     mix(error.detail());
     return seed;

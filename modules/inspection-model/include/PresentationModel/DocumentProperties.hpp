@@ -54,10 +54,10 @@ struct DocumentProperties {
     friend bool operator==(const DocumentProperties&, const DocumentProperties&) = default;
 };
 
-template <>
-struct EnumerationTable<DocumentProperties::Field> {
+constexpr std::array<std::pair<DocumentProperties::Field, std::string_view>, 10> enumerationCases(
+    DocumentProperties::Field) {
     using Field = DocumentProperties::Field;
-    static constexpr std::array<std::pair<Field, std::string_view>, 10> cases{{
+    return {{
         {Field::title, "title"},
         {Field::subject, "subject"},
         {Field::creator, "creator"},
@@ -69,7 +69,7 @@ struct EnumerationTable<DocumentProperties::Field> {
         {Field::company, "company"},
         {Field::manager, "manager"},
     }};
-};
+}
 
 struct DocumentPropertyChange {
     DocumentProperties::Field field{};

@@ -43,15 +43,14 @@ struct EmbeddedFont {
     bool operator==(const EmbeddedFont&) const = default;
 };
 
-template <>
-struct EnumerationTable<EmbeddedFont::Style> {
-    static constexpr std::array<std::pair<EmbeddedFont::Style, std::string_view>, 4> cases{{
+constexpr std::array<std::pair<EmbeddedFont::Style, std::string_view>, 4> enumerationCases(EmbeddedFont::Style) {
+    return {{
         {EmbeddedFont::Style::regular, "regular"},
         {EmbeddedFont::Style::bold, "bold"},
         {EmbeddedFont::Style::italic, "italic"},
         {EmbeddedFont::Style::boldItalic, "boldItalic"},
     }};
-};
+}
 
 JSONValue encodeJSON(EmbeddedFont::Style value);
 template <>

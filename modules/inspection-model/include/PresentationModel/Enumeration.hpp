@@ -1,47 +1,22 @@
 #pragma once
-// Enumerations with stored texts. Each one specialises EnumerationTable with its
-// cases in declaration order, each with its text; the generic functions below
-// give the text of a case, the case of a text (exact, case-sensitive) and the
-// list of all cases in declaration order.
-#include <array>
-#include <cstddef>
-#include <optional>
-#include <string_view>
-#include <type_traits>
-#include <utility>
+// Enumerations with stored texts. Each one declares its table beside itself
+// (`enumerationCases`, see Platform/Enumeration.hpp); toString, fromString and
+// allCases derive the text of a case, the case of a text (exact,
+// case-sensitive) and the list of all cases in declaration order.
+#include <Platform/Enumeration.hpp>
 
 namespace PresentationModel {
 
-template <class E>
-struct EnumerationTable;
+using Platform::allCases;
+using Platform::fromString;
+using Platform::NamedEnumeration;
+using Platform::toString;
 
-template <class E>
-concept NamedEnumeration = std::is_enum_v<E> && requires {
-    EnumerationTable<E>::cases;
+/// Transitional: the adapter still reads a part-kind table through the old
+/// name. Remove once it calls allCases<E>() or toString.
+template <NamedEnumeration E>
+struct EnumerationTable {
+    static constexpr auto cases = enumerationCases(E{});
 };
-
-template <NamedEnumeration E>
-constexpr std::string_view toString(E value) {
-    for (const auto& [candidate, text] : EnumerationTable<E>::cases) {
-        if (candidate == value) return text;
-    }
-    return {};
-}
-
-template <NamedEnumeration E>
-constexpr std::optional<E> fromString(std::string_view text) {
-    for (const auto& [candidate, candidateText] : EnumerationTable<E>::cases) {
-        if (candidateText == text) return candidate;
-    }
-    return std::nullopt;
-}
-
-template <NamedEnumeration E>
-constexpr auto allCases() {
-    constexpr auto& cases = EnumerationTable<E>::cases;
-    std::array<E, cases.size()> result{};
-    for (std::size_t i = 0; i < cases.size(); ++i) result[i] = cases[i].first;
-    return result;
-}
 
 }  // namespace PresentationModel

@@ -46,9 +46,8 @@ struct ExternalLink {
     friend bool operator==(const ExternalLink&, const ExternalLink&) = default;
 };
 
-template <>
-struct EnumerationTable<ExternalLink::Kind> {
-    static constexpr std::array<std::pair<ExternalLink::Kind, std::string_view>, 6> cases{{
+constexpr std::array<std::pair<ExternalLink::Kind, std::string_view>, 6> enumerationCases(ExternalLink::Kind) {
+    return {{
         {ExternalLink::Kind::hyperlink, "hyperlink"},
         {ExternalLink::Kind::image, "image"},
         {ExternalLink::Kind::oleObject, "oleObject"},
@@ -56,7 +55,7 @@ struct EnumerationTable<ExternalLink::Kind> {
         {ExternalLink::Kind::media, "media"},
         {ExternalLink::Kind::other, "other"},
     }};
-};
+}
 
 struct LinkChange {
     CanonicalText sourcePartPath;

@@ -37,15 +37,14 @@ struct LayoutOutline {
 /// How a destination layout was found for a moved slide.
 enum class LayoutMatch { layoutType, name, fallback, chosen };
 
-template <>
-struct EnumerationTable<LayoutMatch> {
-    static constexpr std::array<std::pair<LayoutMatch, std::string_view>, 4> cases{{
+constexpr std::array<std::pair<LayoutMatch, std::string_view>, 4> enumerationCases(LayoutMatch) {
+    return {{
         {LayoutMatch::layoutType, "layoutType"},
         {LayoutMatch::name, "name"},
         {LayoutMatch::fallback, "fallback"},
         {LayoutMatch::chosen, "chosen"},
     }};
-};
+}
 
 struct LayoutDestination {
     LayoutOutline layout;

@@ -68,10 +68,10 @@ struct PackageWeight {
     friend bool operator==(const PackageWeight&, const PackageWeight&) = default;
 };
 
-template <>
-struct EnumerationTable<PackageWeight::Category> {
+constexpr std::array<std::pair<PackageWeight::Category, std::string_view>, 12> enumerationCases(
+    PackageWeight::Category) {
     using Category = PackageWeight::Category;
-    static constexpr std::array<std::pair<Category, std::string_view>, 12> cases{{
+    return {{
         {Category::pictures, "pictures"},
         {Category::audioAndVideo, "audioAndVideo"},
         {Category::embeddedFonts, "embeddedFonts"},
@@ -85,7 +85,7 @@ struct EnumerationTable<PackageWeight::Category> {
         {Category::structure, "structure"},
         {Category::other, "other"},
     }};
-};
+}
 
 JSONValue encodeJSON(PackageWeight::Category value);
 template <>

@@ -30,9 +30,8 @@ enum class PresentationPartKind {
     theme,
 };
 
-template <>
-struct EnumerationTable<PresentationPartKind> {
-    static constexpr std::array<std::pair<PresentationPartKind, std::string_view>, 10> cases{{
+constexpr std::array<std::pair<PresentationPartKind, std::string_view>, 10> enumerationCases(PresentationPartKind) {
+    return {{
         {PresentationPartKind::slide, "slide"},
         {PresentationPartKind::slideLayout, "slideLayout"},
         {PresentationPartKind::slideMaster, "slideMaster"},
@@ -44,7 +43,7 @@ struct EnumerationTable<PresentationPartKind> {
         {PresentationPartKind::chart, "chart"},
         {PresentationPartKind::theme, "theme"},
     }};
-};
+}
 
 struct PresentationLocation {
     PresentationPartKind part{};

@@ -51,14 +51,13 @@ struct RepairEffect {
 
 enum class RepairExclusion { themeDefinition, chartStyleParts, bulletFonts };
 
-template <>
-struct EnumerationTable<RepairExclusion> {
-    static constexpr std::array<std::pair<RepairExclusion, std::string_view>, 3> cases{{
+constexpr std::array<std::pair<RepairExclusion, std::string_view>, 3> enumerationCases(RepairExclusion) {
+    return {{
         {RepairExclusion::themeDefinition, "themeDefinition"},
         {RepairExclusion::chartStyleParts, "chartStyleParts"},
         {RepairExclusion::bulletFonts, "bulletFonts"},
     }};
-};
+}
 
 struct ThemeSlotChange {
     struct Slot {

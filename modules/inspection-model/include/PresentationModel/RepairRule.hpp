@@ -26,37 +26,34 @@ namespace PresentationModel {
 
 enum class TypographyRole { heading, body, other };
 
-template <>
-struct EnumerationTable<TypographyRole> {
-    static constexpr std::array<std::pair<TypographyRole, std::string_view>, 3> cases{{
+constexpr std::array<std::pair<TypographyRole, std::string_view>, 3> enumerationCases(TypographyRole) {
+    return {{
         {TypographyRole::heading, "heading"},
         {TypographyRole::body, "body"},
         {TypographyRole::other, "other"},
     }};
-};
+}
 
 enum class TypographyScript { western, japanese, other };
 
-template <>
-struct EnumerationTable<TypographyScript> {
-    static constexpr std::array<std::pair<TypographyScript, std::string_view>, 3> cases{{
+constexpr std::array<std::pair<TypographyScript, std::string_view>, 3> enumerationCases(TypographyScript) {
+    return {{
         {TypographyScript::western, "western"},
         {TypographyScript::japanese, "japanese"},
         {TypographyScript::other, "other"},
     }};
-};
+}
 
 /// What normalization does with a font that counts as both heading and body.
 enum class AmbiguousRolePolicy { leaveAlone, treatAsBody, treatAsHeading };
 
-template <>
-struct EnumerationTable<AmbiguousRolePolicy> {
-    static constexpr std::array<std::pair<AmbiguousRolePolicy, std::string_view>, 3> cases{{
+constexpr std::array<std::pair<AmbiguousRolePolicy, std::string_view>, 3> enumerationCases(AmbiguousRolePolicy) {
+    return {{
         {AmbiguousRolePolicy::leaveAlone, "leaveAlone"},
         {AmbiguousRolePolicy::treatAsBody, "treatAsBody"},
         {AmbiguousRolePolicy::treatAsHeading, "treatAsHeading"},
     }};
-};
+}
 
 /// Where a font change sends text: a typeface by name, or the theme's heading
 /// (major) or body (minor) font, written as a reference to the theme.
@@ -131,16 +128,16 @@ struct NormalizationSkip {
     bool operator==(const NormalizationSkip&) const = default;
 };
 
-template <>
-struct EnumerationTable<NormalizationSkip::Reason> {
+constexpr std::array<std::pair<NormalizationSkip::Reason, std::string_view>, 4> enumerationCases(
+    NormalizationSkip::Reason) {
     using Reason = NormalizationSkip::Reason;
-    static constexpr std::array<std::pair<Reason, std::string_view>, 4> cases{{
+    return {{
         {Reason::ambiguousRole, "ambiguousRole"},
         {Reason::symbolSlot, "symbolSlot"},
         {Reason::partHasNoTheme, "partHasNoTheme"},
         {Reason::alreadyBeingReplaced, "alreadyBeingReplaced"},
     }};
-};
+}
 
 JSONValue encodeJSON(TypographyRole value);
 template <>

@@ -16,27 +16,25 @@ enum class RunPropertySite {
     endParagraph,  ///< endParaRPr of a paragraph
 };
 
-template <>
-struct EnumerationTable<RunPropertySite> {
-    static constexpr std::array<std::pair<RunPropertySite, std::string_view>, 3> cases{{
+constexpr std::array<std::pair<RunPropertySite, std::string_view>, 3> enumerationCases(RunPropertySite) {
+    return {{
         {RunPropertySite::run, "run"},
         {RunPropertySite::defaultRun, "defaultRun"},
         {RunPropertySite::endParagraph, "endParagraph"},
     }};
-};
+}
 
 enum class LanguageProperty {
     language,             ///< the `lang` attribute
     alternativeLanguage,  ///< the `altLang` attribute
 };
 
-template <>
-struct EnumerationTable<LanguageProperty> {
-    static constexpr std::array<std::pair<LanguageProperty, std::string_view>, 2> cases{{
+constexpr std::array<std::pair<LanguageProperty, std::string_view>, 2> enumerationCases(LanguageProperty) {
+    return {{
         {LanguageProperty::language, "language"},
         {LanguageProperty::alternativeLanguage, "alternativeLanguage"},
     }};
-};
+}
 
 JSONValue encodeJSON(RunPropertySite value);
 template <>

@@ -23,15 +23,14 @@ namespace PresentationModel {
 
 enum class AuditCheck { fontAvailability, directFormatting, languageConformance, themeConsistency };
 
-template <>
-struct EnumerationTable<AuditCheck> {
-    static constexpr std::array<std::pair<AuditCheck, std::string_view>, 4> cases{{
+constexpr std::array<std::pair<AuditCheck, std::string_view>, 4> enumerationCases(AuditCheck) {
+    return {{
         {AuditCheck::fontAvailability, "fontAvailability"},
         {AuditCheck::directFormatting, "directFormatting"},
         {AuditCheck::languageConformance, "languageConformance"},
         {AuditCheck::themeConsistency, "themeConsistency"},
     }};
-};
+}
 
 struct AuditInputs {
     /// The installed fonts; absent while the system has no answer (the
@@ -54,13 +53,13 @@ struct ThemeDifference {
     bool operator==(const ThemeDifference&) const = default;
 };
 
-template <>
-struct EnumerationTable<ThemeDifference::Aspect> {
-    static constexpr std::array<std::pair<ThemeDifference::Aspect, std::string_view>, 2> cases{{
+constexpr std::array<std::pair<ThemeDifference::Aspect, std::string_view>, 2> enumerationCases(
+    ThemeDifference::Aspect) {
+    return {{
         {ThemeDifference::Aspect::fontScheme, "fontScheme"},
         {ThemeDifference::Aspect::colorScheme, "colorScheme"},
     }};
-};
+}
 
 struct ThemeIssue {
     struct MissingFont {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 
+#include <Platform/Hashing.hpp>
+
 namespace OOXMLCore {
 
 // A half-open range of byte offsets into one part, counted from its first byte.
@@ -18,11 +20,9 @@ struct ByteRange {
     friend bool operator==(const ByteRange&, const ByteRange&) = default;
 };
 
-// Mixes one more value into a running hash (boost-style combine).
-template <class T>
-void hashCombine(std::size_t& seed, const T& value) noexcept {
-    seed ^= std::hash<T>{}(value) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-}
+// Transitional: the adapter still names the mixing helper by its old home.
+// Remove once it calls Platform::hashCombine.
+using Platform::hashCombine;
 
 }  // namespace OOXMLCore
 
@@ -30,8 +30,8 @@ template <>
 struct std::hash<OOXMLCore::ByteRange> {
     std::size_t operator()(const OOXMLCore::ByteRange& range) const noexcept {
         std::size_t seed = 0;
-        OOXMLCore::hashCombine(seed, range.lower);
-        OOXMLCore::hashCombine(seed, range.upper);
+        Platform::hashCombine(seed, range.lower);
+        Platform::hashCombine(seed, range.upper);
         return seed;
     }
 };

@@ -1,15 +1,21 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <exception>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
+
+#include <Platform/Enumeration.hpp>
+#include <Platform/Hashing.hpp>
 
 namespace OOXMLCore {
 
 // The one error type of the package core. The payload strings are its whole wording;
-// what() joins the case name and the payloads for logs and test output only.
+// description() is its generic text form, and what() joins the case name and the
+// payloads for logs and test output only.
 class OOXMLError : public std::exception {
 public:
     // Declaration order is part of the type: it feeds hashing.
@@ -41,27 +47,20 @@ public:
     // The package path of malformedXML; empty otherwise.
     const std::string& part() const noexcept { return part_; }
 
+    /// The generic text form, built by the error itself: the case name, then the
+    /// payloads in parentheses, each quoted and labelled as the case declares
+    /// them, for example malformedXML(part: "a.xml", detail: "bad") or
+    /// missingEntry("ppt/slides/slide9.xml").
+    std::string description() const;
+
     const char* what() const noexcept override { return message_.c_str(); }
 
     friend bool operator==(const OOXMLError& a, const OOXMLError& b) noexcept {
         return a.kind_ == b.kind_ && a.part_ == b.part_ && a.entry_ == b.entry_ && a.detail_ == b.detail_;
     }
 
-    static const char* kindName(Kind kind) noexcept {
-        switch (kind) {
-            case Kind::corruptedContainer:
-                return "corruptedContainer";
-            case Kind::missingEntry:
-                return "missingEntry";
-            case Kind::crcMismatch:
-                return "crcMismatch";
-            case Kind::malformedXML:
-                return "malformedXML";
-            case Kind::unsupportedForWriting:
-                return "unsupportedForWriting";
-        }
-        return "unknown";
-    }
+    /// The case name, for example "malformedXML" (null-terminated).
+    static const char* kindName(Kind kind) noexcept;
 
 private:
     OOXMLError(Kind kind, std::string detail, std::string entry, std::string part)
@@ -82,6 +81,21 @@ private:
     std::string message_;
 };
 
+constexpr std::array<std::pair<OOXMLError::Kind, std::string_view>, 5> enumerationCases(OOXMLError::Kind) {
+    using Kind = OOXMLError::Kind;
+    return {{
+        {Kind::corruptedContainer, "corruptedContainer"},
+        {Kind::missingEntry, "missingEntry"},
+        {Kind::crcMismatch, "crcMismatch"},
+        {Kind::malformedXML, "malformedXML"},
+        {Kind::unsupportedForWriting, "unsupportedForWriting"},
+    }};
+}
+
+inline const char* OOXMLError::kindName(Kind kind) noexcept {
+    return Platform::toString(kind).data();  // the table's texts are literals
+}
+
 }  // namespace OOXMLCore
 
 template <>
@@ -89,9 +103,7 @@ struct std::hash<OOXMLCore::OOXMLError> {
     std::size_t operator()(const OOXMLCore::OOXMLError& error) const noexcept {
         // Case index first, then the payload strings in declaration order.
         std::size_t seed = static_cast<std::size_t>(error.kind());
-        auto mix = [&seed](const std::string& text) {
-            seed ^= std::hash<std::string>{}(text) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-        };
+        auto mix = [&seed](const std::string& text) { Platform::hashCombine(seed, text); };
         switch (error.kind()) {
             case OOXMLCore::OOXMLError::Kind::missingEntry:
             case OOXMLCore::OOXMLError::Kind::crcMismatch:

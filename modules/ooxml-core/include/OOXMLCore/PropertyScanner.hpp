@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include <Platform/Hashing.hpp>
+
 namespace OOXMLCore {
 
 // One direct child of the root of a flat property part.
@@ -53,11 +55,11 @@ template <>
 struct std::hash<OOXMLCore::PropertyElementSite> {
     std::size_t operator()(const OOXMLCore::PropertyElementSite& site) const noexcept {
         std::size_t seed = 0;
-        OOXMLCore::hashCombine(seed, site.element);
-        OOXMLCore::hashCombine(seed, site.localName);
-        OOXMLCore::hashCombine(seed, site.elementRange);
-        OOXMLCore::hashCombine(seed, site.contentRange);
-        OOXMLCore::hashCombine(seed, site.isSelfClosing);
+        Platform::hashCombine(seed, site.element);
+        Platform::hashCombine(seed, site.localName);
+        Platform::hashCombine(seed, site.elementRange);
+        Platform::hashCombine(seed, site.contentRange);
+        Platform::hashCombine(seed, site.isSelfClosing);
         return seed;
     }
 };
@@ -66,8 +68,8 @@ template <>
 struct std::hash<OOXMLCore::RootInsertion> {
     std::size_t operator()(const OOXMLCore::RootInsertion& insertion) const noexcept {
         std::size_t seed = 0;
-        OOXMLCore::hashCombine(seed, insertion.offset);
-        OOXMLCore::hashCombine(seed, insertion.rootStartTag);
+        Platform::hashCombine(seed, insertion.offset);
+        Platform::hashCombine(seed, insertion.rootStartTag);
         return seed;
     }
 };

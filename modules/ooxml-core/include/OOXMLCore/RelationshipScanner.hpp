@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include <Platform/Hashing.hpp>
+
 namespace OOXMLCore {
 
 // Where one relationship's target lies in a relationships part.
@@ -35,12 +37,12 @@ template <>
 struct std::hash<OOXMLCore::RelationshipSite> {
     std::size_t operator()(const OOXMLCore::RelationshipSite& site) const noexcept {
         std::size_t seed = 0;
-        OOXMLCore::hashCombine(seed, site.id);
-        OOXMLCore::hashCombine(seed, site.type);
-        OOXMLCore::hashCombine(seed, site.target);
-        OOXMLCore::hashCombine(seed, site.isExternal);
-        OOXMLCore::hashCombine(seed, site.targetRange);
-        OOXMLCore::hashCombine(seed, site.quote);
+        Platform::hashCombine(seed, site.id);
+        Platform::hashCombine(seed, site.type);
+        Platform::hashCombine(seed, site.target);
+        Platform::hashCombine(seed, site.isExternal);
+        Platform::hashCombine(seed, site.targetRange);
+        Platform::hashCombine(seed, site.quote);
         return seed;
     }
 };

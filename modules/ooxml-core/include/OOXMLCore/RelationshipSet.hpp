@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include <Platform/Hashing.hpp>
+
 namespace OOXMLCore {
 
 // One entry of a relationships part, as the XML parser decoded it.
@@ -53,10 +55,10 @@ template <>
 struct std::hash<OOXMLCore::Relationship> {
     std::size_t operator()(const OOXMLCore::Relationship& relationship) const noexcept {
         std::size_t seed = 0;
-        OOXMLCore::hashCombine(seed, relationship.id);
-        OOXMLCore::hashCombine(seed, relationship.type);
-        OOXMLCore::hashCombine(seed, relationship.target);
-        OOXMLCore::hashCombine(seed, relationship.isExternal);
+        Platform::hashCombine(seed, relationship.id);
+        Platform::hashCombine(seed, relationship.type);
+        Platform::hashCombine(seed, relationship.target);
+        Platform::hashCombine(seed, relationship.isExternal);
         return seed;
     }
 };

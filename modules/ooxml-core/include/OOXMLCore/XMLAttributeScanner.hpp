@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include <Platform/Hashing.hpp>
+
 namespace OOXMLCore {
 
 // Where one attribute's value lies in a part.
@@ -41,11 +43,11 @@ template <>
 struct std::hash<OOXMLCore::XMLAttributeSite> {
     std::size_t operator()(const OOXMLCore::XMLAttributeSite& site) const noexcept {
         std::size_t seed = 0;
-        OOXMLCore::hashCombine(seed, site.element);
-        OOXMLCore::hashCombine(seed, site.attribute);
-        OOXMLCore::hashCombine(seed, site.value);
-        OOXMLCore::hashCombine(seed, site.valueRange);
-        OOXMLCore::hashCombine(seed, site.quote);
+        Platform::hashCombine(seed, site.element);
+        Platform::hashCombine(seed, site.attribute);
+        Platform::hashCombine(seed, site.value);
+        Platform::hashCombine(seed, site.valueRange);
+        Platform::hashCombine(seed, site.quote);
         return seed;
     }
 };

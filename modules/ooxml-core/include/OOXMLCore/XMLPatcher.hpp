@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include <Platform/Hashing.hpp>
+
 namespace OOXMLCore {
 
 // Replace these bytes of one part with those: an empty range inserts, an empty
@@ -36,7 +38,7 @@ struct std::hash<OOXMLCore::XMLPatch> {
     std::size_t operator()(const OOXMLCore::XMLPatch& patch) const noexcept {
         std::size_t seed = std::hash<OOXMLCore::ByteRange>{}(patch.range);
         const std::string_view bytes(reinterpret_cast<const char*>(patch.replacement.data()), patch.replacement.size());
-        OOXMLCore::hashCombine(seed, bytes);
+        Platform::hashCombine(seed, bytes);
         return seed;
     }
 };

@@ -23,11 +23,9 @@ template <class Scheme>
 struct std::hash<Themes::LibraryListing<Scheme>> {
     std::size_t operator()(const Themes::LibraryListing<Scheme>& listing) const {
         std::size_t seed = listing.schemes.size();
-        for (const auto& stored : listing.schemes)
-            Themes::hashCombine(seed, std::hash<Themes::StoredScheme<Scheme>>{}(stored));
-        Themes::hashCombine(seed, listing.unreadable.size());
-        for (const auto& file : listing.unreadable)
-            Themes::hashCombine(seed, std::hash<Themes::UnreadableSchemeFile>{}(file));
+        for (const auto& stored : listing.schemes) Platform::hashCombine(seed, stored);
+        Platform::hashMix(seed, listing.unreadable.size());
+        for (const auto& file : listing.unreadable) Platform::hashCombine(seed, file);
         return seed;
     }
 };

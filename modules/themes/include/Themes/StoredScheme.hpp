@@ -8,7 +8,7 @@
 #include <string>
 
 #include <Platform/Text.hpp>
-#include <Themes/Hashing.hpp>
+#include <Platform/Hashing.hpp>
 
 namespace Themes {
 
@@ -36,11 +36,11 @@ template <class Scheme>
 struct std::hash<Themes::StoredScheme<Scheme>> {
     std::size_t operator()(const Themes::StoredScheme<Scheme>& stored) const {
         std::size_t seed = std::filesystem::hash_value(stored.fileURL);
-        Themes::hashCombine(seed, Platform::canonicalHash(stored.displayName));
-        Themes::hashCombine(seed, std::hash<Scheme>{}(stored.value));
+        Platform::hashMix(seed, Platform::canonicalHash(stored.displayName));
+        Platform::hashCombine(seed, stored.value);
         std::optional<std::chrono::system_clock::rep> ticks;
         if (stored.modifiedAt) ticks = stored.modifiedAt->time_since_epoch().count();
-        Themes::hashCombine(seed, Themes::hashOptional(ticks));
+        Platform::hashMix(seed, Platform::hashOptional(ticks));
         return seed;
     }
 };

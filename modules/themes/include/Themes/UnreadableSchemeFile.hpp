@@ -5,7 +5,7 @@
 #include <string>
 
 #include <Platform/Text.hpp>
-#include <Themes/Hashing.hpp>
+#include <Platform/Hashing.hpp>
 
 namespace Themes {
 
@@ -24,7 +24,7 @@ template <>
 struct std::hash<Themes::UnreadableSchemeFile> {
     std::size_t operator()(const Themes::UnreadableSchemeFile& file) const {
         std::size_t seed = std::filesystem::hash_value(file.fileURL);
-        Themes::hashCombine(seed, Platform::canonicalHash(file.detail));
+        Platform::hashMix(seed, Platform::canonicalHash(file.detail));
         return seed;
     }
 };

@@ -1,10 +1,14 @@
 #pragma once
 // The one error through which the engines report failure to the app. It holds
 // only the finished detail texts the raising code gives it; the app words it.
+#include <array>
 #include <cstddef>
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include <Platform/Enumeration.hpp>
 
 namespace OOXMLCore {
 class OOXMLError;
@@ -68,8 +72,24 @@ private:
     std::string description_;
 };
 
-/// The case name, for example "malformedXML".
-std::string_view toString(PresentationThemeError::Kind kind);
+/// The case names, for example "malformedXML"; toString(kind) gives one.
+constexpr std::array<std::pair<PresentationThemeError::Kind, std::string_view>, 10> enumerationCases(
+    PresentationThemeError::Kind) {
+    using enum PresentationThemeError::Kind;
+    return {{
+        {unsupportedFormat, "unsupportedFormat"},
+        {legacyBinaryPresentation, "legacyBinaryPresentation"},
+        {encryptedPresentation, "encryptedPresentation"},
+        {invalidPackage, "invalidPackage"},
+        {malformedXML, "malformedXML"},
+        {invalidTheme, "invalidTheme"},
+        {themeFolderUnavailable, "themeFolderUnavailable"},
+        {permissionDenied, "permissionDenied"},
+        {validationFailed, "validationFailed"},
+        {writeFailed, "writeFailed"},
+    }};
+}
+using Platform::toString;
 
 }  // namespace PresentationModel
 

@@ -1,6 +1,7 @@
 #pragma once
-// One row of a package inventory: a part's path, its declared content type and
-// its sizes as the ZIP directory lists them. Stored as given, never checked.
+// One inventory row of a package: an archive entry that is not a folder, with
+// its content type (absent when neither an Override nor a Default names one)
+// and its sizes as the ZIP directory lists them. Stored as given, never checked.
 #include <cstdint>
 #include <optional>
 
@@ -10,8 +11,8 @@
 namespace SlideCore {
 
 struct PackagePart {
-    CanonicalText path{};                        // the archive entry name
-    std::optional<CanonicalText> contentType{};  // absent when the package declares none
+    CanonicalText path{};  // the package path, without a leading "/"
+    std::optional<CanonicalText> contentType{};
     std::int64_t compressedSize = 0;
     std::int64_t expandedSize = 0;
 

@@ -1,0 +1,97 @@
+#pragma once
+// The engine's view of a PPTX or PPTM package: the ZIP archive, its content
+// types, its package relationships and the one main part they lead to, whose
+// content type decides the format. Opening reads only "[Content_Types].xml"
+// and "_rels/.rels"; other relationships are read when asked for and not
+// cached. Immutable; may be shared between tasks.
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <SlideCore/Bytes.hpp>
+#include <SlideCore/CanonicalText.hpp>
+#include <SlideCore/PackageArchive.hpp>
+#include <SlideCore/PackageLimits.hpp>
+#include <SlideCore/PackagePart.hpp>
+#include <SlideCore/PresentationFormat.hpp>
+
+namespace SlideCore {
+
+struct Relationship {
+    CanonicalText id;
+    /// Shortened for the standard OOXML and OPC types ("officeDocument",
+    /// "slide", "core-properties"), the same for transitional and Strict;
+    /// other types as written.
+    CanonicalText type;
+    CanonicalText target;               // as written
+    std::optional<CanonicalText> path;  // the target part; absent when external
+
+    bool isExternal() const { return !path.has_value(); }
+    friend bool operator==(const Relationship&, const Relationship&) = default;
+};
+
+class OPCPackage {
+public:
+    using Relationships = std::map<CanonicalText, Relationship>;
+
+    /// Opens the package. Throws SlideError: the archive's and the XML
+    /// parser's errors unchanged; corruptedPackage for bad content types or
+    /// not exactly one internal officeDocument relationship; missingPart for
+    /// "[Content_Types].xml", "_rels/.rels", the main part or a relationship
+    /// target; invalidRelationship; unknownFormat when the main part is no
+    /// presentation (templates and slide shows included). Or Platform::CancellationError.
+    explicit OPCPackage(SharedBytes data, const PackageLimits& limits = {});
+    explicit OPCPackage(std::span<const std::uint8_t> data, const PackageLimits& limits = {});
+    /// The same over an archive already opened with these limits.
+    OPCPackage(PackageArchive archive, const PackageLimits& limits);
+
+    const PackageArchive& archive() const noexcept { return archive_; }
+    /// Override entries: part path (percent-decoded, no leading "/") to content type.
+    const std::map<CanonicalText, std::string>& contentTypes() const noexcept { return contentTypes_; }
+    /// Default entries: lower-cased extension to content type.
+    const std::map<CanonicalText, std::string>& defaults() const noexcept { return defaults_; }
+    const std::string& mainPart() const noexcept { return mainPart_; }
+    PresentationFormat format() const noexcept { return format_; }
+    const PackageLimits& limits() const noexcept { return limits_; }
+
+    /// The Override for the path, else the Default for its lower-cased extension.
+    std::optional<std::string> type(std::string_view path) const;
+    /// One row per archive entry in directory order, folders left out.
+    std::vector<PackagePart> parts() const;
+    /// The relationships of a part keyed by Id; "" is the package itself, whose
+    /// relationships are required. Another part without relationships has none.
+    Relationships relationships(std::string_view source) const;
+
+    /// "_rels/.rels" for "", else the source's folder, "_rels", and its name + ".rels".
+    static std::string relationshipPart(std::string_view source);
+    /// The part path a target names, relative to the source part (or the package
+    /// root for a leading "/"), percent-decoded; a fragment is dropped. Throws
+    /// SlideError::invalidRelationship(source, ...) for a target with a scheme
+    /// or query, bad encoding, one that climbs above the root, or names no part.
+    static std::string resolve(std::string_view target, std::string_view source);
+    /// The part path percent-encoded for a relationship target or part name.
+    static std::string uri(std::string_view path);
+
+private:
+    void readContentTypes();
+    void findMainPart();
+
+    PackageArchive archive_;
+    std::map<CanonicalText, std::string> contentTypes_;
+    std::map<CanonicalText, std::string> defaults_;
+    std::string mainPart_;
+    PresentationFormat format_ = PresentationFormat::pptx;
+    PackageLimits limits_;
+};
+
+/// pptx, pptm or odp. A compound file (a legacy presentation, or any Office
+/// file protected by a password) fails with unsupportedContainer("OLE:
+/// 旧PPTまたは暗号化Office"); bytes that are no ZIP, or a ZIP that is neither
+/// ODP nor OPC, with unknownFormat; the archive's and OPCPackage's errors pass through.
+PresentationFormat detectPresentationFormat(SharedBytes bytes, const PackageLimits& limits = {});
+PresentationFormat detectPresentationFormat(std::span<const std::uint8_t> bytes, const PackageLimits& limits = {});
+
+}  // namespace SlideCore

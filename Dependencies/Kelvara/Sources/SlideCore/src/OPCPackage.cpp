@@ -1,0 +1,246 @@
+#include "SlideCore/OPCPackage.hpp"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include <Platform/Text.hpp>
+
+#include "PercentEncoding.hpp"
+#include "SlideCore/MarkupNode.hpp"
+#include "SlideCore/NS.hpp"
+#include "SlideCore/SlideError.hpp"
+
+namespace SlideCore {
+namespace {
+
+constexpr std::string_view contentTypesPart = "[Content_Types].xml";
+constexpr std::string_view presentationMain =
+    "application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml";
+constexpr std::string_view macroPresentationMain = "application/vnd.ms-powerpoint.presentation.macroEnabled.main+xml";
+constexpr std::string_view odpMimeType = "application/vnd.oasis.opendocument.presentation";
+constexpr std::array<std::uint8_t, 8> compoundFileSignature = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+
+std::vector<std::string_view> segments(std::string_view path) {
+    std::vector<std::string_view> result;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view segment = path.substr(0, slash);
+        if (!segment.empty()) result.push_back(segment);
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return result;
+}
+
+std::string joined(const std::vector<std::string_view>& parts) {
+    std::string result;
+    for (const std::string_view part : parts) {
+        if (!result.empty()) result += '/';
+        result += part;
+    }
+    return result;
+}
+
+// The text after the last "." of the last segment, lower-cased.
+std::string extensionOf(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string_view::npos ? std::string() : Platform::caseFold(name.substr(dot + 1));
+}
+
+// Standard OOXML and OPC relationship types become their last segment, so the
+// transitional and Strict forms of one relationship read the same.
+std::string shortenedType(std::string_view type) {
+    for (const std::string_view space : {NS::r, NS::strictR, NS::rels}) {
+        if (type.size() > space.size() && type.starts_with(space) && type[space.size()] == '/') {
+            const std::vector<std::string_view> parts = segments(type);
+            return parts.empty() ? std::string(type) : std::string(parts.back());
+        }
+    }
+    return std::string(type);
+}
+
+bool contains(std::string_view text, std::string_view characters) {
+    return text.find_first_of(characters) != std::string_view::npos;
+}
+
+MarkupNode::Pointer parsePart(const PackageArchive& archive, const std::string& path, const PackageLimits& limits) {
+    const Bytes bytes = archive.read(path);
+    return MarkupNode::parse(bytes, path, limits);
+}
+
+}  // namespace
+
+OPCPackage::OPCPackage(SharedBytes data, const PackageLimits& limits)
+    : OPCPackage(PackageArchive(std::move(data), limits), limits) {}
+
+OPCPackage::OPCPackage(std::span<const std::uint8_t> data, const PackageLimits& limits)
+    : OPCPackage(PackageArchive(data, limits), limits) {}
+
+OPCPackage::OPCPackage(PackageArchive archive, const PackageLimits& limits)
+    : archive_(std::move(archive)), limits_(limits) {
+    readContentTypes();
+    findMainPart();
+}
+
+void OPCPackage::readContentTypes() {
+    if (!archive_.entries().contains(contentTypesPart)) throw SlideError::missingPart(std::string(contentTypesPart));
+    const MarkupNode::Pointer root = parsePart(archive_, std::string(contentTypesPart), limits_);
+    if (root->name() != "Types" || root->namespaceURI() != NS::types) {
+        throw SlideError::corruptedPackage("invalid content types root");
+    }
+    for (const MarkupNode::Pointer& entry : root->children()) {
+        if (entry->namespaceURI() != NS::types) throw SlideError::corruptedPackage("invalid content type namespace");
+        const std::optional<std::string> contentType = entry->attr("ContentType");
+        const std::optional<std::string> partName = entry->attr("PartName");
+        const std::optional<std::string> extension = entry->attr("Extension");
+        if (entry->name() == "Override" && partName && partName->starts_with('/') && contentType) {
+            const std::string key = resolve(std::string_view(*partName).substr(1), "");
+            if (!contentTypes_.emplace(key, *contentType).second) {
+                throw SlideError::corruptedPackage("duplicate content type override");
+            }
+        } else if (entry->name() == "Default" && extension && contentType) {
+            if (!defaults_.emplace(Platform::caseFold(*extension), *contentType).second) {
+                throw SlideError::corruptedPackage("duplicate default content type");
+            }
+        } else {
+            throw SlideError::corruptedPackage("invalid content type entry");
+        }
+    }
+}
+
+void OPCPackage::findMainPart() {
+    std::vector<Relationship> documents;
+    for (const auto& [id, relationship] : relationships("")) {
+        if (relationship.type == "officeDocument") documents.push_back(relationship);
+    }
+    if (documents.size() != 1 || documents.front().isExternal()) {
+        throw SlideError::corruptedPackage("expected one internal officeDocument relationship");
+    }
+    mainPart_ = documents.front().path->str();
+    if (!archive_.entries().contains(mainPart_)) throw SlideError::missingPart(mainPart_);
+    const std::optional<std::string> contentType = type(mainPart_);
+    if (contentType == presentationMain) {
+        format_ = PresentationFormat::pptx;
+    } else if (contentType == macroPresentationMain) {
+        format_ = PresentationFormat::pptm;
+    } else {
+        throw SlideError::unknownFormat();
+    }
+}
+
+std::optional<std::string> OPCPackage::type(std::string_view path) const {
+    if (const auto found = contentTypes_.find(path); found != contentTypes_.end()) return found->second;
+    if (const auto found = defaults_.find(extensionOf(path)); found != defaults_.end()) return found->second;
+    return std::nullopt;
+}
+
+std::vector<PackagePart> OPCPackage::parts() const {
+    std::vector<PackagePart> result;
+    for (const std::string& path : archive_.paths()) {
+        if (path.ends_with('/')) continue;
+        const PackageArchive::Entry& entry = archive_.entries().at(path);
+        const std::optional<std::string> contentType = type(path);
+        result.push_back(PackagePart{path, contentType ? std::optional<CanonicalText>(*contentType) : std::nullopt,
+                                     entry.compressedSize, entry.expandedSize});
+    }
+    return result;
+}
+
+OPCPackage::Relationships OPCPackage::relationships(std::string_view source) const {
+    const std::string part = relationshipPart(source);
+    if (!archive_.entries().contains(part)) {
+        if (source.empty()) throw SlideError::missingPart(part);
+        return {};
+    }
+    const MarkupNode::Pointer root = parsePart(archive_, part, limits_);
+    if (root->name() != "Relationships" || root->namespaceURI() != NS::rels) {
+        throw SlideError::invalidRelationship(part, "invalid root");
+    }
+    Relationships result;
+    for (const MarkupNode::Pointer& element : root->children()) {
+        const std::optional<std::string> id = element->attr("Id");
+        const std::optional<std::string> type = element->attr("Type");
+        const std::optional<std::string> target = element->attr("Target");
+        if (element->name() != "Relationship" || element->namespaceURI() != NS::rels || !id || id->empty() || !type ||
+            !target || target->empty() || result.contains(*id)) {
+            throw SlideError::invalidRelationship(part, "malformed or duplicate relationship");
+        }
+        const std::optional<std::string> mode = element->attr("TargetMode");
+        if (mode && *mode != "Internal" && *mode != "External") {
+            throw SlideError::invalidRelationship(part, "invalid TargetMode");
+        }
+        std::optional<CanonicalText> path;
+        if (mode != "External") {
+            path = resolve(*target, source);
+            if (!archive_.entries().contains(*path)) throw SlideError::missingPart(path->str());
+        }
+        result.emplace(*id, Relationship{*id, shortenedType(*type), *target, std::move(path)});
+    }
+    return result;
+}
+
+std::string OPCPackage::relationshipPart(std::string_view source) {
+    if (source.empty()) return "_rels/.rels";
+    std::vector<std::string_view> parts = segments(source);
+    if (parts.empty()) return "_rels/.rels";
+    const std::string name = std::string(parts.back()) + ".rels";
+    parts.back() = "_rels";
+    parts.push_back(name);
+    return joined(parts);
+}
+
+std::string OPCPackage::resolve(std::string_view target, std::string_view source) {
+    const auto fail = [&](const char* detail) { return SlideError::invalidRelationship(std::string(source), detail); };
+    using namespace std::string_view_literals;
+    if (contains(target, "\\\0?:"sv)) throw fail("invalid internal URI");
+    const std::optional<std::string> decoded = PercentEncoding::decoded(target.substr(0, target.find('#')));
+    if (!decoded || contains(*decoded, "\\\0:?#"sv)) throw fail("invalid URI encoding");
+
+    std::vector<std::string_view> path;
+    if (!target.starts_with('/')) {
+        path = segments(source);
+        if (!path.empty()) path.pop_back();
+    }
+    for (const std::string_view segment : segments(*decoded)) {
+        if (segment == ".") continue;
+        if (segment == "..") {
+            if (path.empty()) throw fail("target escapes package");
+            path.pop_back();
+        } else {
+            path.push_back(segment);
+        }
+    }
+    if (path.empty()) throw fail("empty part URI");
+    return joined(path);
+}
+
+std::string OPCPackage::uri(std::string_view path) {
+    return PercentEncoding::encodedPath(path);
+}
+
+PresentationFormat detectPresentationFormat(SharedBytes bytes, const PackageLimits& limits) {
+    const Bytes& data = bytes ? *bytes : Bytes();
+    if (data.size() >= compoundFileSignature.size() &&
+        std::equal(compoundFileSignature.begin(), compoundFileSignature.end(), data.begin())) {
+        throw SlideError::unsupportedContainer("OLE: 旧PPTまたは暗号化Office");
+    }
+    if (data.size() < 2 || data[0] != 'P' || data[1] != 'K') throw SlideError::unknownFormat();
+    PackageArchive archive(std::move(bytes), limits);
+    if (archive.entries().contains("mimetype")) {
+        const Bytes mimeType = archive.read("mimetype");
+        if (std::string_view(reinterpret_cast<const char*>(mimeType.data()), mimeType.size()) == odpMimeType) {
+            return PresentationFormat::odp;
+        }
+    }
+    if (archive.entries().contains(contentTypesPart)) return OPCPackage(std::move(archive), limits).format();
+    throw SlideError::unknownFormat();
+}
+
+PresentationFormat detectPresentationFormat(std::span<const std::uint8_t> bytes, const PackageLimits& limits) {
+    return detectPresentationFormat(std::make_shared<const Bytes>(bytes.begin(), bytes.end()), limits);
+}
+
+}  // namespace SlideCore

@@ -1,0 +1,382 @@
+#include "SlideCore/PackageArchive.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <utility>
+
+#include <zlib.h>
+
+#include <Platform/Tasks.hpp>
+
+#include "LittleEndian.hpp"
+#include "PartNameRules.hpp"
+#include "SlideCore/Checksum.hpp"
+#include "SlideCore/SlideError.hpp"
+
+namespace SlideCore {
+namespace {
+
+using LittleEndian::u16;
+using LittleEndian::u32;
+using LittleEndian::u64;
+
+constexpr std::uint32_t endRecordSignature = 0x06054b50;
+constexpr std::uint32_t zip64LocatorSignature = 0x07064b50;
+constexpr std::uint32_t zip64EndRecordSignature = 0x06064b50;
+constexpr std::uint32_t directoryRecordSignature = 0x02014b50;
+constexpr std::uint32_t localHeaderSignature = 0x04034b50;
+constexpr std::uint32_t descriptorSignature = 0x08074b50;
+
+constexpr std::uint16_t marker16 = 0xFFFF;
+constexpr std::uint32_t marker32 = 0xFFFFFFFF;
+constexpr std::uint64_t topBit = std::uint64_t{1} << 63;
+constexpr std::int64_t endRecordSize = 22;
+constexpr std::int64_t largestComment = 65'535;
+constexpr std::int64_t directoryRecordSize = 46;
+constexpr std::int64_t localHeaderSize = 30;
+constexpr std::size_t inflateStep = 65'536;
+
+[[noreturn]] void corrupted(std::string what) {
+    throw SlideError::corruptedPackage(std::move(what));
+}
+
+// An 8-byte ZIP64 value as a signed offset or size.
+std::int64_t checked64(std::uint64_t value) {
+    if (value & topBit) corrupted("ZIP64 integer overflow");
+    return static_cast<std::int64_t>(value);
+}
+
+// Where the central directory lies and how many records it holds.
+struct DirectoryBounds {
+    std::int64_t count = 0;
+    std::int64_t offset = 0;
+    std::int64_t size = 0;
+    std::int64_t end = 0;  // where the directory must end: the (ZIP64) end record
+};
+
+// The sizes, offset and disk of one directory record, after the ZIP64 extra field.
+struct RecordValues {
+    std::int64_t compressedSize = 0;
+    std::int64_t expandedSize = 0;
+    std::int64_t localHeaderOffset = 0;
+    bool tookZip64Value = false;
+};
+
+// A local header with its payload and data descriptor, for the overlap test.
+struct Span {
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+};
+
+// The steps of opening, over one buffer. Every offset is checked against the
+// buffer before it is read; sums are formed only once they cannot overflow.
+class DirectoryReader {
+public:
+    DirectoryReader(std::span<const std::uint8_t> bytes, const PackageLimits& limits)
+        : bytes_(bytes), length_(static_cast<std::int64_t>(bytes.size())), limits_(limits) {}
+
+    void readInto(std::map<CanonicalText, PackageArchive::Entry>& entries, std::vector<std::string>& paths) {
+        const DirectoryBounds bounds = directoryBounds(findEndRecord());
+        std::vector<Span> spans;
+        std::int64_t cursor = bounds.offset;
+        for (std::int64_t index = 0; index < bounds.count; ++index) {
+            Platform::checkCancellation();
+            cursor = readRecord(cursor, bounds, entries, paths, spans);
+        }
+        if (cursor != bounds.end) corrupted("ZIP directory count mismatch");
+        checkOverlaps(spans);
+    }
+
+private:
+    bool fits(std::int64_t offset, std::int64_t size) const {
+        return offset >= 0 && offset <= length_ && size >= 0 && size <= length_ - offset;
+    }
+    std::uint16_t at16(std::int64_t offset) const { return u16(bytes_, static_cast<std::size_t>(offset)); }
+    std::uint32_t at32(std::int64_t offset) const { return u32(bytes_, static_cast<std::size_t>(offset)); }
+    std::uint64_t at64(std::int64_t offset) const { return u64(bytes_, static_cast<std::size_t>(offset)); }
+
+    // The end record nearest the end whose comment reaches exactly the end of the data.
+    std::int64_t findEndRecord() const {
+        if (length_ < endRecordSize) corrupted("missing ZIP end record");
+        const std::int64_t lowest = std::max<std::int64_t>(0, length_ - endRecordSize - largestComment);
+        for (std::int64_t position = length_ - endRecordSize; position >= lowest; --position) {
+            if (at32(position) == endRecordSignature && endRecordSize + at16(position + 20) == length_ - position) {
+                return position;
+            }
+        }
+        corrupted("missing ZIP end record");
+    }
+
+    DirectoryBounds directoryBounds(std::int64_t end) const {
+        if (at16(end + 4) != 0 || at16(end + 6) != 0 || at16(end + 8) != at16(end + 10)) {
+            corrupted("split ZIP is unsupported");
+        }
+        DirectoryBounds bounds;
+        if (end >= 20 && at32(end - 20) == zip64LocatorSignature) {
+            bounds = zip64Bounds(end - 20);
+        } else {
+            if (at16(end + 10) == marker16 || at32(end + 12) == marker32 || at32(end + 16) == marker32) {
+                corrupted("ZIP64 markers without record");
+            }
+            bounds = DirectoryBounds{at16(end + 10), at32(end + 16), at32(end + 12), end};
+        }
+        if (bounds.count > limits_.maxEntries) throw SlideError::limitExceeded("ZIP entry count");
+        if (!fits(bounds.offset, bounds.size) || bounds.offset + bounds.size != bounds.end) {
+            corrupted("invalid ZIP directory bounds");
+        }
+        return bounds;
+    }
+
+    DirectoryBounds zip64Bounds(std::int64_t locator) const {
+        if (at32(locator + 4) != 0 || at32(locator + 16) != 1) corrupted("split ZIP64");
+        const std::int64_t record = checked64(at64(locator + 8));
+        if (!fits(record, 56) || at32(record) != zip64EndRecordSignature) corrupted("invalid ZIP64 end record");
+        const std::int64_t size = checked64(at64(record + 4));
+        if (size < 44 || !fits(record + 12, size) || record + 12 + size != locator) corrupted("invalid ZIP64 layout");
+        if (at32(record + 16) != 0 || at32(record + 20) != 0 || at64(record + 24) != at64(record + 32)) {
+            corrupted("invalid ZIP64 layout");
+        }
+        return DirectoryBounds{checked64(at64(record + 32)), checked64(at64(record + 48)), checked64(at64(record + 40)),
+                               record};
+    }
+
+    // Reads the directory record at `cursor`; returns where the next one starts.
+    std::int64_t readRecord(std::int64_t cursor, const DirectoryBounds& bounds,
+                            std::map<CanonicalText, PackageArchive::Entry>& entries, std::vector<std::string>& paths,
+                            std::vector<Span>& spans) {
+        if (!fits(cursor, directoryRecordSize) || cursor + directoryRecordSize > bounds.end ||
+            at32(cursor) != directoryRecordSignature) {
+            corrupted("invalid ZIP directory entry");
+        }
+        const std::uint16_t flags = at16(cursor + 8);
+        const std::uint16_t method = at16(cursor + 10);
+        if (flags & 0x41) throw SlideError::unsupportedContainer("encrypted ZIP");
+        if (method != 0 && method != 8) throw SlideError::unsupportedContainer("ZIP method " + std::to_string(method));
+
+        const std::int64_t nameLength = at16(cursor + 28);
+        const std::int64_t extraLength = at16(cursor + 30);
+        const std::int64_t recordLength = directoryRecordSize + nameLength + extraLength + at16(cursor + 32);
+        if (!fits(cursor, recordLength) || cursor + recordLength > bounds.end)
+            corrupted("ZIP directory entry overflow");
+
+        std::string name(reinterpret_cast<const char*>(bytes_.data() + cursor + directoryRecordSize),
+                         static_cast<std::size_t>(nameLength));
+        if (!PartNameRules::isReadable(name)) corrupted("unsafe ZIP part name");
+        if (entries.contains(CanonicalText(name))) corrupted("duplicate ZIP part " + name);
+
+        const RecordValues values = recordValues(cursor, cursor + directoryRecordSize + nameLength, extraLength);
+        countExpandedBytes(values.expandedSize);
+
+        PackageArchive::Entry entry{name, values.compressedSize, values.expandedSize, method, at32(cursor + 16), 0, 0};
+        const Span span = checkLocalEntry(entry, flags, values, cursor + directoryRecordSize, bounds.offset);
+        spans.push_back(span);
+        paths.push_back(name);
+        entries.emplace(CanonicalText(std::move(name)), std::move(entry));
+        return cursor + recordLength;
+    }
+
+    RecordValues recordValues(std::int64_t record, std::int64_t extra, std::int64_t extraLength) const {
+        const std::uint32_t expanded = at32(record + 24);
+        const std::uint32_t compressed = at32(record + 20);
+        const std::uint32_t offset = at32(record + 42);
+        const std::uint16_t disk = at16(record + 34);
+        RecordValues values{compressed, expanded, offset, false};
+        if (expanded != marker32 && compressed != marker32 && offset != marker32) {
+            if (disk == 0) return values;
+            if (disk != marker16) corrupted("split ZIP entry");
+        }
+        const auto [field, fieldLength] = zip64Field(extra, extraLength);
+        std::int64_t used = 0;
+        const auto next64 = [&, field = field, fieldLength = fieldLength] {
+            if (fieldLength - used < 8) corrupted("short ZIP64 extra field");
+            const std::int64_t value = checked64(at64(field + used));
+            used += 8;
+            return value;
+        };
+        if (expanded == marker32) values.expandedSize = next64();
+        if (compressed == marker32) values.compressedSize = next64();
+        if (offset == marker32) values.localHeaderOffset = next64();
+        std::uint32_t entryDisk = disk;
+        if (disk == marker16) {
+            if (fieldLength - used < 4) corrupted("short ZIP64 disk field");
+            entryDisk = at32(field + used);
+        }
+        if (entryDisk != 0) corrupted("split ZIP entry");
+        // zlib counts in 32 bits; the guard byte of read() needs one more.
+        if (values.compressedSize > 0xFFFFFFFF || values.expandedSize > 0xFFFFFFFE) {
+            throw SlideError::unsupportedContainer("ZIP part exceeds the zlib buffer size");
+        }
+        values.tookZip64Value = true;
+        return values;
+    }
+
+    // (offset, length) of the data of the first extra sub-field with id 1.
+    std::pair<std::int64_t, std::int64_t> zip64Field(std::int64_t extra, std::int64_t extraLength) const {
+        std::int64_t cursor = extra;
+        const std::int64_t end = extra + extraLength;
+        for (;;) {
+            if (end - cursor < 4) corrupted("missing ZIP64 extra field");
+            const std::uint16_t id = at16(cursor);
+            const std::int64_t size = at16(cursor + 2);
+            if (size > end - cursor - 4) corrupted("invalid ZIP extra field");
+            if (id == 1) return {cursor + 4, size};
+            cursor += 4 + size;
+        }
+    }
+
+    void countExpandedBytes(std::int64_t expandedSize) {
+        if (expandedSize > limits_.maxPartBytes || expandedSize > limits_.maxExpandedBytes - expandedTotal_) {
+            throw SlideError::limitExceeded("ZIP expanded bytes");
+        }
+        expandedTotal_ += expandedSize;
+    }
+
+    // Checks the local header, payload and data descriptor against the directory
+    // record; fills the entry's payload range and returns the span they cover.
+    Span checkLocalEntry(PackageArchive::Entry& entry, std::uint16_t flags, const RecordValues& values,
+                         std::int64_t directoryName, std::int64_t directoryOffset) const {
+        const std::int64_t local = values.localHeaderOffset;
+        if (!fits(local, localHeaderSize) || local + localHeaderSize > directoryOffset ||
+            at32(local) != localHeaderSignature || at16(local + 6) != flags || at16(local + 8) != entry.method) {
+            corrupted("invalid local ZIP header");
+        }
+        const std::int64_t nameLength = at16(local + 26);
+        const std::int64_t headerLength = localHeaderSize + nameLength + at16(local + 28);
+        if (!fits(local, headerLength) || nameLength != static_cast<std::int64_t>(entry.path.size()) ||
+            !std::equal(bytes_.begin() + local + localHeaderSize, bytes_.begin() + local + localHeaderSize + nameLength,
+                        bytes_.begin() + directoryName)) {
+            corrupted("local ZIP name mismatch");
+        }
+        const std::uint32_t localCompressed = at32(local + 18);
+        const std::uint32_t localExpanded = at32(local + 22);
+        const bool hasDescriptor = flags & 0x08;
+        if (!hasDescriptor && (at32(local + 14) != entry.crc ||
+                               (localCompressed != marker32 && localCompressed != entry.compressedSize) ||
+                               (localExpanded != marker32 && localExpanded != entry.expandedSize))) {
+            corrupted("local ZIP size or CRC mismatch");
+        }
+        entry.payloadStart = local + headerLength;
+        if (!fits(entry.payloadStart, entry.compressedSize) ||
+            entry.compressedSize > directoryOffset - entry.payloadStart) {
+            corrupted("ZIP entry overlaps directory");
+        }
+        entry.payloadEnd = entry.payloadStart + entry.compressedSize;
+        if (entry.method == 0 && entry.compressedSize != entry.expandedSize) corrupted("stored ZIP size mismatch");
+        if (!hasDescriptor) return Span{local, entry.payloadEnd};
+        const bool wide = values.tookZip64Value || localCompressed == marker32 || localExpanded == marker32;
+        return Span{local, checkDescriptor(entry, wide, directoryOffset)};
+    }
+
+    // Returns where the descriptor ends.
+    std::int64_t checkDescriptor(const PackageArchive::Entry& entry, bool wide, std::int64_t directoryOffset) const {
+        std::int64_t descriptor = entry.payloadEnd;
+        if (fits(descriptor, 4) && at32(descriptor) == descriptorSignature) descriptor += 4;
+        const std::int64_t size = wide ? 20 : 12;
+        if (!fits(descriptor, size) || descriptor + size > directoryOffset || at32(descriptor) != entry.crc) {
+            corrupted("invalid ZIP data descriptor");
+        }
+        if (wide) {
+            if (at64(descriptor + 4) != static_cast<std::uint64_t>(entry.compressedSize) ||
+                at64(descriptor + 12) != static_cast<std::uint64_t>(entry.expandedSize)) {
+                corrupted("ZIP64 descriptor mismatch");
+            }
+        } else if (at32(descriptor + 4) != entry.compressedSize || at32(descriptor + 8) != entry.expandedSize) {
+            corrupted("ZIP descriptor mismatch");
+        }
+        return descriptor + size;
+    }
+
+    static void checkOverlaps(std::vector<Span>& spans) {
+        std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
+        for (std::size_t i = 1; i < spans.size(); ++i) {
+            if (spans[i].start < spans[i - 1].end) corrupted("overlapping ZIP entries");
+        }
+    }
+
+    std::span<const std::uint8_t> bytes_;
+    std::int64_t length_;
+    PackageLimits limits_;
+    std::int64_t expandedTotal_ = 0;
+};
+
+SharedBytes orEmpty(SharedBytes data) {
+    return data ? std::move(data) : std::make_shared<const Bytes>();
+}
+
+// Raw inflate into a buffer of the declared size plus a guard byte, 64 KiB of
+// output at a time, so an entry that lies about its size is caught without growth.
+Bytes inflateEntry(std::span<const std::uint8_t> payload, const PackageArchive::Entry& entry) {
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) corrupted("inflate initialization");
+    struct Release {
+        z_stream* stream;
+        ~Release() { inflateEnd(stream); }
+    } release{&stream};
+
+    Bytes output(static_cast<std::size_t>(entry.expandedSize) + 1);
+    stream.next_in = const_cast<Bytef*>(payload.data());
+    stream.avail_in = static_cast<uInt>(payload.size());
+    for (;;) {
+        Platform::checkCancellation();
+        const std::size_t produced = stream.total_out;
+        if (produced == output.size()) corrupted("deflate length mismatch in " + entry.path);
+        const std::size_t consumedBefore = stream.total_in;
+        stream.next_out = output.data() + produced;
+        stream.avail_out = static_cast<uInt>(std::min(inflateStep, output.size() - produced));
+        const int status = inflate(&stream, Z_NO_FLUSH);
+        if (status == Z_STREAM_END) break;
+        if (status != Z_OK || (stream.total_in == consumedBefore && stream.total_out == produced)) {
+            corrupted("invalid deflate stream in " + entry.path);
+        }
+    }
+    if (static_cast<std::int64_t>(stream.total_out) != entry.expandedSize ||
+        static_cast<std::int64_t>(stream.total_in) != entry.compressedSize) {
+        corrupted("deflate length mismatch in " + entry.path);
+    }
+    output.pop_back();
+    return output;
+}
+
+}  // namespace
+
+PackageArchive::PackageArchive(SharedBytes data, const PackageLimits& limits) : data_(orEmpty(std::move(data))) {
+    Platform::checkCancellation();
+    if (limits.maxEntries < 1 || limits.maxExpandedBytes < 0 || limits.maxPartBytes < 0) {
+        throw SlideError::limitExceeded("limits must be nonnegative");
+    }
+    auto index = std::make_shared<Index>();
+    DirectoryReader(*data_, limits).readInto(index->entries, index->paths);
+    index_ = std::move(index);
+}
+
+PackageArchive::PackageArchive(std::span<const std::uint8_t> data, const PackageLimits& limits)
+    : PackageArchive(std::make_shared<const Bytes>(data.begin(), data.end()), limits) {}
+
+const PackageArchive::Entry& PackageArchive::entry(std::string_view path) const {
+    const auto found = index_->entries.find(CanonicalText(path));
+    if (found == index_->entries.end()) throw SlideError::missingPart(std::string(path));
+    return found->second;
+}
+
+std::span<const std::uint8_t> PackageArchive::payload(const Entry& entry) const {
+    return std::span<const std::uint8_t>(*data_).subspan(static_cast<std::size_t>(entry.payloadStart),
+                                                         static_cast<std::size_t>(entry.compressedSize));
+}
+
+Bytes PackageArchive::read(std::string_view path) const {
+    Platform::checkCancellation();
+    const Entry& found = entry(path);
+    Bytes content =
+        found.method == 0 ? Bytes(payload(found).begin(), payload(found).end()) : inflateEntry(payload(found), found);
+    if (Checksum::crc(content) != found.crc) corrupted("CRC mismatch in " + found.path);
+    return content;
+}
+
+Bytes PackageArchive::compressedBytes(std::string_view path) const {
+    Platform::checkCancellation();
+    const std::span<const std::uint8_t> stored = payload(entry(path));
+    return Bytes(stored.begin(), stored.end());
+}
+
+}  // namespace SlideCore

@@ -1,0 +1,132 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <Platform/Tasks.hpp>
+#include <SlideCore/MarkupNode.hpp>
+#include <SlideCore/NS.hpp>
+
+#include "SlideErrorMatching.hpp"
+#include "XMLFixtures.hpp"
+#include "ZipFixture.hpp"
+
+namespace SlideCore {
+namespace {
+
+using namespace Testing;
+
+const std::string slideHead = R"(<p:sld xmlns:a=")" + std::string(NS::a) + R"(" xmlns:p=")" + std::string(NS::p) +
+                              R"(" xmlns:r=")" + std::string(NS::r) + R"(">)";
+
+TEST(MarkupParser, ResolvesNamesAttributesAndScopes) {
+    const auto root = parsed(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)" + slideHead +
+                             R"(<p:cSld name="T"><a:blip r:embed="rId2" xml:lang="ja-JP"/></p:cSld></p:sld>)");
+    EXPECT_EQ(root->name(), "sld");
+    EXPECT_EQ(root->namespaceURI(), NS::p);
+    EXPECT_EQ(root->qualifiedName, "p:sld");
+    EXPECT_TRUE(root->isP());
+    const auto blip = root->descendants("blip").at(0);
+    EXPECT_TRUE(blip->isA());
+    EXPECT_EQ(blip->attr(std::string(NS::r) + "|embed"), "rId2");
+    EXPECT_EQ(blip->attributeNames.at(std::string(NS::r) + "|embed"), "r:embed");
+    EXPECT_EQ(blip->attr(std::string(NS::xml) + "|lang"), "ja-JP") << "the xml prefix needs no declaration";
+    EXPECT_EQ(blip->rel("embed"), "rId2");
+    EXPECT_EQ(root->child("cSld")->attr("name"), "T");
+    EXPECT_EQ(blip->namespaces().at("r"), NS::r);
+    EXPECT_EQ(blip->namespaces().at("xml"), NS::xml);
+}
+
+TEST(MarkupParser, TextBetweenMarkupIsOneItemAndCDATAIsText) {
+    const auto root = parsed("<r>one &amp; <![CDATA[<two>]]> three<!-- c --> four<b/>tail</r>");
+    ASSERT_EQ(root->content.size(), 3u);
+    EXPECT_EQ(std::get<std::string>(root->content[0]), "one & <two> three four");
+    EXPECT_EQ(root->text(), "one & <two> three fourtail");
+    EXPECT_EQ(root->xml(), "<r>one &amp; &lt;two&gt; three four<b></b>tail</r>");
+}
+
+TEST(MarkupParser, DeclarationsAreRefusedInEveryEncoding) {
+    const std::string laughs = R"(<?xml version="1.0"?><!DOCTYPE lolz [<!ENTITY lol "lol">)"
+                               R"(<!ENTITY lol2 "&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;">]><lolz>&lol2;</lolz>)";
+    const std::string external = R"(<!DOCTYPE r [<!ENTITY x SYSTEM "file:///etc/passwd">]><r>&x;</r>)";
+    struct Case {
+        std::string what;
+        Bytes bytes;
+    };
+    const std::vector<Case> cases = {
+        {"billion laughs, UTF-8", bytesOf(laughs)},
+        {"external entity, UTF-8", bytesOf(external)},
+        {"billion laughs, UTF-16BE", widened(laughs, 2, true)},
+        {"external entity, UTF-16BE", widened(external, 2, true)},
+        {"external entity, UTF-16LE", widened(external, 2, false)},
+        {"entity only, UTF-32BE", widened("<r><!ENTITY x 'y'></r>", 4, true)},
+        {"entity only, UTF-32LE", widened("<r><!ENTITY x 'y'></r>", 4, false)},
+        {"DOCTYPE inside a comment", bytesOf("<r><!-- <!DOCTYPE r> --></r>")},
+        {"ENTITY inside CDATA", bytesOf("<r><![CDATA[<!ENTITY]]></r>")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(slideErrorOf([&] { MarkupNode::parse(c.bytes, "ppt/slides/slide1.xml", {}); }),
+                  SlideError::invalidXML("ppt/slides/slide1.xml", "DTD / ENTITYは禁止です"));
+    }
+    const Bytes utf16 = widened(R"(<?xml version="1.0" encoding="UTF-16"?><r a="1">t</r>)", 2, true);
+    EXPECT_EQ(MarkupNode::parse(utf16, "x", {})->xml(), R"(<r a="1">t</r>)") << "UTF-16 itself is fine";
+}
+
+TEST(MarkupParser, DepthAndNodeLimitsAreExact) {
+    const auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += "<e>";
+        for (int i = 0; i < depth; ++i) text += "</e>";
+        return text;
+    };
+    const auto errorOf = [](const std::string& text, const PackageLimits& limits) {
+        return slideErrorOf([&] { parsed(text, limits); });
+    };
+    const SlideError tooMany = SlideError::limitExceeded("XML深さ/要素数: test.xml");
+    const PackageLimits defaults;
+    EXPECT_EQ(errorOf(nested(128), defaults), std::nullopt);
+    EXPECT_EQ(errorOf(nested(129), defaults), tooMany);
+
+    PackageLimits limits;
+    limits.maxXMLDepth = 2;
+    EXPECT_EQ(errorOf("<r><c/></r>", limits), std::nullopt);
+    EXPECT_EQ(errorOf("<r><c><g/></c></r>", limits), tooMany);
+    limits = PackageLimits{};
+    limits.maxXMLNodes = 3;
+    EXPECT_EQ(errorOf("<r><a/><b/></r>", limits), std::nullopt);
+    EXPECT_EQ(errorOf("<r><a/><b/><c/></r>", limits), tooMany);
+    limits.maxXMLNodes = 0;
+    EXPECT_EQ(errorOf("<r/>", limits), SlideError::limitExceeded("XML limits"));
+    limits = PackageLimits{};
+    limits.maxXMLDepth = 0;
+    EXPECT_EQ(errorOf("<r/>", limits), SlideError::limitExceeded("XML limits"));
+}
+
+TEST(MarkupParser, MalformedDocumentsFailWithTheirDetail) {
+    const auto detailOf = [](const std::string& text) -> std::string {
+        const auto error = slideErrorOf([&] { parsed(text); });
+        if (!error) return "(parsed)";
+        EXPECT_EQ(error->kind(), SlideError::Kind::invalidXML);
+        EXPECT_EQ(error->part(), "test.xml");
+        return error->detail();
+    };
+    EXPECT_EQ(detailOf(R"(<r u:k="v"/>)"), "未宣言の接頭辞");
+    EXPECT_EQ(detailOf(R"(<r><?pi data?></r>)"), "processing instructionは未対応です");
+    EXPECT_EQ(detailOf(R"(<?pi before?><r/>)"), "processing instructionは未対応です");
+    EXPECT_TRUE(detailOf("<r><a></r>").starts_with("mismatched tag")) << detailOf("<r><a></r>");
+    EXPECT_TRUE(detailOf("<r/><s/>").starts_with("junk after document element"));
+    EXPECT_TRUE(detailOf("").starts_with("no element found"));
+    EXPECT_TRUE(detailOf("<r>").starts_with("no element found"));
+    EXPECT_EQ(detailOf(R"(<?xml version="1.0"?><r/>)"), "(parsed)") << "the XML declaration is no instruction";
+}
+
+TEST(MarkupParser, CancellationStopsParsing) {
+    Platform::CancellationToken token;
+    token.cancel();
+    const Platform::CancellationScope scope(token);
+    EXPECT_THROW(parsed("<r/>"), Platform::CancellationError);
+}
+
+}  // namespace
+}  // namespace SlideCore

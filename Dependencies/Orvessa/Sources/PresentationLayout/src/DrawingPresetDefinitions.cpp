@@ -1,0 +1,182 @@
+#include <Orvessa/PresentationLayout/DrawingPresetDefinitions.hpp>
+
+#include <algorithm>
+#include <array>
+#include <system_error>
+#include <utility>
+
+#include <Orvessa/PresentationModel/LayoutJSON.hpp>
+#include <Platform/Files.hpp>
+
+#include "GuideEvaluation.hpp"
+#include "PresetDefinitionsCoding.hpp"
+#include "ResourceBundle.hpp"
+
+namespace Orvessa::PresentationLayout {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view loadFailurePrefix = "標準図形の定義を読み込めません。";
+constexpr std::int64_t maxOperations = 50'000;
+
+GeometryProjectionError loadFailure(std::string_view reason) {
+    return GeometryProjectionError(std::string(loadFailurePrefix) + std::string(reason));
+}
+
+GeometryPoint point(const std::vector<std::string>& command, std::size_t first) {
+    return GeometryPoint{command[first], command[first + 1]};
+}
+
+struct CommandForm {
+    std::string_view name;
+    std::size_t elements;  // the name included
+    PathCommand (*make)(const std::vector<std::string>& command);
+};
+
+// The DrawingML path commands a definition may hold, and what each becomes.
+const std::array<CommandForm, 6> commandForms{{
+    {"moveTo", 3, [](const auto& c) { return PathCommand(PathCommand::Move{point(c, 1)}); }},
+    {"lnTo", 3, [](const auto& c) { return PathCommand(PathCommand::Line{point(c, 1)}); }},
+    {"quadBezTo", 5,
+     [](const auto& c) {
+         return PathCommand(PathCommand::Quadratic{point(c, 1), point(c, 3)});
+     }},
+    {"cubicBezTo", 7,
+     [](const auto& c) {
+         return PathCommand(PathCommand::Cubic{point(c, 1), point(c, 3), point(c, 5)});
+     }},
+    {"arcTo", 5,
+     [](const auto& c) {
+         return PathCommand(PathCommand::Arc{c[1], c[2], c[3], c[4]});
+     }},
+    {"close", 1, [](const auto&) { return PathCommand(PathCommand::Close{}); }},
+}};
+
+// Guide formulas of the standard's definitions that carry one surplus trailing
+// operand, which the operator's operand count would refuse.
+const std::array<std::pair<std::string_view, std::string_view>, 4> correctedGuideFormulas{{
+    {"+- xH 0 dxB 0", "+- xH 0 dxB"},
+    {"+- yH 0 dyB 0", "+- yH 0 dyB"},
+    {"+- xI 0 dxJ 0", "+- xI 0 dxJ"},
+    {"+- yI 0 dyJ 0", "+- yI 0 dyJ"},
+}};
+
+std::vector<GeometryGuide> declarations(const std::vector<std::vector<std::string>>& list, bool standardGuides) {
+    std::vector<GeometryGuide> guides;
+    guides.reserve(list.size());
+    for (const auto& declaration : list) {
+        if (declaration.size() != 2) throw GeometryProjectionError("標準図形のguide宣言が不正です。");
+        GeometryGuide guide{declaration[0], declaration[1]};
+        if (standardGuides) {
+            for (const auto& [written, corrected] : correctedGuideFormulas) {
+                if (guide.formula == written) guide.formula = corrected;
+            }
+        }
+        guides.push_back(std::move(guide));
+    }
+    return guides;
+}
+
+}  // namespace
+
+GeometryPath DrawingPresetDefinitions::Definition::Path::geometry() const {
+    GeometryPath path{.width = width, .height = height, .fillMode = fillMode, .stroke = stroke};
+    path.commands.reserve(commands.size());
+    for (const auto& command : commands) {
+        if (command.empty()) throw GeometryProjectionError("標準図形の操作が空です。");
+        const auto form = std::find_if(commandForms.begin(), commandForms.end(),
+                                       [&](const CommandForm& f) { return f.name == command.front(); });
+        if (form == commandForms.end() || form->elements != command.size()) {
+            throw GeometryProjectionError("標準図形の操作・座標数が不正です。");
+        }
+        path.commands.push_back(form->make(command));
+    }
+    return path;
+}
+
+CustomGeometry DrawingPresetDefinitions::Definition::geometry() const {
+    CustomGeometry result;
+    result.paths.reserve(paths.size());
+    for (const Path& path : paths) result.paths.push_back(path.geometry());
+    result.guides = declarations(guides, true);
+    result.adjustments = declarations(adjustments, false);
+    return result;
+}
+
+bool DrawingPresetDefinitions::Definition::hasShadedPaths() const {
+    static constexpr std::array<std::string_view, 4> shadedModes{"darken", "darkenLess", "lighten", "lightenLess"};
+    return std::any_of(paths.begin(), paths.end(), [](const Path& path) {
+        return path.fillMode && std::find(shadedModes.begin(), shadedModes.end(), *path.fillMode) != shadedModes.end();
+    });
+}
+
+DrawingGuideValues DrawingPresetDefinitions::Definition::values(PresentationModel::LayoutSize size,
+                                                                const std::vector<GeometryGuide>& overrides) const {
+    DrawingGuideValues table(size, maxOperations);
+    const std::vector<GeometryGuide> declaredAdjustments = declarations(adjustments, false);
+    declareAdjustments(table, declaredAdjustments);
+    applyOverrides(table, declaredAdjustments, overrides, "図形の調整値 ");
+    declareGuides(table, declarations(guides, true), true);
+    return table;
+}
+
+DrawingPresetDefinitions::DrawingPresetDefinitions(GeometryProjectionError failure) : failure_(std::move(failure)) {}
+
+DrawingPresetDefinitions::DrawingPresetDefinitions(Shapes shapes)
+    : shapes_(std::make_shared<const Shapes>(std::move(shapes))) {}
+
+DrawingPresetDefinitions DrawingPresetDefinitions::decode(std::string_view text) {
+    PresetDefinitionsFile file;
+    try {
+        file = PresetDefinitionsFile::decode(text);
+    } catch (const PresentationModel::JSONDecodingError& error) {
+        return DrawingPresetDefinitions(loadFailure(error.what()));
+    }
+    // The edition is checked before the count, so a file of another edition
+    // is reported as such whatever it holds.
+    if (file.sourceSHA256 != expectedSourceSHA256 || file.shapes.size() != expectedPresetCount) {
+        return DrawingPresetDefinitions(loadFailure("標準図形の定義データの版・件数が不正です。"));
+    }
+    return DrawingPresetDefinitions(std::move(file.shapes));
+}
+
+DrawingPresetDefinitions DrawingPresetDefinitions::load(const fs::path& file) {
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = Platform::readFile(file, maxFileBytes);
+    } catch (const std::system_error& error) {
+        return DrawingPresetDefinitions(loadFailure(error.what()));
+    }
+    return decode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+DrawingPresetDefinitions DrawingPresetDefinitions::missing() {
+    return DrawingPresetDefinitions(loadFailure("標準図形の定義データが見つかりません。"));
+}
+
+const DrawingPresetDefinitions& DrawingPresetDefinitions::shared() {
+    static const DrawingPresetDefinitions definitions = [] {
+        const auto& bundle = presentationLayoutBundle();
+        if (!bundle) return missing();
+        const fs::path file = *bundle / resourceFileName;
+        std::error_code error;
+        if (!fs::is_regular_file(file, error)) return missing();
+        return load(file);
+    }();
+    return definitions;
+}
+
+const DrawingPresetDefinitions::Shapes& DrawingPresetDefinitions::shapes() const {
+    if (failure_) throw *failure_;
+    return *shapes_;
+}
+
+const DrawingPresetDefinitions::Definition* DrawingPresetDefinitions::find(std::string_view preset) const {
+    const Shapes& all = shapes();
+    const auto found = all.find(preset);
+    return found == all.end() ? nullptr : &found->second;
+}
+
+}  // namespace Orvessa::PresentationLayout

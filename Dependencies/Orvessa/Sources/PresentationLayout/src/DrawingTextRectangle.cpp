@@ -1,0 +1,65 @@
+#include <Orvessa/PresentationLayout/DrawingTextRectangle.hpp>
+
+#include <cmath>
+#include <string>
+
+#include <Orvessa/PresentationLayout/DrawingGuideValues.hpp>
+#include <Orvessa/PresentationLayout/GeometryProjectionError.hpp>
+
+#include "CustomGeometryXML.hpp"
+#include "GeometryUnits.hpp"
+#include "GuideEvaluation.hpp"
+
+namespace Orvessa::PresentationLayout::DrawingTextRectangle {
+
+namespace {
+
+using PresentationModel::LayoutSize;
+
+constexpr std::int64_t maxOperations = 50'000;
+
+/// The rectangle of four operands [l, t, r, b] (guide names or numbers, EMU) in points.
+Rect resolved(const std::vector<std::string>& edges, DrawingGuideValues& values) {
+    if (edges.size() != 4) throw GeometryProjectionError("図形の文字領域の座標数が不正です。");
+    std::array<double, 4> points{};
+    for (std::size_t i = 0; i < 4; ++i) points[i] = values.operand(edges[i]) / DrawingGuideValues::emuPerPoint;
+    const auto [l, t, r, b] = points;
+    const bool bounded = std::all_of(points.begin(), points.end(), [](double value) {
+        return std::isfinite(value) && std::fabs(value) <= maxPointMagnitude;
+    });
+    if (!bounded || l > r || t > b) throw GeometryProjectionError("図形の文字領域が不正です。");
+    return Rect{l, t, r - l, b - t};
+}
+
+}  // namespace
+
+std::optional<Rect> preset(std::string_view preset, LayoutSize size, const std::vector<GeometryGuide>& adjustments,
+                           const DrawingPresetDefinitions& definitions) {
+    if (preset == "upArrow") {
+        // The up arrow is drawn as the down arrow turned upside down.
+        std::optional<Rect> rect = DrawingTextRectangle::preset("downArrow", size, adjustments, definitions);
+        if (rect) rect->y = size.height - rect->y - rect->height;
+        return rect;
+    }
+    const DrawingPresetDefinitions::Definition* definition = definitions.find(preset);
+    if (!definition || !definition->rect) return std::nullopt;
+    DrawingGuideValues values = definition->values(size, adjustments);
+    return resolved(*definition->rect, values);
+}
+
+std::optional<Rect> custom(const CustomGeometry& geometry, LayoutSize size) {
+    if (geometry.rawXML.empty()) return std::nullopt;
+    const std::optional<CustomGeometryRect> rect = customGeometryRect(geometry.rawXML);
+    if (!rect) return std::nullopt;
+    DrawingGuideValues values(size, maxOperations);
+    declareAdjustments(values, geometry.adjustments);
+    declareGuides(values, geometry.guides, false);
+    std::vector<std::string> edges;
+    for (const auto& edge : rect->edges) {
+        if (!edge) throw GeometryProjectionError("自由曲線の文字領域の属性が不足しています。");
+        edges.push_back(*edge);
+    }
+    return resolved(edges, values);
+}
+
+}  // namespace Orvessa::PresentationLayout::DrawingTextRectangle

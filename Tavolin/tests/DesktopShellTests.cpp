@@ -1,0 +1,201 @@
+// The window as a Linux desktop user meets it, offscreen: pages that scroll, an
+// open that shows it is running and can be given up, File > Quit and Help >
+// About, icons without an icon theme, and where settings and panels live.
+#include <TavolinWidgets/MainWindow.hpp>
+#include <TavolinWidgets/SymbolIcon.hpp>
+
+#include "MenuTesting.hpp"
+#include "TestEnvironment.hpp"
+
+#include <PresentationTestSupport/PresentationBuilder.hpp>
+#include <Tavolin/AboutTavolin.hpp>
+#include <Tavolin/AppCommands.hpp>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QSettings>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <set>
+
+namespace {
+
+using namespace Tavolin;
+using TavolinTesting::menuAction;
+using TavolinTesting::waitUntil;
+using TavolinWidgets::MainWindow;
+
+using DesktopShell = TavolinTesting::TemporaryFolderTest;
+
+TEST_F(DesktopShell, AnEightyFontDeckScrollsInsteadOfGrowingTheWindow) {
+    PresentationTestSupport::PresentationBuilder builder;
+    PresentationTestSupport::SlideSpec slide;
+    for (int font = 1; font <= 80; ++font)
+        slide.shapes.push_back(PresentationTestSupport::ShapeSpec::textBox(
+            {{.text = "Sample", .latin = "Brand Face " + std::to_string(font)}}));
+    builder.slides.push_back(slide);
+    TavolinApp app(InspectionServices::engine(), folder);
+    MainWindow window(app);
+    window.show();
+    app.inspectorModel().open(builder.writeTo(folder / "Eighty fonts.pptx"));
+    ASSERT_TRUE(waitUntil([&] { return app.inspectorModel().fonts().size() >= 80; }));
+
+    const QSize screen(1200, 900);
+    auto withinScreen = [&] {
+        QApplication::processEvents();
+        return window.width() <= screen.width() && window.height() <= screen.height() &&
+               window.minimumSizeHint().height() <= screen.height();
+    };
+    app.commandRelay().setSelection(SidebarSelection::presentationFonts);
+    QApplication::processEvents();  // a new page shows on the next turn
+    QWidget* page = nullptr;
+    for (auto* shown : window.findChildren<QWidget*>("presentationFonts"))
+        if (shown->isVisible()) page = shown;
+    ASSERT_NE(page, nullptr);
+    EXPECT_GT(page->sizeHint().height(), screen.height());  // the page is taller than the screen
+    EXPECT_TRUE(withinScreen()) << window.width() << "x" << window.height();
+    app.commandRelay().setSelection(SidebarSelection::presentationOverview);
+    EXPECT_TRUE(withinScreen()) << window.width() << "x" << window.height();
+}
+
+// Reads that wait for the test to let them go, so an open can be watched while it runs.
+struct HeldOpen {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+
+    InspectionServices services() {
+        return {[released = released](const std::filesystem::path&, const Platform::CancellationToken&) {
+                    released.wait();
+                    return PresentationReads{};
+                },
+                [](const auto&, const auto&, const auto&) { return PresentationModel::ThemeAudit{}; }};
+    }
+};
+
+TEST_F(DesktopShell, AnOpenShowsWhatItOpensWhileItRunsAndEscapeOrCloseGivesItUp) {
+    for (const bool byEscape : {true, false}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "Close");
+        HeldOpen held;
+        TavolinApp app(held.services(), folder);
+        MainWindow window(app);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        auto* status = window.findChild<QLabel*>("statusLine");
+        auto* progress = window.findChild<QProgressBar*>("openProgress");
+        QAction* close = window.findChild<QToolBar*>("presentationToolBar")->actions().front();
+        EXPECT_TRUE(progress->isHidden());
+        EXPECT_FALSE(close->isVisible());
+
+        app.inspectorModel().open(folder / "Quarterly review.pptx");
+        EXPECT_EQ(status->text(), "Opening \u201CQuarterly review.pptx\u201D\u2026");
+        EXPECT_FALSE(progress->isHidden());
+        EXPECT_EQ(progress->maximum(), 0);  // indeterminate
+        EXPECT_EQ(window.cursor().shape(), Qt::BusyCursor);
+        EXPECT_TRUE(close->isVisible());
+
+        if (byEscape)
+            QTest::keyClick(&window, Qt::Key_Escape);
+        else
+            close->trigger();
+        EXPECT_FALSE(app.inspectorModel().isLoading());
+        EXPECT_EQ(status->text(), "Ready when you are");
+        EXPECT_TRUE(progress->isHidden());
+        EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
+        EXPECT_FALSE(close->isVisible());
+        held.release.set_value();
+        waitUntil([] { return false; }, std::chrono::milliseconds(100));  // the given-up open ends unseen
+        EXPECT_FALSE(app.inspectorModel().url() || app.inspectorModel().lastError());
+    }
+}
+
+TEST_F(DesktopShell, FileQuitClosesTheWindowAndHelpAboutNamesVersionPurposeAndLicences) {
+    TavolinApp app(InspectionServices::engine(), folder);
+    MainWindow window(app);
+    window.show();
+    menuAction(window, "About Tavolin")->trigger();
+    QMessageBox* about = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (about = window.findChild<QMessageBox*>("aboutBox")) != nullptr; }));
+    EXPECT_EQ(about->windowTitle(), "About Tavolin");
+    EXPECT_EQ(about->text(), "Tavolin " + QString::fromStdString(AboutTavolin::version()));
+    EXPECT_FALSE(AboutTavolin::version().empty());
+    for (const QString& line :
+         {QString::fromUtf8(AboutTavolin::summary.data(), AboutTavolin::summary.size()), QString("Qt 6: LGPL-3.0"),
+          QString("zlib: zlib License"), QString("Tango icon library: public domain")})
+        EXPECT_TRUE(about->informativeText().contains(line)) << line.toStdString();
+    about->accept();
+
+    QAction* quit = menuAction(window, "Quit");
+    ASSERT_NE(quit, nullptr);
+    EXPECT_EQ(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->trigger();
+    EXPECT_FALSE(window.isVisible());
+}
+
+// Every symbol the window shows has a picture of its own in the app, so a desktop without an
+// icon theme never falls back to a letter in a square.
+TEST_F(DesktopShell, EverySymbolTheAppShowsHasABundledPicture) {
+    CommandRelay relay;
+    std::set<std::string> shown = {"doc.fill", "sparkles",     "hourglass", "xmark.circle",
+                                   "folder",   "doc.richtext", "power",     "info.circle"};
+    std::function<void(const std::vector<MenuCommand>&)> collect = [&](const auto& items) {
+        for (const auto& item : items) {
+            if (!item.symbol.empty()) shown.insert(item.symbol);
+            collect(item.submenu);
+        }
+    };
+    for (const auto& menu : TavolinCommands(relay, std::nullopt).menus()) collect(menu.items);
+    for (int selection = 0; selection <= static_cast<int>(SidebarSelection::libraryColors); ++selection)
+        shown.insert(std::string(symbol(static_cast<SidebarSelection>(selection))));
+    for (const auto& name : shown) {
+        EXPECT_TRUE(TavolinWidgets::isMappedSymbol(name)) << name;
+        EXPECT_FALSE(TavolinWidgets::bundledSymbolIcon(name).pixmap(32, 32).isNull()) << name;
+    }
+    EXPECT_FALSE(TavolinWidgets::applicationIcon().pixmap(64, 64).isNull());
+}
+
+TEST_F(DesktopShell, SettingsLiveInTheConfigFolderOfTavolin) {
+    const QByteArray config = QByteArray::fromStdString((folder / "config").string());
+    const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config);
+    const QString organisation = QCoreApplication::organizationName(), name = QCoreApplication::applicationName();
+    TavolinApp::nameApplication();
+    const QString file = QSettings().fileName();
+    QCoreApplication::setOrganizationName(organisation);
+    QCoreApplication::setApplicationName(name);
+    qputenv("XDG_CONFIG_HOME", previous);
+    EXPECT_EQ(file, QString::fromUtf8(config) + "/Tavolin/Tavolin.conf");
+}
+
+TEST_F(DesktopShell, PanelsStartInTheFolderLastUsedInThisRunOrAnEarlierOne) {
+    const auto decks = folder / "Decks";
+    std::filesystem::create_directories(decks);
+    {
+        TavolinApp app(InspectionServices::engine(), folder);
+        EXPECT_EQ(app.lastUsedFolder(), std::filesystem::path(QDir::homePath().toStdString()));
+        app.rememberFolderOf(decks / "Quarterly review.pptx");
+        EXPECT_EQ(app.lastUsedFolder(), decks);
+    }
+    TavolinApp app(InspectionServices::engine(), folder);
+    EXPECT_EQ(app.lastUsedFolder(), decks);
+    MainWindow window(app);
+    app.commandRelay().requestOpen();
+    QFileDialog* panel = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (panel = window.findChild<QFileDialog*>("openPanel")) != nullptr; }));
+    EXPECT_EQ(panel->directory().absolutePath().toStdString(), decks.string());
+    panel->reject();
+
+    std::filesystem::remove(decks);  // a folder that is gone gives way to the home folder
+    EXPECT_EQ(app.lastUsedFolder(), std::filesystem::path(QDir::homePath().toStdString()));
+}
+
+}  // namespace

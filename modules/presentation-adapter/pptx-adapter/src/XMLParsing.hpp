@@ -1,0 +1,34 @@
+#pragma once
+// What the adapter's streaming readers share (namespace processing off): the relationship id of
+// an element, and a parse whose failure names the part.
+#include <Platform/XML.hpp>
+#include <PresentationModel/PresentationThemeError.hpp>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace PPTXAdapter {
+
+// "r:id" when present, else the first attribute whose name ends with ":id".
+inline const std::string* relationshipID(const Platform::XMLAttributes& attributes) {
+    if (const std::string* id = Platform::findAttribute(attributes, "r:id")) return id;
+    for (const auto& attribute : attributes) {
+        if (std::string_view(attribute.name).ends_with(":id")) return &attribute.value;
+    }
+    return nullptr;
+}
+
+// Runs the parser; a document that does not parse is malformedXML naming the part.
+inline void parseOrThrow(std::span<const std::uint8_t> bytes, Platform::XMLHandler& handler, const std::string& part) {
+    try {
+        Platform::parseXML(bytes, handler);
+    } catch (const Platform::XMLParseError& error) {
+        const std::string detail = error.what();
+        throw PresentationModel::PresentationThemeError::malformedXML(part,
+                                                                      detail.empty() ? "unknown parser error" : detail);
+    }
+}
+
+}  // namespace PPTXAdapter
