@@ -59,7 +59,9 @@ public:
     /// before or after the lookup. The presentation is never changed.
     SharedBytes asset(std::string_view path) const;
     /// The same lookup on the shared thread pool, under the caller's
-    /// cancellation token; the caller's thread is not blocked.
+    /// cancellation token; the caller's thread is not blocked. A job already
+    /// running on that pool calls asset() instead of waiting on the future,
+    /// which could leave no worker free to answer it.
     std::future<SharedBytes> assetAsync(std::string path) const;
 
     /// Replaces the default list style, also with none.

@@ -16,6 +16,7 @@
 #include <SlideCore/Bytes.hpp>
 #include <SlideCore/CanonicalText.hpp>
 #include <SlideCore/Metadata.hpp>
+#include <SlideCore/PackageArchive.hpp>
 #include <SlideCore/PackageLimits.hpp>
 #include <SlideCore/Size.hpp>
 #include <SlideCore/Slide.hpp>
@@ -26,13 +27,15 @@ namespace SlideCore {
 class Preservation {
 public:
     /// Note the order: the first slide number comes last.
-    Preservation(SharedBytes data, CanonicalText mainPart, PackageLimits limits, Size originalSize,
-                 std::vector<Slide> originalSlides, Metadata originalMetadata, Theme originalTheme,
+    Preservation(SharedBytes data, PackageArchive archive, CanonicalText mainPart, PackageLimits limits,
+                 Size originalSize, std::vector<Slide> originalSlides, Metadata originalMetadata, Theme originalTheme,
                  std::map<CanonicalText, CanonicalText> slidePaths, std::map<CanonicalText, CanonicalText> notesPaths,
                  bool notesOmitted, std::optional<std::int64_t> originalFirstSlideNumber);
 
     /// The source file exactly as read (never null).
     const SharedBytes& data() const noexcept { return record_->data; }
+    /// `data` opened as a ZIP archive; later reads of source parts go through it.
+    const PackageArchive& archive() const noexcept { return record_->archive; }
     /// The main document part; "content.xml" for ODP.
     const CanonicalText& mainPart() const noexcept { return record_->mainPart; }
     const PackageLimits& limits() const noexcept { return record_->limits; }
@@ -53,6 +56,7 @@ public:
 private:
     struct Record {
         SharedBytes data;
+        PackageArchive archive;
         CanonicalText mainPart;
         PackageLimits limits;
         Size originalSize;

@@ -8,8 +8,6 @@
 
 #include <SlideCore/SlideError.hpp>
 
-#include "PreservedPart.hpp"
-
 namespace SlideCore {
 namespace {
 
@@ -25,7 +23,7 @@ struct AssetSource {
         SharedBytes bytes = cloned;
         if (!bytes) {
             if (!storage) throw SlideError::missingPart(path);
-            bytes = readPreservedPart(*storage, path);
+            bytes = std::make_shared<const Bytes>(storage->archive().read(path));
         }
         Platform::checkCancellation();
         return bytes;
@@ -90,13 +88,14 @@ void Presentation::preserve(Preservation preservation, PresentationFormat format
     sourceThemes_ = std::move(themes);
 }
 
-Preservation::Preservation(SharedBytes data, CanonicalText mainPart, PackageLimits limits, Size originalSize,
-                           std::vector<Slide> originalSlides, Metadata originalMetadata, Theme originalTheme,
-                           std::map<CanonicalText, CanonicalText> slidePaths,
+Preservation::Preservation(SharedBytes data, PackageArchive archive, CanonicalText mainPart, PackageLimits limits,
+                           Size originalSize, std::vector<Slide> originalSlides, Metadata originalMetadata,
+                           Theme originalTheme, std::map<CanonicalText, CanonicalText> slidePaths,
                            std::map<CanonicalText, CanonicalText> notesPaths, bool notesOmitted,
                            std::optional<std::int64_t> originalFirstSlideNumber)
     : record_(std::make_shared<const Record>(Record{
           .data = data ? std::move(data) : std::make_shared<const Bytes>(),
+          .archive = std::move(archive),
           .mainPart = std::move(mainPart),
           .limits = limits,
           .originalSize = originalSize,

@@ -13,6 +13,7 @@
 #include <SlideCore/SlideError.hpp>
 
 #include "../ValueCoding.hpp"
+#include "../ZipFixture.hpp"
 
 namespace SlideCore {
 namespace {
@@ -40,9 +41,32 @@ SharedBytes bytes(std::string_view text) {
     return std::make_shared<const Bytes>(text.begin(), text.end());
 }
 
-Preservation preservation(SharedBytes data, std::vector<Slide> slides = {}) {
-    return Preservation(std::move(data), "ppt/presentation.xml", PackageLimits{}, Size::widescreen, std::move(slides),
-                        Metadata{}, Theme::defaultTheme(), {}, {}, false, std::nullopt);
+Testing::FixtureEntry entry(std::string name, std::string_view content, std::uint16_t method) {
+    Testing::FixtureEntry result;
+    result.name = std::move(name);
+    result.content = Testing::bytesOf(content);
+    result.method = method;
+    return result;
+}
+
+const std::string pictureBytes = "\x89PNG" + std::string(2000, 'p');
+
+/// A package with a stored part, a deflated part and a part whose CRC the
+/// directory states wrongly.
+SharedBytes fixturePackage() {
+    Testing::FixtureEntry badCRC = entry("ppt/media/broken.png", pictureBytes, 8);
+    badCRC.crc = Testing::crcOf(badCRC.content) ^ 1;
+    return std::make_shared<const Bytes>(Testing::build({{
+        entry("ppt/presentation.xml", "<p:presentation/>", 0),
+        entry("ppt/media/image1.png", pictureBytes, 8),
+        badCRC,
+    }}));
+}
+
+Preservation preservation(SharedBytes data = fixturePackage(), std::vector<Slide> slides = {}) {
+    PackageArchive archive(data);
+    return Preservation(std::move(data), std::move(archive), "ppt/presentation.xml", PackageLimits{}, Size::widescreen,
+                        std::move(slides), Metadata{}, Theme::defaultTheme(), {}, {}, false, std::nullopt);
 }
 
 SlideError assetFailure(const Presentation& presentation, std::string_view path) {
@@ -83,7 +107,7 @@ TEST(Presentation, StateAfterInitAndAfterPreserve) {
     presentation.setDefaultTextStyle(std::nullopt);
     EXPECT_EQ(presentation.defaultTextStyle(), std::nullopt);
 
-    presentation.preserve(preservation(bytes("PK")), PresentationFormat::odp, {SlideWarning{}},
+    presentation.preserve(preservation(), PresentationFormat::odp, {SlideWarning{}},
                           {PackagePart{.path = "content.xml"}}, {});
     EXPECT_EQ(presentation.sourceFormat(), PresentationFormat::odp);
     EXPECT_EQ(presentation.readWarnings().size(), 1u);
@@ -134,19 +158,37 @@ TEST(Presentation, AssetWithoutPackageOrCloneIsAMissingPart) {
     EXPECT_EQ(error.description(), "パーツがありません: ppt/media/image1.png");
 }
 
+TEST(Presentation, AssetReadsStoredAndDeflatedPartsOfThePreservedPackage) {
+    Presentation presentation(Size::widescreen, {slide("1")}, {});
+    presentation.preserve(preservation(), PresentationFormat::pptx, {}, {}, {});
+    EXPECT_EQ(Testing::textOf(*presentation.asset("ppt/presentation.xml")), "<p:presentation/>");
+    EXPECT_EQ(Testing::textOf(*presentation.asset("ppt/media/image1.png")), pictureBytes);
+    EXPECT_EQ(Testing::textOf(*presentation.assetAsync("ppt/media/image1.png").get()), pictureBytes);
+
+    const SlideError badCRC = assetFailure(presentation, "ppt/media/broken.png");
+    EXPECT_EQ(badCRC.kind(), SlideError::Kind::corruptedPackage);
+    EXPECT_EQ(badCRC.description(), "破損したパッケージ: CRC mismatch in ppt/media/broken.png");
+    const SlideError missing = assetFailure(presentation, "ppt/media/image2.png");
+    EXPECT_EQ(missing.kind(), SlideError::Kind::missingPart);
+    EXPECT_EQ(missing.detail(), "ppt/media/image2.png");
+    auto failing = presentation.assetAsync("ppt/media/broken.png");
+    EXPECT_THROW((void)failing.get(), SlideError);
+}
+
 TEST(Presentation, CloneRecordsAnswerBeforeThePreservedPackage) {
     Presentation presentation(Size::widescreen, {slide("1")}, {});
-    presentation.preserve(preservation(bytes("PK")), PresentationFormat::pptx, {}, {}, {});
+    presentation.preserve(preservation(), PresentationFormat::pptx, {}, {}, {});
     presentation.slideClones.emplace("EMPTY", SlideClone{});
     SlideClone clone;
-    clone.parts.emplace("ppt/media/image9.png", bytes("cloned"));
+    clone.parts.emplace("ppt/media/image1.png", bytes("cloned"));
     presentation.slideClones.emplace("NEW", std::move(clone));
 
-    const SharedBytes found = presentation.asset("ppt/media/image9.png");
-    EXPECT_EQ(std::string(found->begin(), found->end()), "cloned");
-    EXPECT_EQ(found.get(), presentation.slideClones.at("NEW").parts.at("ppt/media/image9.png").get())
+    const SharedBytes found = presentation.asset("ppt/media/image1.png");
+    EXPECT_EQ(Testing::textOf(*found), "cloned") << "the clone wins over the package's part of the same name";
+    EXPECT_EQ(found.get(), presentation.slideClones.at("NEW").parts.at("ppt/media/image1.png").get())
         << "the clone's bytes are shared, not copied";
-    EXPECT_EQ(*presentation.assetAsync("ppt/media/image9.png").get(), *found);
+    EXPECT_EQ(*presentation.assetAsync("ppt/media/image1.png").get(), *found);
+    EXPECT_EQ(Testing::textOf(*presentation.asset("ppt/presentation.xml")), "<p:presentation/>");
 }
 
 TEST(Presentation, AssetHonoursCancellationAndTheAsyncFormCarriesFailures) {
@@ -169,10 +211,10 @@ TEST(Presentation, AssetHonoursCancellationAndTheAsyncFormCarriesFailures) {
 
 TEST(Presentation, CopiesShareThePreservedPackage) {
     Presentation original(Size::widescreen, {slide("1", {textBox("a", "A")})}, {});
-    original.preserve(preservation(bytes("PK\x03\x04 package bytes"), original.slides), PresentationFormat::pptx, {},
-                      {}, {});
+    original.preserve(preservation(fixturePackage(), original.slides), PresentationFormat::pptx, {}, {}, {});
     Presentation copy = original;
     EXPECT_EQ(copy.storage->data().get(), original.storage->data().get());
+    EXPECT_EQ(copy.storage->archive().data().get(), original.storage->data().get());
     EXPECT_EQ(&copy.storage->originalSlides(), &original.storage->originalSlides())
         << "the record as read is one record, however often the document is copied";
 
