@@ -273,7 +273,7 @@ TEST(SlideRenderer, UnsupportedContentShowsItsLabelUnlessItHasText) {
     LayoutNode blank = shapeNode("blank", LayoutShape::rectangle, {40, 40}, LayoutTransform::translation(5, 5));
     blank.content = LayoutContent::unsupported("動画");
     blank.fill = LayoutColor{1, 0, 0, 1};
-    blank.text = LayoutText{.paragraphs = {LayoutParagraph{.runs = {LayoutRun{.text = " \n\t "}}}}};
+    blank.text = LayoutText{.paragraphs = {LayoutParagraph{.runs = {LayoutRun{.text = " \n\t\u3000 "}}}}};
     LayoutNode worded = blank;
     worded.sourceElementID = "worded";
     worded.transform = LayoutTransform::translation(55, 5);
