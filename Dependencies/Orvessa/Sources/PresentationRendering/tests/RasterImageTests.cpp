@@ -194,6 +194,20 @@ TEST(RasterImage, DamagedOrForeignBytesGiveNoImage) {
     }
 }
 
+TEST(RasterImage, EveryCutAndEveryFlippedByteIsReadSafely) {
+    // Under the sanitizers this reads every early end and damaged field of both formats.
+    for (const auto& file : {RenderFixtures::pngFile(8, 8, quadrantsOf(8, 8), {.interlaced = true}),
+                             RenderFixtures::jpegFile(16, 16, quadrantsOf(16, 16), 6, true)}) {
+        for (std::size_t size = 0; size < file.size(); ++size) {
+            RasterImage::decode(std::span(file).first(size));
+            auto damaged = file;
+            damaged[size] ^= 0x5A;
+            RasterImage::decode(damaged);
+        }
+        EXPECT_TRUE(RasterImage::decode(file));
+    }
+}
+
 TEST(RasterImage, DecodesJPEGsOfEveryKindToRGB) {
     using RenderFixtures::JPEGColors;
     auto greys = [](int x, int) { return x < 32 ? RGBA{60, 60, 60} : RGBA{200, 200, 200}; };
