@@ -183,6 +183,10 @@ std::vector<std::uint8_t> jpegFile(int width, int height, const PixelFunction& p
     if (progressive) jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     if (orientation) {
+        // An XMP packet first, as many cameras write it: the EXIF block is the second APP1 segment.
+        const std::string xmp = std::string("http://ns.adobe.com/xap/1.0/") + '\0' + "<x:xmpmeta/>";
+        jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(xmp.data()),
+                          static_cast<unsigned int>(xmp.size()));
         std::vector<std::uint8_t> app1{'E', 'x', 'i', 'f', 0, 0};
         const std::vector<std::uint8_t> block = exifBlock(*orientation, true);
         app1.insert(app1.end(), block.begin(), block.end());

@@ -43,6 +43,7 @@ std::vector<std::uint8_t> pngFile(int width, int height, const PixelFunction& pi
 /// Signature and header only, claiming any size.
 std::vector<std::uint8_t> pngHeaderOnly(std::uint32_t width, std::uint32_t height);
 enum class JPEGColors { rgb, grey, adobeCMYK };
+/// With an orientation, an XMP segment precedes the EXIF one.
 std::vector<std::uint8_t> jpegFile(int width, int height, const PixelFunction& pixel,
                                    std::optional<int> exifOrientation = std::nullopt, bool progressive = false,
                                    JPEGColors colors = JPEGColors::rgb);
