@@ -64,6 +64,9 @@ bool equalsIgnoringASCIICase(std::string_view a, std::string_view b) noexcept;
 /// \u{hex} for other control characters), so that a payload holding quotes or
 /// line breaks stays readable and unambiguous in a message.
 std::string quoted(std::string_view text);
+/// True when the text holds nothing but Unicode white space and line breaks
+/// (U+3000 and U+00A0 included), or nothing at all. Invalid UTF-8 is not white space.
+bool isWhiteSpaceOnly(std::string_view utf8);
 
 /// True for a code point that XML 1.0 allows in a document.
 bool isXMLChar(char32_t codePoint);
