@@ -2,14 +2,6 @@
 
 #include "Hashing.hpp"
 
-namespace PresentationModel {
-
-static auto hashFields(const MasterThemes& value) {
-    return std::tie(value.masterIndex, value.themeName, value.fonts, value.colors);
-}
-
-}  // namespace PresentationModel
-
 using namespace PresentationModel;
 
 std::size_t std::hash<MasterThemes>::operator()(const MasterThemes& value) const {

@@ -31,12 +31,8 @@ struct ColorReference {
     bool operator==(const ColorReference&) const = default;
 };
 
-JSONValue encodeJSON(const SchemeColorName& value);
 template <>
-SchemeColorName decodeJSON<SchemeColorName>(const JSONValue& json);
-JSONValue encodeJSON(const ColorReference& value);
-template <>
-ColorReference decodeJSON<ColorReference>(const JSONValue& json);
+inline constexpr std::array<std::string_view, 2> variantCases<ColorReference>{"rgb", "scheme"};
 
 }  // namespace PresentationModel
 

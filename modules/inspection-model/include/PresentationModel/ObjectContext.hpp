@@ -46,15 +46,12 @@ struct ObjectContext {
     friend bool operator==(const ObjectContext&, const ObjectContext&) = default;
 };
 
-JSONValue encodeJSON(PresentationObjectKind value);
 template <>
-PresentationObjectKind decodeJSON<PresentationObjectKind>(const JSONValue& json);
-JSONValue encodeJSON(TextRole value);
-template <>
-TextRole decodeJSON<TextRole>(const JSONValue& json);
-JSONValue encodeJSON(const ObjectContext& value);
-template <>
-ObjectContext decodeJSON<ObjectContext>(const JSONValue& json);
+inline constexpr auto recordFields<ObjectContext> = std::tuple{
+    Field{"kind", &ObjectContext::kind},
+    Field{"name", &ObjectContext::name},
+    Field{"identifier", &ObjectContext::identifier},
+};
 
 }  // namespace PresentationModel
 

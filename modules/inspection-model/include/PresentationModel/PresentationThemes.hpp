@@ -4,12 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include <Themes/ThemeColorScheme.hpp>
 #include <Themes/ThemeFontScheme.hpp>
 
 #include <PresentationModel/CanonicalText.hpp>
+#include <PresentationModel/Coding.hpp>
 
 namespace PresentationModel {
 
@@ -30,6 +32,14 @@ struct PresentationThemes {
     std::vector<MasterThemes> masters;
 
     bool operator==(const PresentationThemes&) const = default;
+};
+
+template <>
+inline constexpr auto recordFields<MasterThemes> = std::tuple{
+    Field{"masterIndex", &MasterThemes::masterIndex},
+    Field{"themeName", &MasterThemes::themeName},
+    Field{"fonts", &MasterThemes::fonts},
+    Field{"colors", &MasterThemes::colors},
 };
 
 }  // namespace PresentationModel
