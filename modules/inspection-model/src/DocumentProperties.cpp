@@ -1,7 +1,6 @@
 #include "PresentationModel/DocumentProperties.hpp"
 
 #include "CodingSupport.hpp"
-#include "Hashing.hpp"
 
 namespace PresentationModel {
 namespace {
@@ -67,13 +66,3 @@ template struct Coder<PropertyEffect>;
 }  // namespace PresentationModel
 
 using namespace PresentationModel;
-
-std::size_t std::hash<DocumentProperties>::operator()(const DocumentProperties& value) const {
-    return hashOfFields(value);
-}
-std::size_t std::hash<DocumentPropertyChange>::operator()(const DocumentPropertyChange& value) const {
-    return hashOfFields(value);
-}
-std::size_t std::hash<PropertyEffect>::operator()(const PropertyEffect& value) const {
-    return hashOfFields(value);
-}

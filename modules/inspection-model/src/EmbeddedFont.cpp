@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "CodingSupport.hpp"
-#include "Hashing.hpp"
 
 namespace PresentationModel {
 
@@ -23,10 +22,3 @@ template struct Coder<EmbeddedFont>;
 }  // namespace PresentationModel
 
 using namespace PresentationModel;
-
-std::size_t std::hash<EmbeddedFont>::operator()(const EmbeddedFont& value) const {
-    return hashOfFields(value);
-}
-std::size_t std::hash<EmbeddedFont::Face>::operator()(const EmbeddedFont::Face& value) const {
-    return hashOfFields(value);
-}

@@ -1,7 +1,6 @@
 #include "PresentationModel/ExternalLink.hpp"
 
 #include "CodingSupport.hpp"
-#include "Hashing.hpp"
 
 namespace PresentationModel {
 
@@ -33,16 +32,3 @@ template struct Coder<LinkEffect>;
 }  // namespace PresentationModel
 
 using namespace PresentationModel;
-
-std::size_t std::hash<LinkSource>::operator()(const LinkSource& value) const {
-    return hashOfFields(value);
-}
-std::size_t std::hash<ExternalLink>::operator()(const ExternalLink& value) const {
-    return hashOfFields(value);
-}
-std::size_t std::hash<LinkChange>::operator()(const LinkChange& value) const {
-    return hashOfFields(value);
-}
-std::size_t std::hash<LinkEffect>::operator()(const LinkEffect& value) const {
-    return hashOfFields(value);
-}

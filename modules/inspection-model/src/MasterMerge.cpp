@@ -1,7 +1,6 @@
 #include "PresentationModel/MasterMerge.hpp"
 
 #include "CodingSupport.hpp"
-#include "Hashing.hpp"
 
 namespace PresentationModel {
 
@@ -26,16 +25,3 @@ template struct Coder<MasterMergeEffect>;
 }  // namespace PresentationModel
 
 using namespace PresentationModel;
-
-std::size_t std::hash<MasterMerge>::operator()(const MasterMerge& value) const {
-    return hashOfFields(value);
-}
-std::size_t std::hash<SlideLayoutMove>::operator()(const SlideLayoutMove& value) const {
-    return hashOfFields(value);
-}
-std::size_t std::hash<MasterRemovalEffect>::operator()(const MasterRemovalEffect& value) const {
-    return hashOfFields(value);
-}
-std::size_t std::hash<MasterMergeEffect>::operator()(const MasterMergeEffect& value) const {
-    return hashOfFields(value);
-}

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "CodingSupport.hpp"
-#include "Hashing.hpp"
 
 namespace PresentationModel {
 namespace {
@@ -64,10 +63,3 @@ template struct Coder<MasterOutline>;
 }  // namespace PresentationModel
 
 using namespace PresentationModel;
-
-std::size_t std::hash<LayoutOutline>::operator()(const LayoutOutline& value) const {
-    return hashOfFields(value);
-}
-std::size_t std::hash<MasterOutline>::operator()(const MasterOutline& value) const {
-    return hashOfFields(value);
-}

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "CodingSupport.hpp"
-#include "Hashing.hpp"
 
 namespace PresentationModel {
 namespace {
@@ -81,13 +80,3 @@ template struct Coder<PackageWeight>;
 }  // namespace PresentationModel
 
 using namespace PresentationModel;
-
-std::size_t std::hash<PackageWeight>::operator()(const PackageWeight& value) const {
-    return hashOfFields(value);
-}
-std::size_t std::hash<PackageWeight::Group>::operator()(const PackageWeight::Group& value) const {
-    return hashOfFields(value);
-}
-std::size_t std::hash<PackageWeight::Item>::operator()(const PackageWeight::Item& value) const {
-    return hashOfFields(value);
-}

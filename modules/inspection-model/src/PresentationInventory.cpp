@@ -3,7 +3,6 @@
 #include <Platform/Text.hpp>
 
 #include "CodingSupport.hpp"
-#include "Hashing.hpp"
 
 namespace PresentationModel {
 namespace {
@@ -41,16 +40,3 @@ template struct Coder<PresentationInventory>;
 }  // namespace PresentationModel
 
 using namespace PresentationModel;
-
-std::size_t std::hash<FontOccurrence>::operator()(const FontOccurrence& value) const {
-    return hashOfFields(value);
-}
-std::size_t std::hash<LanguageOccurrence>::operator()(const LanguageOccurrence& value) const {
-    return hashOfFields(value);
-}
-std::size_t std::hash<ColorOccurrence>::operator()(const ColorOccurrence& value) const {
-    return hashOfFields(value);
-}
-std::size_t std::hash<PresentationInventory>::operator()(const PresentationInventory& value) const {
-    return hashOfFields(value);
-}

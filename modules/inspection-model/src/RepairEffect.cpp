@@ -1,7 +1,6 @@
 #include "PresentationModel/RepairEffect.hpp"
 
 #include "CodingSupport.hpp"
-#include "Hashing.hpp"
 
 namespace PresentationModel {
 namespace {
@@ -74,19 +73,3 @@ template struct Coder<ThemeEffect>;
 }  // namespace PresentationModel
 
 using namespace PresentationModel;
-
-std::size_t std::hash<RepairSite>::operator()(const RepairSite& value) const {
-    return hashOfFields(value);
-}
-std::size_t std::hash<RepairEffect>::operator()(const RepairEffect& value) const {
-    return hashOfFields(value);
-}
-std::size_t std::hash<Slot>::operator()(const Slot& value) const {
-    return hashOf(value.value);
-}
-std::size_t std::hash<ThemeSlotChange>::operator()(const ThemeSlotChange& value) const {
-    return hashOfFields(value);
-}
-std::size_t std::hash<ThemeEffect>::operator()(const ThemeEffect& value) const {
-    return hashOfFields(value);
-}

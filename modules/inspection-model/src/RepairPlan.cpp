@@ -1,7 +1,6 @@
 #include "PresentationModel/RepairPlan.hpp"
 
 #include "CodingSupport.hpp"
-#include "Hashing.hpp"
 
 namespace PresentationModel {
 
@@ -17,13 +16,3 @@ template struct Coder<RepairPlan>;
 }  // namespace PresentationModel
 
 using namespace PresentationModel;
-
-std::size_t std::hash<ThemeChange>::operator()(const ThemeChange& value) const {
-    return hashOfFields(value);
-}
-std::size_t std::hash<TypographySite>::operator()(const TypographySite& value) const {
-    return hashOfFields(value);
-}
-std::size_t std::hash<RepairPlan>::operator()(const RepairPlan& value) const {
-    return hashOfFields(value);
-}

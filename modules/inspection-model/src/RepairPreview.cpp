@@ -1,7 +1,6 @@
 #include "PresentationModel/RepairPreview.hpp"
 
 #include "CodingSupport.hpp"
-#include "Hashing.hpp"
 
 namespace PresentationModel {
 
@@ -34,10 +33,3 @@ template struct Coder<RepairReport>;
 }  // namespace PresentationModel
 
 using namespace PresentationModel;
-
-std::size_t std::hash<RepairPreview>::operator()(const RepairPreview& value) const {
-    return hashOfFields(value);
-}
-std::size_t std::hash<RepairReport>::operator()(const RepairReport& value) const {
-    return hashOfFields(value);
-}

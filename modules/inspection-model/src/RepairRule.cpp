@@ -1,7 +1,6 @@
 #include "PresentationModel/RepairRule.hpp"
 
 #include "CodingSupport.hpp"
-#include "Hashing.hpp"
 
 namespace PresentationModel {
 
@@ -12,13 +11,3 @@ template struct Coder<NormalizationSkip>;
 }  // namespace PresentationModel
 
 using namespace PresentationModel;
-
-std::size_t std::hash<FontDestination>::operator()(const FontDestination& value) const {
-    return hashOf(value.value);
-}
-std::size_t std::hash<RepairRule>::operator()(const RepairRule& value) const {
-    return hashOf(value.value);
-}
-std::size_t std::hash<NormalizationSkip>::operator()(const NormalizationSkip& value) const {
-    return hashOfFields(value);
-}

@@ -1,7 +1,6 @@
 #include "PresentationModel/ThemeAudit.hpp"
 
 #include "CodingSupport.hpp"
-#include "Hashing.hpp"
 
 namespace PresentationModel {
 
@@ -27,16 +26,3 @@ template struct Coder<ThemeAudit>;
 }  // namespace PresentationModel
 
 using namespace PresentationModel;
-
-std::size_t std::hash<AuditInputs>::operator()(const AuditInputs& value) const {
-    return hashOfFields(value);
-}
-std::size_t std::hash<ThemeDifference>::operator()(const ThemeDifference& value) const {
-    return hashOfFields(value);
-}
-std::size_t std::hash<ThemeIssue>::operator()(const ThemeIssue& value) const {
-    return hashOf(value.value);
-}
-std::size_t std::hash<ThemeAudit>::operator()(const ThemeAudit& value) const {
-    return hashOfFields(value);
-}

@@ -40,7 +40,3 @@ template <>
 struct std::hash<PresentationModel::SchemeColorName> {
     std::size_t operator()(const PresentationModel::SchemeColorName& value) const { return value.hash(); }
 };
-template <>
-struct std::hash<PresentationModel::ColorReference> {
-    std::size_t operator()(const PresentationModel::ColorReference& value) const;
-};

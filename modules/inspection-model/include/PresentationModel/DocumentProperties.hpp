@@ -108,16 +108,3 @@ inline constexpr auto recordFields<PropertyEffect> = std::tuple{
 };
 
 }  // namespace PresentationModel
-
-template <>
-struct std::hash<PresentationModel::DocumentProperties> {
-    std::size_t operator()(const PresentationModel::DocumentProperties& value) const;
-};
-template <>
-struct std::hash<PresentationModel::DocumentPropertyChange> {
-    std::size_t operator()(const PresentationModel::DocumentPropertyChange& value) const;
-};
-template <>
-struct std::hash<PresentationModel::PropertyEffect> {
-    std::size_t operator()(const PresentationModel::PropertyEffect& value) const;
-};

@@ -66,12 +66,3 @@ inline constexpr auto recordFields<EmbeddedFont> = std::tuple{
 };
 
 }  // namespace PresentationModel
-
-template <>
-struct std::hash<PresentationModel::EmbeddedFont> {
-    std::size_t operator()(const PresentationModel::EmbeddedFont& value) const;
-};
-template <>
-struct std::hash<PresentationModel::EmbeddedFont::Face> {
-    std::size_t operator()(const PresentationModel::EmbeddedFont::Face& value) const;
-};

@@ -101,20 +101,3 @@ inline constexpr auto recordFields<LinkEffect> = std::tuple{
 };
 
 }  // namespace PresentationModel
-
-template <>
-struct std::hash<PresentationModel::LinkSource> {
-    std::size_t operator()(const PresentationModel::LinkSource& value) const;
-};
-template <>
-struct std::hash<PresentationModel::ExternalLink> {
-    std::size_t operator()(const PresentationModel::ExternalLink& value) const;
-};
-template <>
-struct std::hash<PresentationModel::LinkChange> {
-    std::size_t operator()(const PresentationModel::LinkChange& value) const;
-};
-template <>
-struct std::hash<PresentationModel::LinkEffect> {
-    std::size_t operator()(const PresentationModel::LinkEffect& value) const;
-};

@@ -107,20 +107,3 @@ inline constexpr auto recordFields<MasterMergeEffect> = std::tuple{
 };
 
 }  // namespace PresentationModel
-
-template <>
-struct std::hash<PresentationModel::MasterMerge> {
-    std::size_t operator()(const PresentationModel::MasterMerge& value) const;
-};
-template <>
-struct std::hash<PresentationModel::SlideLayoutMove> {
-    std::size_t operator()(const PresentationModel::SlideLayoutMove& value) const;
-};
-template <>
-struct std::hash<PresentationModel::MasterRemovalEffect> {
-    std::size_t operator()(const PresentationModel::MasterRemovalEffect& value) const;
-};
-template <>
-struct std::hash<PresentationModel::MasterMergeEffect> {
-    std::size_t operator()(const PresentationModel::MasterMergeEffect& value) const;
-};

@@ -95,12 +95,3 @@ inline constexpr auto recordFields<MasterOutline> = std::tuple{
 };
 
 }  // namespace PresentationModel
-
-template <>
-struct std::hash<PresentationModel::LayoutOutline> {
-    std::size_t operator()(const PresentationModel::LayoutOutline& value) const;
-};
-template <>
-struct std::hash<PresentationModel::MasterOutline> {
-    std::size_t operator()(const PresentationModel::MasterOutline& value) const;
-};

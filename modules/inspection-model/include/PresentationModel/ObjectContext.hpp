@@ -54,8 +54,3 @@ inline constexpr auto recordFields<ObjectContext> = std::tuple{
 };
 
 }  // namespace PresentationModel
-
-template <>
-struct std::hash<PresentationModel::ObjectContext> {
-    std::size_t operator()(const PresentationModel::ObjectContext& value) const;
-};

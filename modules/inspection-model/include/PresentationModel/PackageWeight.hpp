@@ -112,16 +112,3 @@ inline constexpr auto recordFields<PackageWeight> = std::tuple{
 };
 
 }  // namespace PresentationModel
-
-template <>
-struct std::hash<PresentationModel::PackageWeight> {
-    std::size_t operator()(const PresentationModel::PackageWeight& value) const;
-};
-template <>
-struct std::hash<PresentationModel::PackageWeight::Group> {
-    std::size_t operator()(const PresentationModel::PackageWeight::Group& value) const;
-};
-template <>
-struct std::hash<PresentationModel::PackageWeight::Item> {
-    std::size_t operator()(const PresentationModel::PackageWeight::Item& value) const;
-};

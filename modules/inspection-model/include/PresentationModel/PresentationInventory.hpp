@@ -115,20 +115,3 @@ inline constexpr auto recordFields<PresentationInventory> = std::tuple{
 };
 
 }  // namespace PresentationModel
-
-template <>
-struct std::hash<PresentationModel::FontOccurrence> {
-    std::size_t operator()(const PresentationModel::FontOccurrence& value) const;
-};
-template <>
-struct std::hash<PresentationModel::LanguageOccurrence> {
-    std::size_t operator()(const PresentationModel::LanguageOccurrence& value) const;
-};
-template <>
-struct std::hash<PresentationModel::ColorOccurrence> {
-    std::size_t operator()(const PresentationModel::ColorOccurrence& value) const;
-};
-template <>
-struct std::hash<PresentationModel::PresentationInventory> {
-    std::size_t operator()(const PresentationModel::PresentationInventory& value) const;
-};

@@ -72,8 +72,3 @@ inline constexpr auto recordFields<PresentationLocation> = std::tuple{
 };
 
 }  // namespace PresentationModel
-
-template <>
-struct std::hash<PresentationModel::PresentationLocation> {
-    std::size_t operator()(const PresentationModel::PresentationLocation& value) const;
-};

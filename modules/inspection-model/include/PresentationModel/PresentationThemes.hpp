@@ -42,13 +42,7 @@ inline constexpr auto recordFields<MasterThemes> = std::tuple{
     Field{"colors", &MasterThemes::colors},
 };
 
-}  // namespace PresentationModel
+template <>
+inline constexpr auto recordFields<PresentationThemes> = std::tuple{Field{"masters", &PresentationThemes::masters}};
 
-template <>
-struct std::hash<PresentationModel::MasterThemes> {
-    std::size_t operator()(const PresentationModel::MasterThemes& value) const;
-};
-template <>
-struct std::hash<PresentationModel::PresentationThemes> {
-    std::size_t operator()(const PresentationModel::PresentationThemes& value) const;
-};
+}  // namespace PresentationModel

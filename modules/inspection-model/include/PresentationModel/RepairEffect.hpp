@@ -163,24 +163,3 @@ template <>
 inline constexpr std::array<std::string_view, 3> variantCases<ThemeSlotChange::Slot>{"font", "supplemental", "color"};
 
 }  // namespace PresentationModel
-
-template <>
-struct std::hash<PresentationModel::RepairSite> {
-    std::size_t operator()(const PresentationModel::RepairSite& value) const;
-};
-template <>
-struct std::hash<PresentationModel::RepairEffect> {
-    std::size_t operator()(const PresentationModel::RepairEffect& value) const;
-};
-template <>
-struct std::hash<PresentationModel::ThemeSlotChange::Slot> {
-    std::size_t operator()(const PresentationModel::ThemeSlotChange::Slot& value) const;
-};
-template <>
-struct std::hash<PresentationModel::ThemeSlotChange> {
-    std::size_t operator()(const PresentationModel::ThemeSlotChange& value) const;
-};
-template <>
-struct std::hash<PresentationModel::ThemeEffect> {
-    std::size_t operator()(const PresentationModel::ThemeEffect& value) const;
-};

@@ -101,16 +101,3 @@ inline constexpr auto recordFields<RepairPlan> = std::tuple{
 };
 
 }  // namespace PresentationModel
-
-template <>
-struct std::hash<PresentationModel::ThemeChange> {
-    std::size_t operator()(const PresentationModel::ThemeChange& value) const;
-};
-template <>
-struct std::hash<PresentationModel::TypographySite> {
-    std::size_t operator()(const PresentationModel::TypographySite& value) const;
-};
-template <>
-struct std::hash<PresentationModel::RepairPlan> {
-    std::size_t operator()(const PresentationModel::RepairPlan& value) const;
-};

@@ -87,12 +87,3 @@ inline constexpr auto recordFields<RepairReport> = std::tuple{
 };
 
 }  // namespace PresentationModel
-
-template <>
-struct std::hash<PresentationModel::RepairPreview> {
-    std::size_t operator()(const PresentationModel::RepairPreview& value) const;
-};
-template <>
-struct std::hash<PresentationModel::RepairReport> {
-    std::size_t operator()(const PresentationModel::RepairReport& value) const;
-};

@@ -187,16 +187,3 @@ inline constexpr std::array<std::string_view, 5> variantCases<RepairRule>{"bulkF
                                                                           "replaceLanguage", "normalizeFontsToTheme"};
 
 }  // namespace PresentationModel
-
-template <>
-struct std::hash<PresentationModel::FontDestination> {
-    std::size_t operator()(const PresentationModel::FontDestination& value) const;
-};
-template <>
-struct std::hash<PresentationModel::RepairRule> {
-    std::size_t operator()(const PresentationModel::RepairRule& value) const;
-};
-template <>
-struct std::hash<PresentationModel::NormalizationSkip> {
-    std::size_t operator()(const PresentationModel::NormalizationSkip& value) const;
-};

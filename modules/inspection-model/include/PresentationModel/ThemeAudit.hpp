@@ -129,20 +129,3 @@ inline constexpr std::array<std::string_view, 5> variantCases<ThemeIssue>{"missi
                                                                           "unexpectedLanguage", "inconsistentTheme"};
 
 }  // namespace PresentationModel
-
-template <>
-struct std::hash<PresentationModel::AuditInputs> {
-    std::size_t operator()(const PresentationModel::AuditInputs& value) const;
-};
-template <>
-struct std::hash<PresentationModel::ThemeDifference> {
-    std::size_t operator()(const PresentationModel::ThemeDifference& value) const;
-};
-template <>
-struct std::hash<PresentationModel::ThemeIssue> {
-    std::size_t operator()(const PresentationModel::ThemeIssue& value) const;
-};
-template <>
-struct std::hash<PresentationModel::ThemeAudit> {
-    std::size_t operator()(const PresentationModel::ThemeAudit& value) const;
-};

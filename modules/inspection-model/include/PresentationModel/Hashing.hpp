@@ -3,8 +3,8 @@
 // fields in declaration order, an optional as a presence marker then its value,
 // containers with their size, a variant with its case index. A type takes part
 // through std::hash when it has one, else through its table of fields
-// (recordFields or caseFields, Coding.hpp). A std::hash specialisation of a
-// record is written as `return hashOfFields(value);`.
+// (Fields.hpp). Every record and tagged variant of the model gets its std::hash
+// from here, so equal values hash equally wherever they are used as keys.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -18,7 +18,7 @@
 
 #include <Platform/Hashing.hpp>
 
-#include "PresentationModel/Coding.hpp"
+#include <PresentationModel/Fields.hpp>
 
 namespace PresentationModel {
 
@@ -94,3 +94,13 @@ std::size_t hashOf(const T&... values) {
 }
 
 }  // namespace PresentationModel
+
+template <PresentationModel::Record T>
+struct std::hash<T> {
+    std::size_t operator()(const T& value) const { return PresentationModel::hashOfFields(value); }
+};
+
+template <PresentationModel::TaggedVariant T>
+struct std::hash<T> {
+    std::size_t operator()(const T& value) const { return PresentationModel::hashOf(value.value); }
+};
