@@ -96,11 +96,11 @@ std::unique_ptr<icu::RuleBasedCollator> makeCollator(UColAttributeValue strength
     return std::unique_ptr<icu::RuleBasedCollator>(ruleBased);
 }
 
-// Tertiary strength compares letters first, then accents, then case, which is
-// exactly "case and accents matter only when nothing else differs". Comparing
-// is const, so one collator serves every thread.
+// Secondary strength compares letters first, then accents, and never case:
+// texts that differ only in case compare equal, and a stable sort keeps them in
+// the order it was given. Comparing is const, so one collator serves every thread.
 const icu::Collator& sortingCollator() {
-    static const std::unique_ptr<icu::RuleBasedCollator> collator = makeCollator(UCOL_TERTIARY, true);
+    static const std::unique_ptr<icu::RuleBasedCollator> collator = makeCollator(UCOL_SECONDARY, true);
     return *collator;
 }
 

@@ -68,7 +68,8 @@ TEST(Text, LocalizedStandardCompare) {
     const Case cases[] = {
         {"Slide 2", "Slide 10", -1},  // numbers by value
         {"apple", "Banana", -1},      // case does not lead
-        {"Apple", "apple", 1},        // but breaks ties (lower first)
+        {"Apple", "apple", 0},        // nor break ties: a stable sort keeps the order it was given
+        {"brand", "Brand", 0},
         {"resume", "r\xC3\xA9sum\xC3\xA9", -1},
         {"r\xC3\xA9sum\xC3\xA9", "resumes", -1},  // accents only when nothing else differs
         {"same", "same", 0},

@@ -1,24 +1,26 @@
 #pragma once
-// Building blocks of the encoded form, shared by the model's encoders:
-// numbers, texts and enumerations with stored texts as JSON scalars, lists and
-// sets as arrays, maps (whose keys are never plain text here) as arrays
-// alternating key and value, and record members where an absent optional is
-// left out when writing and read back as absent when missing or null.
+// How the encoded form is derived from the tables of Coding.hpp: numbers and
+// texts as JSON scalars, lists and sets as arrays, maps (whose keys are never
+// plain text here) as arrays alternating key and value, records member by
+// member, tagged variants as objects with exactly one case member. A type's
+// source file includes this and instantiates `Coder` for the type.
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include <Platform/JSON.hpp>
+#include <Themes/CanonicalText.hpp>
 #include <Themes/ThemeJSON.hpp>
 
-#include "PresentationModel/CanonicalText.hpp"
 #include "PresentationModel/Coding.hpp"
-#include "PresentationModel/Enumeration.hpp"
 
 namespace PresentationModel::coding {
 
@@ -47,28 +49,18 @@ concept IsThemeValue = requires(const T& value) {
     Themes::encodeJSON(value);
 };
 
-template <NamedEnumeration E>
-JSONValue encodeEnumeration(E value) {
-    return JSONValue(std::string(toString(value)));
-}
-
-template <NamedEnumeration E>
-E decodeEnumeration(const JSONValue& json) {
-    const std::string text = Platform::JSON::decodeString(json);
-    if (const auto value = fromString<E>(text)) return *value;
-    throw DecodingError("cannot initialize from invalid raw value \"" + text + "\"");
-}
+/// The model's text wrappers encode as their text alone.
+template <class T>
+concept IsText = std::is_base_of_v<Themes::CanonicalText<T>, T>;
 
 template <class T>
 JSONValue encodeValue(const T& value) {
     if constexpr (std::is_same_v<T, bool> || std::is_integral_v<T>) {
         return JSONValue(value);
-    } else if constexpr (std::is_same_v<T, CanonicalText>) {
-        return JSONValue(value.str());
+    } else if constexpr (IsText<T>) {
+        return JSONValue(value.rawValue);
     } else if constexpr (IsThemeValue<T>) {
         return Themes::encodeJSON(value);  // the theme vocabulary's own form, its enumerations included
-    } else if constexpr (NamedEnumeration<T>) {
-        return encodeEnumeration(value);
     } else if constexpr (IsVector<T>::value || IsSet<T>::value) {
         JSONValue array = JSONValue::array();
         for (const auto& element : value) array.push_back(encodeValue(element));
@@ -88,12 +80,10 @@ T decodeValue(const JSONValue& json) {
         return Platform::JSON::decodeBool(json);
     } else if constexpr (std::is_same_v<T, std::int64_t>) {
         return Platform::JSON::decodeInt(json);
-    } else if constexpr (std::is_same_v<T, CanonicalText>) {
-        return CanonicalText(Platform::JSON::decodeString(json));
+    } else if constexpr (IsText<T>) {
+        return T(Platform::JSON::decodeString(json));
     } else if constexpr (IsThemeValue<T>) {
         return Themes::decodeJSON<T>(json);
-    } else if constexpr (NamedEnumeration<T>) {
-        return decodeEnumeration<T>(json);
     } else if constexpr (IsVector<T>::value || IsSet<T>::value) {
         if (!json.is_array()) throw DecodingError(std::string("expected an array, found ") + json.type_name());
         T result;
@@ -114,7 +104,7 @@ T decodeValue(const JSONValue& json) {
     }
 }
 
-/// Writes one member of a record; an absent optional is left out.
+/// Writes one member of an object; an absent optional is left out.
 template <class T>
 void put(JSONValue& object, std::string_view name, const T& value) {
     if constexpr (IsOptional<T>::value) {
@@ -124,7 +114,7 @@ void put(JSONValue& object, std::string_view name, const T& value) {
     }
 }
 
-/// Reads one member of a record; an optional reads as absent when missing or null.
+/// Reads one member of an object; an optional reads as absent when missing or null.
 template <class T>
 T get(const JSONValue& object, std::string_view name) {
     if constexpr (IsOptional<T>::value) {
@@ -136,4 +126,87 @@ T get(const JSONValue& object, std::string_view name) {
     }
 }
 
+/// An object with one member per field of the table.
+template <class T, class Fields>
+JSONValue encodeFields(const T& value, const Fields& fields) {
+    JSONValue json = JSONValue::object();
+    std::apply([&](const auto&... field) { (put(json, field.name, value.*field.member), ...); }, fields);
+    return json;
+}
+
+/// The fields of the table read in declaration order (a braced list keeps
+/// that order); the first failure ends the decoding. The table lists every
+/// field of the type, so the type is built from them directly.
+template <class T, class Fields>
+T decodeFields(const JSONValue& json, const Fields& fields) {
+    return std::apply(
+        [&](const auto&... field) {
+            return T{get<std::remove_cvref_t<decltype(std::declval<const T&>().*field.member)>>(json, field.name)...};
+        },
+        fields);
+}
+
+template <class Payload>
+JSONValue encodePayload(const Payload& payload) {
+    if constexpr (CasePayload<Payload>) {
+        return encodeFields(payload, caseFields<Payload>);
+    } else {
+        JSONValue json = JSONValue::object();
+        put(json, "_0", payload);
+        return json;
+    }
+}
+
+template <class Payload>
+Payload decodePayload(const JSONValue& json) {
+    if constexpr (CasePayload<Payload>) {
+        return decodeFields<Payload>(json, caseFields<Payload>);
+    } else {
+        return get<Payload>(json, "_0");
+    }
+}
+
+/// The alternative of `Variant` at the case `index`, decoded from its payload.
+template <class Variant, std::size_t... I>
+Variant decodeAlternative(std::size_t index, const JSONValue& payload, std::index_sequence<I...>) {
+    std::optional<Variant> result;
+    ((index == I
+          ? (result.emplace(std::in_place_index<I>, decodePayload<std::variant_alternative_t<I, Variant>>(payload)),
+             true)
+          : false) ||
+     ...);
+    return *std::move(result);
+}
+
 }  // namespace PresentationModel::coding
+
+namespace PresentationModel {
+
+template <class T>
+JSONValue Coder<T>::encode(const T& value) {
+    if constexpr (Record<T>) {
+        return coding::encodeFields(value, recordFields<T>);
+    } else {
+        static_assert(TaggedVariant<T>, "an encodable type states its fields or its cases");
+        return Platform::JSON::encodeCase(
+            variantCases<T>[value.value.index()],
+            std::visit([](const auto& payload) { return coding::encodePayload(payload); }, value.value));
+    }
+}
+
+template <class T>
+T Coder<T>::decode(const JSONValue& json) {
+    if constexpr (Record<T>) {
+        return coding::decodeFields<T>(json, recordFields<T>);
+    } else {
+        static_assert(TaggedVariant<T>, "an encodable type states its fields or its cases");
+        using Variant = decltype(T::value);
+        const auto [name, payload] = Platform::JSON::decodeCase(json, variantCases<T>);
+        std::size_t index = 0;
+        while (variantCases<T>[index] != name) ++index;  // decodeCase returns one of the names
+        return T{coding::decodeAlternative<Variant>(index, *payload,
+                                                    std::make_index_sequence<std::variant_size_v<Variant>>{})};
+    }
+}
+
+}  // namespace PresentationModel

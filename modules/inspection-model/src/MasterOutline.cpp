@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "CodingSupport.hpp"
-#include "Hashing.hpp"
 
 namespace PresentationModel {
 namespace {
@@ -22,14 +21,6 @@ const LayoutOutline* firstMatching(const std::vector<LayoutOutline>& layouts, co
 }
 
 }  // namespace
-
-static auto hashFields(const LayoutOutline& value) {
-    return std::tie(value.layoutIndex, value.name, value.type, value.slideNumbers);
-}
-static auto hashFields(const MasterOutline& value) {
-    return std::tie(value.masterIndex, value.name, value.themeName, value.isPreserved, value.sharesTheme,
-                    value.layouts);
-}
 
 std::string LayoutOutline::displayName() const {
     if (name) return *name;
@@ -66,61 +57,9 @@ std::optional<LayoutDestination> MasterOutline::automaticDestination(const Layou
     return LayoutDestination{layouts.front(), LayoutMatch::fallback};
 }
 
-JSONValue encodeJSON(const LayoutOutline& value) {
-    JSONValue json = JSONValue::object();
-    coding::put(json, "layoutIndex", value.layoutIndex);
-    coding::put(json, "name", value.name);
-    coding::put(json, "type", value.type);
-    coding::put(json, "slideNumbers", value.slideNumbers);
-    return json;
-}
-
-template <>
-LayoutOutline decodeJSON<LayoutOutline>(const JSONValue& json) {
-    return {
-        coding::get<std::int64_t>(json, "layoutIndex"),
-        coding::get<std::optional<CanonicalText>>(json, "name"),
-        coding::get<std::optional<CanonicalText>>(json, "type"),
-        coding::get<std::vector<std::int64_t>>(json, "slideNumbers"),
-    };
-}
-
-JSONValue encodeJSON(LayoutMatch value) {
-    return coding::encodeEnumeration(value);
-}
-
-template <>
-LayoutMatch decodeJSON<LayoutMatch>(const JSONValue& json) {
-    return coding::decodeEnumeration<LayoutMatch>(json);
-}
-
-JSONValue encodeJSON(const MasterOutline& value) {
-    JSONValue json = JSONValue::object();
-    coding::put(json, "masterIndex", value.masterIndex);
-    coding::put(json, "name", value.name);
-    coding::put(json, "themeName", value.themeName);
-    coding::put(json, "isPreserved", value.isPreserved);
-    coding::put(json, "sharesTheme", value.sharesTheme);
-    coding::put(json, "layouts", value.layouts);
-    return json;
-}
-
-template <>
-MasterOutline decodeJSON<MasterOutline>(const JSONValue& json) {
-    return {
-        coding::get<std::int64_t>(json, "masterIndex"), coding::get<std::optional<CanonicalText>>(json, "name"),
-        coding::get<CanonicalText>(json, "themeName"),  coding::get<bool>(json, "isPreserved"),
-        coding::get<bool>(json, "sharesTheme"),         coding::get<std::vector<LayoutOutline>>(json, "layouts"),
-    };
-}
+template struct Coder<LayoutOutline>;
+template struct Coder<MasterOutline>;
 
 }  // namespace PresentationModel
 
 using namespace PresentationModel;
-
-std::size_t std::hash<LayoutOutline>::operator()(const LayoutOutline& value) const {
-    return hashOfFields(value);
-}
-std::size_t std::hash<MasterOutline>::operator()(const MasterOutline& value) const {
-    return hashOfFields(value);
-}

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "CodingSupport.hpp"
-#include "Hashing.hpp"
 
 namespace PresentationModel {
 namespace {
@@ -28,16 +27,6 @@ std::string_view extensionOf(std::string_view path) {
 }
 
 }  // namespace
-
-static auto hashFields(const PackageWeight::Group& value) {
-    return std::tie(value.category, value.entryCount, value.compressed, value.uncompressed);
-}
-static auto hashFields(const PackageWeight::Item& value) {
-    return std::tie(value.path, value.category, value.compressed, value.uncompressed);
-}
-static auto hashFields(const PackageWeight& value) {
-    return std::tie(value.fileSize, value.entryCount, value.groups, value.largest);
-}
 
 Category PackageWeight::categoryOfEntry(std::string_view path) {
     const std::string p = Platform::lowercased(path);
@@ -84,82 +73,10 @@ std::string_view PackageWeight::Group::id() const {
     return toString(category);
 }
 
-JSONValue encodeJSON(Category value) {
-    return coding::encodeEnumeration(value);
-}
-
-template <>
-Category decodeJSON<Category>(const JSONValue& json) {
-    return coding::decodeEnumeration<Category>(json);
-}
-
-JSONValue encodeJSON(const PackageWeight::Group& value) {
-    JSONValue json = JSONValue::object();
-    coding::put(json, "category", value.category);
-    coding::put(json, "entryCount", value.entryCount);
-    coding::put(json, "compressed", value.compressed);
-    coding::put(json, "uncompressed", value.uncompressed);
-    return json;
-}
-
-template <>
-PackageWeight::Group decodeJSON<PackageWeight::Group>(const JSONValue& json) {
-    return {
-        coding::get<Category>(json, "category"),
-        coding::get<std::int64_t>(json, "entryCount"),
-        coding::get<std::int64_t>(json, "compressed"),
-        coding::get<std::int64_t>(json, "uncompressed"),
-    };
-}
-
-JSONValue encodeJSON(const PackageWeight::Item& value) {
-    JSONValue json = JSONValue::object();
-    coding::put(json, "path", value.path);
-    coding::put(json, "category", value.category);
-    coding::put(json, "compressed", value.compressed);
-    coding::put(json, "uncompressed", value.uncompressed);
-    return json;
-}
-
-template <>
-PackageWeight::Item decodeJSON<PackageWeight::Item>(const JSONValue& json) {
-    return {
-        coding::get<CanonicalText>(json, "path"),
-        coding::get<Category>(json, "category"),
-        coding::get<std::int64_t>(json, "compressed"),
-        coding::get<std::int64_t>(json, "uncompressed"),
-    };
-}
-
-JSONValue encodeJSON(const PackageWeight& value) {
-    JSONValue json = JSONValue::object();
-    coding::put(json, "fileSize", value.fileSize);
-    coding::put(json, "entryCount", value.entryCount);
-    coding::put(json, "groups", value.groups);
-    coding::put(json, "largest", value.largest);
-    return json;
-}
-
-template <>
-PackageWeight decodeJSON<PackageWeight>(const JSONValue& json) {
-    return {
-        coding::get<std::int64_t>(json, "fileSize"),
-        coding::get<std::int64_t>(json, "entryCount"),
-        coding::get<std::vector<PackageWeight::Group>>(json, "groups"),
-        coding::get<std::vector<PackageWeight::Item>>(json, "largest"),
-    };
-}
+template struct Coder<PackageWeight::Group>;
+template struct Coder<PackageWeight::Item>;
+template struct Coder<PackageWeight>;
 
 }  // namespace PresentationModel
 
 using namespace PresentationModel;
-
-std::size_t std::hash<PackageWeight>::operator()(const PackageWeight& value) const {
-    return hashOfFields(value);
-}
-std::size_t std::hash<PackageWeight::Group>::operator()(const PackageWeight::Group& value) const {
-    return hashOfFields(value);
-}
-std::size_t std::hash<PackageWeight::Item>::operator()(const PackageWeight::Item& value) const {
-    return hashOfFields(value);
-}

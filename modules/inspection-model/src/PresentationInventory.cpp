@@ -3,7 +3,6 @@
 #include <Platform/Text.hpp>
 
 #include "CodingSupport.hpp"
-#include "Hashing.hpp"
 
 namespace PresentationModel {
 namespace {
@@ -22,21 +21,6 @@ std::string_view leadingWindow(std::string_view text) {
 
 }  // namespace
 
-static auto hashFields(const FontOccurrence& value) {
-    return std::tie(value.reference, value.resolvedFont, value.script, value.site, value.location, value.object,
-                    value.textRole, value.previewText);
-}
-static auto hashFields(const LanguageOccurrence& value) {
-    return std::tie(value.tag, value.property, value.site, value.location, value.object, value.textRole,
-                    value.previewText);
-}
-static auto hashFields(const ColorOccurrence& value) {
-    return std::tie(value.color, value.site, value.location, value.object, value.textRole, value.previewText);
-}
-static auto hashFields(const PresentationInventory& value) {
-    return std::tie(value.fonts, value.languages, value.colors, value.partCounts);
-}
-
 std::optional<CanonicalText> makePreviewText(std::string_view runText) {
     if (runText.empty()) return std::nullopt;
     const std::string_view window = leadingWindow(runText);
@@ -48,113 +32,11 @@ std::optional<CanonicalText> makePreviewText(std::string_view runText) {
     return CanonicalText(Platform::graphemePrefix(runText, previewTextLength));
 }
 
-JSONValue encodeJSON(const FontOccurrence& value) {
-    JSONValue json = JSONValue::object();
-    coding::put(json, "reference", value.reference);
-    coding::put(json, "resolvedFont", value.resolvedFont);
-    coding::put(json, "script", value.script);
-    coding::put(json, "site", value.site);
-    coding::put(json, "location", value.location);
-    coding::put(json, "object", value.object);
-    coding::put(json, "textRole", value.textRole);
-    coding::put(json, "previewText", value.previewText);
-    return json;
-}
-
-template <>
-FontOccurrence decodeJSON<FontOccurrence>(const JSONValue& json) {
-    return {
-        coding::get<Themes::FontReference>(json, "reference"),
-        coding::get<std::optional<Themes::FontName>>(json, "resolvedFont"),
-        coding::get<Themes::FontScript>(json, "script"),
-        coding::get<RunPropertySite>(json, "site"),
-        coding::get<PresentationLocation>(json, "location"),
-        coding::get<std::optional<ObjectContext>>(json, "object"),
-        coding::get<std::optional<TextRole>>(json, "textRole"),
-        coding::get<std::optional<CanonicalText>>(json, "previewText"),
-    };
-}
-
-JSONValue encodeJSON(const LanguageOccurrence& value) {
-    JSONValue json = JSONValue::object();
-    coding::put(json, "tag", value.tag);
-    coding::put(json, "property", value.property);
-    coding::put(json, "site", value.site);
-    coding::put(json, "location", value.location);
-    coding::put(json, "object", value.object);
-    coding::put(json, "textRole", value.textRole);
-    coding::put(json, "previewText", value.previewText);
-    return json;
-}
-
-template <>
-LanguageOccurrence decodeJSON<LanguageOccurrence>(const JSONValue& json) {
-    return {
-        coding::get<Themes::LanguageTag>(json, "tag"),
-        coding::get<LanguageProperty>(json, "property"),
-        coding::get<RunPropertySite>(json, "site"),
-        coding::get<PresentationLocation>(json, "location"),
-        coding::get<std::optional<ObjectContext>>(json, "object"),
-        coding::get<std::optional<TextRole>>(json, "textRole"),
-        coding::get<std::optional<CanonicalText>>(json, "previewText"),
-    };
-}
-
-JSONValue encodeJSON(const ColorOccurrence& value) {
-    JSONValue json = JSONValue::object();
-    coding::put(json, "color", value.color);
-    coding::put(json, "site", value.site);
-    coding::put(json, "location", value.location);
-    coding::put(json, "object", value.object);
-    coding::put(json, "textRole", value.textRole);
-    coding::put(json, "previewText", value.previewText);
-    return json;
-}
-
-template <>
-ColorOccurrence decodeJSON<ColorOccurrence>(const JSONValue& json) {
-    return {
-        coding::get<ColorReference>(json, "color"),
-        coding::get<RunPropertySite>(json, "site"),
-        coding::get<PresentationLocation>(json, "location"),
-        coding::get<std::optional<ObjectContext>>(json, "object"),
-        coding::get<std::optional<TextRole>>(json, "textRole"),
-        coding::get<std::optional<CanonicalText>>(json, "previewText"),
-    };
-}
-
-JSONValue encodeJSON(const PresentationInventory& value) {
-    JSONValue json = JSONValue::object();
-    coding::put(json, "fonts", value.fonts);
-    coding::put(json, "languages", value.languages);
-    coding::put(json, "colors", value.colors);
-    coding::put(json, "partCounts", value.partCounts);
-    return json;
-}
-
-template <>
-PresentationInventory decodeJSON<PresentationInventory>(const JSONValue& json) {
-    return {
-        coding::get<std::vector<FontOccurrence>>(json, "fonts"),
-        coding::get<std::vector<LanguageOccurrence>>(json, "languages"),
-        coding::get<std::vector<ColorOccurrence>>(json, "colors"),
-        coding::get<std::map<PresentationPartKind, std::int64_t>>(json, "partCounts"),
-    };
-}
+template struct Coder<FontOccurrence>;
+template struct Coder<LanguageOccurrence>;
+template struct Coder<ColorOccurrence>;
+template struct Coder<PresentationInventory>;
 
 }  // namespace PresentationModel
 
 using namespace PresentationModel;
-
-std::size_t std::hash<FontOccurrence>::operator()(const FontOccurrence& value) const {
-    return hashOfFields(value);
-}
-std::size_t std::hash<LanguageOccurrence>::operator()(const LanguageOccurrence& value) const {
-    return hashOfFields(value);
-}
-std::size_t std::hash<ColorOccurrence>::operator()(const ColorOccurrence& value) const {
-    return hashOfFields(value);
-}
-std::size_t std::hash<PresentationInventory>::operator()(const PresentationInventory& value) const {
-    return hashOfFields(value);
-}

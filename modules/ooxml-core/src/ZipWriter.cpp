@@ -107,33 +107,30 @@ EncodedEntry encodeReplacement(const Bytes& source, const ZipArchive::Entry& ent
     const auto payloadSize = static_cast<std::uint32_t>(encoded.payload.size());
     const auto contentSize = static_cast<std::uint32_t>(content.size());
 
+    // The fields the local header and the central record share, in the same
+    // order: version needed to extract through extra field length.
+    const auto appendSharedFields = [&](Bytes& out) {
+        appendU16(out, 20);
+        appendU16(out, flag);
+        appendU16(out, method);
+        appendU16(out, readU16(source, record + 12));  // time and date, as they were
+        appendU16(out, readU16(source, record + 14));
+        appendU32(out, crc);
+        appendU32(out, payloadSize);
+        appendU32(out, contentSize);
+        appendU16(out, nameLength);
+        appendU16(out, 0);  // extra field length
+    };
+
     Bytes& local = encoded.localHeader;
     appendU32(local, localHeaderSignature);
-    appendU16(local, 20);
-    appendU16(local, flag);
-    appendU16(local, method);
-    appendU16(local, readU16(source, record + 12));
-    appendU16(local, readU16(source, record + 14));
-    appendU32(local, crc);
-    appendU32(local, payloadSize);
-    appendU32(local, contentSize);
-    appendU16(local, nameLength);
-    appendU16(local, 0);
+    appendSharedFields(local);
     local.insert(local.end(), nameStart, nameStart + nameLength);
 
     Bytes& central = encoded.centralRecord;
     appendU32(central, centralHeaderSignature);
     appendU16(central, readU16(source, record + 4));
-    appendU16(central, 20);
-    appendU16(central, flag);
-    appendU16(central, method);
-    appendU16(central, readU16(source, record + 12));
-    appendU16(central, readU16(source, record + 14));
-    appendU32(central, crc);
-    appendU32(central, payloadSize);
-    appendU32(central, contentSize);
-    appendU16(central, nameLength);
-    appendU16(central, 0);  // extra field length
+    appendSharedFields(central);
     appendU16(central, 0);  // comment length
     appendU16(central, 0);  // disk number start
     appendU16(central, readU16(source, record + 36));

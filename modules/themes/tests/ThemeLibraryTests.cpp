@@ -229,6 +229,35 @@ TEST_F(ThemeLibraryTest, ListingPicksXMLFilesAndSetsBadOnesApart) {
               }));
 }
 
+// Names that differ only in case tie: the sort is stable, so they keep the
+// order the folder listing gave them, whichever that is.
+TEST_F(ThemeLibraryTest, NamesDifferingOnlyInCaseKeepTheListingOrder) {
+    class OrderedListing : public PlatformFileSystem {
+    public:
+        explicit OrderedListing(bool reversed) : reversed_(reversed) {}
+        std::vector<Entry> listFolder(const fs::path& folder) override {
+            std::vector<Entry> entries = PlatformFileSystem::listFolder(folder);
+            std::sort(entries.begin(), entries.end(),
+                      [&](const Entry& a, const Entry& b) { return reversed_ ? b.path < a.path : a.path < b.path; });
+            return entries;
+        }
+
+    private:
+        bool reversed_;
+    };
+    const std::string text = colorFileText(brandColors());
+    write(colorsFolder() / "Brand.xml", text);
+    write(colorsFolder() / "brand.xml", text);
+    write(colorsFolder() / "Alpha.xml", text);
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "listed brand, Brand" : "listed Brand, brand");
+        ThemeLibrary store(configuration(), std::make_shared<OrderedListing>(reversed), [] { return fixedMoment(); });
+        const std::vector<std::string> expected = reversed ? std::vector<std::string>{"Alpha", "brand", "Brand"}
+                                                           : std::vector<std::string>{"Alpha", "Brand", "brand"};
+        EXPECT_EQ(displayNames(store.colorSchemes()), expected);
+    }
+}
+
 TEST_F(ThemeLibraryTest, FileNamesAreChecked) {
     const struct {
         std::string name;

@@ -37,8 +37,9 @@ std::string caseFold(std::string_view utf8);
 /// followed by a combining dot above).
 std::string lowercased(std::string_view utf8);
 
-/// Finder-like order: numbers compare by value, case and accents matter only
-/// when nothing else differs. Negative, zero or positive.
+/// Finder-like order: numbers compare by value, case never matters (texts that
+/// differ only in case are equal, so a stable sort keeps their order), accents
+/// only when nothing else differs. Negative, zero or positive.
 int localizedStandardCompare(std::string_view a, std::string_view b);
 
 /// True when `needle` occurs in `haystack` ignoring case and accents

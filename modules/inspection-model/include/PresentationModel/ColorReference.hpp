@@ -31,20 +31,12 @@ struct ColorReference {
     bool operator==(const ColorReference&) const = default;
 };
 
-JSONValue encodeJSON(const SchemeColorName& value);
 template <>
-SchemeColorName decodeJSON<SchemeColorName>(const JSONValue& json);
-JSONValue encodeJSON(const ColorReference& value);
-template <>
-ColorReference decodeJSON<ColorReference>(const JSONValue& json);
+inline constexpr std::array<std::string_view, 2> variantCases<ColorReference>{"rgb", "scheme"};
 
 }  // namespace PresentationModel
 
 template <>
 struct std::hash<PresentationModel::SchemeColorName> {
     std::size_t operator()(const PresentationModel::SchemeColorName& value) const { return value.hash(); }
-};
-template <>
-struct std::hash<PresentationModel::ColorReference> {
-    std::size_t operator()(const PresentationModel::ColorReference& value) const;
 };

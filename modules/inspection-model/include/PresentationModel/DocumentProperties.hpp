@@ -87,30 +87,24 @@ struct PropertyEffect {
     friend bool operator==(const PropertyEffect&, const PropertyEffect&) = default;
 };
 
-JSONValue encodeJSON(DocumentProperties::Field value);
 template <>
-DocumentProperties::Field decodeJSON<DocumentProperties::Field>(const JSONValue& json);
-JSONValue encodeJSON(const DocumentProperties& value);
+inline constexpr auto recordFields<DocumentProperties> = std::tuple{
+    Field{"values", &DocumentProperties::values},
+    Field{"hasThumbnail", &DocumentProperties::hasThumbnail},
+    Field{"parts", &DocumentProperties::parts},
+};
+
 template <>
-DocumentProperties decodeJSON<DocumentProperties>(const JSONValue& json);
-JSONValue encodeJSON(const DocumentPropertyChange& value);
+inline constexpr auto recordFields<DocumentPropertyChange> = std::tuple{
+    Field{"field", &DocumentPropertyChange::field},
+    Field{"newValue", &DocumentPropertyChange::newValue},
+};
+
 template <>
-DocumentPropertyChange decodeJSON<DocumentPropertyChange>(const JSONValue& json);
-JSONValue encodeJSON(const PropertyEffect& value);
-template <>
-PropertyEffect decodeJSON<PropertyEffect>(const JSONValue& json);
+inline constexpr auto recordFields<PropertyEffect> = std::tuple{
+    Field{"field", &PropertyEffect::field},
+    Field{"before", &PropertyEffect::before},
+    Field{"after", &PropertyEffect::after},
+};
 
 }  // namespace PresentationModel
-
-template <>
-struct std::hash<PresentationModel::DocumentProperties> {
-    std::size_t operator()(const PresentationModel::DocumentProperties& value) const;
-};
-template <>
-struct std::hash<PresentationModel::DocumentPropertyChange> {
-    std::size_t operator()(const PresentationModel::DocumentPropertyChange& value) const;
-};
-template <>
-struct std::hash<PresentationModel::PropertyEffect> {
-    std::size_t operator()(const PresentationModel::PropertyEffect& value) const;
-};

@@ -52,23 +52,17 @@ constexpr std::array<std::pair<EmbeddedFont::Style, std::string_view>, 4> enumer
     }};
 }
 
-JSONValue encodeJSON(EmbeddedFont::Style value);
 template <>
-EmbeddedFont::Style decodeJSON<EmbeddedFont::Style>(const JSONValue& json);
-JSONValue encodeJSON(const EmbeddedFont::Face& value);
+inline constexpr auto recordFields<EmbeddedFont::Face> = std::tuple{
+    Field{"style", &EmbeddedFont::Face::style},
+    Field{"partPath", &EmbeddedFont::Face::partPath},
+    Field{"bytes", &EmbeddedFont::Face::bytes},
+};
+
 template <>
-EmbeddedFont::Face decodeJSON<EmbeddedFont::Face>(const JSONValue& json);
-JSONValue encodeJSON(const EmbeddedFont& value);
-template <>
-EmbeddedFont decodeJSON<EmbeddedFont>(const JSONValue& json);
+inline constexpr auto recordFields<EmbeddedFont> = std::tuple{
+    Field{"typeface", &EmbeddedFont::typeface},
+    Field{"faces", &EmbeddedFont::faces},
+};
 
 }  // namespace PresentationModel
-
-template <>
-struct std::hash<PresentationModel::EmbeddedFont> {
-    std::size_t operator()(const PresentationModel::EmbeddedFont& value) const;
-};
-template <>
-struct std::hash<PresentationModel::EmbeddedFont::Face> {
-    std::size_t operator()(const PresentationModel::EmbeddedFont::Face& value) const;
-};

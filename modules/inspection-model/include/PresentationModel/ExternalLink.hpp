@@ -73,37 +73,31 @@ struct LinkEffect {
     friend bool operator==(const LinkEffect&, const LinkEffect&) = default;
 };
 
-JSONValue encodeJSON(const LinkSource& value);
 template <>
-LinkSource decodeJSON<LinkSource>(const JSONValue& json);
-JSONValue encodeJSON(ExternalLink::Kind value);
+inline constexpr auto recordFields<LinkSource> = std::tuple{
+    Field{"partPath", &LinkSource::partPath},
+    Field{"part", &LinkSource::part},
+    Field{"ordinal", &LinkSource::ordinal},
+};
+
 template <>
-ExternalLink::Kind decodeJSON<ExternalLink::Kind>(const JSONValue& json);
-JSONValue encodeJSON(const ExternalLink& value);
+inline constexpr auto recordFields<ExternalLink> = std::tuple{
+    Field{"source", &ExternalLink::source}, Field{"relationshipID", &ExternalLink::relationshipID},
+    Field{"target", &ExternalLink::target}, Field{"kind", &ExternalLink::kind},
+    Field{"type", &ExternalLink::type},
+};
+
 template <>
-ExternalLink decodeJSON<ExternalLink>(const JSONValue& json);
-JSONValue encodeJSON(const LinkChange& value);
+inline constexpr auto recordFields<LinkChange> = std::tuple{
+    Field{"sourcePartPath", &LinkChange::sourcePartPath},
+    Field{"relationshipID", &LinkChange::relationshipID},
+    Field{"newTarget", &LinkChange::newTarget},
+};
+
 template <>
-LinkChange decodeJSON<LinkChange>(const JSONValue& json);
-JSONValue encodeJSON(const LinkEffect& value);
-template <>
-LinkEffect decodeJSON<LinkEffect>(const JSONValue& json);
+inline constexpr auto recordFields<LinkEffect> = std::tuple{
+    Field{"link", &LinkEffect::link},
+    Field{"newTarget", &LinkEffect::newTarget},
+};
 
 }  // namespace PresentationModel
-
-template <>
-struct std::hash<PresentationModel::LinkSource> {
-    std::size_t operator()(const PresentationModel::LinkSource& value) const;
-};
-template <>
-struct std::hash<PresentationModel::ExternalLink> {
-    std::size_t operator()(const PresentationModel::ExternalLink& value) const;
-};
-template <>
-struct std::hash<PresentationModel::LinkChange> {
-    std::size_t operator()(const PresentationModel::LinkChange& value) const;
-};
-template <>
-struct std::hash<PresentationModel::LinkEffect> {
-    std::size_t operator()(const PresentationModel::LinkEffect& value) const;
-};

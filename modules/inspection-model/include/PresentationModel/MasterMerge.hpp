@@ -70,34 +70,40 @@ struct MasterMergeEffect {
     bool operator==(const MasterMergeEffect&) const = default;
 };
 
-JSONValue encodeJSON(const MasterMerge& value);
 template <>
-MasterMerge decodeJSON<MasterMerge>(const JSONValue& json);
-JSONValue encodeJSON(const SlideLayoutMove& value);
+inline constexpr auto recordFields<MasterMerge> = std::tuple{
+    Field{"sourceMasterIndex", &MasterMerge::sourceMasterIndex},
+    Field{"targetMasterIndex", &MasterMerge::targetMasterIndex},
+    Field{"slideMapping", &MasterMerge::slideMapping},
+};
+
 template <>
-SlideLayoutMove decodeJSON<SlideLayoutMove>(const JSONValue& json);
-JSONValue encodeJSON(const MasterRemovalEffect& value);
+inline constexpr auto recordFields<SlideLayoutMove> = std::tuple{
+    Field{"slideNumber", &SlideLayoutMove::slideNumber},
+    Field{"fromLayoutIndex", &SlideLayoutMove::fromLayoutIndex},
+    Field{"toLayoutIndex", &SlideLayoutMove::toLayoutIndex},
+    Field{"fromLayoutName", &SlideLayoutMove::fromLayoutName},
+    Field{"toLayoutName", &SlideLayoutMove::toLayoutName},
+    Field{"match", &SlideLayoutMove::match},
+};
+
 template <>
-MasterRemovalEffect decodeJSON<MasterRemovalEffect>(const JSONValue& json);
-JSONValue encodeJSON(const MasterMergeEffect& value);
+inline constexpr auto recordFields<MasterRemovalEffect> = std::tuple{
+    Field{"masterIndex", &MasterRemovalEffect::masterIndex},
+    Field{"displayName", &MasterRemovalEffect::displayName},
+    Field{"removedParts", &MasterRemovalEffect::removedParts},
+    Field{"keptThemePath", &MasterRemovalEffect::keptThemePath},
+    Field{"wasPreserved", &MasterRemovalEffect::wasPreserved},
+};
+
 template <>
-MasterMergeEffect decodeJSON<MasterMergeEffect>(const JSONValue& json);
+inline constexpr auto recordFields<MasterMergeEffect> = std::tuple{
+    Field{"sourceMasterIndex", &MasterMergeEffect::sourceMasterIndex},
+    Field{"targetMasterIndex", &MasterMergeEffect::targetMasterIndex},
+    Field{"sourceDisplayName", &MasterMergeEffect::sourceDisplayName},
+    Field{"targetDisplayName", &MasterMergeEffect::targetDisplayName},
+    Field{"moves", &MasterMergeEffect::moves},
+    Field{"removal", &MasterMergeEffect::removal},
+};
 
 }  // namespace PresentationModel
-
-template <>
-struct std::hash<PresentationModel::MasterMerge> {
-    std::size_t operator()(const PresentationModel::MasterMerge& value) const;
-};
-template <>
-struct std::hash<PresentationModel::SlideLayoutMove> {
-    std::size_t operator()(const PresentationModel::SlideLayoutMove& value) const;
-};
-template <>
-struct std::hash<PresentationModel::MasterRemovalEffect> {
-    std::size_t operator()(const PresentationModel::MasterRemovalEffect& value) const;
-};
-template <>
-struct std::hash<PresentationModel::MasterMergeEffect> {
-    std::size_t operator()(const PresentationModel::MasterMergeEffect& value) const;
-};

@@ -79,23 +79,19 @@ struct MasterOutline {
     bool operator==(const MasterOutline&) const = default;
 };
 
-JSONValue encodeJSON(const LayoutOutline& value);
 template <>
-LayoutOutline decodeJSON<LayoutOutline>(const JSONValue& json);
-JSONValue encodeJSON(LayoutMatch value);
+inline constexpr auto recordFields<LayoutOutline> = std::tuple{
+    Field{"layoutIndex", &LayoutOutline::layoutIndex},
+    Field{"name", &LayoutOutline::name},
+    Field{"type", &LayoutOutline::type},
+    Field{"slideNumbers", &LayoutOutline::slideNumbers},
+};
+
 template <>
-LayoutMatch decodeJSON<LayoutMatch>(const JSONValue& json);
-JSONValue encodeJSON(const MasterOutline& value);
-template <>
-MasterOutline decodeJSON<MasterOutline>(const JSONValue& json);
+inline constexpr auto recordFields<MasterOutline> = std::tuple{
+    Field{"masterIndex", &MasterOutline::masterIndex}, Field{"name", &MasterOutline::name},
+    Field{"themeName", &MasterOutline::themeName},     Field{"isPreserved", &MasterOutline::isPreserved},
+    Field{"sharesTheme", &MasterOutline::sharesTheme}, Field{"layouts", &MasterOutline::layouts},
+};
 
 }  // namespace PresentationModel
-
-template <>
-struct std::hash<PresentationModel::LayoutOutline> {
-    std::size_t operator()(const PresentationModel::LayoutOutline& value) const;
-};
-template <>
-struct std::hash<PresentationModel::MasterOutline> {
-    std::size_t operator()(const PresentationModel::MasterOutline& value) const;
-};

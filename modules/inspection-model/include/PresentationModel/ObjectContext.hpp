@@ -46,19 +46,11 @@ struct ObjectContext {
     friend bool operator==(const ObjectContext&, const ObjectContext&) = default;
 };
 
-JSONValue encodeJSON(PresentationObjectKind value);
 template <>
-PresentationObjectKind decodeJSON<PresentationObjectKind>(const JSONValue& json);
-JSONValue encodeJSON(TextRole value);
-template <>
-TextRole decodeJSON<TextRole>(const JSONValue& json);
-JSONValue encodeJSON(const ObjectContext& value);
-template <>
-ObjectContext decodeJSON<ObjectContext>(const JSONValue& json);
+inline constexpr auto recordFields<ObjectContext> = std::tuple{
+    Field{"kind", &ObjectContext::kind},
+    Field{"name", &ObjectContext::name},
+    Field{"identifier", &ObjectContext::identifier},
+};
 
 }  // namespace PresentationModel
-
-template <>
-struct std::hash<PresentationModel::ObjectContext> {
-    std::size_t operator()(const PresentationModel::ObjectContext& value) const;
-};

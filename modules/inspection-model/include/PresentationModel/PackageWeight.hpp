@@ -87,30 +87,28 @@ constexpr std::array<std::pair<PackageWeight::Category, std::string_view>, 12> e
     }};
 }
 
-JSONValue encodeJSON(PackageWeight::Category value);
 template <>
-PackageWeight::Category decodeJSON<PackageWeight::Category>(const JSONValue& json);
-JSONValue encodeJSON(const PackageWeight::Group& value);
+inline constexpr auto recordFields<PackageWeight::Group> = std::tuple{
+    Field{"category", &PackageWeight::Group::category},
+    Field{"entryCount", &PackageWeight::Group::entryCount},
+    Field{"compressed", &PackageWeight::Group::compressed},
+    Field{"uncompressed", &PackageWeight::Group::uncompressed},
+};
+
 template <>
-PackageWeight::Group decodeJSON<PackageWeight::Group>(const JSONValue& json);
-JSONValue encodeJSON(const PackageWeight::Item& value);
+inline constexpr auto recordFields<PackageWeight::Item> = std::tuple{
+    Field{"path", &PackageWeight::Item::path},
+    Field{"category", &PackageWeight::Item::category},
+    Field{"compressed", &PackageWeight::Item::compressed},
+    Field{"uncompressed", &PackageWeight::Item::uncompressed},
+};
+
 template <>
-PackageWeight::Item decodeJSON<PackageWeight::Item>(const JSONValue& json);
-JSONValue encodeJSON(const PackageWeight& value);
-template <>
-PackageWeight decodeJSON<PackageWeight>(const JSONValue& json);
+inline constexpr auto recordFields<PackageWeight> = std::tuple{
+    Field{"fileSize", &PackageWeight::fileSize},
+    Field{"entryCount", &PackageWeight::entryCount},
+    Field{"groups", &PackageWeight::groups},
+    Field{"largest", &PackageWeight::largest},
+};
 
 }  // namespace PresentationModel
-
-template <>
-struct std::hash<PresentationModel::PackageWeight> {
-    std::size_t operator()(const PresentationModel::PackageWeight& value) const;
-};
-template <>
-struct std::hash<PresentationModel::PackageWeight::Group> {
-    std::size_t operator()(const PresentationModel::PackageWeight::Group& value) const;
-};
-template <>
-struct std::hash<PresentationModel::PackageWeight::Item> {
-    std::size_t operator()(const PresentationModel::PackageWeight::Item& value) const;
-};

@@ -80,34 +80,38 @@ struct PresentationInventory {
     bool operator==(const PresentationInventory&) const = default;
 };
 
-JSONValue encodeJSON(const FontOccurrence& value);
 template <>
-FontOccurrence decodeJSON<FontOccurrence>(const JSONValue& json);
-JSONValue encodeJSON(const LanguageOccurrence& value);
+inline constexpr auto recordFields<FontOccurrence> = std::tuple{
+    Field{"reference", &FontOccurrence::reference}, Field{"resolvedFont", &FontOccurrence::resolvedFont},
+    Field{"script", &FontOccurrence::script},       Field{"site", &FontOccurrence::site},
+    Field{"location", &FontOccurrence::location},   Field{"object", &FontOccurrence::object},
+    Field{"textRole", &FontOccurrence::textRole},   Field{"previewText", &FontOccurrence::previewText},
+};
+
 template <>
-LanguageOccurrence decodeJSON<LanguageOccurrence>(const JSONValue& json);
-JSONValue encodeJSON(const ColorOccurrence& value);
+inline constexpr auto recordFields<LanguageOccurrence> = std::tuple{
+    Field{"tag", &LanguageOccurrence::tag},
+    Field{"property", &LanguageOccurrence::property},
+    Field{"site", &LanguageOccurrence::site},
+    Field{"location", &LanguageOccurrence::location},
+    Field{"object", &LanguageOccurrence::object},
+    Field{"textRole", &LanguageOccurrence::textRole},
+    Field{"previewText", &LanguageOccurrence::previewText},
+};
+
 template <>
-ColorOccurrence decodeJSON<ColorOccurrence>(const JSONValue& json);
-JSONValue encodeJSON(const PresentationInventory& value);
+inline constexpr auto recordFields<ColorOccurrence> = std::tuple{
+    Field{"color", &ColorOccurrence::color},       Field{"site", &ColorOccurrence::site},
+    Field{"location", &ColorOccurrence::location}, Field{"object", &ColorOccurrence::object},
+    Field{"textRole", &ColorOccurrence::textRole}, Field{"previewText", &ColorOccurrence::previewText},
+};
+
 template <>
-PresentationInventory decodeJSON<PresentationInventory>(const JSONValue& json);
+inline constexpr auto recordFields<PresentationInventory> = std::tuple{
+    Field{"fonts", &PresentationInventory::fonts},
+    Field{"languages", &PresentationInventory::languages},
+    Field{"colors", &PresentationInventory::colors},
+    Field{"partCounts", &PresentationInventory::partCounts},
+};
 
 }  // namespace PresentationModel
-
-template <>
-struct std::hash<PresentationModel::FontOccurrence> {
-    std::size_t operator()(const PresentationModel::FontOccurrence& value) const;
-};
-template <>
-struct std::hash<PresentationModel::LanguageOccurrence> {
-    std::size_t operator()(const PresentationModel::LanguageOccurrence& value) const;
-};
-template <>
-struct std::hash<PresentationModel::ColorOccurrence> {
-    std::size_t operator()(const PresentationModel::ColorOccurrence& value) const;
-};
-template <>
-struct std::hash<PresentationModel::PresentationInventory> {
-    std::size_t operator()(const PresentationModel::PresentationInventory& value) const;
-};

@@ -64,16 +64,11 @@ struct PresentationLocation {
     friend std::weak_ordering operator<=>(const PresentationLocation&, const PresentationLocation&) = default;
 };
 
-JSONValue encodeJSON(PresentationPartKind value);
 template <>
-PresentationPartKind decodeJSON<PresentationPartKind>(const JSONValue& json);
-JSONValue encodeJSON(const PresentationLocation& value);
-template <>
-PresentationLocation decodeJSON<PresentationLocation>(const JSONValue& json);
+inline constexpr auto recordFields<PresentationLocation> = std::tuple{
+    Field{"part", &PresentationLocation::part},         Field{"ordinal", &PresentationLocation::ordinal},
+    Field{"partName", &PresentationLocation::partName}, Field{"paragraphIndex", &PresentationLocation::paragraphIndex},
+    Field{"runIndex", &PresentationLocation::runIndex}, Field{"listLevel", &PresentationLocation::listLevel},
+};
 
 }  // namespace PresentationModel
-
-template <>
-struct std::hash<PresentationModel::PresentationLocation> {
-    std::size_t operator()(const PresentationModel::PresentationLocation& value) const;
-};

@@ -4,12 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include <Themes/ThemeColorScheme.hpp>
 #include <Themes/ThemeFontScheme.hpp>
 
 #include <PresentationModel/CanonicalText.hpp>
+#include <PresentationModel/Coding.hpp>
 
 namespace PresentationModel {
 
@@ -32,13 +34,15 @@ struct PresentationThemes {
     bool operator==(const PresentationThemes&) const = default;
 };
 
-}  // namespace PresentationModel
+template <>
+inline constexpr auto recordFields<MasterThemes> = std::tuple{
+    Field{"masterIndex", &MasterThemes::masterIndex},
+    Field{"themeName", &MasterThemes::themeName},
+    Field{"fonts", &MasterThemes::fonts},
+    Field{"colors", &MasterThemes::colors},
+};
 
 template <>
-struct std::hash<PresentationModel::MasterThemes> {
-    std::size_t operator()(const PresentationModel::MasterThemes& value) const;
-};
-template <>
-struct std::hash<PresentationModel::PresentationThemes> {
-    std::size_t operator()(const PresentationModel::PresentationThemes& value) const;
-};
+inline constexpr auto recordFields<PresentationThemes> = std::tuple{Field{"masters", &PresentationThemes::masters}};
+
+}  // namespace PresentationModel

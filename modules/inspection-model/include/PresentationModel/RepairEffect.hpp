@@ -121,44 +121,45 @@ struct ThemeEffect {
     bool operator==(const ThemeEffect&) const = default;
 };
 
-JSONValue encodeJSON(const RepairSite& value);
 template <>
-RepairSite decodeJSON<RepairSite>(const JSONValue& json);
-JSONValue encodeJSON(const RepairEffect& value);
+inline constexpr auto recordFields<RepairSite> = std::tuple{
+    Field{"location", &RepairSite::location},
+    Field{"count", &RepairSite::count},
+};
+
 template <>
-RepairEffect decodeJSON<RepairEffect>(const JSONValue& json);
-JSONValue encodeJSON(RepairExclusion value);
+inline constexpr auto recordFields<RepairEffect> = std::tuple{
+    Field{"rule", &RepairEffect::rule},
+    Field{"sites", &RepairEffect::sites},
+};
+
 template <>
-RepairExclusion decodeJSON<RepairExclusion>(const JSONValue& json);
-JSONValue encodeJSON(const ThemeSlotChange::Slot& value);
+inline constexpr auto recordFields<ThemeSlotChange> = std::tuple{
+    Field{"slot", &ThemeSlotChange::slot},
+    Field{"before", &ThemeSlotChange::before},
+    Field{"after", &ThemeSlotChange::after},
+};
+
 template <>
-ThemeSlotChange::Slot decodeJSON<ThemeSlotChange::Slot>(const JSONValue& json);
-JSONValue encodeJSON(const ThemeSlotChange& value);
+inline constexpr auto recordFields<ThemeEffect> = std::tuple{
+    Field{"masterIndex", &ThemeEffect::masterIndex},
+    Field{"alsoAffectsMasters", &ThemeEffect::alsoAffectsMasters},
+    Field{"slots", &ThemeEffect::slots},
+};
+
 template <>
-ThemeSlotChange decodeJSON<ThemeSlotChange>(const JSONValue& json);
-JSONValue encodeJSON(const ThemeEffect& value);
+inline constexpr auto caseFields<ThemeSlotChange::Slot::Font> = std::tuple{
+    Field{"role", &ThemeSlotChange::Slot::Font::role},
+    Field{"script", &ThemeSlotChange::Slot::Font::script},
+};
+
 template <>
-ThemeEffect decodeJSON<ThemeEffect>(const JSONValue& json);
+inline constexpr auto caseFields<ThemeSlotChange::Slot::Supplemental> = std::tuple{
+    Field{"_0", &ThemeSlotChange::Slot::Supplemental::role},
+    Field{"_1", &ThemeSlotChange::Slot::Supplemental::scriptTag},
+};
+
+template <>
+inline constexpr std::array<std::string_view, 3> variantCases<ThemeSlotChange::Slot>{"font", "supplemental", "color"};
 
 }  // namespace PresentationModel
-
-template <>
-struct std::hash<PresentationModel::RepairSite> {
-    std::size_t operator()(const PresentationModel::RepairSite& value) const;
-};
-template <>
-struct std::hash<PresentationModel::RepairEffect> {
-    std::size_t operator()(const PresentationModel::RepairEffect& value) const;
-};
-template <>
-struct std::hash<PresentationModel::ThemeSlotChange::Slot> {
-    std::size_t operator()(const PresentationModel::ThemeSlotChange::Slot& value) const;
-};
-template <>
-struct std::hash<PresentationModel::ThemeSlotChange> {
-    std::size_t operator()(const PresentationModel::ThemeSlotChange& value) const;
-};
-template <>
-struct std::hash<PresentationModel::ThemeEffect> {
-    std::size_t operator()(const PresentationModel::ThemeEffect& value) const;
-};

@@ -72,27 +72,32 @@ struct RepairPlan {
     bool operator==(const RepairPlan&) const = default;
 };
 
-JSONValue encodeJSON(const ThemeChange& value);
 template <>
-ThemeChange decodeJSON<ThemeChange>(const JSONValue& json);
-JSONValue encodeJSON(const TypographySite& value);
+inline constexpr auto recordFields<ThemeChange> = std::tuple{
+    Field{"masterIndex", &ThemeChange::masterIndex},
+    Field{"fonts", &ThemeChange::fonts},
+    Field{"colors", &ThemeChange::colors},
+};
+
 template <>
-TypographySite decodeJSON<TypographySite>(const JSONValue& json);
-JSONValue encodeJSON(const RepairPlan& value);
+inline constexpr auto recordFields<TypographySite> = std::tuple{
+    Field{"part", &TypographySite::part},
+    Field{"offset", &TypographySite::offset},
+    Field{"original", &TypographySite::original},
+    Field{"attribute", &TypographySite::attribute},
+};
+
 template <>
-RepairPlan decodeJSON<RepairPlan>(const JSONValue& json);
+inline constexpr auto recordFields<RepairPlan> = std::tuple{
+    Field{"excludedTypographySites", &RepairPlan::excludedTypographySites},
+    Field{"roleOverrides", &RepairPlan::roleOverrides},
+    Field{"rules", &RepairPlan::rules},
+    Field{"themeChanges", &RepairPlan::themeChanges},
+    Field{"linkChanges", &RepairPlan::linkChanges},
+    Field{"propertyChanges", &RepairPlan::propertyChanges},
+    Field{"masterRemovals", &RepairPlan::masterRemovals},
+    Field{"masterMerges", &RepairPlan::masterMerges},
+    Field{"slidesToReveal", &RepairPlan::slidesToReveal},
+};
 
 }  // namespace PresentationModel
-
-template <>
-struct std::hash<PresentationModel::ThemeChange> {
-    std::size_t operator()(const PresentationModel::ThemeChange& value) const;
-};
-template <>
-struct std::hash<PresentationModel::TypographySite> {
-    std::size_t operator()(const PresentationModel::TypographySite& value) const;
-};
-template <>
-struct std::hash<PresentationModel::RepairPlan> {
-    std::size_t operator()(const PresentationModel::RepairPlan& value) const;
-};

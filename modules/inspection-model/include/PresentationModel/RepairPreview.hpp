@@ -64,20 +64,26 @@ struct RepairReport {
     bool operator==(const RepairReport&) const = default;
 };
 
-JSONValue encodeJSON(const RepairPreview& value);
 template <>
-RepairPreview decodeJSON<RepairPreview>(const JSONValue& json);
-JSONValue encodeJSON(const RepairReport& value);
+inline constexpr auto recordFields<RepairPreview> = std::tuple{
+    Field{"effects", &RepairPreview::effects},
+    Field{"themeEffects", &RepairPreview::themeEffects},
+    Field{"linkEffects", &RepairPreview::linkEffects},
+    Field{"propertyEffects", &RepairPreview::propertyEffects},
+    Field{"masterRemovalEffects", &RepairPreview::masterRemovalEffects},
+    Field{"masterMergeEffects", &RepairPreview::masterMergeEffects},
+    Field{"revealedSlides", &RepairPreview::revealedSlides},
+    Field{"normalizationSkips", &RepairPreview::normalizationSkips},
+    Field{"typographySites", &RepairPreview::typographySites},
+    Field{"unclassifiedSites", &RepairPreview::unclassifiedSites},
+    Field{"exclusions", &RepairPreview::exclusions},
+};
+
 template <>
-RepairReport decodeJSON<RepairReport>(const JSONValue& json);
+inline constexpr auto recordFields<RepairReport> = std::tuple{
+    Field{"preview", &RepairReport::preview},
+    Field{"wasCopy", &RepairReport::wasCopy},
+    Field{"changedParts", &RepairReport::changedParts},
+};
 
 }  // namespace PresentationModel
-
-template <>
-struct std::hash<PresentationModel::RepairPreview> {
-    std::size_t operator()(const PresentationModel::RepairPreview& value) const;
-};
-template <>
-struct std::hash<PresentationModel::RepairReport> {
-    std::size_t operator()(const PresentationModel::RepairReport& value) const;
-};

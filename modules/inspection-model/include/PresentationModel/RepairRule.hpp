@@ -139,39 +139,51 @@ constexpr std::array<std::pair<NormalizationSkip::Reason, std::string_view>, 4> 
     }};
 }
 
-JSONValue encodeJSON(TypographyRole value);
 template <>
-TypographyRole decodeJSON<TypographyRole>(const JSONValue& json);
-JSONValue encodeJSON(TypographyScript value);
+inline constexpr auto recordFields<NormalizationSkip> = std::tuple{
+    Field{"reason", &NormalizationSkip::reason},
+    Field{"font", &NormalizationSkip::font},
+    Field{"count", &NormalizationSkip::count},
+};
+
 template <>
-TypographyScript decodeJSON<TypographyScript>(const JSONValue& json);
-JSONValue encodeJSON(AmbiguousRolePolicy value);
+inline constexpr auto caseFields<RepairRule::BulkFont> = std::tuple{
+    Field{"role", &RepairRule::BulkFont::role},
+    Field{"script", &RepairRule::BulkFont::script},
+    Field{"source", &RepairRule::BulkFont::source},
+    Field{"to", &RepairRule::BulkFont::to},
+};
+
 template <>
-AmbiguousRolePolicy decodeJSON<AmbiguousRolePolicy>(const JSONValue& json);
-JSONValue encodeJSON(const FontDestination& value);
+inline constexpr auto caseFields<RepairRule::BulkLanguage> = std::tuple{
+    Field{"role", &RepairRule::BulkLanguage::role},
+    Field{"script", &RepairRule::BulkLanguage::script},
+    Field{"to", &RepairRule::BulkLanguage::to},
+};
+
 template <>
-FontDestination decodeJSON<FontDestination>(const JSONValue& json);
-JSONValue encodeJSON(const RepairRule& value);
+inline constexpr auto caseFields<RepairRule::ReplaceFont> = std::tuple{
+    Field{"from", &RepairRule::ReplaceFont::from},
+    Field{"to", &RepairRule::ReplaceFont::to},
+    Field{"slots", &RepairRule::ReplaceFont::slots},
+};
+
 template <>
-RepairRule decodeJSON<RepairRule>(const JSONValue& json);
-JSONValue encodeJSON(NormalizationSkip::Reason value);
+inline constexpr auto caseFields<RepairRule::ReplaceLanguage> = std::tuple{
+    Field{"from", &RepairRule::ReplaceLanguage::from},
+    Field{"to", &RepairRule::ReplaceLanguage::to},
+};
+
 template <>
-NormalizationSkip::Reason decodeJSON<NormalizationSkip::Reason>(const JSONValue& json);
-JSONValue encodeJSON(const NormalizationSkip& value);
+inline constexpr auto caseFields<RepairRule::NormalizeFontsToTheme> = std::tuple{
+    Field{"ambiguous", &RepairRule::NormalizeFontsToTheme::ambiguous},
+};
+
 template <>
-NormalizationSkip decodeJSON<NormalizationSkip>(const JSONValue& json);
+inline constexpr std::array<std::string_view, 2> variantCases<FontDestination>{"named", "theme"};
+
+template <>
+inline constexpr std::array<std::string_view, 5> variantCases<RepairRule>{"bulkFont", "bulkLanguage", "replaceFont",
+                                                                          "replaceLanguage", "normalizeFontsToTheme"};
 
 }  // namespace PresentationModel
-
-template <>
-struct std::hash<PresentationModel::FontDestination> {
-    std::size_t operator()(const PresentationModel::FontDestination& value) const;
-};
-template <>
-struct std::hash<PresentationModel::RepairRule> {
-    std::size_t operator()(const PresentationModel::RepairRule& value) const;
-};
-template <>
-struct std::hash<PresentationModel::NormalizationSkip> {
-    std::size_t operator()(const PresentationModel::NormalizationSkip& value) const;
-};

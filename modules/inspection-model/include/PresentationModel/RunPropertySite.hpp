@@ -36,11 +36,4 @@ constexpr std::array<std::pair<LanguageProperty, std::string_view>, 2> enumerati
     }};
 }
 
-JSONValue encodeJSON(RunPropertySite value);
-template <>
-RunPropertySite decodeJSON<RunPropertySite>(const JSONValue& json);
-JSONValue encodeJSON(LanguageProperty value);
-template <>
-LanguageProperty decodeJSON<LanguageProperty>(const JSONValue& json);
-
 }  // namespace PresentationModel

@@ -99,37 +99,33 @@ struct ThemeAudit {
     bool operator==(const ThemeAudit&) const = default;
 };
 
-JSONValue encodeJSON(AuditCheck value);
 template <>
-AuditCheck decodeJSON<AuditCheck>(const JSONValue& json);
-JSONValue encodeJSON(ThemeDifference::Aspect value);
+inline constexpr auto recordFields<ThemeDifference> = std::tuple{
+    Field{"referenceMasterIndex", &ThemeDifference::referenceMasterIndex},
+    Field{"masterIndex", &ThemeDifference::masterIndex},
+    Field{"aspects", &ThemeDifference::aspects},
+};
+
 template <>
-ThemeDifference::Aspect decodeJSON<ThemeDifference::Aspect>(const JSONValue& json);
-JSONValue encodeJSON(const ThemeDifference& value);
+inline constexpr auto recordFields<ThemeAudit> = std::tuple{
+    Field{"issues", &ThemeAudit::issues},
+    Field{"unevaluated", &ThemeAudit::unevaluated},
+};
+
 template <>
-ThemeDifference decodeJSON<ThemeDifference>(const JSONValue& json);
-JSONValue encodeJSON(const ThemeIssue& value);
+inline constexpr auto recordFields<AuditInputs> = std::tuple{
+    Field{"installedFonts", &AuditInputs::installedFonts},
+    Field{"expectedLanguages", &AuditInputs::expectedLanguages},
+};
+
 template <>
-ThemeIssue decodeJSON<ThemeIssue>(const JSONValue& json);
-JSONValue encodeJSON(const ThemeAudit& value);
+inline constexpr auto caseFields<ThemeIssue::MissingFont> = std::tuple{
+    Field{"_0", &ThemeIssue::MissingFont::font},
+    Field{"occurrences", &ThemeIssue::MissingFont::occurrences},
+};
+
 template <>
-ThemeAudit decodeJSON<ThemeAudit>(const JSONValue& json);
+inline constexpr std::array<std::string_view, 5> variantCases<ThemeIssue>{"missingFont", "directFont", "directColor",
+                                                                          "unexpectedLanguage", "inconsistentTheme"};
 
 }  // namespace PresentationModel
-
-template <>
-struct std::hash<PresentationModel::AuditInputs> {
-    std::size_t operator()(const PresentationModel::AuditInputs& value) const;
-};
-template <>
-struct std::hash<PresentationModel::ThemeDifference> {
-    std::size_t operator()(const PresentationModel::ThemeDifference& value) const;
-};
-template <>
-struct std::hash<PresentationModel::ThemeIssue> {
-    std::size_t operator()(const PresentationModel::ThemeIssue& value) const;
-};
-template <>
-struct std::hash<PresentationModel::ThemeAudit> {
-    std::size_t operator()(const PresentationModel::ThemeAudit& value) const;
-};

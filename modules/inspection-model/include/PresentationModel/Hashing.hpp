@@ -1,12 +1,10 @@
 #pragma once
 // Structural hashing consistent with the defaulted equality of the value types:
 // fields in declaration order, an optional as a presence marker then its value,
-// containers with their size, a variant with its case index.
-// A type takes part through std::hash when it has one, else through a
-// `hashFields(value)` overload (found by argument-dependent lookup) that returns
-// std::tie of its fields (declared `static` in the namespace, not in an unnamed
-// namespace, so that the lookup finds it). A std::hash specialisation of a model type is written as
-// `return hashOfFields(value);` next to its `hashFields`.
+// containers with their size, a variant with its case index. A type takes part
+// through std::hash when it has one, else through its table of fields
+// (Fields.hpp). Every record and tagged variant of the model gets its std::hash
+// from here, so equal values hash equally wherever they are used as keys.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -20,6 +18,8 @@
 
 #include <Platform/Hashing.hpp>
 
+#include <PresentationModel/Fields.hpp>
+
 namespace PresentationModel {
 
 class HashBuilder {
@@ -29,9 +29,9 @@ public:
         (addOne(values), ...);
         return *this;
     }
-    template <class... T>
-    HashBuilder& addFields(const std::tuple<T...>& fields) {
-        std::apply([this](const auto&... field) { (addOne(field), ...); }, fields);
+    template <class T, class Fields>
+    HashBuilder& addFields(const T& value, const Fields& fields) {
+        std::apply([&](const auto&... field) { (addOne(value.*field.member), ...); }, fields);
         return *this;
     }
     std::size_t value() const { return seed_; }
@@ -45,8 +45,10 @@ private:
             mix(static_cast<std::size_t>(value));
         } else if constexpr (requires { std::hash<T>{}(value); }) {
             mix(std::hash<T>{}(value));
-        } else if constexpr (requires { hashFields(value); }) {
-            addFields(hashFields(value));
+        } else if constexpr (Record<T>) {
+            addFields(value, recordFields<T>);
+        } else if constexpr (CasePayload<T>) {
+            addFields(value, caseFields<T>);
         } else {
             addContainer(value);
         }
@@ -81,9 +83,9 @@ private:
     std::size_t seed_ = 0;
 };
 
-template <class T>
+template <Record T>
 std::size_t hashOfFields(const T& value) {
-    return HashBuilder().addFields(hashFields(value)).value();
+    return HashBuilder().addFields(value, recordFields<T>).value();
 }
 
 template <class... T>
@@ -92,3 +94,13 @@ std::size_t hashOf(const T&... values) {
 }
 
 }  // namespace PresentationModel
+
+template <PresentationModel::Record T>
+struct std::hash<T> {
+    std::size_t operator()(const T& value) const { return PresentationModel::hashOfFields(value); }
+};
+
+template <PresentationModel::TaggedVariant T>
+struct std::hash<T> {
+    std::size_t operator()(const T& value) const { return PresentationModel::hashOf(value.value); }
+};
