@@ -21,10 +21,20 @@ void RepairModel::setNotice(std::optional<std::string> message) {
     setNotifying(this, &RepairModel::noticeChanged, notice_, std::move(message));
 }
 
+void RepairModel::setSlidesToReveal(std::set<std::int64_t> slides) {
+    setNotifying(this, &RepairModel::slidesToRevealChanged, slidesToReveal_, std::move(slides));
+}
+
+void RepairModel::setSavedCopyURL(std::optional<std::filesystem::path> url) {
+    setNotifying(this, &RepairModel::savedCopyURLChanged, savedCopyURL_, std::move(url));
+}
+
 void RepairModel::reset() {
     documentIdentity_ = Platform::makeUUID();
     Q_EMIT documentIdentityChanged();
     setNotifying(this, &RepairModel::typographyChanged, typography_, TypographyDraft{});
+    setSlidesToReveal({});
+    setSavedCopyURL(std::nullopt);
     setNotice(std::nullopt);
     if (preview_) {
         preview_.reset();
@@ -33,7 +43,13 @@ void RepairModel::reset() {
 }
 
 PresentationModel::RepairPlan RepairModel::buildPlan() const {
-    return {};
+    PresentationModel::RepairPlan plan;
+    plan.slidesToReveal.assign(slidesToReveal_.begin(), slidesToReveal_.end());
+    return plan;
+}
+
+bool RepairModel::holdsUnsavedChanges() const {
+    return !buildPlan().isEmpty() && !savedCopyURL_;
 }
 
 std::vector<std::string> RepairModel::conflicts() const {

@@ -125,6 +125,21 @@ TEST(RepairModel, TheSavePanelOffersTheNamesOwnTypeElseAllFour) {
     EXPECT_EQ(RepairModel().typography(), TypographyDraft{});
 }
 
+// Replacing or closing the presentation asks first only while choices would be lost.
+TEST(RepairModel, HoldsUnsavedChangesWhileAPlanHasNoSavedCopy) {
+    RepairModel repair;
+    EXPECT_FALSE(repair.holdsUnsavedChanges());
+    repair.setSavedCopyURL("/tmp/Deck (repaired).pptx");
+    EXPECT_FALSE(repair.holdsUnsavedChanges());  // a saved copy without choices
+    repair.setSlidesToReveal({2});
+    EXPECT_FALSE(repair.holdsUnsavedChanges());
+    repair.setSavedCopyURL(std::nullopt);
+    EXPECT_TRUE(repair.holdsUnsavedChanges());
+    repair.reset();
+    EXPECT_FALSE(repair.holdsUnsavedChanges());
+    EXPECT_TRUE(repair.buildPlan().isEmpty());
+}
+
 using StudioModelTest = TemporaryFolder;
 
 // The user reads our sentence; the JSON library's own text comes only after it, as details.

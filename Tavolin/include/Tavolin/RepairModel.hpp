@@ -1,12 +1,14 @@
 #pragma once
 // The repair drafts and the preview and save flow. So far only what the window
-// reads and calls exists; every draft is empty, so the plan is always empty.
-// The repair workflow builds the rest.
+// reads and calls exists: of the drafts only the slides to reveal, so the plan
+// is empty unless they are set. The repair workflow builds the rest.
 #include <QObject>
 
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,14 +32,22 @@ public:
     const TypographyDraft& typography() const { return typography_; }
     bool isWorking() const { return isWorking_; }
     const std::optional<PresentationModel::RepairPreview>& preview() const { return preview_; }
+    const std::set<std::int64_t>& slidesToReveal() const { return slidesToReveal_; }
+    /// Where the last repaired copy of the current drafts was saved; absent until one is.
+    const std::optional<std::filesystem::path>& savedCopyURL() const { return savedCopyURL_; }
     const std::optional<std::string>& lastError() const { return lastError_; }
     const std::optional<std::string>& notice() const { return notice_; }
     void setLastError(std::optional<std::string> message);
     void setNotice(std::optional<std::string> message);
+    void setSlidesToReveal(std::set<std::int64_t> slides);
+    void setSavedCopyURL(std::optional<std::filesystem::path> url);
 
     /// A new document identity with no drafts, notice or preview.
     void reset();
     PresentationModel::RepairPlan buildPlan() const;
+    /// The drafts give a plan that no saved repaired copy covers: replacing or
+    /// closing the presentation now would lose the user's choices.
+    bool holdsUnsavedChanges() const;
     /// Descriptions of conflicting drafts; empty when there is none.
     std::vector<std::string> conflicts() const;
     void previewChanges(const std::filesystem::path& url);
@@ -61,6 +71,8 @@ Q_SIGNALS:
     void previewChanged();
     void lastErrorChanged();
     void noticeChanged();
+    void slidesToRevealChanged();
+    void savedCopyURLChanged();
 
 private:
     std::string documentIdentity_;
@@ -69,6 +81,8 @@ private:
     std::optional<PresentationModel::RepairPreview> preview_;
     std::optional<std::string> lastError_;
     std::optional<std::string> notice_;
+    std::set<std::int64_t> slidesToReveal_;
+    std::optional<std::filesystem::path> savedCopyURL_;
 };
 
 }  // namespace Tavolin
