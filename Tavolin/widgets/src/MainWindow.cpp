@@ -481,7 +481,10 @@ void MainWindow::chooseFileToOpen() {
         app_.rememberFolderOf(chosen);
         content_.source().request(chosen);
     });
-    connect(dialog, &QFileDialog::finished, this, [this] { content_.source().importerClosed(); });
+    connect(dialog, &QFileDialog::finished, this, [this] {
+        openPanel_ = nullptr;  // closed now, deleted later: the next request gets a new panel
+        content_.source().importerClosed();
+    });
     dialog->open();
 }
 
@@ -501,6 +504,7 @@ void MainWindow::askToDiscard() {
     question->setDefaultButton(keep);
     question->setEscapeButton(keep);
     connect(question, &QMessageBox::finished, this, [this, question, discard] {
+        discardQuestion_ = nullptr;
         if (question->clickedButton() == discard)
             content_.source().discard();
         else

@@ -1,0 +1,232 @@
+// How a presentation arrives in the window and leaves it, offscreen over the real engine:
+// drops, the open panel, closing, and "Discard changes?" while repair choices are unsaved.
+#include <TavolinWidgets/MainWindow.hpp>
+
+#include "../MenuTesting.hpp"
+#include "../TestEnvironment.hpp"
+
+#include <PresentationTestSupport/PresentationBuilder.hpp>
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using namespace Tavolin;
+using TavolinTesting::waitUntil;
+using TavolinWidgets::MainWindow;
+
+class PresentationSourceTest : public TavolinTesting::TemporaryFolderTest {
+protected:
+    std::filesystem::path deck(const std::string& name) {
+        PresentationTestSupport::PresentationBuilder builder;
+        builder.slides.push_back({.shapes = {PresentationTestSupport::ShapeSpec::textBox({{.text = "Hello"}})}});
+        return builder.writeTo(folder / name);
+    }
+
+    std::filesystem::path textFile(const std::string& name) {
+        std::ofstream(folder / name) << "not a presentation";
+        return folder / name;
+    }
+
+    static QUrl fileURL(const std::filesystem::path& path) { return QUrl::fromLocalFile(QString::fromStdString(path)); }
+
+    // Drops the URLs on the window as the file manager would; true when the window took the drop.
+    static bool drop(MainWindow& window, const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        const QPoint centre = window.rect().center();
+        QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &enter);
+        if (!enter.isAccepted()) return false;
+        QDropEvent dropped(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &dropped);
+        return dropped.isAccepted();
+    }
+
+    static bool settled(TavolinApp& app) {
+        return waitUntil([&] { return !app.inspectorModel().isLoading(); });
+    }
+
+    static std::string shownFile(TavolinApp& app) {
+        return app.inspectorModel().url() ? app.inspectorModel().url()->filename().string() : "";
+    }
+
+    // The question on screen; one answered earlier may linger hidden until it is deleted.
+    static QMessageBox* discardQuestion(MainWindow& window) {
+        QMessageBox* shown = nullptr;
+        waitUntil(
+            [&] {
+                for (auto* question : window.findChildren<QMessageBox*>("discardQuestion"))
+                    if (question->isVisible()) shown = question;
+                return shown != nullptr;
+            },
+            std::chrono::milliseconds(1000));
+        return shown;
+    }
+
+    static void answer(QMessageBox& question, const QString& title) {
+        for (QAbstractButton* button : question.buttons())
+            if (button->text() == title) button->click();
+    }
+};
+
+TEST_F(PresentationSourceTest, ADropOpensItsFirstPresentationWhateverTheCaseOfItsExtension) {
+    TavolinApp app(InspectionServices::engine(), folder);
+    MainWindow window(app);
+    const QList<QUrl> urls = {fileURL(textFile("notes.txt")), fileURL(deck("Deck.PPTX")), fileURL(deck("Other.pptm"))};
+    ASSERT_TRUE(drop(window, urls));
+    ASSERT_TRUE(settled(app));
+    EXPECT_EQ(shownFile(app), "Deck.PPTX");
+    EXPECT_TRUE(app.inspectorModel().inventory());
+    EXPECT_EQ(app.commandRelay().selection(), SidebarSelection::presentationOverview);
+}
+
+TEST_F(PresentationSourceTest, DropsWithoutALocalPresentationAreRefusedAndChangeNothing) {
+    TavolinApp app(InspectionServices::engine(), folder);
+    MainWindow window(app);
+    const QList<QList<QUrl>> refused = {
+        {fileURL(textFile("Legacy.ppt"))},
+        {QUrl("https://example.com/Deck.pptx")},  // not a local file
+        {fileURL(textFile("Deck.pptx.zip")), fileURL(textFile("Deck.key"))},
+        {},
+    };
+    for (const auto& urls : refused) {
+        SCOPED_TRACE(urls.isEmpty() ? std::string("no files") : urls.front().toString().toStdString());
+        EXPECT_FALSE(drop(window, urls));
+        EXPECT_FALSE(app.inspectorModel().isLoading());
+        EXPECT_FALSE(app.inspectorModel().url() || app.inspectorModel().lastError());
+        EXPECT_EQ(app.commandRelay().selection(), SidebarSelection::home);
+    }
+}
+
+TEST_F(PresentationSourceTest, TheLatestOpenWins) {
+    TavolinApp app(InspectionServices::engine(), folder);
+    MainWindow window(app);
+    const auto first = deck("First.pptx"), second = deck("Second.pptx");
+    ASSERT_TRUE(drop(window, {fileURL(first)}));
+    ASSERT_TRUE(drop(window, {fileURL(second)}));  // while the first still opens
+    ASSERT_TRUE(settled(app));
+    waitUntil([] { return false; }, std::chrono::milliseconds(100));  // the older open ends unseen
+    EXPECT_EQ(shownFile(app), "Second.pptx");
+}
+
+TEST_F(PresentationSourceTest, UnsavedRepairChoicesAskBeforeAnOpenOrAClose) {
+    TavolinApp app(InspectionServices::engine(), folder);
+    MainWindow window(app);
+    window.show();
+    auto& repair = app.repairModel();
+    ASSERT_TRUE(drop(window, {fileURL(deck("Deck.pptx"))}));
+    ASSERT_TRUE(settled(app));
+    repair.setSlidesToReveal({2});
+    app.commandRelay().setSelection(SidebarSelection::presentationRepair);
+    const auto identity = repair.documentIdentity();
+
+    // "Keep editing" leaves the presentation, the inspection and every choice as they were.
+    for (const bool byClose : {false, true}) {
+        SCOPED_TRACE(byClose ? "close" : "drop");
+        if (byClose)
+            app.commandRelay().requestClose();
+        else
+            EXPECT_TRUE(drop(window, {fileURL(deck("Other.pptx"))}));
+        QMessageBox* question = discardQuestion(window);
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->text(), "Discard changes?");
+        EXPECT_FALSE(app.inspectorModel().isLoading());
+        answer(*question, "Keep editing");
+        waitUntil([] { return false; }, std::chrono::milliseconds(50));
+        EXPECT_EQ(shownFile(app), "Deck.pptx");
+        EXPECT_TRUE(app.inspectorModel().inventory());
+        EXPECT_EQ(repair.slidesToReveal(), std::set<std::int64_t>{2});
+        EXPECT_EQ(repair.documentIdentity(), identity);
+        EXPECT_EQ(app.commandRelay().selection(), SidebarSelection::presentationRepair);
+        EXPECT_FALSE(app.inspectorModel().isLoading());
+        EXPECT_TRUE(app.commandRelay().documentOpen());
+    }
+
+    // "Discard" carries the open out, and the new document starts with no choices.
+    ASSERT_TRUE(drop(window, {fileURL(deck("Other.pptx"))}));
+    QMessageBox* question = discardQuestion(window);
+    ASSERT_NE(question, nullptr);
+    answer(*question, "Discard");
+    ASSERT_TRUE(settled(app));
+    EXPECT_EQ(shownFile(app), "Other.pptx");
+    EXPECT_TRUE(repair.slidesToReveal().empty());
+    EXPECT_NE(repair.documentIdentity(), identity);
+
+    // ...and closes.
+    repair.setSlidesToReveal({1});
+    app.commandRelay().requestClose();
+    question = discardQuestion(window);
+    ASSERT_NE(question, nullptr);
+    answer(*question, "Discard");
+    EXPECT_FALSE(app.inspectorModel().inventory());
+    EXPECT_TRUE(repair.buildPlan().isEmpty());
+    EXPECT_EQ(app.commandRelay().selection(), SidebarSelection::home);
+}
+
+TEST_F(PresentationSourceTest, NoQuestionWithoutChoicesOrOnceACopyIsSaved) {
+    TavolinApp app(InspectionServices::engine(), folder);
+    MainWindow window(app);
+    window.show();
+    auto& repair = app.repairModel();
+    ASSERT_TRUE(drop(window, {fileURL(deck("Deck.pptx"))}));
+    ASSERT_TRUE(settled(app));
+    repair.setSlidesToReveal({2});
+    repair.setSavedCopyURL(folder / "Deck (repaired).pptx");
+
+    ASSERT_TRUE(drop(window, {fileURL(deck("Other.pptx"))}));
+    ASSERT_TRUE(settled(app));
+    EXPECT_EQ(shownFile(app), "Other.pptx");
+
+    app.commandRelay().setSelection(SidebarSelection::presentationFile);
+    app.commandRelay().requestClose();  // no choices at all
+    EXPECT_FALSE(app.inspectorModel().inventory());
+    EXPECT_EQ(app.commandRelay().selection(), SidebarSelection::home);
+    EXPECT_EQ(discardQuestion(window), nullptr);
+}
+
+TEST_F(PresentationSourceTest, MenuPlaceholderAndToolbarPresentOneOpenPanelThatOpensThroughTheSource) {
+    TavolinApp app(InspectionServices::engine(), folder);
+    MainWindow window(app);
+    window.show();
+    auto panel = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // a closed panel is deleted later
+        return window.findChild<QFileDialog*>("openPanel");
+    };
+    const auto& source = window.content().source();
+
+    TavolinTesting::menuAction(window, "Open Presentation\u2026")->trigger();
+    ASSERT_TRUE(waitUntil([&] { return panel() != nullptr; }));
+    EXPECT_TRUE(source.showsImporter());
+    window.findChild<QToolBar*>("presentationToolBar")->actions()[1]->trigger();
+    EXPECT_EQ(window.findChildren<QFileDialog*>("openPanel").size(), 1);  // the one already up
+    panel()->reject();
+    ASSERT_TRUE(waitUntil([&] { return !source.showsImporter(); }));
+    EXPECT_FALSE(app.inspectorModel().url());
+
+    app.commandRelay().setSelection(SidebarSelection::presentationFile);
+    auto* placeholderButton = window.findChild<QPushButton*>("openPresentationButton");
+    ASSERT_NE(placeholderButton, nullptr);
+    const auto requests = app.commandRelay().openRequests();
+    placeholderButton->click();
+    EXPECT_EQ(app.commandRelay().openRequests(), requests + 1);
+    ASSERT_TRUE(waitUntil([&] { return panel() != nullptr && panel()->isVisible(); }));
+    const auto chosen = deck("Chosen.potx");
+    panel()->selectFile(QString::fromStdString(chosen));
+    static_cast<QDialog*>(panel())->accept();  // as the panel's Open button does
+    ASSERT_TRUE(waitUntil([&] { return shownFile(app) == "Chosen.potx"; }));
+    EXPECT_FALSE(source.showsImporter());
+}
+
+}  // namespace
