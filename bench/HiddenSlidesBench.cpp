@@ -1,7 +1,7 @@
 // The hidden-slide check reads a slide only up to its root's start tag, so a slide
 // padded to 10 MB after the root costs no more than a small one.
 
-#include <PPTXAdapter/PresentationDocument.hpp>
+#include <PPTXAdapter/HiddenSlides.hpp>
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +29,7 @@ Bytes slide(std::size_t targetSize) {
 void hiddenSlideCheck(benchmark::State& state) {
     const Bytes part = slide(static_cast<std::size_t>(state.range(0)));
     const std::string path = "ppt/slides/slide1.xml";
-    for (auto _ : state) benchmark::DoNotOptimize(PPTXAdapter::PresentationDocument::isHiddenSlide(part, path));
+    for (auto _ : state) benchmark::DoNotOptimize(PPTXAdapter::isHiddenSlide(part, path));
     state.counters["partBytes"] = static_cast<double>(part.size());
 }
 

@@ -1,7 +1,9 @@
-// Writing a repaired copy of a large deck in which one slide changes should cost about one copy
+// Saving a repaired copy of a large deck in which one slide changes should cost about one copy
 // of the file: every untouched entry is copied as stored, only the changed slide is re-encoded.
-// Baselines: a plain file copy (as cp makes it), the same followed by a sync of the copy, and a
-// copy written with the same atomic write (temporary file, sync, rename).
+// The save is timed as the app runs it: the source is opened again, the plan applied and the copy
+// written atomically (temporary file, sync, rename). It is timed side by side with a plain copy
+// of the file (as cp makes it) and with that copy followed by a sync of the copy, the durability
+// the save gives; both ratios are reported. Further rows time each baseline on its own.
 // The deck size is REPAIRBENCH_MB megabytes (default 200), built in the temporary folder.
 
 #include <PPTXAdapter/PresentationDocument.hpp>
@@ -12,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
@@ -67,36 +70,74 @@ fs::path destination() {
     return fs::temp_directory_path() / "tavolin-repairbench-copy.pptx";
 }
 
-void BM_WriteRepairedCopy(benchmark::State& state) {
-    const auto document = PPTXAdapter::PresentationDocument::open(deckPath());
+PresentationModel::RepairPlan replacingArial() {
     PresentationModel::RepairPlan plan;
     plan.rules = {PresentationModel::RepairRule{
         PresentationModel::RepairRule::ReplaceFont{Themes::FontName("Arial"),
                                                    PresentationModel::FontDestination::named(Themes::FontName("Inter")),
                                                    {Themes::FontScript::latin}}}};
+    return plan;
+}
+
+// The save as the repair workflow runs it: the source opened again, then the copy written.
+void saveRepairedCopy(const PresentationModel::RepairPlan& plan) {
+    const auto document = PPTXAdapter::PresentationDocument::open(deckPath());
+    const auto report = document.write(plan, destination());
+    benchmark::DoNotOptimize(report.changedParts.size());
+}
+
+void plainCopy() {
+    fs::copy_file(deckPath(), destination(), fs::copy_options::overwrite_existing);
+}
+
+// cp followed by sync of the copy.
+void plainCopySynced() {
+    plainCopy();
+    const int fd = ::open(destination().c_str(), O_RDONLY);
+    ::fsync(fd);
+    ::close(fd);
+}
+
+double secondsOf(const auto& run) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each iteration times the save, a plain copy and a synced copy one after the other, so the three
+// meet the same cache and disk state; the reported time is the save's.
+void BM_SaveRepairedCopy(benchmark::State& state) {
+    const auto plan = replacingArial();
+    deckPath();  // the deck is built once, before anything is timed
+    double save = 0, copy = 0, synced = 0;
     for (auto _ : state) {
-        const auto report = document.write(plan, destination());
-        benchmark::DoNotOptimize(report.changedParts.size());
+        const double seconds = secondsOf([&] { saveRepairedCopy(plan); });
+        state.SetIterationTime(seconds);
+        save += seconds;
+        state.PauseTiming();
+        copy += secondsOf(plainCopy);
+        synced += secondsOf(plainCopySynced);
+        state.ResumeTiming();
     }
+    const auto perIteration = [&](double total) { return total / static_cast<double>(state.iterations()) * 1e3; };
+    state.counters["cp_ms"] = perIteration(copy);
+    state.counters["cp+sync_ms"] = perIteration(synced);
+    state.counters["save/cp"] = save / copy;
+    state.counters["save/(cp+sync)"] = save / synced;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(deckPath())));
 }
 
 void BM_PlainCopy(benchmark::State& state) {
-    for (auto _ : state) fs::copy_file(deckPath(), destination(), fs::copy_options::overwrite_existing);
+    for (auto _ : state) plainCopy();
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(deckPath())));
 }
 
-// cp followed by sync of the copy: the durability the atomic write gives the repaired copy.
 void BM_PlainCopySynced(benchmark::State& state) {
-    for (auto _ : state) {
-        fs::copy_file(deckPath(), destination(), fs::copy_options::overwrite_existing);
-        const int fd = ::open(destination().c_str(), O_RDONLY);
-        ::fsync(fd);
-        ::close(fd);
-    }
+    for (auto _ : state) plainCopySynced();
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(deckPath())));
 }
 
+// The atomic write alone, on bytes already read: what the save adds over a synced copy beyond it.
 void BM_AtomicCopy(benchmark::State& state) {
     for (auto _ : state) Platform::writeFileAtomically(destination(), Platform::readFile(deckPath()));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(deckPath())));
@@ -104,7 +145,7 @@ void BM_AtomicCopy(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_WriteRepairedCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveRepairedCopy)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainCopySynced)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AtomicCopy)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -3,8 +3,8 @@
 // repair flow's save panel, the studio's unreadable designs.
 #include <Tavolin/AssetLibraryModel.hpp>
 #include <Tavolin/LibraryModel.hpp>
-#include <Tavolin/RepairModel.hpp>
 #include <Tavolin/StudioModel.hpp>
+#include <Tavolin/repair/RepairModel.hpp>
 
 #include "TestEnvironment.hpp"
 
@@ -123,21 +123,6 @@ TEST(RepairModel, TheSavePanelOffersTheNamesOwnTypeElseAllFour) {
     for (const auto& [name, types] : cases) EXPECT_EQ(RepairModel::saveFileTypes(name), types) << name;
     EXPECT_STREQ(RepairModel::savePanelMessage, "Tavolin saves the repaired copy here. The original is never changed.");
     EXPECT_EQ(RepairModel().typography(), TypographyDraft{});
-}
-
-// Replacing or closing the presentation asks first only while choices would be lost.
-TEST(RepairModel, HoldsUnsavedChangesWhileAPlanHasNoSavedCopy) {
-    RepairModel repair;
-    EXPECT_FALSE(repair.holdsUnsavedChanges());
-    repair.setSavedCopyURL("/tmp/Deck (repaired).pptx");
-    EXPECT_FALSE(repair.holdsUnsavedChanges());  // a saved copy without choices
-    repair.setSlidesToReveal({2});
-    EXPECT_FALSE(repair.holdsUnsavedChanges());
-    repair.setSavedCopyURL(std::nullopt);
-    EXPECT_TRUE(repair.holdsUnsavedChanges());
-    repair.reset();
-    EXPECT_FALSE(repair.holdsUnsavedChanges());
-    EXPECT_TRUE(repair.buildPlan().isEmpty());
 }
 
 using StudioModelTest = TemporaryFolder;

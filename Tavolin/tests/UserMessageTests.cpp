@@ -1,7 +1,7 @@
 #include <Tavolin/UserMessage.hpp>
 
-#include <Tavolin/RepairFlowError.hpp>
-#include <Tavolin/RepairModel.hpp>
+#include <Tavolin/repair/RepairFlowError.hpp>
+#include <Tavolin/repair/RepairModel.hpp>
 
 #include <OOXMLCore/OOXMLError.hpp>
 #include <Platform/Tasks.hpp>

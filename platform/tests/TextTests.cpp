@@ -123,6 +123,15 @@ TEST(Text, BlanksAreTheTabAndTheSpaceSeparators) {
         {" \xC2", "\xC2"},         // a cut sequence stays
         {"\xC0\xA0", "\xC0\xA0"},  // an overlong space is no space
         {" \xC2\xA0 ", ""},
+        {"\t Arial \t", "Arial"},
+        {"\u00A0Arial\u3000", "Arial"},              // no-break space, ideographic space
+        {"\u202F\u200AA B", "A B"},                  // narrow no-break space, hair space
+        {"\nArial\r\n", "\nArial\r\n"},              // line breaks are no blanks
+        {"\u2028Arial\u0085", "\u2028Arial\u0085"},  // nor are the line separator and NEL
+        {"\u200BArial", "\u200BArial"},              // the zero-width space is a format character
+        {" \u3000 ", ""},
+        {"", ""},
+        {" \xFF ", "\xFF"},  // invalid bytes are kept
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

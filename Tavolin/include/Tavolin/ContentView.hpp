@@ -13,8 +13,8 @@
 #include <Tavolin/CommandRelay.hpp>
 #include <Tavolin/InspectorModel.hpp>
 #include <Tavolin/LibraryModel.hpp>
-#include <Tavolin/RepairModel.hpp>
 #include <Tavolin/presentation/PresentationSource.hpp>
+#include <Tavolin/repair/RepairModel.hpp>
 
 namespace Tavolin {
 

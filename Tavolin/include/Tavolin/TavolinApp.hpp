@@ -12,7 +12,7 @@
 #include <Tavolin/CommandRelay.hpp>
 #include <Tavolin/InspectorModel.hpp>
 #include <Tavolin/LibraryModel.hpp>
-#include <Tavolin/RepairModel.hpp>
+#include <Tavolin/repair/RepairModel.hpp>
 #include <Tavolin/StudioModel.hpp>
 
 namespace Tavolin {

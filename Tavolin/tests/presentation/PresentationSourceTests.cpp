@@ -130,7 +130,7 @@ TEST_F(PresentationSourceTest, UnsavedRepairChoicesAskBeforeAnOpenOrAClose) {
     ASSERT_TRUE(settled(app));
     repair.setSlidesToReveal({2});
     app.commandRelay().setSelection(SidebarSelection::presentationRepair);
-    const auto identity = repair.documentIdentity();
+    const auto identity = repair.documentID();
 
     // "Keep editing" leaves the presentation, the inspection and every choice as they were.
     for (const bool byClose : {false, true}) {
@@ -148,7 +148,7 @@ TEST_F(PresentationSourceTest, UnsavedRepairChoicesAskBeforeAnOpenOrAClose) {
         EXPECT_EQ(shownFile(app), "Deck.pptx");
         EXPECT_TRUE(app.inspectorModel().inventory());
         EXPECT_EQ(repair.slidesToReveal(), std::set<std::int64_t>{2});
-        EXPECT_EQ(repair.documentIdentity(), identity);
+        EXPECT_EQ(repair.documentID(), identity);
         EXPECT_EQ(app.commandRelay().selection(), SidebarSelection::presentationRepair);
         EXPECT_FALSE(app.inspectorModel().isLoading());
         EXPECT_TRUE(app.commandRelay().documentOpen());
@@ -162,7 +162,7 @@ TEST_F(PresentationSourceTest, UnsavedRepairChoicesAskBeforeAnOpenOrAClose) {
     ASSERT_TRUE(settled(app));
     EXPECT_EQ(shownFile(app), "Other.pptx");
     EXPECT_TRUE(repair.slidesToReveal().empty());
-    EXPECT_NE(repair.documentIdentity(), identity);
+    EXPECT_NE(repair.documentID(), identity);
 
     // ...and closes.
     repair.setSlidesToReveal({1});

@@ -15,7 +15,7 @@
 
 #include <Tavolin/CommandRelay.hpp>
 #include <Tavolin/InspectorModel.hpp>
-#include <Tavolin/RepairModel.hpp>
+#include <Tavolin/repair/RepairModel.hpp>
 
 namespace Tavolin {
 

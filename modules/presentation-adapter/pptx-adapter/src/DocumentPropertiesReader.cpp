@@ -1,11 +1,13 @@
+#include <PPTXAdapter/DocumentPropertiesReader.hpp>
 #include <PPTXAdapter/PresentationDocument.hpp>
 
-#include "XMLNames.hpp"
+#include "TopLevelElements.hpp"
+#include "XMLParsing.hpp"
 
+#include <Platform/Text.hpp>
 #include <PresentationModel/DocumentProperties.hpp>
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 
 namespace PPTXAdapter {
@@ -20,7 +22,7 @@ class TopLevelTextCollector : public Platform::XMLHandler {
 public:
     void startElement(const std::string& name, const Platform::XMLAttributes&) override {
         if (++depth_ == 2) {
-            current_ = std::string(localName(name));
+            current_ = std::string(Platform::localName(name));
             text[*current_];
         }
     }
@@ -44,21 +46,19 @@ private:
 bool startsWithThumbnailPrefix(std::string_view entryName) {
     constexpr std::string_view prefix = "docprops/thumbnail";
     if (entryName.size() < prefix.size()) return false;
-    return std::equal(prefix.begin(), prefix.end(), entryName.begin(), [](char wanted, char actual) {
-        return wanted == static_cast<char>(std::tolower(static_cast<unsigned char>(actual)));
-    });
+    return Platform::equalsIgnoringASCIICase(entryName.substr(0, prefix.size()), prefix);
 }
 
 }  // namespace
 
-std::map<std::string, std::string> PresentationDocument::textOfTopLevelElements(std::span<const std::uint8_t> xml,
-                                                                                const std::string& part) {
+std::map<std::string, std::string> textOfTopLevelElements(std::span<const std::uint8_t> xml, const std::string& part) {
     TopLevelTextCollector collector;
     parseOrThrow(xml, collector, part);
     return std::move(collector.text);
 }
 
-DocumentProperties PresentationDocument::documentProperties() const {
+DocumentProperties documentProperties(const PresentationDocument& document) {
+    const OOXMLCore::ZipArchive& archive = document.archive();
     using Field = DocumentProperties::Field;
     const auto fields = PresentationModel::allCases<Field>();
 
@@ -67,16 +67,16 @@ DocumentProperties PresentationDocument::documentProperties() const {
 
     DocumentProperties properties;
     for (const std::string& path : partPaths) {
-        if (!archive_.contains(path)) continue;
+        if (!archive.contains(path)) continue;
         properties.parts.insert(path);
-        const auto text = textOfTopLevelElements(readPart(path), path);
+        const auto text = textOfTopLevelElements(document.readPart(path), path);
         for (const Field field : fields) {
             if (DocumentProperties::partPath(field) != path) continue;
             if (const auto found = text.find(std::string(DocumentProperties::localName(field))); found != text.end())
                 properties.values[field] = found->second;
         }
     }
-    properties.hasThumbnail = std::ranges::any_of(archive_.entryOrder(), startsWithThumbnailPrefix);
+    properties.hasThumbnail = std::ranges::any_of(archive.entryOrder(), startsWithThumbnailPrefix);
     return properties;
 }
 

@@ -1,10 +1,12 @@
+// The link listing: every relationship that leaves the package, with the part it comes from.
+#include <PPTXAdapter/ExternalLinks.hpp>
 #include <PPTXAdapter/PartJob.hpp>
 #include <PPTXAdapter/PresentationDocument.hpp>
 
+#include "LinkSources.hpp"
+
 #include <OOXMLCore/OOXMLError.hpp>
-#include <OOXMLCore/RelationshipScanner.hpp>
 #include <Platform/Tasks.hpp>
-#include <PresentationModel/ExternalLink.hpp>
 #include <PresentationModel/PresentationThemeError.hpp>
 
 #include <algorithm>
@@ -15,18 +17,33 @@ using PresentationModel::ExternalLink;
 using PresentationModel::LinkSource;
 using PresentationModel::PresentationThemeError;
 
-std::map<std::string, LinkSource> PresentationDocument::linkSources() const {
+std::map<std::string, LinkSource> linkSources(const PresentationDocument& document) {
     std::map<std::string, LinkSource> sources;
-    for (const auto& job : partJobs(true)) sources[job.path] = LinkSource{job.path, job.kind, job.ordinal};
+    for (const auto& job : document.partJobs(true)) sources[job.path] = LinkSource{job.path, job.kind, job.ordinal};
     return sources;
 }
 
-std::vector<ExternalLink> PresentationDocument::orderedLinks(
-    const std::map<std::string, std::vector<ExternalLink>>& linksByPart) const {
+LinkSource linkSource(const std::map<std::string, LinkSource>& sources, const std::string& part) {
+    const auto known = sources.find(part);
+    return known != sources.end() ? known->second : LinkSource{part, {}, {}};
+}
+
+std::vector<OOXMLCore::RelationshipSite> scanRelationships(const PresentationDocument& document,
+                                                           const std::string& relsPath) {
+    const auto bytes = document.readPart(relsPath);
+    try {
+        return OOXMLCore::RelationshipScanner::scan(bytes, relsPath);
+    } catch (const OOXMLCore::OOXMLError& error) {
+        throw PresentationThemeError::wrapping(error);
+    }
+}
+
+std::vector<ExternalLink> orderedLinks(const PresentationDocument& document,
+                                       const std::map<std::string, std::vector<ExternalLink>>& linksByPart) {
     // The display order is only a nicety: without part jobs every part counts as unranked.
     std::map<std::string, std::size_t> rank;
     try {
-        const auto jobs = partJobs(true);
+        const auto jobs = document.partJobs(true);
         for (std::size_t position = 0; position < jobs.size(); ++position) rank[jobs[position].path] = position;
     } catch (const PresentationThemeError&) {
         rank.clear();
@@ -49,30 +66,23 @@ std::vector<ExternalLink> PresentationDocument::orderedLinks(
     return links;
 }
 
-std::vector<ExternalLink> PresentationDocument::externalLinks() const {
-    const auto sources = linkSources();
+std::vector<ExternalLink> externalLinks(const PresentationDocument& document) {
+    const auto sources = linkSources(document);
     std::map<std::string, std::vector<ExternalLink>> linksByPart;
-    for (const std::string& name : archive_.entryOrder()) {
+    for (const std::string& name : document.archive().entryOrder()) {
         if (!name.ends_with(".rels")) continue;
         const auto sourcePath = OOXMLCore::RelationshipSet::partPath(name);
         if (!sourcePath) continue;
         Platform::checkCancellation();
-        const auto bytes = readPart(name);
-        std::vector<OOXMLCore::RelationshipSite> sites;
-        try {
-            sites = OOXMLCore::RelationshipScanner::scan(bytes, name);
-        } catch (const OOXMLCore::OOXMLError& error) {
-            throw PresentationThemeError::wrapping(error);
-        }
-        const auto known = sources.find(*sourcePath);
-        const LinkSource source = known != sources.end() ? known->second : LinkSource{*sourcePath, {}, {}};
+        const auto sites = scanRelationships(document, name);
+        const LinkSource source = linkSource(sources, *sourcePath);
         auto& partLinks = linksByPart[*sourcePath];
         for (const auto& site : sites) {
             if (site.isExternal)
                 partLinks.push_back({source, site.id, site.target, ExternalLink::kindOfType(site.type), site.type});
         }
     }
-    return orderedLinks(linksByPart);
+    return orderedLinks(document, linksByPart);
 }
 
 }  // namespace PPTXAdapter

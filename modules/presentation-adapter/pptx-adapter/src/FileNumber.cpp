@@ -1,7 +1,8 @@
 #include "FileNumber.hpp"
 
+#include <Platform/UTF8.hpp>
+
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 namespace PPTXAdapter {
 
@@ -17,22 +18,19 @@ std::string_view lastSegment(std::string_view path) {
 
 std::optional<std::string> fileNumber(std::string_view path) {
     const std::string_view name = lastSegment(path);
-    const auto length = static_cast<std::int32_t>(name.size());
-    std::int32_t runStart = -1;
-    std::int32_t offset = 0;
-    while (offset < length) {
-        const std::int32_t start = offset;
-        UChar32 codePoint = 0;
-        U8_NEXT(name.data(), offset, length, codePoint);
-        const bool numeric = codePoint >= 0 && u_getNumericValue(codePoint) != U_NO_NUMERIC_VALUE;
-        if (numeric && runStart < 0)
-            runStart = start;
-        else if (!numeric && runStart >= 0)
-            return std::string(
-                name.substr(static_cast<std::size_t>(runStart), static_cast<std::size_t>(start - runStart)));
+    std::optional<std::size_t> runStart;
+    for (std::size_t offset = 0; offset < name.size();) {
+        const auto decoded = Platform::UTF8::decodeScalar(name, offset);
+        const bool numeric =
+            decoded.valid && u_getNumericValue(static_cast<UChar32>(decoded.scalar)) != U_NO_NUMERIC_VALUE;
+        if (numeric && !runStart)
+            runStart = offset;
+        else if (!numeric && runStart)
+            return std::string(name.substr(*runStart, offset - *runStart));
+        offset += decoded.length;
     }
-    if (runStart < 0) return std::nullopt;
-    return std::string(name.substr(static_cast<std::size_t>(runStart)));
+    if (!runStart) return std::nullopt;
+    return std::string(name.substr(*runStart));
 }
 
 }  // namespace PPTXAdapter

@@ -1,10 +1,14 @@
+#include <PPTXAdapter/HiddenSlides.hpp>
 #include <PPTXAdapter/PresentationDocument.hpp>
 
-#include "XMLNames.hpp"
+#include "RepairSteps.hpp"
+#include "SlideList.hpp"
 
 #include <OOXMLCore/OOXMLError.hpp>
 #include <OOXMLCore/XMLAttributeScanner.hpp>
 #include <OOXMLCore/XMLTokenizer.hpp>
+#include <Platform/UTF8.hpp>
+#include <Platform/XML.hpp>
 #include <PresentationModel/PresentationThemeError.hpp>
 #include <PresentationModel/RepairPlan.hpp>
 
@@ -12,7 +16,6 @@
 #include <set>
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 namespace PPTXAdapter {
 
@@ -50,26 +53,19 @@ public:
 private:
     // Unicode white space and line breaks (no-break and ideographic spaces, NEL, U+2028 too),
     // not only ASCII blanks.
+    // A byte sequence that is not UTF-8 is kept, never trimmed.
     static std::string trimmed(std::string_view text) {
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-        const auto length = static_cast<std::int32_t>(text.size());
-        std::int32_t start = 0;
-        while (start < length) {
-            std::int32_t next = start;
-            UChar32 c = 0;
-            U8_NEXT(bytes, next, length, c);
-            if (c < 0 || !u_isUWhiteSpace(c)) break;
-            start = next;
+        std::optional<std::size_t> start;
+        std::size_t end = 0;
+        for (std::size_t offset = 0; offset < text.size();) {
+            const auto decoded = Platform::UTF8::decodeScalar(text, offset);
+            if (!decoded.valid || !u_isUWhiteSpace(static_cast<UChar32>(decoded.scalar))) {
+                if (!start) start = offset;
+                end = offset + decoded.length;
+            }
+            offset += decoded.length;
         }
-        std::int32_t end = length;
-        while (end > start) {
-            std::int32_t previous = end;
-            UChar32 c = 0;
-            U8_PREV(bytes, start, previous, c);
-            if (c < 0 || !u_isUWhiteSpace(c)) break;
-            end = previous;
-        }
-        return std::string(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+        return start ? std::string(text.substr(*start, end - *start)) : std::string();
     }
 };
 
@@ -113,45 +109,40 @@ std::optional<XMLAttributeSite> rootShowAttribute(std::span<const std::uint8_t> 
     return site;
 }
 
+// A slide list entry without a relationship or target is an error here: a hidden slide must not
+// go unnoticed, and the reveal step must never skip a slide the user asked for. A part that is
+// named but missing fails on its read, as "missing part".
 std::vector<HiddenSlideSite> hiddenSlideSites(const PresentationDocument& document) {
-    const std::string& presentationPath = document.presentationPartPath();
-    const auto slideIDs =
-        PresentationDocument::relationshipIDs(document.readPart(presentationPath), presentationPath, "sldId");
-    const auto rels = document.relationships(presentationPath);
-
     std::vector<HiddenSlideSite> sites;
-    std::int64_t number = 0;
-    for (const std::string& id : slideIDs) {
-        ++number;
-        const auto* relationship = rels[id];
-        const auto path = relationship ? rels.resolveTarget(*relationship) : std::nullopt;
-        if (!path) throw PresentationThemeError::invalidPackage("missing slide relationship");
-        const auto bytes = document.readPart(*path);
-        if (!PresentationDocument::isHiddenSlide(bytes, *path)) continue;
-        auto attribute = rootShowAttribute(bytes, *path);
-        if (!attribute) throw PresentationThemeError::malformedXML(*path, "slide visibility attribute not found");
-        sites.push_back({number, *path, std::move(*attribute)});
+    for (const auto& slide : slideList(document)) {
+        if (!slide.path) throw PresentationThemeError::invalidPackage("missing slide relationship");
+        const auto bytes = document.readPart(*slide.path);
+        if (!isHiddenSlide(bytes, *slide.path)) continue;
+        auto attribute = rootShowAttribute(bytes, *slide.path);
+        if (!attribute) throw PresentationThemeError::malformedXML(*slide.path, "slide visibility attribute not found");
+        sites.push_back({slide.number, *slide.path, std::move(*attribute)});
     }
     return sites;
 }
 
 }  // namespace
 
-bool PresentationDocument::isHiddenSlide(std::span<const std::uint8_t> slide, const std::string& path) {
+bool isHiddenSlide(std::span<const std::uint8_t> slide, const std::string& path) {
     const auto show = readSlideRoot(slide, path).show;
     return show == "0" || show == "false";
 }
 
-std::vector<std::int64_t> PresentationDocument::hiddenSlideNumbers() const {
+std::vector<std::int64_t> hiddenSlideNumbers(const PresentationDocument& document) {
     std::vector<std::int64_t> numbers;
-    for (const auto& site : hiddenSlideSites(*this)) numbers.push_back(site.number);
+    for (const auto& site : hiddenSlideSites(document)) numbers.push_back(site.number);
     return numbers;
 }
 
-StepPatches<std::int64_t> PresentationDocument::revealPatches(const PresentationModel::RepairPlan& plan) const {
+StepPatches<std::int64_t> revealPatches(const PresentationDocument& document,
+                                        const PresentationModel::RepairPlan& plan) {
     StepPatches<std::int64_t> result;
     if (plan.slidesToReveal.empty()) return result;
-    const auto sites = hiddenSlideSites(*this);
+    const auto sites = hiddenSlideSites(document);
     const std::set<std::int64_t> requested(plan.slidesToReveal.begin(), plan.slidesToReveal.end());
     for (const std::int64_t number : requested) {
         if (std::ranges::none_of(sites, [&](const auto& site) { return site.number == number; }))

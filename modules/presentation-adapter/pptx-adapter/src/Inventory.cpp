@@ -39,7 +39,7 @@ public:
 
     PresentationInventory take(const std::vector<PartJob>& jobs) {
         appendReadyParts();
-        for (const auto& [kind, name] : PresentationModel::EnumerationTable<PresentationPartKind>::cases)
+        for (const PresentationPartKind kind : PresentationModel::allCases<PresentationPartKind>())
             inventory_.partCounts[kind] = 0;
         for (const auto& job : jobs) ++inventory_.partCounts[job.kind];
         return std::move(inventory_);

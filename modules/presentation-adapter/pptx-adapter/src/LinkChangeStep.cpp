@@ -1,5 +1,8 @@
 #include <PPTXAdapter/PresentationDocument.hpp>
 
+#include "LinkSources.hpp"
+#include "RepairSteps.hpp"
+
 #include <OOXMLCore/OOXMLError.hpp>
 #include <OOXMLCore/RelationshipScanner.hpp>
 #include <OOXMLCore/XMLAttributeScanner.hpp>
@@ -22,15 +25,6 @@ using PresentationModel::PresentationThemeError;
 
 namespace {
 
-std::vector<RelationshipSite> scanRelationships(const PresentationDocument& document, const std::string& relsPath) {
-    const auto bytes = document.readPart(relsPath);
-    try {
-        return OOXMLCore::RelationshipScanner::scan(bytes, relsPath);
-    } catch (const OOXMLCore::OOXMLError& error) {
-        throw PresentationThemeError::wrapping(error);
-    }
-}
-
 // The new Target value as raw attribute bytes. The address is written as given: never
 // resolved, followed or checked as an address; only what XML cannot hold is refused.
 std::vector<std::uint8_t> escapedTarget(const std::string& target, const std::string& id, const std::string& part,
@@ -43,21 +37,20 @@ std::vector<std::uint8_t> escapedTarget(const std::string& target, const std::st
 
 }  // namespace
 
-StepPatches<LinkEffect> PresentationDocument::linkPatches(const PresentationModel::RepairPlan& plan) const {
+StepPatches<LinkEffect> linkPatches(const PresentationDocument& document, const PresentationModel::RepairPlan& plan) {
     StepPatches<LinkEffect> result;
     if (plan.linkChanges.empty()) return result;
-    const auto sources = linkSources();
+    const auto sources = linkSources(document);
 
     std::map<std::string, std::vector<const LinkChange*>> changesByPart;
     for (const auto& change : plan.linkChanges) changesByPart[change.sourcePartPath.str()].push_back(&change);
 
     for (const auto& [part, partChanges] : changesByPart) {
         const std::string relsPath = OOXMLCore::RelationshipSet::relsPath(part);
-        if (!archive_.contains(relsPath))
+        if (!document.archive().contains(relsPath))
             throw PresentationThemeError::writeFailed("no relationships for " + part + " — nothing to repoint");
-        const auto sites = scanRelationships(*this, relsPath);
-        const auto known = sources.find(part);
-        const LinkSource source = known != sources.end() ? known->second : LinkSource{part, {}, {}};
+        const auto sites = scanRelationships(document, relsPath);
+        const LinkSource source = linkSource(sources, part);
 
         std::set<std::string> seen;
         std::vector<OOXMLCore::XMLPatch> patches;
@@ -89,7 +82,7 @@ StepPatches<LinkEffect> PresentationDocument::linkPatches(const PresentationMode
     std::map<std::string, std::vector<ExternalLink>> linksByPart;
     for (const auto& effect : result.effects) linksByPart[effect.link.source.partPath.str()].push_back(effect.link);
     std::map<std::string, std::size_t> position;
-    const auto ordered = orderedLinks(linksByPart);
+    const auto ordered = orderedLinks(document, linksByPart);
     for (std::size_t index = 0; index < ordered.size(); ++index) position.try_emplace(ordered[index].id(), index);
     const auto positionOf = [&](const LinkEffect& effect) {
         const auto found = position.find(effect.link.id());

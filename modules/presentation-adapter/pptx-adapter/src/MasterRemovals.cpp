@@ -2,9 +2,12 @@
 // Slides of a merged master are repointed onto layouts of the target; the leaving masters, their
 // layouts and their themes (when nothing else uses them) are dropped from the copy, and the
 // presentation part, its relationships and the content types lose their entries.
-#include <PPTXAdapter/MasterChanges.hpp>
-#include <PPTXAdapter/MasterProjection.hpp>
+#include "MasterRemovals.hpp"
+
+#include <PPTXAdapter/MasterOutline.hpp>
 #include <PPTXAdapter/PresentationDocument.hpp>
+
+#include "RepairSteps.hpp"
 
 #include <OOXMLCore/RelationshipScanner.hpp>
 #include <OOXMLCore/XMLAttributeScanner.hpp>
@@ -14,7 +17,6 @@
 #include <PresentationModel/RepairPlan.hpp>
 
 #include <algorithm>
-#include <climits>
 #include <exception>
 
 namespace PPTXAdapter {
@@ -36,12 +38,6 @@ std::string str(std::int64_t number) {
     return std::to_string(number);
 }
 
-const MasterProjection& lookUp(std::int64_t number, const std::vector<MasterProjection>& masters) {
-    if (number < INT_MIN || number > INT_MAX)
-        throw PresentationThemeError::invalidPackage("no slide master " + str(number) + " in this presentation");
-    return PresentationDocument::masterProjection(static_cast<int>(number), masters);
-}
-
 bool contains(const std::vector<std::int64_t>& numbers, std::int64_t number) {
     return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
 }
@@ -60,11 +56,7 @@ bool hasSlide(const MasterProjection& master, std::int64_t slide) {
 
 // A layout's name as the preview shows it: its name, else its type, else "Layout N".
 std::string layoutDisplayName(const LayoutProjection& layout) {
-    PresentationModel::LayoutOutline outline;
-    outline.layoutIndex = layout.index;
-    if (layout.name) outline.name = *layout.name;
-    if (layout.type) outline.type = *layout.type;
-    return SlideLayoutMove::layoutName(outline);
+    return SlideLayoutMove::layoutName(layout.outline());
 }
 
 std::string displayName(const MasterProjection& master) {
@@ -80,6 +72,37 @@ auto mapped(Call&& call) -> decltype(call()) {
     } catch (const std::exception& error) {
         throw PresentationThemeError::wrapping(error);
     }
+}
+
+// Every part that an internal relationship of a part outside `excluding` refers to, a repointed
+// slide's layout relationship counting its new layout.
+std::set<std::string> referencedParts(const PresentationDocument& document, const std::set<std::string>& excluding,
+                                      const std::map<std::string, std::string>& repointed) {
+    const OOXMLCore::ZipArchive& archive = document.archive();
+    std::set<std::string> referenced;
+    for (const std::string& name : archive.entryOrder()) {
+        if (!std::string_view(name).ends_with(".rels")) continue;
+        const auto source = RelationshipSet::partPath(name);
+        if (!source || excluding.count(*source) != 0 || excluding.count(name) != 0) continue;
+        const std::string relsPath = RelationshipSet::relsPath(*source);
+        if (!archive.contains(relsPath)) continue;
+        const auto bytes = document.readPart(relsPath);
+        const RelationshipSet rels = mapped([&] { return RelationshipSet::parse(bytes, *source); });
+        const auto moved = repointed.find(*source);
+        // Only the relationship the master step rewrites leads to the new layout; any further
+        // layout relationship still names its old target and is checked as written.
+        const OOXMLCore::Relationship* rewritten = moved != repointed.end() ? rels.first("/slideLayout") : nullptr;
+        for (const auto& relationship : rels.relationships) {
+            const auto target = rels.resolveTarget(relationship);
+            if (relationship.isExternal || !target) continue;
+            if (*source == document.presentationPartPath() && excluding.count(*target) != 0) continue;
+            if (&relationship == rewritten)
+                referenced.insert(moved->second);
+            else
+                referenced.insert(*target);
+        }
+    }
+    return referenced;
 }
 
 // A merge kept for its effect once its moves are planned.
@@ -102,7 +125,7 @@ public:
         : document_(document), plan_(plan) {}
 
     MasterChanges run() {
-        auto projections = document_.masterProjections();
+        auto projections = masterProjections(document_);
         masters_ = std::move(projections.masters);
         slides_ = std::move(projections.slides);
         planMerges();
@@ -127,8 +150,8 @@ private:
     void planMerge(const PresentationModel::MasterMerge& merge) {
         const std::int64_t s = merge.sourceMasterIndex;
         const std::int64_t t = merge.targetMasterIndex;
-        const MasterProjection& source = lookUp(s, masters_);
-        const MasterProjection& target = lookUp(t, masters_);
+        const MasterProjection& source = masterProjection(s, masters_);
+        const MasterProjection& target = masterProjection(t, masters_);
         if (s == t)
             throw PresentationThemeError::validationFailed("Master " + str(s) + " cannot be merged into itself.");
         if (target.layouts.empty())
@@ -150,7 +173,7 @@ private:
 
         PlannedMerge planned{&source, &target, {}};
         for (const auto& layout : source.layouts) {
-            const auto automatic = PresentationDocument::destination(layout, target);
+            const auto automatic = destination(layout, target);
             for (const std::int64_t number : layout.slideNumbers) {
                 LayoutProjection destination = automatic.first;
                 LayoutMatch match = automatic.second;
@@ -191,7 +214,7 @@ private:
             });
             if (site == sites.end())
                 throw PresentationThemeError::writeFailed(slidePath + " names no layout to repoint");
-            const std::string target = PresentationDocument::relativeTarget(slidePath, layoutPath);
+            const std::string target = relativeTarget(slidePath, layoutPath);
             if (target == site->target) continue;
             const auto replacement =
                 mapped([&] { return OOXMLCore::XMLAttributeScanner::escape(target, site->quote); });
@@ -203,7 +226,7 @@ private:
         std::vector<std::int64_t> removals = plan_.masterRemovals;
         std::sort(removals.begin(), removals.end());
         for (const std::int64_t number : removals) {
-            lookUp(number, masters_);
+            masterProjection(number, masters_);
             if (contains(leaving_, number))
                 throw PresentationThemeError::validationFailed("Master " + str(number) +
                                                                " is named twice — remove it once.");
@@ -232,7 +255,7 @@ private:
                 inUse.insert(*slide.layoutPath);
         }
         for (const std::int64_t number : leaving_) {
-            const MasterProjection& master = lookUp(number, masters_);
+            const MasterProjection& master = masterProjection(number, masters_);
             std::size_t slideCount = 0;
             bool used = false;
             for (const auto& layout : master.layouts) {
@@ -253,7 +276,7 @@ private:
     }
 
     void checkReferences() {
-        referenced_ = document_.referencedParts(removedSoFar_, repoint_);
+        referenced_ = referencedParts(document_, removedSoFar_, repoint_);
         for (const auto& path : removedSoFar_) {  // ascending, so the first clash is reported
             if (referenced_.count(path) != 0)
                 throw PresentationThemeError::validationFailed(
@@ -297,7 +320,7 @@ private:
 
         OOXMLCore::NameSet masterIDs;
         for (const std::int64_t number : leaving_) {
-            const MasterProjection& master = lookUp(number, masters_);
+            const MasterProjection& master = masterProjection(number, masters_);
             const auto relationship =
                 std::find_if(rels.relationships.begin(), rels.relationships.end(), [&](const auto& candidate) {
                     return !candidate.isExternal && std::string_view(candidate.type).ends_with("/slideMaster") &&
@@ -396,26 +419,20 @@ std::vector<std::string> pieces(std::string_view path) {
 
 }  // namespace
 
-MasterChanges PresentationDocument::masterPatches(const PresentationModel::RepairPlan& plan) const {
+MasterChanges masterPatches(const PresentationDocument& document, const PresentationModel::RepairPlan& plan) {
     if (plan.masterRemovals.empty() && plan.masterMerges.empty()) return {};
-    return MasterStep(*this, plan).run();
+    return MasterStep(document, plan).run();
 }
 
-std::pair<LayoutProjection, LayoutMatch> PresentationDocument::destination(const LayoutProjection& source,
-                                                                           const MasterProjection& target) {
-    PresentationModel::LayoutOutline outline;
-    outline.layoutIndex = source.index;
-    if (source.name) outline.name = *source.name;
-    if (source.type) outline.type = *source.type;
-    outline.slideNumbers = source.slideNumbers;
-    if (const auto chosen = target.outline().automaticDestination(outline)) {
+std::pair<LayoutProjection, LayoutMatch> destination(const LayoutProjection& source, const MasterProjection& target) {
+    if (const auto chosen = target.outline().automaticDestination(source.outline())) {
         if (const LayoutProjection* layout = layoutWithIndex(target, chosen->layout.layoutIndex))
             return {*layout, chosen->match};
     }
     return {target.layouts.front(), LayoutMatch::fallback};
 }
 
-std::string PresentationDocument::relativeTarget(std::string_view from, std::string_view to) {
+std::string relativeTarget(std::string_view from, std::string_view to) {
     const auto source = pieces(from);
     const auto target = pieces(to);
     const std::size_t folders = source.empty() ? 0 : source.size() - 1;
@@ -428,34 +445,6 @@ std::string PresentationDocument::relativeTarget(std::string_view from, std::str
         if (i + 1 < target.size()) result += '/';
     }
     return result;
-}
-
-std::set<std::string> PresentationDocument::referencedParts(const std::set<std::string>& excluding,
-                                                            const std::map<std::string, std::string>& repointed) const {
-    std::set<std::string> referenced;
-    for (const std::string& name : archive_.entryOrder()) {
-        if (!std::string_view(name).ends_with(".rels")) continue;
-        const auto source = RelationshipSet::partPath(name);
-        if (!source || excluding.count(*source) != 0 || excluding.count(name) != 0) continue;
-        const std::string relsPath = RelationshipSet::relsPath(*source);
-        if (!archive_.contains(relsPath)) continue;
-        const auto bytes = readPart(relsPath);
-        const RelationshipSet rels = mapped([&] { return RelationshipSet::parse(bytes, *source); });
-        const auto moved = repointed.find(*source);
-        // Only the relationship the master step rewrites leads to the new layout; any further
-        // layout relationship still names its old target and is checked as written.
-        const OOXMLCore::Relationship* rewritten = moved != repointed.end() ? rels.first("/slideLayout") : nullptr;
-        for (const auto& relationship : rels.relationships) {
-            const auto target = rels.resolveTarget(relationship);
-            if (relationship.isExternal || !target) continue;
-            if (*source == presentationPartPath_ && excluding.count(*target) != 0) continue;
-            if (&relationship == rewritten)
-                referenced.insert(moved->second);
-            else
-                referenced.insert(*target);
-        }
-    }
-    return referenced;
 }
 
 }  // namespace PPTXAdapter

@@ -1,8 +1,8 @@
 // The slide masters and the font and colour schemes of their themes.
-#include <PPTXAdapter/MasterEntry.hpp>
+#include <PPTXAdapter/MasterThemes.hpp>
 #include <PPTXAdapter/PresentationDocument.hpp>
 
-#include "XMLNames.hpp"
+#include "XMLParsing.hpp"
 
 #include <PresentationModel/PresentationThemes.hpp>
 #include <Themes/ClrSchemeCollector.hpp>
@@ -21,7 +21,7 @@ namespace {
 class ThemePartCollector : public Platform::XMLHandler {
 public:
     void startElement(const std::string& name, const Platform::XMLAttributes& attributes) override {
-        const std::string_view local = localName(name);
+        const std::string_view local = Platform::localName(name);
         stack_.emplace_back(local);
         const auto depth = static_cast<int>(stack_.size());
         if (schemeDepth_ > 0) {
@@ -71,14 +71,16 @@ std::pair<Themes::ThemeFontScheme, Themes::ThemeColorScheme> schemesOf(const Mas
     auto colors = Themes::ThemeColorScheme::make(Themes::ThemeID(entry.themePath + "#colors"),
                                                  entry.parsed.colorSchemeName, entry.parsed.colors);
     if (!colors) throw PresentationThemeError::invalidTheme(entry.themePath, "incomplete color scheme");
-    Themes::ThemeFontScheme fonts{Themes::ThemeID(entry.themePath + "#fonts"), entry.parsed.fontSchemeName,
-                                  entry.parsed.major, entry.parsed.minor};
-    return {std::move(fonts), std::move(*colors)};
+    return {fontSchemeOf(entry.themePath, entry.parsed), std::move(*colors)};
 }
 
 }  // namespace
 
-ParsedTheme PresentationDocument::parseTheme(std::span<const std::uint8_t> bytes, const std::string& path) {
+Themes::ThemeFontScheme fontSchemeOf(const std::string& themePath, const ParsedTheme& theme) {
+    return {Themes::ThemeID(themePath + "#fonts"), theme.fontSchemeName, theme.major, theme.minor};
+}
+
+ParsedTheme parseTheme(std::span<const std::uint8_t> bytes, const std::string& path) {
     ThemePartCollector collector;
     parseOrThrow(bytes, collector, path);
 
@@ -102,29 +104,31 @@ ParsedTheme PresentationDocument::parseTheme(std::span<const std::uint8_t> bytes
     return theme;
 }
 
-std::vector<MasterEntry> PresentationDocument::masterEntries() const {
-    const auto ids = relationshipIDs(readPart(presentationPartPath_), presentationPartPath_, "sldMasterId");
-    if (ids.empty()) throw PresentationThemeError::invalidPackage("no slide masters in " + presentationPartPath_);
-    const auto rels = relationships(presentationPartPath_);
+std::vector<MasterEntry> masterEntries(const PresentationDocument& document) {
+    const std::string& presentationPath = document.presentationPartPath();
+    const auto ids =
+        PresentationDocument::relationshipIDs(document.readPart(presentationPath), presentationPath, "sldMasterId");
+    if (ids.empty()) throw PresentationThemeError::invalidPackage("no slide masters in " + presentationPath);
+    const auto rels = document.relationships(presentationPath);
 
     std::vector<MasterEntry> entries;
     for (const std::string& id : ids) {
         const auto* relationship = rels[id];
         const auto path = relationship ? rels.resolveTarget(*relationship) : std::nullopt;
         if (!path) throw PresentationThemeError::invalidPackage("slide master relationship " + id + " not found");
-        auto masterRels = relationships(*path);
+        auto masterRels = document.relationships(*path);
         const auto* themeRelationship = masterRels.first("/theme");
         const auto themePath = themeRelationship ? masterRels.resolveTarget(*themeRelationship) : std::nullopt;
         if (!themePath) throw PresentationThemeError::invalidTheme(*path, "no theme relationship");
-        ParsedTheme parsed = parseTheme(readPart(*themePath), *themePath);
+        ParsedTheme parsed = parseTheme(document.readPart(*themePath), *themePath);
         entries.push_back({*path, std::move(masterRels), *themePath, std::move(parsed)});
     }
     return entries;
 }
 
-PresentationModel::PresentationThemes PresentationDocument::themeSchemes() const {
+PresentationModel::PresentationThemes themeSchemes(const PresentationDocument& document) {
     PresentationModel::PresentationThemes themes;
-    const auto entries = masterEntries();
+    const auto entries = masterEntries(document);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         auto [fonts, colors] = schemesOf(entries[i]);
         themes.masters.push_back(
@@ -133,9 +137,9 @@ PresentationModel::PresentationThemes PresentationDocument::themeSchemes() const
     return themes;
 }
 
-std::vector<MasterThemeLocation> PresentationDocument::masterThemeLocations() const {
+std::vector<MasterThemeLocation> masterThemeLocations(const PresentationDocument& document) {
     std::vector<MasterThemeLocation> locations;
-    const auto entries = masterEntries();
+    const auto entries = masterEntries(document);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         auto [fonts, colors] = schemesOf(entries[i]);
         locations.push_back(

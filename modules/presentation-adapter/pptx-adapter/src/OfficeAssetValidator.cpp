@@ -1,11 +1,10 @@
 #include <PPTXAdapter/OfficeAssetValidator.hpp>
 
 #include <OOXMLCore/RelationshipSet.hpp>
+#include <Platform/Text.hpp>
 #include <Platform/XML.hpp>
 #include <PresentationModel/PresentationThemeError.hpp>
 
-#include <algorithm>
-#include <cctype>
 #include <map>
 #include <optional>
 
@@ -76,10 +75,7 @@ void OfficeAssetValidator::validate(ZipArchive::Bytes bytes, std::string_view ex
 }
 
 void OfficeAssetValidator::validate(ZipArchive::Bytes bytes, std::string_view extension, const EntryReader& read) {
-    std::string lowered(extension);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const auto expected = expectedContentTypes().find(lowered);
+    const auto expected = expectedContentTypes().find(Platform::asciiLowercased(extension));
     if (expected == expectedContentTypes().end())
         throw PresentationThemeError::invalidPackage("unsupported template extension");
 

@@ -1,8 +1,8 @@
 // Package weight and embedded fonts: what makes the file heavy, and which fonts it carries.
-#include <PPTXAdapter/CollectedEmbeddedFont.hpp>
+#include <PPTXAdapter/PackageWeight.hpp>
 #include <PPTXAdapter/PresentationDocument.hpp>
 
-#include "XMLNames.hpp"
+#include "XMLParsing.hpp"
 
 #include <PresentationModel/PackageWeight.hpp>
 
@@ -18,7 +18,7 @@ namespace {
 class EmbeddedFontCollector : public Platform::XMLHandler {
 public:
     void startElement(const std::string& name, const Platform::XMLAttributes& attributes) override {
-        const std::string_view local = localName(name);
+        const std::string_view local = Platform::localName(name);
         stack_.emplace_back(local);
         if (std::find(stack_.begin(), stack_.end(), "embeddedFontLst") == stack_.end()) return;
         if (local == "embeddedFont") {
@@ -44,12 +44,13 @@ private:
 
 }  // namespace
 
-PackageWeight PresentationDocument::weight(int largestCount) const {
+PackageWeight weight(const PresentationDocument& document, int largestCount) {
+    const OOXMLCore::ZipArchive& archive = document.archive();
     std::map<PackageWeight::Category, PackageWeight::Group> groups;
     std::vector<PackageWeight::Item> items;
-    for (const std::string& name : archive_.entryOrder()) {
-        const auto found = archive_.entries().find(name);
-        if (found == archive_.entries().end()) continue;
+    for (const std::string& name : archive.entryOrder()) {
+        const auto found = archive.entries().find(name);
+        if (found == archive.entries().end()) continue;
         const auto& entry = found->second;
         const auto category = PackageWeight::categoryOfEntry(name);
         auto& group = groups[category];
@@ -61,8 +62,8 @@ PackageWeight PresentationDocument::weight(int largestCount) const {
     }
 
     PackageWeight weight;
-    weight.fileSize = archive_.byteCount();
-    weight.entryCount = static_cast<std::int64_t>(archive_.entryOrder().size());
+    weight.fileSize = archive.byteCount();
+    weight.entryCount = static_cast<std::int64_t>(archive.entryOrder().size());
     for (const auto& [category, group] : groups) weight.groups.push_back(group);
     std::sort(weight.groups.begin(), weight.groups.end(), [](const auto& a, const auto& b) {
         if (a.compressed != b.compressed) return a.compressed > b.compressed;
@@ -78,18 +79,19 @@ PackageWeight PresentationDocument::weight(int largestCount) const {
     return weight;
 }
 
-std::vector<CollectedEmbeddedFont> PresentationDocument::collectEmbeddedFonts(std::span<const std::uint8_t> xml,
-                                                                              const std::string& part) {
+std::vector<CollectedEmbeddedFont> collectEmbeddedFonts(std::span<const std::uint8_t> xml, const std::string& part) {
     EmbeddedFontCollector collector;
     parseOrThrow(xml, collector, part);
     std::erase_if(collector.fonts, [](const auto& font) { return font.typeface.empty(); });
     return std::move(collector.fonts);
 }
 
-std::vector<EmbeddedFont> PresentationDocument::embeddedFonts() const {
-    const auto collected = collectEmbeddedFonts(readPart(presentationPartPath_), presentationPartPath_);
+std::vector<EmbeddedFont> embeddedFonts(const PresentationDocument& document) {
+    const std::string& presentationPath = document.presentationPartPath();
+    const auto collected = collectEmbeddedFonts(document.readPart(presentationPath), presentationPath);
     if (collected.empty()) return {};
-    const auto rels = relationshipsIfPresent(presentationPartPath_);
+    const auto rels = document.relationshipsIfPresent(presentationPath);
+    const OOXMLCore::ZipArchive& archive = document.archive();
 
     std::vector<EmbeddedFont> fonts;
     for (const auto& entry : collected) {
@@ -99,7 +101,7 @@ std::vector<EmbeddedFont> PresentationDocument::embeddedFonts() const {
             EmbeddedFont::Face face{style, std::nullopt, 0};
             const auto* relationship = rels ? (*rels)[id] : nullptr;
             if (const auto path = relationship ? rels->resolveTarget(*relationship) : std::nullopt) {
-                if (const auto found = archive_.entries().find(*path); found != archive_.entries().end()) {
+                if (const auto found = archive.entries().find(*path); found != archive.entries().end()) {
                     face.partPath = *path;
                     face.bytes = found->second.compressedSize;
                 }

@@ -1,10 +1,11 @@
 // The part jobs: which XML parts of a deck are scanned, in which order, with which numbering
 // and under which theme fonts.
-#include <PPTXAdapter/MasterEntry.hpp>
+#include <PPTXAdapter/MasterThemes.hpp>
 #include <PPTXAdapter/PartJob.hpp>
 #include <PPTXAdapter/PresentationDocument.hpp>
 
 #include "FileNumber.hpp"
+#include "SlideList.hpp"
 
 #include <PresentationModel/PresentationThemeError.hpp>
 
@@ -45,10 +46,6 @@ struct DiagramPart {
     Scheme scheme;
 };
 
-Themes::ThemeFontScheme fontSchemeOf(const std::string& themePath, const ParsedTheme& theme) {
-    return {Themes::ThemeID(themePath + "#fonts"), theme.fontSchemeName, theme.major, theme.minor};
-}
-
 // Walks the package once for one partJobs() call; every lookup table lives as long as it.
 class JobPlanner {
 public:
@@ -58,9 +55,9 @@ public:
         collectMasters();
         const std::string& presentationPath = document_.presentationPartPath();
         const PresentationDocument::Bytes presentation = document_.readPart(presentationPath);
-        const auto slideIDs = PresentationDocument::relationshipIDs(presentation, presentationPath, "sldId");
+        auto ids = slideIDs(presentation, presentationPath);
         const RelationshipSet presentationRels = document_.relationships(presentationPath);
-        collectSlides(slideIDs, presentationRels);
+        collectSlides(slideList(std::move(ids), presentationRels));
         collectNotesAndHandoutMasters(presentation, presentationRels);
         const std::vector<ScannedPart> hosts = hostParts();
         collectDiagramsAndCharts(hosts);
@@ -93,7 +90,7 @@ private:
             if (!rels) return std::nullopt;
             const auto themePath = presentTarget(*rels, rels->first("/theme"));
             if (!themePath) return std::nullopt;
-            const ParsedTheme theme = PresentationDocument::parseTheme(document_.readPart(*themePath), *themePath);
+            const ParsedTheme theme = parseTheme(document_.readPart(*themePath), *themePath);
             return std::pair{*themePath, fontSchemeOf(*themePath, theme)};
         } catch (const PresentationThemeError&) {
             return std::nullopt;
@@ -130,7 +127,7 @@ private:
     }
 
     void collectMasters() {
-        masters_ = document_.masterEntries();
+        masters_ = masterEntries(document_);
         for (const auto& master : masters_)
             masterSchemes_.emplace(master.path, fontSchemeOf(master.themePath, master.parsed));
         for (const auto& master : masters_) {
@@ -154,18 +151,18 @@ private:
         layouts_.push_back({path, std::move(scheme)});
     }
 
-    void collectSlides(const std::vector<std::string>& ids, const RelationshipSet& presentationRels) {
-        std::int64_t number = 0;
-        for (const auto& id : ids) {
-            ++number;
-            const auto slidePath = presentTarget(presentationRels, presentationRels[id]);
-            if (!slidePath) throw PresentationThemeError::invalidPackage("slide relationship " + id + " not found");
-            auto rels = document_.relationshipsIfPresent(*slidePath);
-            slides_.push_back({*slidePath, rels ? slideScheme(*rels) : Scheme()});
+    // A slide whose part is not in the package is an error here: every later job is numbered
+    // against the slide list, and a skipped slide would shift what users are shown.
+    void collectSlides(const std::vector<SlideListEntry>& slides) {
+        for (const auto& slide : slides) {
+            if (!slide.path || !archive_.contains(*slide.path))
+                throw PresentationThemeError::invalidPackage("slide relationship " + slide.id + " not found");
+            auto rels = document_.relationshipsIfPresent(*slide.path);
+            slides_.push_back({*slide.path, rels ? slideScheme(*rels) : Scheme()});
             if (!rels) continue;
             if (const auto notesPath = presentTarget(*rels, rels->first("/notesSlide")))
-                notes_.push_back({number, *notesPath, notesScheme(*notesPath)});
-            slideRels_.emplace(*slidePath, std::move(*rels));
+                notes_.push_back({slide.number, *notesPath, notesScheme(*notesPath)});
+            slideRels_.emplace(*slide.path, std::move(*rels));
         }
     }
 

@@ -1,12 +1,26 @@
 #include <PPTXAdapter/PresentationDocument.hpp>
 
-#include "XMLNames.hpp"
+#include <PPTXAdapter/DocumentPropertiesReader.hpp>
+#include <PPTXAdapter/ExternalLinks.hpp>
+#include <PPTXAdapter/HiddenSlides.hpp>
+#include <PPTXAdapter/MasterOutline.hpp>
+#include <PPTXAdapter/MasterThemes.hpp>
+#include <PPTXAdapter/PackageWeight.hpp>
+#include <PPTXAdapter/SharingFacts.hpp>
+
+#include "XMLParsing.hpp"
 
 #include <OOXMLCore/OOXMLError.hpp>
 #include <OOXMLCore/OpaqueContainerProbe.hpp>
 #include <Platform/Files.hpp>
 #include <Platform/XML.hpp>
+#include <PresentationModel/DocumentProperties.hpp>
+#include <PresentationModel/EmbeddedFont.hpp>
+#include <PresentationModel/ExternalLink.hpp>
+#include <PresentationModel/MasterOutline.hpp>
+#include <PresentationModel/PackageWeight.hpp>
 #include <PresentationModel/PresentationThemeError.hpp>
+#include <PresentationModel/PresentationThemes.hpp>
 
 #include <system_error>
 
@@ -23,7 +37,7 @@ public:
     explicit RelationshipIDCollector(std::string_view localName) : localName_(localName) {}
 
     void startElement(const std::string& name, const Platform::XMLAttributes& attributes) override {
-        if (localName(name) != localName_) return;
+        if (Platform::localName(name) != localName_) return;
         if (const std::string* id = relationshipID(attributes)) ids.push_back(*id);
     }
 
@@ -122,6 +136,40 @@ std::optional<RelationshipSet> PresentationDocument::relationshipsIfPresent(cons
 RelationshipSet PresentationDocument::relationships(const std::string& partPath) const {
     if (auto rels = relationshipsIfPresent(partPath)) return std::move(*rels);
     throw PresentationThemeError::invalidPackage(RelationshipSet::relsPath(partPath) + " not found");
+}
+
+// The reads the inspector runs, as document-level calls; each read lives in its own file.
+
+PresentationModel::PresentationThemes PresentationDocument::themeSchemes() const {
+    return PPTXAdapter::themeSchemes(*this);
+}
+
+std::vector<PresentationModel::MasterOutline> PresentationDocument::masterOutline() const {
+    return PPTXAdapter::masterOutline(*this);
+}
+
+PresentationModel::PackageWeight PresentationDocument::weight(int largestCount) const {
+    return PPTXAdapter::weight(*this, largestCount);
+}
+
+std::vector<PresentationModel::EmbeddedFont> PresentationDocument::embeddedFonts() const {
+    return PPTXAdapter::embeddedFonts(*this);
+}
+
+std::vector<PresentationModel::ExternalLink> PresentationDocument::externalLinks() const {
+    return PPTXAdapter::externalLinks(*this);
+}
+
+PresentationModel::DocumentProperties PresentationDocument::documentProperties() const {
+    return PPTXAdapter::documentProperties(*this);
+}
+
+std::vector<std::int64_t> PresentationDocument::hiddenSlideNumbers() const {
+    return PPTXAdapter::hiddenSlideNumbers(*this);
+}
+
+std::vector<SlideSharingFacts> PresentationDocument::sharingFacts() const {
+    return PPTXAdapter::sharingFacts(*this);
 }
 
 }  // namespace PPTXAdapter

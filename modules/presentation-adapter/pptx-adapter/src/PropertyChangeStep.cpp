@@ -1,5 +1,8 @@
 #include <PPTXAdapter/PresentationDocument.hpp>
 
+#include "RepairSteps.hpp"
+#include "TopLevelElements.hpp"
+
 #include <OOXMLCore/OOXMLError.hpp>
 #include <OOXMLCore/PropertyScanner.hpp>
 #include <Platform/Text.hpp>
@@ -55,7 +58,7 @@ public:
         : path_(std::move(path)),
           bytes_(std::move(bytes)),
           sites_(wrapped([&] { return OOXMLCore::PropertyScanner::topLevelElements(bytes_, path_); })),
-          text_(PresentationDocument::textOfTopLevelElements(bytes_, path_)) {}
+          text_(textOfTopLevelElements(bytes_, path_)) {}
 
     void apply(const DocumentPropertyChange& change) {
         const std::string_view local = DocumentProperties::localName(change.field);
@@ -137,17 +140,18 @@ private:
 
 }  // namespace
 
-StepPatches<PropertyEffect> PresentationDocument::propertyPatches(const PresentationModel::RepairPlan& plan) const {
+StepPatches<PropertyEffect> propertyPatches(const PresentationDocument& document,
+                                            const PresentationModel::RepairPlan& plan) {
     StepPatches<PropertyEffect> result;
     std::map<std::string, std::vector<DocumentPropertyChange>> changesByPart;
     for (const auto& change : plan.propertyChanges)
         changesByPart[std::string(DocumentProperties::partPath(change.field))].push_back(change);
 
     for (auto& [path, partChanges] : changesByPart) {
-        if (!archive_.contains(path))
+        if (!document.archive().contains(path))
             throw PresentationThemeError::writeFailed(path +
                                                       " is not in this presentation — Tavolin does not add parts");
-        PropertyPartEditor editor(path, readPart(path));
+        PropertyPartEditor editor(path, document.readPart(path));
         std::ranges::stable_sort(partChanges, {}, [](const auto& change) { return rawValue(change.field); });
         std::set<Field> seen;
         for (const auto& change : partChanges) {

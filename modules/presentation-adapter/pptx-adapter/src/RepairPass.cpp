@@ -1,12 +1,11 @@
 // The repair pass: runs the steps of a plan in their fixed order, gathers every step's byte
 // patches per part, runs the typography engine on all parts at once, and either reports what
 // would change or writes the repaired copy. Untouched entries are copied byte for byte.
-#include <PPTXAdapter/MasterChanges.hpp>
-#include <PPTXAdapter/MasterEntry.hpp>
+#include <PPTXAdapter/MasterThemes.hpp>
 #include <PPTXAdapter/PartJob.hpp>
 #include <PPTXAdapter/PresentationDocument.hpp>
-#include <PPTXAdapter/StepPatches.hpp>
-#include <PPTXAdapter/ThemePatches.hpp>
+
+#include "RepairSteps.hpp"
 
 #include <OOXMLCore/XMLElementScanner.hpp>
 #include <OOXMLCore/XMLPatcher.hpp>
@@ -39,24 +38,16 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using RoleMap = RepairEngine::PlaceholderRoles;
 
-// The steps of the pass in their fixed order; a patch remembers its step so that a clash can be
-// told by what caused it.
-enum class RepairStep { themeChange, themeFonts, links, properties, masters, reveal, typography };
+// Every step's patches per part, in step order; a part's typography patches come last.
+using PatchTable = std::map<std::string, std::vector<XMLPatch>>;
 
-struct StepPatch {
-    XMLPatch patch;
-    RepairStep step;
-};
-
-using PatchTable = std::map<std::string, std::vector<StepPatch>>;
-
-void append(PatchTable& table, RepairStep step, const std::string& path, const std::vector<XMLPatch>& patches) {
+void append(PatchTable& table, const std::string& path, const std::vector<XMLPatch>& patches) {
     auto& held = table[path];
-    for (const auto& patch : patches) held.push_back(StepPatch{patch, step});
+    held.insert(held.end(), patches.begin(), patches.end());
 }
 
-void mergeInto(PatchTable& table, RepairStep step, const PatchMap& patches) {
-    for (const auto& [path, list] : patches) append(table, step, path, list);
+void mergeInto(PatchTable& table, const PatchMap& patches) {
+    for (const auto& [path, list] : patches) append(table, path, list);
 }
 
 // What the pass produces: the preview, and what the copy needs to be written.
@@ -66,11 +57,6 @@ struct RepairPass {
     std::set<std::string> removals;
     std::vector<PresentationLocation> changedParts;
 };
-
-bool isBulk(const PresentationModel::RepairRule& rule) {
-    return std::holds_alternative<PresentationModel::RepairRule::BulkFont>(rule.value) ||
-           std::holds_alternative<PresentationModel::RepairRule::BulkLanguage>(rule.value);
-}
 
 // Equal skips (same reason and font) summed, largest count first; ties by font name, then by
 // first appearance in job order.
@@ -112,29 +98,29 @@ public:
 private:
     void runSteps() {
         RepairPreview& preview = pass_.preview;
-        ThemePatches themes = document_.themeChangePatches(plan_);
-        mergeInto(patches_, RepairStep::themeChange, themes.patches);
-        ThemePatches themeFonts = document_.themeFontPatches(plan_);
-        mergeInto(patches_, RepairStep::themeFonts, themeFonts.patches);
+        ThemePatches themes = themeChangePatches(document_, plan_);
+        mergeInto(patches_, themes.patches);
+        ThemePatches themeFonts = themeFontPatches(document_, plan_);
+        mergeInto(patches_, themeFonts.patches);
         preview.themeEffects = std::move(themes.effects);
         preview.themeEffects.insert(preview.themeEffects.end(), themeFonts.effects.begin(), themeFonts.effects.end());
 
-        auto links = document_.linkPatches(plan_);
-        mergeInto(patches_, RepairStep::links, links.patches);
+        auto links = linkPatches(document_, plan_);
+        mergeInto(patches_, links.patches);
         preview.linkEffects = std::move(links.effects);
 
-        auto properties = document_.propertyPatches(plan_);
-        mergeInto(patches_, RepairStep::properties, properties.patches);
+        auto properties = propertyPatches(document_, plan_);
+        mergeInto(patches_, properties.patches);
         preview.propertyEffects = std::move(properties.effects);
 
-        MasterChanges masters = document_.masterPatches(plan_);
-        mergeInto(patches_, RepairStep::masters, masters.patches);
+        MasterChanges masters = masterPatches(document_, plan_);
+        mergeInto(patches_, masters.patches);
         pass_.removals = std::move(masters.removals);
         preview.masterRemovalEffects = std::move(masters.removalEffects);
         preview.masterMergeEffects = std::move(masters.mergeEffects);
 
-        auto reveal = document_.revealPatches(plan_);
-        mergeInto(patches_, RepairStep::reveal, reveal.patches);
+        auto reveal = revealPatches(document_, plan_);
+        mergeInto(patches_, reveal.patches);
         preview.revealedSlides = std::move(reveal.effects);
 
         dropEffectsOfRemovedParts();
@@ -150,7 +136,7 @@ private:
         });
         if (preview.themeEffects.empty()) return;
         std::map<std::int64_t, std::string> themePaths;
-        for (const auto& location : document_.masterThemeLocations()) themePaths[location.index] = location.themePath;
+        for (const auto& location : masterThemeLocations(document_)) themePaths[location.index] = location.themePath;
         std::erase_if(preview.themeEffects, [&](const PresentationModel::ThemeEffect& effect) {
             const auto path = themePaths.find(effect.masterIndex);
             return path != themePaths.end() && removals.count(path->second) != 0;
@@ -159,7 +145,7 @@ private:
 
     void runTypography() {
         const std::vector<PartJob> jobs = document_.partJobs(true);
-        const bool bulk = std::any_of(plan_.rules.begin(), plan_.rules.end(), isBulk);
+        const bool bulk = std::ranges::any_of(plan_.rules, RepairEngine::isBulk);
         RoleMap none;
         std::map<std::string, RoleMap> roleMaps;
         if (bulk) {
@@ -225,7 +211,7 @@ private:
             skips.insert(skips.end(), result.skips.begin(), result.skips.end());
             const auto location = PresentationLocation::wholePart(job.kind, job.ordinal);
             if (!result.patches.empty()) {
-                append(patches_, RepairStep::typography, job.path, result.patches);
+                append(patches_, job.path, result.patches);
                 auto& changed = pass_.changedParts;
                 if (std::find(changed.begin(), changed.end(), location) == changed.end()) changed.push_back(location);
             }
@@ -252,13 +238,12 @@ private:
         if (!unclassified.empty()) preview.unclassifiedSites = std::move(unclassified);
     }
 
+    // Two steps that change the same bytes contradict each other: that is the plan's conflict,
+    // told as such before the patcher would call the part malformed.
     void buildReplacements() {
-        for (const auto& [path, list] : patches_) {
-            if (list.empty() || pass_.removals.count(path) != 0) continue;
-            refuseClashes(path, list);
-            std::vector<XMLPatch> patches;
-            patches.reserve(list.size());
-            for (const auto& entry : list) patches.push_back(entry.patch);
+        for (const auto& [path, patches] : patches_) {
+            if (patches.empty() || pass_.removals.count(path) != 0) continue;
+            RepairEngine::requireDisjoint(patches, path);
             const Bytes bytes = document_.readPart(path);
             try {
                 pass_.replacements[path] = OOXMLCore::XMLPatcher::apply(patches, bytes, path);
@@ -266,31 +251,6 @@ private:
                 throw PresentationThemeError::wrapping(error);
             }
         }
-    }
-
-    // Two patches over the same bytes are two changes of one value: the plan contradicts itself.
-    // A new font scheme and a rewrite of the same theme's fonts are told apart, as the user can
-    // do them one after the other.
-    static void refuseClashes(const std::string& path, const std::vector<StepPatch>& list) {
-        std::vector<const StepPatch*> ordered;
-        for (const auto& entry : list) ordered.push_back(&entry);
-        std::stable_sort(ordered.begin(), ordered.end(), [](const StepPatch* a, const StepPatch* b) {
-            return a->patch.range.lower < b->patch.range.lower;
-        });
-        for (std::size_t i = 1; i < ordered.size(); ++i) {
-            const RepairStep a = ordered[i - 1]->step;
-            const RepairStep b = ordered[i]->step;
-            const bool themeAndFonts = (a == RepairStep::themeChange && b == RepairStep::themeFonts) ||
-                                       (a == RepairStep::themeFonts && b == RepairStep::themeChange);
-            if (themeAndFonts && ordered[i]->patch.range.lower < ordered[i - 1]->patch.range.upper)
-                throw PresentationThemeError::validationFailed(
-                    "the theme " + path +
-                    " would get a new font scheme and rewritten theme fonts at once — "
-                    "change one now and the other in a second repair");
-        }
-        std::vector<XMLPatch> patches;
-        for (const auto* entry : ordered) patches.push_back(entry->patch);
-        RepairEngine::requireDisjoint(patches, path);
     }
 
     const PresentationDocument& document_;

@@ -1,6 +1,6 @@
 #include <PPTXAdapter/RunPropertyCollector.hpp>
 
-#include "XMLNames.hpp"
+#include "XMLParsing.hpp"
 
 #include <charconv>
 #include <initializer_list>
@@ -154,7 +154,7 @@ public:
     PartInventory inventory;
 
     void startElement(const std::string& name, const Platform::XMLAttributes& attributes) override {
-        const std::string_view local = localName(name);
+        const std::string_view local = Platform::localName(name);
         stack_.emplace_back(local);
         const std::size_t depth = stack_.size();
         const std::string_view parent = depth >= 2 ? std::string_view(stack_[depth - 2]) : std::string_view();
@@ -176,7 +176,7 @@ public:
     }
 
     void endElement(const std::string& name) override {
-        const std::string_view local = localName(name);
+        const std::string_view local = Platform::localName(name);
         const std::size_t depth = stack_.size();
         if (skippedBranchDepth_) {
             if (*skippedBranchDepth_ == depth) skippedBranchDepth_.reset();

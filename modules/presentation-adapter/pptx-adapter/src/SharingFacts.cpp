@@ -1,8 +1,11 @@
 #include <PPTXAdapter/PresentationDocument.hpp>
-#include <PPTXAdapter/SlideSharingFacts.hpp>
+#include <PPTXAdapter/SharingFacts.hpp>
+
+#include "SlideList.hpp"
+
+#include <Platform/Text.hpp>
 
 #include <algorithm>
-#include <cctype>
 
 namespace PPTXAdapter {
 
@@ -12,32 +15,24 @@ namespace {
 bool isCommentsType(std::string_view type) {
     constexpr std::string_view suffix = "/comments";
     if (type.size() < suffix.size()) return false;
-    return std::equal(suffix.begin(), suffix.end(), type.end() - static_cast<std::ptrdiff_t>(suffix.size()),
-                      [](char wanted, char actual) {
-                          return wanted == static_cast<char>(std::tolower(static_cast<unsigned char>(actual)));
-                      });
+    return Platform::equalsIgnoringASCIICase(type.substr(type.size() - suffix.size()), suffix);
 }
 
 }  // namespace
 
-std::vector<SlideSharingFacts> PresentationDocument::sharingFacts() const {
-    const auto slideIDs = relationshipIDs(readPart(presentationPartPath_), presentationPartPath_, "sldId");
-    const auto rels = relationships(presentationPartPath_);
-
+// A slide whose relationship dangles is left out, not an error: the facts only inform the sharing
+// review, and one broken slide must not hide what the others carry.
+std::vector<SlideSharingFacts> sharingFacts(const PresentationDocument& document) {
     std::vector<SlideSharingFacts> facts;
-    std::int64_t number = 0;
-    for (const std::string& id : slideIDs) {
-        ++number;
-        const auto* relationship = rels[id];
-        const auto path = relationship ? rels.resolveTarget(*relationship) : std::nullopt;
-        if (!path) continue;
-        const auto slideRels = relationshipsIfPresent(*path);
+    for (const auto& slide : slideList(document)) {
+        if (!slide.path) continue;
+        const auto slideRels = document.relationshipsIfPresent(*slide.path);
         if (!slideRels) continue;
         const bool hasNotes = slideRels->first("/notesSlide") != nullptr;
         const bool hasComments = std::ranges::any_of(slideRels->relationships, [](const auto& candidate) {
             return !candidate.isExternal && isCommentsType(candidate.type);
         });
-        if (hasNotes || hasComments) facts.push_back({number, hasNotes, hasComments});
+        if (hasNotes || hasComments) facts.push_back({slide.number, hasNotes, hasComments});
     }
     return facts;
 }

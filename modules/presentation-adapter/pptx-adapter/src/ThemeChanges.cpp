@@ -1,9 +1,9 @@
 // The first repair step: a master's theme gets a new font scheme and/or colour scheme, each
 // replacing the whole scheme element of its theme part.
-#include <PPTXAdapter/MasterEntry.hpp>
+#include <PPTXAdapter/MasterThemes.hpp>
 #include <PPTXAdapter/PresentationDocument.hpp>
-#include <PPTXAdapter/ThemePatches.hpp>
 
+#include "RepairSteps.hpp"
 #include "ThemeSharing.hpp"
 
 #include <OOXMLCore/XMLElementScanner.hpp>
@@ -33,10 +33,10 @@ XMLPatch schemeReplacement(std::span<const std::uint8_t> theme, const std::strin
 
 }  // namespace
 
-ThemePatches PresentationDocument::themeChangePatches(const PresentationModel::RepairPlan& plan) const {
+ThemePatches themeChangePatches(const PresentationDocument& document, const PresentationModel::RepairPlan& plan) {
     ThemePatches result;
     if (plan.themeChanges.empty()) return result;
-    const std::vector<MasterThemeLocation> locations = masterThemeLocations();
+    const std::vector<MasterThemeLocation> locations = masterThemeLocations(document);
 
     std::vector<const ThemeChange*> changes;
     for (const auto& change : plan.themeChanges) changes.push_back(&change);
@@ -55,7 +55,7 @@ ThemePatches PresentationDocument::themeChangePatches(const PresentationModel::R
                 " share one theme, so they cannot be given different themes.");
         claimedBy.emplace(location->themePath, master);
 
-        const Bytes theme = readPart(location->themePath);
+        const auto theme = document.readPart(location->themePath);
         std::vector<XMLPatch> patches;
         ThemeEffect effect{master, mastersSharing(locations, *location), {}};
         if (const auto& fonts = change->fonts) {

@@ -2,10 +2,10 @@
 // master's theme part is walked once; the typefaces of the major and minor "a:latin", "a:ea",
 // "a:cs" and "a:font" entries that a rule selects are rewritten in place, and a Japanese
 // supplemental entry is inserted before the end of a font set that has none.
-#include <PPTXAdapter/MasterEntry.hpp>
+#include <PPTXAdapter/MasterThemes.hpp>
 #include <PPTXAdapter/PresentationDocument.hpp>
-#include <PPTXAdapter/ThemePatches.hpp>
 
+#include "RepairSteps.hpp"
 #include "ThemeSharing.hpp"
 
 #include <OOXMLCore/XMLElementScanner.hpp>
@@ -41,10 +41,6 @@ struct BulkFontRule {
     std::size_t index;  // position in plan.rules
     const RepairRule::BulkFont* rule;
 };
-
-TypographyRole typographyRole(ThemeFontRole role) {
-    return role == ThemeFontRole::major ? TypographyRole::heading : TypographyRole::body;
-}
 
 std::string text(const std::optional<Themes::FontName>& face) {
     return face ? face->rawValue : std::string();
@@ -92,7 +88,8 @@ private:
 
     bool hasJapaneseRule(ThemeFontRole role) const {
         return std::ranges::any_of(rules_, [&](const BulkFontRule& bulk) {
-            return bulk.rule->role == typographyRole(role) && bulk.rule->script == TypographyScript::japanese;
+            return bulk.rule->role == RepairEngine::typographyRole(role) &&
+                   bulk.rule->script == TypographyScript::japanese;
         });
     }
 
@@ -140,7 +137,8 @@ private:
 
         for (const BulkFontRule& bulk : rules_) {
             const RepairRule::BulkFont& rule = *bulk.rule;
-            if (rule.role != typographyRole(role) || rule.script != script || !sourceFits(rule.source, role, current))
+            if (rule.role != RepairEngine::typographyRole(role) || rule.script != script ||
+                !sourceFits(rule.source, role, current))
                 continue;
             const std::string value = newValue(rule.to, tag.name, scriptTag);
             if (Platform::canonicallyEqual(value, current)) continue;
@@ -174,7 +172,7 @@ private:
         bool inserted = false;
         for (const BulkFontRule& bulk : rules_) {
             const RepairRule::BulkFont& rule = *bulk.rule;
-            if (rule.role != typographyRole(role) || rule.script != TypographyScript::japanese) continue;
+            if (rule.role != RepairEngine::typographyRole(role) || rule.script != TypographyScript::japanese) continue;
             // A named source never matches: a missing entry has no typeface to compare with.
             if (rule.source && (!rule.source->themeValue() || *rule.source->themeValue() != role)) continue;
             const std::string value = japaneseValue(rule.to);
@@ -182,7 +180,7 @@ private:
             if (inserted)
                 throw PresentationThemeError::validationFailed(
                     "two rules of the plan add a Japanese font to the " +
-                    std::string(role == ThemeFontRole::major ? "heading" : "body") + " fonts of " +
+                    std::string(PresentationModel::toString(RepairEngine::typographyRole(role))) + " fonts of " +
                     location_.themePath);
             inserted = true;
             const auto escaped = RepairEngine::attributeValue(value, '"', ruleField(bulk.index));
@@ -236,7 +234,7 @@ void requireOutsideReplacedScheme(std::span<const std::uint8_t> theme, const std
 
 }  // namespace
 
-ThemePatches PresentationDocument::themeFontPatches(const PresentationModel::RepairPlan& plan) const {
+ThemePatches themeFontPatches(const PresentationDocument& document, const PresentationModel::RepairPlan& plan) {
     ThemePatches result;
     std::vector<BulkFontRule> rules;
     for (std::size_t index = 0; index < plan.rules.size(); ++index) {
@@ -244,12 +242,12 @@ ThemePatches PresentationDocument::themeFontPatches(const PresentationModel::Rep
             rules.push_back({index, bulk});
     }
     if (rules.empty()) return result;
-    const std::vector<MasterThemeLocation> locations = masterThemeLocations();
+    const std::vector<MasterThemeLocation> locations = masterThemeLocations(document);
     const std::set<std::string> replacedSchemes = themesWithNewFonts(plan, locations);
 
     for (const MasterThemeLocation& location : locations) {
         if (result.patches.contains(location.themePath)) continue;
-        const Bytes theme = readPart(location.themePath);
+        const auto theme = document.readPart(location.themePath);
         ThemeFontWalk walk(rules, location);
         walk.run(theme);
         RepairEngine::requireDisjoint(walk.patches, location.themePath);

@@ -1,11 +1,19 @@
 #pragma once
+// What the adapter's tests share: opening built decks, the error a call throws, editing a built
+// deck's relationships, and a repair step's patches applied the way the repair pass applies them.
+#include "RepairSteps.hpp"
 
+#include <OOXMLCore/XMLPatcher.hpp>
+#include <OOXMLCore/ZipWriter.hpp>
 #include <PPTXAdapter/PresentationDocument.hpp>
+#include <Platform/XML.hpp>
 #include <PresentationModel/PresentationThemeError.hpp>
+#include <PresentationTestSupport/PatchChecks.hpp>
 #include <PresentationTestSupport/PresentationBuilder.hpp>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -21,7 +29,10 @@ namespace AdapterTests {
 
 using PresentationModel::PresentationThemeError;
 using PresentationTestSupport::Bytes;
+using PresentationTestSupport::bytesOf;
+using PresentationTestSupport::Changes;
 using PresentationTestSupport::PresentationBuilder;
+using PresentationTestSupport::textOf;
 
 // The PresentationThemeError a call throws, or nothing when it returns normally.
 template <typename Call>
@@ -42,10 +53,6 @@ inline PPTXAdapter::PresentationDocument openDeck(const PresentationBuilder& dec
     return openBytes(deck.build());
 }
 
-}  // namespace AdapterTests
-
-namespace AdapterTests {
-
 // Adds one internal relationship to a generated relationships part (through the deck's overrides).
 inline void addRelationship(PresentationBuilder& deck, const std::string& relsPath, const std::string& id,
                             const std::string& type, const std::string& target) {
@@ -56,6 +63,33 @@ inline void addRelationship(PresentationBuilder& deck, const std::string& relsPa
     const std::string line = "<Relationship Id=\"" + id + "\" Type=\"" + type + "\" Target=\"" + target + "\"/>";
     const auto end = text.rfind("</Relationships>");
     deck.overrides[relsPath] = end == std::string::npos ? text : text.insert(end, line);
+}
+
+// Applying a repair step's patches the way the repair pass does, for byte-exact checks.
+
+inline std::string partText(const PPTXAdapter::PresentationDocument& document, const std::string& path) {
+    return textOf(document.readPart(path));
+}
+
+// Every patched part with its patches applied; each must still parse.
+inline std::map<std::string, std::string> patchedParts(const PPTXAdapter::PresentationDocument& document,
+                                                       const PPTXAdapter::PatchMap& patches) {
+    std::map<std::string, std::string> parts;
+    for (const auto& [path, list] : patches) {
+        const auto bytes = OOXMLCore::XMLPatcher::apply(list, document.readPart(path), path);
+        Platform::XMLHandler ignoring;
+        EXPECT_NO_THROW(Platform::parseXML(bytes, ignoring)) << path;
+        parts[path] = textOf(bytes);
+    }
+    return parts;
+}
+
+// The document with the patches written into a new package, opened again.
+inline PPTXAdapter::PresentationDocument reopened(const PPTXAdapter::PresentationDocument& document,
+                                                  const PPTXAdapter::PatchMap& patches) {
+    std::map<std::string, std::vector<std::uint8_t>> replacements;
+    for (const auto& [path, text] : patchedParts(document, patches)) replacements[path] = bytesOf(text);
+    return openBytes(OOXMLCore::ZipWriter::write(document.archive(), replacements, {}));
 }
 
 }  // namespace AdapterTests

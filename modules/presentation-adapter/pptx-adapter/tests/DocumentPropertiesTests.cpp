@@ -1,4 +1,4 @@
-#include "PatchTestHelpers.hpp"
+#include "AdapterTestHelpers.hpp"
 
 #include <PresentationModel/DocumentProperties.hpp>
 #include <PresentationModel/RepairPlan.hpp>
@@ -93,7 +93,7 @@ TEST(DocumentPropertiesParts, CoreOnlyAppOnlyAndBoth) {
 
         for (const auto& [field, path, present] :
              {std::tuple{Field::title, core, c.hasCore}, std::tuple{Field::company, app, c.hasApp}}) {
-            const auto error = themeErrorOf([&] { document.propertyPatches({.propertyChanges = {{field, "New"}}}); });
+            const auto error = themeErrorOf([&] { propertyPatches(document, {.propertyChanges = {{field, "New"}}}); });
             if (present) {
                 EXPECT_FALSE(error);
             } else {
@@ -108,13 +108,13 @@ TEST(PropertyPatches, ReplacesExpandsAndInsertsWithOnlyTheIntendedBytesChanged) 
     const PresentationDocument document =
         deckWithCore(corePart("<dc:title xml:lang=\"en\"/><dc:creator>Ann</dc:creator><dc:subject>Old</dc:subject>"));
     // Plan order differs from raw-value order on purpose.
-    const auto step = document.propertyPatches({.propertyChanges = {
-                                                    {Field::title, "Q&A <1> \"x\""},
-                                                    {Field::keywords, "k"},
-                                                    {Field::creator, "Ann"},
-                                                    {Field::subject, ""},
-                                                    {Field::category, "c"},
-                                                }});
+    const auto step = propertyPatches(document, {.propertyChanges = {
+                                                     {Field::title, "Q&A <1> \"x\""},
+                                                     {Field::keywords, "k"},
+                                                     {Field::creator, "Ann"},
+                                                     {Field::subject, ""},
+                                                     {Field::category, "c"},
+                                                 }});
 
     const auto parts = patchedParts(document, step.patches);
     ASSERT_EQ(parts.size(), 1U);
@@ -130,6 +130,22 @@ TEST(PropertyPatches, ReplacesExpandsAndInsertsWithOnlyTheIntendedBytesChanged) 
     EXPECT_EQ(step.effects, effects);
 }
 
+// The effects of both parts form one list in field order, not one part's after the other's.
+TEST(PropertyPatches, EffectsAcrossBothPartsSortedByField) {
+    PresentationBuilder deck;
+    deck.appProperties = std::map<std::string, std::string>{{"Company", "Old"}};
+    deck.overrides[core] = corePart("<dc:title>T</dc:title>");
+    const auto step = propertyPatches(
+        openDeck(deck),
+        {.propertyChanges = {{Field::title, "New"}, {Field::company, "New Co"}, {Field::category, "c"}}});
+    const std::vector<PropertyEffect> effects{
+        {Field::category, std::nullopt, "c"},
+        {Field::company, "Old", "New Co"},
+        {Field::title, "T", "New"},
+    };
+    EXPECT_EQ(step.effects, effects);
+}
+
 TEST(PropertyPatches, AppPartElementsWithoutPrefix) {
     PresentationBuilder deck;
     deck.appProperties = std::map<std::string, std::string>{{"Company", "Old"}};
@@ -137,7 +153,7 @@ TEST(PropertyPatches, AppPartElementsWithoutPrefix) {
     const auto before = partText(document, app);
 
     const auto step =
-        document.propertyPatches({.propertyChanges = {{Field::manager, "Boss"}, {Field::company, "New"}}});
+        propertyPatches(document, {.propertyChanges = {{Field::manager, "Boss"}, {Field::company, "New"}}});
     std::string expected = before;
     expected.replace(expected.find(">Old<"), 5, ">New<");
     expected.insert(expected.rfind("</"), "<Manager>Boss</Manager>");
@@ -164,7 +180,7 @@ TEST(PropertyPatches, ClearingRemovesEveryPieceOfTheValue) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.children);
         const PresentationDocument document = deckWithCore(corePart(c.children));
-        const auto step = document.propertyPatches({.propertyChanges = {{Field::creator, ""}}});
+        const auto step = propertyPatches(document, {.propertyChanges = {{Field::creator, ""}}});
         EXPECT_EQ(patchedParts(document, step.patches).at(core), corePart(c.expectedChildren));
         EXPECT_EQ(step.effects, (std::vector<PropertyEffect>{{Field::creator, c.before, ""}}));
         EXPECT_EQ(reopened(document, step.patches).documentProperties().values.at(Field::creator), "");
@@ -173,7 +189,7 @@ TEST(PropertyPatches, ClearingRemovesEveryPieceOfTheValue) {
     // A repeated element set to a new value reads back as exactly that value.
     const PresentationDocument twice =
         deckWithCore(corePart("<dc:creator>Ann</dc:creator><dc:creator>Bo</dc:creator>"));
-    const auto step = twice.propertyPatches({.propertyChanges = {{Field::creator, "Cy"}}});
+    const auto step = propertyPatches(twice, {.propertyChanges = {{Field::creator, "Cy"}}});
     EXPECT_EQ(reopened(twice, step.patches).documentProperties().values.at(Field::creator), "Cy");
 }
 
@@ -182,7 +198,7 @@ TEST(PropertyPatches, ChangesThatChangeNothing) {
     for (const auto& changes : std::vector<std::vector<DocumentPropertyChange>>{
              {}, {{Field::title, "Same"}}, {{Field::keywords, ""}},  // no element and nothing to add
          }) {
-        const auto step = document.propertyPatches({.propertyChanges = changes});
+        const auto step = propertyPatches(document, {.propertyChanges = changes});
         EXPECT_TRUE(step.patches.empty());
         EXPECT_TRUE(step.effects.empty());
     }
@@ -218,7 +234,7 @@ TEST(PropertyPatches, Refusals) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         const PresentationDocument document = deckWithCore(c.coreText);
-        const auto error = themeErrorOf([&] { document.propertyPatches({.propertyChanges = c.changes}); });
+        const auto error = themeErrorOf([&] { propertyPatches(document, {.propertyChanges = c.changes}); });
         ASSERT_TRUE(error);
         EXPECT_EQ(error->kind(), c.kind);
         EXPECT_EQ(error->detail(), c.message);

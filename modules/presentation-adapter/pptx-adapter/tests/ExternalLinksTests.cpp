@@ -1,4 +1,4 @@
-#include "PatchTestHelpers.hpp"
+#include "AdapterTestHelpers.hpp"
 
 #include <PresentationModel/ExternalLink.hpp>
 #include <PresentationModel/RepairPlan.hpp>
@@ -108,11 +108,11 @@ TEST(LinkPatches, RewritesOnlyTargetBytesEscapedForTheirQuote) {
     const std::string quoted = "https://x.example/?q=1&r='s'\"t\"";
     // White space goes in as character references, or a reader would turn it into spaces.
     const std::string spoken = "say \"hi\" it's <here>\t\n";
-    const auto step = document.linkPatches({.linkChanges = {
-                                                {slide2, "rId7", "https://c.example/"},  // already so: no change
-                                                {slide1, "rId3", spoken},
-                                                {slide1, "rId2", quoted},
-                                            }});
+    const auto step = linkPatches(document, {.linkChanges = {
+                                                 {slide2, "rId7", "https://c.example/"},  // already so: no change
+                                                 {slide1, "rId3", spoken},
+                                                 {slide1, "rId2", quoted},
+                                             }});
 
     auto expected = relsPart(slide1Links);
     expected.replace(expected.find("https://a.example/"), 18, "https://x.example/?q=1&amp;r=&apos;s&apos;\"t\"");
@@ -136,10 +136,10 @@ TEST(LinkPatches, RewritesOnlyTargetBytesEscapedForTheirQuote) {
 
 TEST(LinkPatches, EffectsFollowTheListingNotThePlan) {
     const PresentationDocument document = twoSlidesWithLinks();
-    const auto step = document.linkPatches({.linkChanges = {
-                                                {slide2, "rId7", "https://new-c.example/"},
-                                                {slide1, "rId2", "https://new-a.example/"},
-                                            }});
+    const auto step = linkPatches(document, {.linkChanges = {
+                                                 {slide2, "rId7", "https://new-c.example/"},
+                                                 {slide1, "rId2", "https://new-a.example/"},
+                                             }});
     ASSERT_EQ(step.effects.size(), 2U);
     EXPECT_EQ(step.effects[0].link.id(), slide1 + "#rId2");
     EXPECT_EQ(step.effects[1].link.id(), slide2 + "#rId7");
@@ -169,7 +169,7 @@ TEST(LinkPatches, Refusals) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected.description());
-        EXPECT_EQ(themeErrorOf([&] { document.linkPatches({.linkChanges = c.changes}); }), c.expected);
+        EXPECT_EQ(themeErrorOf([&] { linkPatches(document, {.linkChanges = c.changes}); }), c.expected);
     }
 }
 
@@ -180,7 +180,7 @@ TEST(LinkPatches, SameIdInTwoPartsIsTwoIndependentChanges) {
         SlideSpec{.shapes = {ShapeSpec::textBox({RunSpec{.text = "b", .hyperlink = "https://two.example/"}})}},
     };
     const PresentationDocument document = openDeck(deck);
-    const auto step = document.linkPatches({.linkChanges = {{slide2, "rId2", "b:"}, {slide1, "rId2", "a:"}}});
+    const auto step = linkPatches(document, {.linkChanges = {{slide2, "rId2", "b:"}, {slide1, "rId2", "a:"}}});
     ASSERT_EQ(step.patches.size(), 2U);
     const auto after = reopened(document, step.patches).externalLinks();
     ASSERT_EQ(after.size(), 2U);
@@ -194,7 +194,7 @@ TEST(LinkPatches, NoChangesReadNothing) {
     PresentationBuilder deck;
     deck.slides = {SlideSpec{}};
     deck.overrides[slide1Rels] = "<Relationships><broken";
-    const auto step = openDeck(deck).linkPatches({});
+    const auto step = linkPatches(openDeck(deck), {});
     EXPECT_TRUE(step.patches.empty());
     EXPECT_TRUE(step.effects.empty());
 }

@@ -1,4 +1,4 @@
-#include "PatchTestHelpers.hpp"
+#include "AdapterTestHelpers.hpp"
 
 #include <PPTXAdapter/SlideSharingFacts.hpp>
 #include <PresentationModel/RepairPlan.hpp>
@@ -55,7 +55,7 @@ TEST(HiddenSlides, RootIsRecognisedByNamespaceWhateverItsPrefix) {
     const PresentationDocument document = openDeck(deck);
     EXPECT_EQ(document.hiddenSlideNumbers(), (std::vector<std::int64_t>{1, 2, 4}));
 
-    const auto step = document.revealPatches({.slidesToReveal = {1, 2}});
+    const auto step = revealPatches(document, {.slidesToReveal = {1, 2}});
     const auto parts = patchedParts(document, step.patches);
     EXPECT_EQ(parts.at(slidePath(1)), "<pml:sld xmlns:pml=\"" + nsP + "\" show='1'><pml:cSld/></pml:sld>");
     EXPECT_EQ(parts.at(slidePath(2)), "<sld xmlns=\"" + nsP + "\" show=\"1\"><cSld/></sld>");
@@ -103,7 +103,7 @@ TEST(HiddenSlides, SlideWithoutRelationshipFailsHiddenSlidesButIsLeftOutOfSharin
 
 TEST(RevealPatches, RevealsEachRequestedHiddenSlideOnce) {
     const PresentationDocument document = openDeck(deckShowing({"1", " 0 ", std::nullopt, "1", "false"}));
-    const auto step = document.revealPatches({.slidesToReveal = {5, 2, 5}});
+    const auto step = revealPatches(document, {.slidesToReveal = {5, 2, 5}});
     EXPECT_EQ(step.effects, (std::vector<std::int64_t>{2, 5}));
 
     const auto parts = patchedParts(document, step.patches);
@@ -119,10 +119,10 @@ TEST(RevealPatches, RevealsEachRequestedHiddenSlideOnce) {
 TEST(RevealPatches, RefusesSlidesThatAreNotHidden) {
     const PresentationDocument document = openDeck(deckShowing({std::nullopt, "0", "1", std::nullopt, "0"}));
     for (const std::vector<std::int64_t>& request : {std::vector<std::int64_t>{3}, {2, 3}, {9}, {0}}) {
-        EXPECT_EQ(themeErrorOf([&] { document.revealPatches({.slidesToReveal = request}); }),
+        EXPECT_EQ(themeErrorOf([&] { revealPatches(document, {.slidesToReveal = request}); }),
                   PresentationThemeError::validationFailed("only currently hidden slides can be revealed"));
     }
-    const auto nothing = document.revealPatches({});
+    const auto nothing = revealPatches(document, {});
     EXPECT_TRUE(nothing.patches.empty());
     EXPECT_TRUE(nothing.effects.empty());
 }

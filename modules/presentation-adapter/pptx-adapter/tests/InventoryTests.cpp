@@ -91,6 +91,19 @@ TEST(Inventory, DeckWithEveryPartKind) {
                              {Kind::slide, "en-GB"}, {Kind::notesSlide, "de-DE"}, {Kind::chart, "fr-FR"}}));
 }
 
+// The summary lists every kind: a kind without jobs is counted as 0, not left out.
+TEST(Inventory, KindsWithoutJobsCountZero) {
+    PresentationBuilder deck;  // no slides' notes, handout masters, diagrams or charts
+    const auto counts = openDeck(deck).inspect().partCounts;
+    for (const Kind kind : {Kind::notesSlide, Kind::handoutMaster, Kind::diagram, Kind::chart}) {
+        SCOPED_TRACE(PresentationModel::toString(kind));
+        const auto found = counts.find(kind);
+        ASSERT_NE(found, counts.end());
+        EXPECT_EQ(found->second, 0);
+    }
+    EXPECT_EQ(counts.size(), PresentationModel::allCases<Kind>().size());
+}
+
 TEST(Inventory, SameResultWhateverThePoolSize) {
     PresentationBuilder deck = fullDeck();
     for (int i = 0; i < 30; ++i)

@@ -1,6 +1,6 @@
 #include "AdapterTestHelpers.hpp"
 
-#include <PPTXAdapter/MasterProjection.hpp>
+#include <PPTXAdapter/MasterOutline.hpp>
 #include <PresentationModel/MasterOutline.hpp>
 
 #include <gtest/gtest.h>
@@ -60,14 +60,14 @@ TEST(MasterOutline, LayoutsAndSlidesAcrossMasters) {
     EXPECT_FALSE(outline[2].sharesTheme);
     EXPECT_EQ(outline[2].themeName.str(), "Lonely");
 
-    const auto projections = document.masterProjections();
+    const auto projections = masterProjections(document);
     ASSERT_EQ(projections.slides.size(), 5u);
     EXPECT_EQ(projections.slides[2].layoutPath, std::nullopt);
     EXPECT_EQ(projections.slides[4].layoutPath, std::nullopt);
     EXPECT_EQ(projections.slides[1].layoutPath, "ppt/slideLayouts/slideLayout5.xml");
     EXPECT_EQ(projections.masters[1].themePath, "ppt/theme/theme1.xml");
-    EXPECT_EQ(PresentationDocument::masterProjection(2, projections.masters).path, "ppt/slideMasters/slideMaster2.xml");
-    EXPECT_EQ(themeErrorOf([&] { PresentationDocument::masterProjection(4, projections.masters); }),
+    EXPECT_EQ(PPTXAdapter::masterProjection(2, projections.masters).path, "ppt/slideMasters/slideMaster2.xml");
+    EXPECT_EQ(themeErrorOf([&] { PPTXAdapter::masterProjection(4, projections.masters); }),
               PresentationThemeError::invalidPackage("no slide master 4 in this presentation"));
 }
 

@@ -1,7 +1,7 @@
 #include "AdapterTestHelpers.hpp"
 
 #include <OOXMLCore/XMLPatcher.hpp>
-#include <PPTXAdapter/MasterChanges.hpp>
+#include "MasterRemovals.hpp"
 #include <PPTXAdapter/MasterProjection.hpp>
 #include <PresentationModel/MasterOutline.hpp>
 #include <PresentationModel/RepairPlan.hpp>
@@ -20,16 +20,12 @@ using PresentationTestSupport::MasterSpec;
 
 namespace {
 
-std::string text(const Bytes& bytes) {
-    return std::string(bytes.begin(), bytes.end());
-}
-
 // The part as the written copy would hold it: the step's patches applied.
 std::string patched(const PresentationDocument& document, const MasterChanges& changes, const std::string& path) {
     const Bytes bytes = document.readPart(path);
     const auto found = changes.patches.find(path);
-    if (found == changes.patches.end()) return text(bytes);
-    return text(OOXMLCore::XMLPatcher::apply(found->second, bytes, path));
+    if (found == changes.patches.end()) return textOf(bytes);
+    return textOf(OOXMLCore::XMLPatcher::apply(found->second, bytes, path));
 }
 
 RepairPlan removing(std::vector<std::int64_t> masters) {
@@ -65,7 +61,7 @@ TEST(MasterRemoval, UnusedMasterLeavesWithLayoutsThemeAndEntries) {
     PresentationBuilder deck = twoMasters();
     deck.masters[1].preserve = "1";
     const auto document = openDeck(deck);
-    const MasterChanges changes = document.masterPatches(removing({2}));
+    const MasterChanges changes = masterPatches(document, removing({2}));
 
     const std::vector<std::string> removed = {
         "ppt/slideLayouts/_rels/slideLayout3.xml.rels",
@@ -106,7 +102,7 @@ TEST(MasterRemoval, ThemeStillInUseStays) {
     PresentationBuilder deck = twoMasters();
     deck.masters[1].sharesThemeOf = 0;
     const auto document = openDeck(deck);
-    const MasterChanges changes = document.masterPatches(removing({2}));
+    const MasterChanges changes = masterPatches(document, removing({2}));
     ASSERT_EQ(changes.removalEffects.size(), 1u);
     EXPECT_EQ(changes.removalEffects[0].keptThemePath, "ppt/theme/theme1.xml");
     EXPECT_EQ(changes.removals.count("ppt/theme/theme1.xml"), 0u);
@@ -122,7 +118,7 @@ TEST(MasterRemoval, SharedThemeOfLeavingMastersGoesWithTheFirst) {
     deck.slides.push_back({.layout = 5});
     RepairPlan plan = merging({{3, 1, {}}});
     plan.masterRemovals = {2};
-    const MasterChanges changes = openDeck(deck).masterPatches(plan);
+    const MasterChanges changes = masterPatches(openDeck(deck), plan);
 
     ASSERT_EQ(changes.mergeEffects.size(), 1u);
     ASSERT_EQ(changes.removalEffects.size(), 1u);
@@ -142,7 +138,7 @@ TEST(MasterRemoval, SharedThemeOfLeavingMastersGoesWithTheFirst) {
 TEST(MasterRemoval, EmptyPlanReadsNothing) {
     PresentationBuilder deck = twoMasters();
     deck.overrides["ppt/presentation.xml"] = "<p:presentation";  // damaged, but never read
-    EXPECT_EQ(openDeck(deck).masterPatches(RepairPlan{}), MasterChanges{});
+    EXPECT_EQ(masterPatches(openDeck(deck), RepairPlan{}), MasterChanges{});
 }
 
 TEST(MasterRemoval, RefusedPlans) {
@@ -198,7 +194,7 @@ TEST(MasterRemoval, RefusedPlans) {
     deck.masters.push_back(masterWith({}));
     deck.slides = {{.layout = 1}, {.layout = 2}, {.layout = 3}, {.layout = 4}};
     const auto document = openDeck(deck);
-    for (const auto& c : cases) EXPECT_EQ(themeErrorOf([&] { document.masterPatches(c.plan); }), c.error) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(themeErrorOf([&] { masterPatches(document, c.plan); }), c.error) << c.what;
 }
 
 TEST(MasterRemoval, PartsReferredToElsewhereAreRefused) {
@@ -224,7 +220,7 @@ TEST(MasterRemoval, PartsReferredToElsewhereAreRefused) {
         {"used by a slide outside the list", offList, "ppt/slideLayouts/slideLayout4.xml", 2},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(themeErrorOf([&] { openDeck(c.deck).masterPatches(removing({c.master})); }),
+        EXPECT_EQ(themeErrorOf([&] { masterPatches(openDeck(c.deck), removing({c.master})); }),
                   PresentationThemeError::validationFailed(
                       c.path + " is still referred to elsewhere in this file, so it cannot be removed."))
             << c.what;
@@ -244,7 +240,7 @@ TEST(MasterMerge, AutomaticAndChosenDestinations) {
     deck.slides = {{.layout = 6}, {.layout = 4}, {.layout = 5}, {.layout = 1}, {.layout = 7}, {.layout = 4}};
     const auto document = openDeck(deck);
 
-    const MasterChanges changes = document.masterPatches(merging({{2, 1, {{5, 2}}}}));
+    const MasterChanges changes = masterPatches(document, merging({{2, 1, {{5, 2}}}}));
     ASSERT_EQ(changes.mergeEffects.size(), 1u);
     const auto& merge = changes.mergeEffects[0];
     EXPECT_EQ(merge.sourceDisplayName.str(), "Old brand");
@@ -275,7 +271,7 @@ TEST(MasterMerge, AutomaticAndChosenDestinations) {
 
 TEST(MasterMerge, SourceWithoutSlidesMovesNothing) {
     const auto document = openDeck(twoMasters());
-    const MasterChanges changes = document.masterPatches(merging({{2, 1, {}}}));
+    const MasterChanges changes = masterPatches(document, merging({{2, 1, {}}}));
     ASSERT_EQ(changes.mergeEffects.size(), 1u);
     EXPECT_TRUE(changes.mergeEffects[0].moves.empty());
     EXPECT_EQ(changes.mergeEffects[0].removal.removedParts.size(), 7u);
@@ -297,7 +293,7 @@ TEST(MasterMerge, SecondLayoutRelationshipIsChecked) {
         "\" Target=\"../slideLayouts/slideLayout4.xml\"/>"
         "</Relationships>";
     EXPECT_EQ(themeErrorOf([&] {
-                  openDeck(deck).masterPatches(merging({{2, 1, {}}}));
+                  masterPatches(openDeck(deck), merging({{2, 1, {}}}));
               }),
               PresentationThemeError::validationFailed(
                   "ppt/slideLayouts/slideLayout4.xml is still referred to elsewhere in this file, so it cannot be "
@@ -306,7 +302,7 @@ TEST(MasterMerge, SecondLayoutRelationshipIsChecked) {
     deck.overrides.erase("ppt/slides/_rels/slide1.xml.rels");
     deck.removed.insert("ppt/slides/_rels/slide1.xml.rels");
     EXPECT_EQ(themeErrorOf([&] {
-                  openDeck(deck).masterPatches(merging({{2, 1, {}}}));
+                  masterPatches(openDeck(deck), merging({{2, 1, {}}}));
               }),
               std::nullopt)
         << "a slide without relationships is on no layout, so there is nothing to move";
@@ -323,5 +319,5 @@ TEST(MasterMerge, RelativeTargets) {
         {"ppt/slides/slide1.xml", "ppt", "../../ppt"},
     };
     for (const auto& [from, to, expected] : cases)
-        EXPECT_EQ(PresentationDocument::relativeTarget(from, to), expected) << from << " -> " << to;
+        EXPECT_EQ(PPTXAdapter::relativeTarget(from, to), expected) << from << " -> " << to;
 }

@@ -1,6 +1,6 @@
 #include "AdapterTestHelpers.hpp"
 
-#include <PPTXAdapter/MasterEntry.hpp>
+#include <PPTXAdapter/MasterThemes.hpp>
 #include <PresentationModel/PresentationThemes.hpp>
 
 #include <gtest/gtest.h>
@@ -9,14 +9,6 @@ using namespace AdapterTests;
 using PPTXAdapter::PresentationDocument;
 using PresentationTestSupport::ThemeSpec;
 using Themes::ThemeColorSlot;
-
-namespace {
-
-Bytes bytesOf(const std::string& text) {
-    return Bytes(text.begin(), text.end());
-}
-
-}  // namespace
 
 TEST(MasterThemes, SchemesOfEveryMasterInOrder) {
     PresentationBuilder deck;
@@ -51,7 +43,7 @@ TEST(MasterThemes, SchemesOfEveryMasterInOrder) {
     EXPECT_EQ(themes.masters[2].masterIndex, 3);
     EXPECT_EQ(themes.masters[2].colors.id().rawValue, "ppt/theme/theme2.xml#colors");
 
-    const auto locations = document.masterThemeLocations();
+    const auto locations = masterThemeLocations(document);
     ASSERT_EQ(locations.size(), 3u);
     EXPECT_EQ(locations[1].index, 2);
     EXPECT_EQ(locations[1].themePath, "ppt/theme/theme1.xml");
@@ -78,6 +70,8 @@ TEST(MasterThemes, ThemePartsThatCannotServe) {
          "missing color slot(s): dark1, light1, dark2, light2, accent1, accent2, accent3, accent4, accent5, accent6, "
          "hyperlink, followedHyperlink"},
         {"no font scheme", colorsOnly, "fontScheme not found"},
+        // The colour's own failure, not the slot it left empty.
+        {"a colour that does not parse", badColor, "srgbClr with invalid val \"12345G\" in accent2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,12 +81,6 @@ TEST(MasterThemes, ThemePartsThatCannotServe) {
         EXPECT_EQ(themeErrorOf([&] { openDeck(deck).themeSchemes(); }),
                   PresentationThemeError::invalidTheme("ppt/theme/theme2.xml", c.detail));
     }
-    PresentationBuilder deck;
-    deck.masters[0].theme = badColor;
-    const auto error = themeErrorOf([&] { openDeck(deck).themeSchemes(); });
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->kind(), PresentationThemeError::Kind::invalidTheme);
-    EXPECT_EQ(error->part(), "ppt/theme/theme1.xml");
 }
 
 TEST(MasterThemes, OnlyTheFirstSchemesUnderTheThemeElementsCount) {
@@ -111,7 +99,7 @@ TEST(MasterThemes, OnlyTheFirstSchemesUnderTheThemeElementsCount) {
         "typeface=\"Body\"/></minorFont></fontScheme></themeElements><extraClrSchemeLst><extraClrScheme>"
         "<clrScheme name=\"Extra\"><dk1><srgbClr val=\"nothex\"/></dk1></clrScheme></extraClrScheme>"
         "</extraClrSchemeLst></theme>";
-    const auto parsed = PresentationDocument::parseTheme(bytesOf(theme), "ppt/theme/theme1.xml");
+    const auto parsed = PPTXAdapter::parseTheme(bytesOf(theme), "ppt/theme/theme1.xml");
     EXPECT_EQ(parsed.themeName, "Plain");
     EXPECT_EQ(parsed.colorSchemeName, "First");
     EXPECT_EQ(parsed.colors.at(ThemeColorSlot::dark1), Themes::ThemeColor::rgb({0, 0, 0}));
@@ -119,7 +107,7 @@ TEST(MasterThemes, OnlyTheFirstSchemesUnderTheThemeElementsCount) {
     EXPECT_EQ(parsed.major.latin->rawValue, "Head");
     EXPECT_EQ(parsed.minor.latin->rawValue, "Body");
 
-    const auto malformed = themeErrorOf([] { PresentationDocument::parseTheme(bytesOf("<a:theme>"), "t.xml"); });
+    const auto malformed = themeErrorOf([] { PPTXAdapter::parseTheme(bytesOf("<a:theme>"), "t.xml"); });
     ASSERT_TRUE(malformed);
     EXPECT_EQ(malformed->kind(), PresentationThemeError::Kind::malformedXML);
     EXPECT_EQ(malformed->part(), "t.xml");
@@ -162,6 +150,6 @@ TEST(MasterThemes, MasterListFailures) {
         SCOPED_TRACE(c.what);
         PresentationBuilder deck;
         c.change(deck);
-        EXPECT_EQ(themeErrorOf([&] { openDeck(deck).masterEntries(); }), c.expected);
+        EXPECT_EQ(themeErrorOf([&] { masterEntries(openDeck(deck)); }), c.expected);
     }
 }

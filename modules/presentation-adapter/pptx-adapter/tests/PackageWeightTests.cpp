@@ -1,6 +1,6 @@
 #include "AdapterTestHelpers.hpp"
 
-#include <PPTXAdapter/CollectedEmbeddedFont.hpp>
+#include <PPTXAdapter/PackageWeight.hpp>
 #include <PresentationModel/EmbeddedFont.hpp>
 #include <PresentationModel/PackageWeight.hpp>
 
@@ -127,8 +127,7 @@ TEST(EmbeddedFonts, CollectorTakesRIDBeforeOtherIDs) {
         "<p:regular x:id=\"rId1\"/><p:italic/><p:bold r:id=\"rId3\"/></p:embeddedFont>"
         "</p:embeddedFontLst><p:embeddedFont><p:font typeface=\"Outside\"/></p:embeddedFont>"
         "</p:presentation>";
-    const auto fonts =
-        PPTXAdapter::PresentationDocument::collectEmbeddedFonts(Bytes(xml.begin(), xml.end()), "ppt/presentation.xml");
+    const auto fonts = PPTXAdapter::collectEmbeddedFonts(Bytes(xml.begin(), xml.end()), "ppt/presentation.xml");
     const std::vector<PPTXAdapter::CollectedEmbeddedFont> expected = {
         {"A", {{EmbeddedFont::Style::regular, "rId1"}, {EmbeddedFont::Style::bold, "rId3"}}}};
     EXPECT_EQ(fonts, expected);

@@ -9,9 +9,6 @@
 #include <PresentationModel/RepairPlan.hpp>
 #include <PresentationModel/RepairPreview.hpp>
 
-#include <PPTXAdapter/MasterChanges.hpp>
-#include <PPTXAdapter/ThemePatches.hpp>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -503,12 +500,12 @@ TEST(RepairPass, StepsRunInTheirFixedOrder) {
         std::function<void()> mend;  // takes the step's fault out of the plan
     };
     const Step steps[] = {
-        {"theme changes", [&] { document.themeChangePatches(plan); }, [&] { plan.themeChanges.clear(); }},
-        {"theme fonts", [&] { document.themeFontPatches(plan); }, [&] { plan.rules.erase(plan.rules.begin()); }},
-        {"links", [&] { document.linkPatches(plan); }, [&] { plan.linkChanges.clear(); }},
-        {"properties", [&] { document.propertyPatches(plan); }, [&] { plan.propertyChanges.clear(); }},
-        {"masters", [&] { document.masterPatches(plan); }, [&] { plan.masterRemovals.clear(); }},
-        {"reveal", [&] { document.revealPatches(plan); }, [&] { plan.slidesToReveal.clear(); }},
+        {"theme changes", [&] { themeChangePatches(document, plan); }, [&] { plan.themeChanges.clear(); }},
+        {"theme fonts", [&] { themeFontPatches(document, plan); }, [&] { plan.rules.erase(plan.rules.begin()); }},
+        {"links", [&] { linkPatches(document, plan); }, [&] { plan.linkChanges.clear(); }},
+        {"properties", [&] { propertyPatches(document, plan); }, [&] { plan.propertyChanges.clear(); }},
+        {"masters", [&] { masterPatches(document, plan); }, [&] { plan.masterRemovals.clear(); }},
+        {"reveal", [&] { revealPatches(document, plan); }, [&] { plan.slidesToReveal.clear(); }},
     };
     for (const auto& step : steps) {
         const auto own = themeErrorOf(step.run);

@@ -191,6 +191,18 @@ TEST(RunPropertyCollector, PlaceholderTypesGiveTextRoles) {
     }
 }
 
+// A paragraph's index goes to its runs and to its own defaults ("pPr" > "defRPr"); defaults met
+// anywhere else inside the paragraph stand for no paragraph.
+TEST(RunPropertyCollector, DefaultRunTakesAParagraphIndexOnlyUnderPPr) {
+    const auto inventory = collect(slide(R"(<a:p><a:r><a:t>one</a:t></a:r></a:p>)"
+                                         R"(<a:p><a:pPr><a:defRPr lang="own"/></a:pPr><a:defRPr lang="loose"/>)"
+                                         R"(<a:r><a:rPr lang="run"/><a:t>x</a:t></a:r></a:p>)"));
+    ASSERT_EQ(inventory.languages.size(), 3u);
+    EXPECT_EQ(inventory.languages[0].location, at(2, std::nullopt));
+    EXPECT_EQ(inventory.languages[1].location, at(std::nullopt, std::nullopt));
+    EXPECT_EQ(inventory.languages[2].location, at(2, 1));
+}
+
 TEST(RunPropertyCollector, SitesOfParagraphsListLevelsAndTextStyles) {
     const std::string master =
         "<p:sldMaster" + ns +

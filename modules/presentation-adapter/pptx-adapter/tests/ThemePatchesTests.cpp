@@ -1,7 +1,6 @@
 #include "AdapterTestHelpers.hpp"
 
-#include <PPTXAdapter/MasterEntry.hpp>
-#include <PPTXAdapter/ThemePatches.hpp>
+#include <PPTXAdapter/MasterThemes.hpp>
 
 #include <OOXMLCore/XMLPatcher.hpp>
 #include <Platform/XML.hpp>
@@ -31,29 +30,12 @@ using Slot = ThemeSlotChange::Slot;
 namespace {
 
 const std::string theme1 = "ppt/theme/theme1.xml";
-using Changes = std::vector<std::pair<std::string, std::string>>;
-
-std::string textOf(const Bytes& bytes) {
-    return {bytes.begin(), bytes.end()};
-}
-
 // The theme part with the step's patches applied must parse and equal the original with exactly
 // the named texts replaced.
 void expectOnlyChanged(const PresentationDocument& document, const ThemePatches& result, const std::string& path,
                        const Changes& changes) {
-    const Bytes original = document.readPart(path);
     const auto patches = result.patches.contains(path) ? result.patches.at(path) : std::vector<OOXMLCore::XMLPatch>{};
-    const std::string patched = textOf(OOXMLCore::XMLPatcher::apply(patches, original, path));
-    Platform::XMLHandler ignore;
-    EXPECT_NO_THROW(Platform::parseXML(patched, ignore)) << patched;
-    std::string expected = textOf(original);
-    for (const auto& [from, to] : changes) {
-        const auto at = expected.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        ASSERT_EQ(expected.find(from, at + 1), std::string::npos) << from << " occurs twice";
-        expected.replace(at, from.size(), to);
-    }
-    EXPECT_EQ(patched, expected);
+    PresentationTestSupport::expectOnlyChanged(partText(document, path), patches, changes, path);
 }
 
 // The text of the first element with this name, start tag through end tag.
@@ -93,7 +75,7 @@ PresentationBuilder threeMasters() {
 }
 
 ThemeChange newSchemesFor(const PresentationDocument& document, std::int64_t master) {
-    const auto location = document.masterThemeLocations().at(static_cast<std::size_t>(master - 1));
+    const auto location = masterThemeLocations(document).at(static_cast<std::size_t>(master - 1));
     return {master, location.fonts, location.colors};
 }
 
@@ -122,18 +104,18 @@ TEST(ThemeChangePatches, RefusesChangesThePresentationCannotTake) {
              "the major Latin typeface holds a character that XML does not allow")},
     };
     for (const auto& [changes, error] : cases)
-        EXPECT_EQ(themeErrorOf([&] { document.themeChangePatches(plan({}, changes)); }), error);
+        EXPECT_EQ(themeErrorOf([&] { themeChangePatches(document, plan({}, changes)); }), error);
 }
 
 TEST(ThemeChangePatches, ReplacesTheSchemeElementsWhole) {
     const auto document = openDeck(threeMasters());
-    const auto locations = document.masterThemeLocations();
+    const auto locations = masterThemeLocations(document);
     ThemeChange colorsOnly{1, std::nullopt, locations[0].colors};
     (*colorsOnly.colors)[Themes::ThemeColorSlot::accent2] = Themes::ThemeColor::rgb({0x1F, 0x4E, 0x79});
     Themes::ThemeFontScheme sameFonts = locations[1].fonts;
     const ThemeChange fontsUnchanged{2, sameFonts, std::nullopt};
 
-    const ThemePatches result = document.themeChangePatches(plan({}, {fontsUnchanged, colorsOnly}));
+    const ThemePatches result = themeChangePatches(document, plan({}, {fontsUnchanged, colorsOnly}));
 
     const std::string before1 = textOf(document.readPart(theme1));
     expectOnlyChanged(
@@ -161,12 +143,12 @@ TEST(ThemeChangePatches, ThemeWithoutDrawingMLPrefixHasNoSchemeToReplace) {
     const auto document = openDeck(deck);
     // The theme reader matches local names and still finds the fonts; the repair steps match
     // qualified names as written and find nothing to change.
-    ASSERT_EQ(document.masterThemeLocations().at(0).fonts.minor.latin, FontName("Calibri"));
+    ASSERT_EQ(masterThemeLocations(document).at(0).fonts.minor.latin, FontName("Calibri"));
 
-    EXPECT_EQ(themeErrorOf([&] { document.themeChangePatches(plan({}, {newSchemesFor(document, 1)})); }),
+    EXPECT_EQ(themeErrorOf([&] { themeChangePatches(document, plan({}, {newSchemesFor(document, 1)})); }),
               PresentationThemeError::invalidTheme(theme1, "no fontScheme in themeElements"));
-    const ThemePatches rewrite = document.themeFontPatches(
-        plan({bulkFont(TypographyRole::heading, TypographyScript::western, named("Georgia"))}));
+    const ThemePatches rewrite = themeFontPatches(
+        document, plan({bulkFont(TypographyRole::heading, TypographyScript::western, named("Georgia"))}));
     EXPECT_EQ(rewrite, (ThemePatches{{{theme1, {}}}, {}}));
 }
 
@@ -192,7 +174,7 @@ TEST_P(ThemeFontPatchesTest, RewritesTheSelectedThemeFonts) {
     deck.masters[0].theme.minor = c.minor;
     const auto document = openDeck(deck);
 
-    const ThemePatches result = document.themeFontPatches(plan(c.rules));
+    const ThemePatches result = themeFontPatches(document, plan(c.rules));
 
     EXPECT_TRUE(result.patches.contains(theme1));
     expectOnlyChanged(document, result, theme1, c.changes);
@@ -271,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ThemeFontPatches, SharedThemeIsRewrittenOnceForTheFirstMaster) {
     const auto document = openDeck(threeMasters());
     const ThemePatches result =
-        document.themeFontPatches(plan({bulkFont(TypographyRole::body, TypographyScript::western, named("Aptos"))}));
+        themeFontPatches(document, plan({bulkFont(TypographyRole::body, TypographyScript::western, named("Aptos"))}));
 
     EXPECT_EQ(result.patches.size(), 2U);
     expectOnlyChanged(document, result, theme1, {{"typeface=\"Calibri\"", "typeface=\"Aptos\""}});
@@ -306,5 +288,5 @@ TEST(ThemeFontPatches, ConflictsInsideThePlanAreRefused) {
          PresentationThemeError::validationFailed("the new font of rule 1 holds a character that XML does not allow")},
     };
     for (const auto& [repairPlan, error] : cases)
-        EXPECT_EQ(themeErrorOf([&] { document.themeFontPatches(repairPlan); }), error);
+        EXPECT_EQ(themeErrorOf([&] { themeFontPatches(document, repairPlan); }), error);
 }

@@ -18,14 +18,10 @@ using PresentationModel::RepairRule;
 using PresentationModel::TypographyRole;
 using PresentationModel::TypographyScript;
 
-namespace {
-
 bool isBulk(const RepairRule& rule) {
     return std::holds_alternative<RepairRule::BulkFont>(rule.value) ||
            std::holds_alternative<RepairRule::BulkLanguage>(rule.value);
 }
-
-}  // namespace
 
 PartResult patches(const PresentationModel::RepairPlan& plan, std::span<const std::uint8_t> data,
                    const std::string& partPath, const std::optional<Themes::ThemeFontScheme>& theme,
@@ -100,14 +96,19 @@ TypographyScript typographyScript(std::string_view language) {
     const auto start = language.find_first_not_of('-');
     if (start == std::string_view::npos) return TypographyScript::other;
     const std::string_view piece = language.substr(start, language.find('-', start) - start);
-    auto is = [piece](std::string_view lower) {
-        return std::ranges::equal(piece, lower, [](char a, char b) {
-            return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-        });
-    };
-    if (is("ja")) return TypographyScript::japanese;
-    if (is("en")) return TypographyScript::western;
+    if (Platform::equalsIgnoringASCIICase(piece, "ja")) return TypographyScript::japanese;
+    if (Platform::equalsIgnoringASCIICase(piece, "en")) return TypographyScript::western;
     return TypographyScript::other;
+}
+
+PresentationModel::TypographyRole typographyRole(Themes::ThemeFontRole role) {
+    return role == Themes::ThemeFontRole::major ? PresentationModel::TypographyRole::heading
+                                                : PresentationModel::TypographyRole::body;
+}
+
+const OOXMLCore::NameSet& runPropertyElements() {
+    static const OOXMLCore::NameSet elements{"a:rPr", "a:defRPr", "a:endParaRPr"};
+    return elements;
 }
 
 const OOXMLCore::NameSet& fontElements() {

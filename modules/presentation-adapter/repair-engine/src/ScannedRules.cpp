@@ -13,7 +13,6 @@ namespace {
 
 const OOXMLCore::NameSet typefaceAttribute{"typeface"};
 const OOXMLCore::NameSet languageAttributes{"lang", "altLang"};
-const OOXMLCore::NameSet runPropertyElements{"a:rPr", "a:defRPr", "a:endParaRPr"};
 
 bool sameText(std::string_view a, std::string_view b) {
     return Platform::canonicallyEqual(a, b);
@@ -92,7 +91,7 @@ void ScannedRules::replaceFont(const PresentationModel::RepairRule::ReplaceFont&
 }
 
 void ScannedRules::replaceLanguage(const PresentationModel::RepairRule::ReplaceLanguage& rule, std::size_t index) {
-    for (const XMLAttributeSite& site : scan(runPropertyElements, languageAttributes)) {
+    for (const XMLAttributeSite& site : scan(runPropertyElements(), languageAttributes)) {
         if (!sameText(site.value, rule.from.rawValue) || sameText(site.value, rule.to.rawValue)) continue;
         patch(site, rule.to.rawValue, index, ruleField("language", index));
         claimed_.insert(site.valueRange);

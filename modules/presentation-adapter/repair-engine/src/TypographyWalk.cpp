@@ -18,7 +18,7 @@ namespace {
 const OOXMLCore::NameSet walkAttributes{"type", "idx", "lang", "altLang", "typeface"};
 
 bool isRunProperties(std::string_view element) {
-    return element == "a:rPr" || element == "a:defRPr" || element == "a:endParaRPr";
+    return runPropertyElements().contains(element);
 }
 
 std::optional<std::string_view> find(std::span<const Attribute> attributes, std::string_view name) {
@@ -36,10 +36,6 @@ std::optional<Themes::ThemeFontRole> tokenRole(std::string_view value) {
     if (value == "+mj-lt" || value == "+mj-ea" || value == "+mj-cs") return Themes::ThemeFontRole::major;
     if (value == "+mn-lt" || value == "+mn-ea" || value == "+mn-cs") return Themes::ThemeFontRole::minor;
     return std::nullopt;
-}
-
-TypographyRole roleOfToken(Themes::ThemeFontRole role) {
-    return role == Themes::ThemeFontRole::major ? TypographyRole::heading : TypographyRole::body;
 }
 
 }  // namespace
@@ -117,7 +113,7 @@ std::optional<TypographyWalk::Candidate> TypographyWalk::candidate(const Attribu
     if (attribute.value.empty()) return std::nullopt;
     if (attribute.name == "typeface" && (element == "a:latin" || element == "a:ea" || element == "a:cs")) {
         CurrentFont font{tokenRole(attribute.value), attribute.value};
-        const TypographyRole role = font.themeRole ? roleOfToken(*font.themeRole) : context.role;
+        const TypographyRole role = font.themeRole ? typographyRole(*font.themeRole) : context.role;
         TypographyScript script = TypographyScript::other;
         if (element == "a:latin") {
             script = TypographyScript::western;

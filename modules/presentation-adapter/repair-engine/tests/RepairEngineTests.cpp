@@ -1,9 +1,8 @@
-#include "PatchedPart.hpp"
-
 #include <RepairEngine/RepairEngine.hpp>
 
 #include <OOXMLCore/OOXMLError.hpp>
 #include <PresentationModel/PresentationThemeError.hpp>
+#include <PresentationTestSupport/PatchChecks.hpp>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +23,10 @@ using PresentationModel::RepairRule;
 using PresentationModel::TypographyRole;
 using PresentationModel::TypographyScript;
 using PresentationModel::TypographySite;
+using PresentationTestSupport::bytesOf;
+using PresentationTestSupport::Changes;
+using PresentationTestSupport::expectedText;
+using PresentationTestSupport::expectOnlyChanged;
 using RepairEngine::AppliedPart;
 using RepairEngine::apply;
 using RepairEngine::PartResult;
@@ -132,7 +135,7 @@ class TypographyWalkTest : public testing::TestWithParam<WalkCase> {};
 
 TEST_P(TypographyWalkTest, PatchesTheSelectedValuesOnly) {
     const WalkCase& c = GetParam();
-    const auto data = bytes(c.xml);
+    const auto data = bytesOf(c.xml);
     const PartResult result = patches(planOf(c.rules), data, c.partPath, officeTheme, std::nullopt, c.inherited);
 
     expectOnlyChanged(c.xml, result.patches, c.changes);
@@ -245,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RepairEngine, ExcludedSitesAndRoleOverrides) {
     const std::string xml = slide(idxBody);
-    const auto data = bytes(xml);
+    const auto data = bytesOf(xml);
     const TypographySite arial{slidePath, offsetOf(xml, "Arial"), "Arial", "typeface"};
     const TypographySite lang{slidePath, offsetOf(xml, "en-US"), "en-US", "lang"};
     RepairPlan plan = planOf({bulkFont(TypographyRole::heading, TypographyScript::western, named("Georgia")),
@@ -272,7 +275,7 @@ class PlaceholderRolesTest : public testing::TestWithParam<RolesCase> {};
 
 TEST_P(PlaceholderRolesTest, MapsIndexesToRoles) {
     const std::string xml = part("p:sldLayout", GetParam().placeholders);
-    EXPECT_EQ(placeholderRoles(bytes(xml), "ppt/slideLayouts/slideLayout1.xml"), GetParam().roles);
+    EXPECT_EQ(placeholderRoles(bytesOf(xml), "ppt/slideLayouts/slideLayout1.xml"), GetParam().roles);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -307,7 +310,7 @@ class ScannedRulesTest : public testing::TestWithParam<ScanCase> {};
 
 TEST_P(ScannedRulesTest, PatchesAndSkips) {
     const ScanCase& c = GetParam();
-    const auto data = bytes(c.xml);
+    const auto data = bytesOf(c.xml);
     const PartResult result = patches(planOf(c.rules), data, slidePath, c.theme, std::nullopt, {});
 
     expectOnlyChanged(c.xml, result.patches, c.changes);
@@ -436,7 +439,7 @@ TEST(RepairEngine, WithinLimitsChangesToTheRange) {
         "<a:objectDefaults><a:txDef><a:bodyPr/><a:lstStyle><a:lvl1pPr><a:defRPr lang=\"en-US\">"
         "<a:latin typeface=\"Calibri\"/></a:defRPr></a:lvl1pPr></a:lstStyle></a:txDef>"
         "</a:objectDefaults></a:theme>";
-    const auto data = bytes(xml);
+    const auto data = bytesOf(xml);
     const auto start = offsetOf(xml, "<a:objectDefaults>");
     const OOXMLCore::ByteRange within{start, offsetOf(xml, "</a:objectDefaults>") + 19};
     const RepairPlan plan = planOf({normalize(AmbiguousRolePolicy::leaveAlone),
@@ -455,7 +458,7 @@ TEST(RepairEngine, WithinLimitsChangesToTheRange) {
 }
 
 TEST(RepairEngine, ApplyReturnsThePatchedPart) {
-    const auto data = bytes(arialEverywhere);
+    const auto data = bytesOf(arialEverywhere);
     const AppliedPart unchanged =
         apply(planOf({replaceFont("Verdana", named("Inter"))}), data, slidePath, officeTheme, std::nullopt);
     EXPECT_FALSE(unchanged.data);
@@ -478,7 +481,7 @@ struct RefusalCase {
 class RefusalTest : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(RefusalTest, IsAValidationFailureOfThePlan) {
-    const auto data = bytes(GetParam().xml);
+    const auto data = bytesOf(GetParam().xml);
     try {
         patches(planOf(GetParam().rules), data, slidePath, officeTheme, std::nullopt, {});
         ADD_FAILURE() << "no refusal";
@@ -520,7 +523,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RefusalCase>& param) { return std::string(param.param.name); });
 
 TEST(RepairEngine, MalformedPartIsTheTokenizersError) {
-    const auto data = bytes("<p:sld><a:rPr lang=\"en-US></p:sld>");
+    const auto data = bytesOf("<p:sld><a:rPr lang=\"en-US></p:sld>");
     for (const auto& rules :
          {std::vector<RepairRule>{bulkLanguage(TypographyRole::other, TypographyScript::western, "en")},
           std::vector<RepairRule>{replaceLanguage("en-US", "en")}}) {

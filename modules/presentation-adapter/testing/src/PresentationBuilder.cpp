@@ -456,28 +456,24 @@ struct DeckWriter {
 
         Relationships packageRels;
         packageRels.add(officeRel + "officeDocument", main);
-        if (deck.coreProperties) {
-            packageRels.add(packageRel + "core-properties", "docProps/core.xml");
-            out.add("docProps/core.xml",
-                    propertiesXML(
-                        "cp:coreProperties",
-                        attr("xmlns:cp", "http://schemas.openxmlformats.org/package/2006/metadata/core-properties") +
-                            attr("xmlns:dc", "http://purl.org/dc/elements/1.1/") +
-                            attr("xmlns:dcterms", "http://purl.org/dc/terms/") +
-                            attr("xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance"),
-                        *deck.coreProperties),
-                    "application/vnd.openxmlformats-package.core-properties+xml");
-        }
-        if (deck.appProperties) {
-            packageRels.add(officeRel + "extended-properties", "docProps/app.xml");
-            out.add("docProps/app.xml",
-                    propertiesXML(
-                        "Properties",
-                        attr("xmlns", "http://schemas.openxmlformats.org/officeDocument/2006/extended-properties") +
-                            attr("xmlns:vt", "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes"),
-                        *deck.appProperties),
-                    "application/vnd.openxmlformats-officedocument.extended-properties+xml");
-        }
+        // The two property parts: relationship type, path, root element, its namespaces, content type.
+        const auto addProperties = [&](const std::optional<std::map<std::string, std::string>>& values,
+                                       const std::string& type, const std::string& path, const std::string& root,
+                                       const std::string& namespaces, const std::string& contentType) {
+            if (!values) return;
+            packageRels.add(type, path);
+            out.add(path, propertiesXML(root, namespaces, *values), contentType);
+        };
+        addProperties(deck.coreProperties, packageRel + "core-properties", "docProps/core.xml", "cp:coreProperties",
+                      attr("xmlns:cp", "http://schemas.openxmlformats.org/package/2006/metadata/core-properties") +
+                          attr("xmlns:dc", "http://purl.org/dc/elements/1.1/") +
+                          attr("xmlns:dcterms", "http://purl.org/dc/terms/") +
+                          attr("xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance"),
+                      "application/vnd.openxmlformats-package.core-properties+xml");
+        addProperties(deck.appProperties, officeRel + "extended-properties", "docProps/app.xml", "Properties",
+                      attr("xmlns", "http://schemas.openxmlformats.org/officeDocument/2006/extended-properties") +
+                          attr("xmlns:vt", "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes"),
+                      "application/vnd.openxmlformats-officedocument.extended-properties+xml");
         if (deck.hasThumbnail) {
             packageRels.add(packageRel + "thumbnail", "docProps/thumbnail.jpeg");
             out.add("docProps/thumbnail.jpeg", "thumbnail-bytes");

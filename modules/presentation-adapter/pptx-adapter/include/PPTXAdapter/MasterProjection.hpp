@@ -9,8 +9,9 @@
 #include <vector>
 
 namespace PresentationModel {
+struct LayoutOutline;
 struct MasterOutline;
-}
+}  // namespace PresentationModel
 
 namespace PPTXAdapter {
 
@@ -28,6 +29,9 @@ struct LayoutProjection {
     std::optional<std::string> name;  // p:cSld name; none when absent or empty
     std::optional<std::string> type;  // p:sldLayout type; none when absent or empty
     std::vector<std::int64_t> slideNumbers;
+
+    // The shown form: the path dropped.
+    PresentationModel::LayoutOutline outline() const;
 
     friend bool operator==(const LayoutProjection&, const LayoutProjection&) = default;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // What would travel with a shared copy of one slide.
-#include <OOXMLCore/ByteRange.hpp>
+#include <Platform/Hashing.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -22,9 +22,9 @@ template <>
 struct std::hash<PPTXAdapter::SlideSharingFacts> {
     std::size_t operator()(const PPTXAdapter::SlideSharingFacts& facts) const noexcept {
         std::size_t seed = 0;
-        OOXMLCore::hashCombine(seed, facts.number);
-        OOXMLCore::hashCombine(seed, facts.hasNotes);
-        OOXMLCore::hashCombine(seed, facts.hasComments);
+        Platform::hashCombine(seed, facts.number);
+        Platform::hashCombine(seed, facts.hasNotes);
+        Platform::hashCombine(seed, facts.hasComments);
         return seed;
     }
 };

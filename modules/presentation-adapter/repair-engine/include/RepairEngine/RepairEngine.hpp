@@ -65,8 +65,13 @@ AppliedPart apply(const PresentationModel::RepairPlan& plan, std::span<const std
                   const std::string& partPath, const std::optional<Themes::ThemeFontScheme>& theme,
                   const std::optional<OOXMLCore::ByteRange>& within);
 
+// Whether a rule is one of the bulk rules (bulkFont, bulkLanguage) that work by typography role.
+bool isBulk(const PresentationModel::RepairRule& rule);
+
 // "title" and "ctrTitle" are heading; "body" and "subTitle" body; absent or anything else other.
 PresentationModel::TypographyRole typographyRole(std::optional<std::string_view> placeholderType);
+// The role a theme font set serves: major is heading, minor is body.
+PresentationModel::TypographyRole typographyRole(Themes::ThemeFontRole role);
 
 // By the first "-"-separated piece of the lower-cased tag: "ja" japanese, "en" western, else other.
 PresentationModel::TypographyScript typographyScript(std::string_view language);
@@ -74,6 +79,10 @@ PresentationModel::TypographyScript typographyScript(std::string_view language);
 // "a:latin", "a:ea", "a:cs" and "a:sym": the elements whose typeface the explicit font rules and
 // normalisation read.
 const OOXMLCore::NameSet& fontElements();
+
+// "a:rPr", "a:defRPr" and "a:endParaRPr": the run property elements whose language and fonts the
+// rules change.
+const OOXMLCore::NameSet& runPropertyElements();
 
 // The slot of a font element: latin, eastAsian, complexScript or symbol; none for other names.
 std::optional<Themes::FontScript> fontScript(std::string_view element);

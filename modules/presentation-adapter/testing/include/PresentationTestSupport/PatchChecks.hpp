@@ -1,6 +1,6 @@
 #pragma once
-// Checks a patched part: it still parses, and it equals the original with exactly the named texts
-// replaced, so no other byte moved.
+// Checks of patched parts for the adapter's and the repair engine's tests: a patched part still
+// parses, and it equals the original with exactly the named texts replaced, so no other byte moved.
 #include <OOXMLCore/XMLPatcher.hpp>
 #include <Platform/XML.hpp>
 
@@ -12,12 +12,17 @@
 #include <utility>
 #include <vector>
 
-namespace RepairEngineTests {
+namespace PresentationTestSupport {
 
+// Pairs of (text that occurs exactly once in the original, its replacement).
 using Changes = std::vector<std::pair<std::string, std::string>>;
 
-inline std::vector<std::uint8_t> bytes(const std::string& text) {
+inline std::vector<std::uint8_t> bytesOf(const std::string& text) {
     return {text.begin(), text.end()};
+}
+
+inline std::string textOf(std::span<const std::uint8_t> bytes) {
+    return {bytes.begin(), bytes.end()};
 }
 
 // The original with each `from` (which must occur exactly once) replaced by its `to`.
@@ -31,14 +36,13 @@ inline std::string expectedText(std::string text, const Changes& changes) {
     return text;
 }
 
+// The original with the patches applied must parse and equal the original with the changes made.
 inline void expectOnlyChanged(const std::string& original, std::span<const OOXMLCore::XMLPatch> patches,
-                              const Changes& changes) {
-    const auto data = bytes(original);
-    const auto patched = OOXMLCore::XMLPatcher::apply(patches, data, "part");
-    const std::string text(patched.begin(), patched.end());
+                              const Changes& changes, const std::string& partPath = "part") {
+    const std::string text = textOf(OOXMLCore::XMLPatcher::apply(patches, bytesOf(original), partPath));
     Platform::XMLHandler ignore;
     EXPECT_NO_THROW(Platform::parseXML(text, ignore)) << text;
     EXPECT_EQ(text, expectedText(original, changes));
 }
 
-}  // namespace RepairEngineTests
+}  // namespace PresentationTestSupport

@@ -1,14 +1,15 @@
 // The master outline: masters in presentation order, their layouts, and the slides on each layout.
-#include <PPTXAdapter/MasterEntry.hpp>
-#include <PPTXAdapter/MasterProjection.hpp>
+#include <PPTXAdapter/MasterOutline.hpp>
+#include <PPTXAdapter/MasterThemes.hpp>
 #include <PPTXAdapter/PresentationDocument.hpp>
 
+#include "SlideList.hpp"
+
 #include <OOXMLCore/XMLAttributeScanner.hpp>
+#include <Platform/Text.hpp>
 #include <PresentationModel/MasterOutline.hpp>
 #include <PresentationModel/PresentationThemeError.hpp>
 
-#include <algorithm>
-#include <cctype>
 #include <map>
 
 namespace PPTXAdapter {
@@ -27,11 +28,7 @@ std::optional<std::string> firstValue(const std::vector<std::uint8_t>& bytes, co
 }
 
 bool isPreservedValue(const std::optional<std::string>& value) {
-    if (!value) return false;
-    std::string lowered = *value;
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return *value == "1" || lowered == "true";
+    return value && (*value == "1" || Platform::equalsIgnoringASCIICase(*value, "true"));
 }
 
 // Layout paths per master: each existing layout part under the first master naming it.
@@ -54,6 +51,15 @@ std::vector<std::vector<std::string>> discoverLayouts(const std::vector<MasterEn
 
 }  // namespace
 
+PresentationModel::LayoutOutline LayoutProjection::outline() const {
+    PresentationModel::LayoutOutline shown;
+    shown.layoutIndex = index;
+    shown.name = name;
+    shown.type = type;
+    shown.slideNumbers = slideNumbers;
+    return shown;
+}
+
 PresentationModel::MasterOutline MasterProjection::outline() const {
     PresentationModel::MasterOutline shown;
     shown.masterIndex = index;
@@ -61,38 +67,28 @@ PresentationModel::MasterOutline MasterProjection::outline() const {
     shown.themeName = themeName;
     shown.isPreserved = isPreserved;
     shown.sharesTheme = sharesTheme;
-    for (const auto& layout : layouts) {
-        PresentationModel::LayoutOutline layoutOutline;
-        layoutOutline.layoutIndex = layout.index;
-        layoutOutline.name = layout.name;
-        layoutOutline.type = layout.type;
-        layoutOutline.slideNumbers = layout.slideNumbers;
-        shown.layouts.push_back(std::move(layoutOutline));
-    }
+    for (const auto& layout : layouts) shown.layouts.push_back(layout.outline());
     return shown;
 }
 
-MasterProjections PresentationDocument::masterProjections() const {
-    const auto entries = masterEntries();
+// A slide whose part is not in the package is an error here: the outline and the master step
+// must account for every slide, or a merge would leave one on a layout that goes.
+MasterProjections masterProjections(const PresentationDocument& document) {
+    const auto entries = masterEntries(document);
     std::map<std::string, std::int64_t> layoutNumbers;
-    const auto layoutsPerMaster = discoverLayouts(entries, archive_, layoutNumbers);
+    const auto layoutsPerMaster = discoverLayouts(entries, document.archive(), layoutNumbers);
 
     MasterProjections result;
     std::map<std::string, std::vector<std::int64_t>> slidesOfLayout;
-    const auto slideIDs = relationshipIDs(readPart(presentationPartPath_), presentationPartPath_, "sldId");
-    const auto rels = relationships(presentationPartPath_);
-    for (std::size_t i = 0; i < slideIDs.size(); ++i) {
-        const auto number = static_cast<std::int64_t>(i + 1);
-        const auto* relationship = rels[slideIDs[i]];
-        const auto path = relationship ? rels.resolveTarget(*relationship) : std::nullopt;
-        if (!path || !archive_.contains(*path))
-            throw PresentationThemeError::invalidPackage("slide relationship " + slideIDs[i] + " not found");
+    for (const auto& slide : slideList(document)) {
+        if (!slide.path || !document.archive().contains(*slide.path))
+            throw PresentationThemeError::invalidPackage("slide relationship " + slide.id + " not found");
         std::optional<std::string> layoutPath;
-        if (const auto slideRels = relationshipsIfPresent(*path)) {
+        if (const auto slideRels = document.relationshipsIfPresent(*slide.path)) {
             if (const auto* layout = slideRels->first("/slideLayout")) layoutPath = slideRels->resolveTarget(*layout);
         }
-        if (layoutPath) slidesOfLayout[*layoutPath].push_back(number);
-        result.slides.push_back({number, *path, layoutPath});
+        if (layoutPath) slidesOfLayout[*layoutPath].push_back(slide.number);
+        result.slides.push_back({slide.number, *slide.path, layoutPath});
     }
 
     std::map<std::string, int> themeUse;
@@ -100,7 +96,7 @@ MasterProjections PresentationDocument::masterProjections() const {
 
     for (std::size_t m = 0; m < entries.size(); ++m) {
         const auto& entry = entries[m];
-        const auto masterBytes = readPart(entry.path);
+        const auto masterBytes = document.readPart(entry.path);
         MasterProjection master;
         master.index = static_cast<std::int64_t>(m + 1);
         master.path = entry.path;
@@ -108,7 +104,7 @@ MasterProjections PresentationDocument::masterProjections() const {
         master.themePath = entry.themePath;
         master.themeName = entry.parsed.themeName;
         for (const auto& layoutPath : layoutsPerMaster[m]) {
-            const auto layoutBytes = readPart(layoutPath);
+            const auto layoutBytes = document.readPart(layoutPath);
             LayoutProjection layout;
             layout.index = layoutNumbers.at(layoutPath);
             layout.path = layoutPath;
@@ -126,17 +122,16 @@ MasterProjections PresentationDocument::masterProjections() const {
     return result;
 }
 
-const MasterProjection& PresentationDocument::masterProjection(int number,
-                                                               const std::vector<MasterProjection>& masters) {
+const MasterProjection& masterProjection(std::int64_t number, const std::vector<MasterProjection>& masters) {
     for (const auto& master : masters) {
         if (master.index == number) return master;
     }
     throw PresentationThemeError::invalidPackage("no slide master " + std::to_string(number) + " in this presentation");
 }
 
-std::vector<PresentationModel::MasterOutline> PresentationDocument::masterOutline() const {
+std::vector<PresentationModel::MasterOutline> masterOutline(const PresentationDocument& document) {
     std::vector<PresentationModel::MasterOutline> outline;
-    for (const auto& master : masterProjections().masters) outline.push_back(master.outline());
+    for (const auto& master : masterProjections(document).masters) outline.push_back(master.outline());
     return outline;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Helpers shared by the streaming readers of the adapter (namespace processing off).
+// What the adapter's streaming readers share (namespace processing off): the relationship id of
+// an element, and a parse whose failure names the part.
 #include <Platform/XML.hpp>
 #include <PresentationModel/PresentationThemeError.hpp>
 
@@ -9,13 +10,6 @@
 #include <string_view>
 
 namespace PPTXAdapter {
-
-// The last non-empty ":"-separated segment of a qualified name ("p:sldId" -> "sldId").
-inline std::string_view localName(std::string_view qualified) {
-    while (!qualified.empty() && qualified.back() == ':') qualified.remove_suffix(1);
-    const auto colon = qualified.rfind(':');
-    return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
-}
 
 // "r:id" when present, else the first attribute whose name ends with ":id".
 inline const std::string* relationshipID(const Platform::XMLAttributes& attributes) {

@@ -1,0 +1,81 @@
+#pragma once
+// The root of the engine's document model: the slide size, the slides in show
+// order, the document properties and summary theme, and what a codec's reader
+// attaches (the source format, its warnings, package inventory and theme
+// parts, the preserved source package). A value: copying a presentation copies
+// the document, while the preserved source and part bytes are shared.
+// Presentation has no JSON form of its own; fingerprints encode a snapshot.
+#include <cstdint>
+#include <future>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <SlideCore/Bytes.hpp>
+#include <SlideCore/CanonicalText.hpp>
+#include <SlideCore/Metadata.hpp>
+#include <SlideCore/PackagePart.hpp>
+#include <SlideCore/PresentationFormat.hpp>
+#include <SlideCore/Preservation.hpp>
+#include <SlideCore/Size.hpp>
+#include <SlideCore/Slide.hpp>
+#include <SlideCore/SlideClone.hpp>
+#include <SlideCore/SlideWarning.hpp>
+#include <SlideCore/TextListStyle.hpp>
+#include <SlideCore/Theme.hpp>
+#include <SlideCore/ThemePart.hpp>
+
+namespace SlideCore {
+
+class Presentation {
+public:
+    Presentation(Size size, std::vector<Slide> slides, Metadata metadata, Theme theme = Theme::defaultTheme());
+
+    Size size;
+    std::vector<Slide> slides;
+    Metadata metadata;
+    Theme theme;  // readers leave the default here; the package's own themes are sourceThemes()
+    std::optional<std::int64_t> firstSlideNumber{};  // absent when the source names none
+    std::optional<Preservation> storage{};           // the source package, for round-trip saving
+    /// Clone records of slides duplicated or imported here, by the new slide's id.
+    std::map<CanonicalText, SlideClone> slideClones{};
+
+    const std::optional<TextListStyle>& defaultTextStyle() const noexcept { return defaultTextStyle_; }
+    const std::vector<ThemePart>& sourceThemes() const noexcept { return sourceThemes_; }
+    const std::optional<PresentationFormat>& sourceFormat() const noexcept { return sourceFormat_; }
+    const std::vector<SlideWarning>& readWarnings() const noexcept { return readWarnings_; }
+    const std::vector<PackagePart>& packageParts() const noexcept { return packageParts_; }
+
+    /// The slides' plain texts joined with "\n\n", empty ones included.
+    std::string plainText() const;
+
+    /// The bytes of a package part: from the first clone record that holds the
+    /// path, else from the preserved source package. Throws
+    /// SlideError::missingPart(path) when neither has it, the package's
+    /// SlideError::corruptedPackage when the part does not expand or fails its
+    /// checks, and Platform::CancellationError when the task is cancelled
+    /// before or after the lookup. The presentation is never changed.
+    SharedBytes asset(std::string_view path) const;
+    /// The same lookup on the shared thread pool, under the caller's
+    /// cancellation token; the caller's thread is not blocked. A job already
+    /// running on that pool calls asset() instead of waiting on the future,
+    /// which could leave no worker free to answer it.
+    std::future<SharedBytes> assetAsync(std::string path) const;
+
+    /// Replaces the default list style, also with none.
+    void setDefaultTextStyle(std::optional<TextListStyle> style);
+    /// What a reader attaches, all five at once, replacing what was there.
+    void preserve(Preservation preservation, PresentationFormat format, std::vector<SlideWarning> warnings,
+                  std::vector<PackagePart> parts, std::vector<ThemePart> themes);
+
+private:
+    std::optional<TextListStyle> defaultTextStyle_{};
+    std::vector<ThemePart> sourceThemes_{};
+    std::optional<PresentationFormat> sourceFormat_{};
+    std::vector<SlideWarning> readWarnings_{};
+    std::vector<PackagePart> packageParts_{};
+};
+
+}  // namespace SlideCore

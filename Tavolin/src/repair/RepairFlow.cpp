@@ -1,0 +1,158 @@
+// The preview and the save of a repaired copy. The engine's work and the
+// fingerprints run on the shared pool; every check and every change of the
+// model happens back on the GUI thread.
+#include <Tavolin/repair/RepairFlowError.hpp>
+#include <Tavolin/repair/RepairModel.hpp>
+
+#include <PPTXAdapter/PresentationDocument.hpp>
+#include <Platform/Identity.hpp>
+#include <Platform/Tasks.hpp>
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <memory>
+
+namespace Tavolin {
+
+using namespace PresentationModel;
+
+namespace {
+
+/// What a step off the GUI thread hands back: its value, or the error it threw.
+template <class T>
+struct Outcome {
+    std::optional<T> value;
+    std::exception_ptr error;
+};
+
+/// Runs `work` on the shared pool, then `done` with its outcome on the GUI
+/// thread, unless the model is gone by then.
+template <class Work, class Done>
+void offGUIThread(RepairModel* model, Work work, Done done) {
+    using T = decltype(work());
+    Platform::ThreadPool::shared().submit(
+        [guard = QPointer<RepairModel>(model), work = std::move(work), done = std::move(done)] {
+            auto outcome = std::make_shared<Outcome<T>>();
+            try {
+                outcome->value.emplace(work());
+            } catch (...) {
+                outcome->error = std::current_exception();
+            }
+            auto* application = QCoreApplication::instance();
+            if (!application) return;
+            QMetaObject::invokeMethod(
+                application,
+                [guard, done, outcome] {
+                    if (guard) done(*outcome);
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+std::exception_ptr fileChanged() {
+    return std::make_exception_ptr(RepairFlowError::fileChangedSincePreview());
+}
+
+}  // namespace
+
+RepairServices RepairServices::engine() {
+    return {[](const std::filesystem::path& url) {
+                const auto document = PPTXAdapter::PresentationDocument::open(url);
+                const auto& bytes = *document.archive().data();
+                return Source{Platform::SHA256::hex(Platform::SHA256::digest(bytes)),
+                              [document](const RepairPlan& plan) { return document.preview(plan); },
+                              [document](const RepairPlan& plan, const std::filesystem::path& destination) {
+                                  return document.write(plan, destination);
+                              }};
+            },
+            &RepairModel::fingerprint};
+}
+
+std::optional<std::string> RepairModel::fingerprint(const std::filesystem::path& url) {
+    try {
+        return Platform::SHA256::hex(Platform::SHA256::digestOfFile(url));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void RepairModel::failRun(const std::exception_ptr& error) {
+    setLastError(failureMessage(error));
+    setWorking(false);
+}
+
+// The fingerprint of the opened bytes and a second one of the file after the
+// engine's work bracket the preview: a file changed meanwhile is caught, and
+// so are a new document and an edited draft, checked again just before storing.
+void RepairModel::previewChanges(const std::filesystem::path& url) {
+    struct Run {
+        RepairPlan plan;
+        std::string documentID;
+    };
+    struct Computed {
+        std::string fingerprint;
+        RepairPreview preview;
+    };
+    const auto run = std::make_shared<const Run>(Run{buildPlan(), documentID_});
+    const auto stillCurrent = [this, run] { return documentID_ == run->documentID && buildPlan() == run->plan; };
+    setPreview(std::nullopt);
+    setPreviewedFingerprint(std::nullopt);
+    setWorking(true);
+
+    offGUIThread(
+        this,
+        [open = services_.open, url, run] {
+            const auto source = open(url);
+            return Computed{source.fingerprint, source.preview(run->plan)};
+        },
+        [this, url, run, stillCurrent](const Outcome<Computed>& computed) {
+            if (computed.error) return failRun(computed.error);
+            if (!stillCurrent()) return failRun(fileChanged());
+            offGUIThread(
+                this, [fingerprint = services_.fingerprint, url] { return fingerprint(url); },
+                [this, run, stillCurrent, computed = *computed.value](const Outcome<std::optional<std::string>>& now) {
+                    const bool unchanged = now.value && *now.value && **now.value == computed.fingerprint;
+                    if (!unchanged || !stillCurrent()) return failRun(fileChanged());
+                    setPreviewedPlan(run->plan);
+                    setPreview(computed.preview);
+                    setPreviewedFingerprint(computed.fingerprint);
+                    setReport(std::nullopt);
+                    setSavedCopyURL(std::nullopt);
+                    setWorking(false);
+                });
+        });
+}
+
+// The copy is written from the very bytes whose fingerprint was compared with
+// the preview's, so a file changed after that check cannot slip into the copy.
+void RepairModel::save(const std::filesystem::path& source, const std::filesystem::path& destination) {
+    const std::string documentID = documentID_;
+    setWorking(true);
+
+    offGUIThread(
+        this, [open = services_.open, source] { return open(source); },
+        [this, documentID, destination](const Outcome<RepairServices::Source>& opened) {
+            if (opened.error) return failRun(opened.error);
+            const RepairPlan plan = buildPlan();
+            if (!previewedPlan_ || *previewedPlan_ != plan || !previewedFingerprint_ ||
+                *previewedFingerprint_ != opened.value->fingerprint)
+                return failRun(fileChanged());
+            offGUIThread(
+                this, [write = opened.value->write, plan, destination] { return write(plan, destination); },
+                [this, documentID, plan, destination](const Outcome<RepairReport>& written) {
+                    if (written.error) return failRun(written.error);
+                    // A new document or an edited draft meanwhile: the copy stays valid on disk, but
+                    // it no longer belongs to what the model holds.
+                    if (documentID_ == documentID && buildPlan() == plan) {
+                        setReport(*written.value);
+                        setPreview(written.value->preview);
+                        setSavedCopyURL(destination);
+                        setNotice(std::nullopt);
+                    }
+                    setWorking(false);
+                });
+        });
+}
+
+}  // namespace Tavolin
