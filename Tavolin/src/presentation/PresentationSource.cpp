@@ -5,7 +5,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 namespace Tavolin {
@@ -63,12 +62,12 @@ void PresentationSource::keepEditing() {
 }
 
 std::optional<std::filesystem::path> PresentationSource::presentationIn(const QList<QUrl>& urls) {
-    static constexpr std::array<const char*, 4> extensions = {"pptx", "pptm", "potx", "potm"};
     for (const QUrl& url : urls) {
         if (!url.isLocalFile()) continue;
         const QString local = url.toLocalFile();
-        const QString suffix = QFileInfo(local).suffix().toLower();
-        if (std::any_of(extensions.begin(), extensions.end(), [&](const char* known) { return suffix == known; }))
+        const std::string suffix = QFileInfo(local).suffix().toLower().toStdString();
+        if (std::find(presentationExtensions.begin(), presentationExtensions.end(), suffix) !=
+            presentationExtensions.end())
             return std::filesystem::path(local.toStdString());
     }
     return std::nullopt;

@@ -22,6 +22,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -182,6 +185,34 @@ TEST_F(PresentationPagesTest, TheFilePageTabsShowTheInspectionAsPlainTextRows) {
 
     relay.setSelection(SidebarSelection::presentationFile);  // shown anew: back on Document Info
     EXPECT_EQ(shownPage<TavolinWidgets::PresentationFileView>(window)->page(), 0);
+}
+
+// The row lists are as tall as their rows and leave the wheel alone, so the window system hands it on to the
+// page around them (Qt passes an ignored wheel event to the parent only when it came from the window system).
+TEST_F(PresentationPagesTest, RowListsLeaveTheWheelToThePage) {
+    TavolinApp app(InspectionServices::engine(), folder);
+    MainWindow window(app);
+    window.resize(1180, 500);
+    window.show();
+    ASSERT_TRUE(open(app, linkedDeck("Plan.pptx")));
+    app.commandRelay().setSelection(SidebarSelection::presentationFile);
+    auto* page = shownPage<TavolinWidgets::PresentationFileView>(window);
+    ASSERT_NE(page, nullptr);
+    page->setPage(1);
+    waitUntil([] { return false; }, std::chrono::milliseconds(100));  // layouts settle
+    ASSERT_GT(window.findChild<QScrollArea*>("pageScroller")->verticalScrollBar()->maximum(), 0);
+    const auto lists = page->findChildren<TavolinWidgets::DetailRowList*>();
+    ASSERT_EQ(lists.size(), 2);  // the totals and the biggest parts
+    for (auto* list : lists) {
+        EXPECT_EQ(list->verticalScrollBar()->maximum(), 0);
+        EXPECT_EQ(list->height(), list->sizeHint().height());
+        QWidget* target = list->viewport();
+        const QPointF inside(10, 10);
+        QWheelEvent wheel(inside, target->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &wheel);
+        EXPECT_FALSE(wheel.isAccepted());
+    }
 }
 
 TEST_F(PresentationPagesTest, FormPiecesCopyTheSelectedRowFoldAndLabelTheirValues) {

@@ -470,8 +470,10 @@ std::optional<std::filesystem::path> MainWindow::chooseSaveDestination(const std
 
 void MainWindow::chooseFileToOpen() {
     if (openPanel_) return;  // one panel at a time; a second request finds it up
+    QStringList patterns;
+    for (const auto extension : PresentationSource::presentationExtensions) patterns << "*." + text(extension);
     auto* dialog = new QFileDialog(this, "Open Presentation", text(app_.lastUsedFolder().string()),
-                                   "Presentations (*.pptx *.pptm *.potx *.potm)");
+                                   "Presentations (" + patterns.join(' ') + ")");
     openPanel_ = dialog;
     dialog->setObjectName("openPanel");
     dialog->setFileMode(QFileDialog::ExistingFile);

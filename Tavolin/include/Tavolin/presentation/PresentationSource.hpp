@@ -10,8 +10,10 @@
 #include <QObject>
 #include <QUrl>
 
+#include <array>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 #include <Tavolin/CommandRelay.hpp>
 #include <Tavolin/InspectorModel.hpp>
@@ -26,6 +28,9 @@ public:
     static constexpr const char* discardQuestion = "Discard changes?";
     static constexpr const char* discardAction = "Discard";
     static constexpr const char* keepEditingAction = "Keep editing";
+    /// The file-name extensions of presentations, lower-case: the open panel offers them and drops are
+    /// filtered by them.
+    static constexpr std::array<std::string_view, 4> presentationExtensions{"pptx", "pptm", "potx", "potm"};
 
     PresentationSource(InspectorModel& model, CommandRelay& relay, RepairModel& repair, QObject* parent = nullptr);
 
