@@ -45,12 +45,17 @@ std::filesystem::path fortyFontDeck(const std::filesystem::path& folder) {
 std::filesystem::path sharedDeck(const std::filesystem::path& folder) {
     using namespace PresentationTestSupport;
     PresentationBuilder builder;
-    builder.coreProperties = std::map<std::string, std::string>{{"dc:title", "Quarterly review \u2014 draft 3"},
-                                                                {"dc:subject", ""},
-                                                                {"dc:creator", "A. Former Colleague"},
-                                                                {"cp:lastModifiedBy", "Finance team"},
-                                                                {"cp:keywords", "<b>not markup</b>; budget; 2026"},
-                                                                {"cp:revision", "14"}};
+    builder.coreProperties = std::map<std::string, std::string>{
+        {"dc:title", "Quarterly review \u2014 draft 3"},
+        {"dc:subject", ""},
+        {"dc:creator", "A. Former Colleague"},
+        {"cp:lastModifiedBy", "Finance team"},
+        {"cp:keywords", "<b>not markup</b>; budget; 2026"},
+        {"dc:description",
+         "Numbers from the finance close of the third quarter, with the board's questions and "
+         "the answers we gave them; check every figure against the ledger before this deck "
+         "leaves the team."},
+        {"cp:revision", "14"}};
     builder.appProperties = std::map<std::string, std::string>{{"Company", "Example Corporation"}, {"Manager", ""}};
     builder.hasThumbnail = true;
     builder.embeddedFonts = {{"Brand Sans",
@@ -110,6 +115,8 @@ int main(int argc, char* argv[]) {
         TavolinWidgets::MainWindow window(app);
         window.show();
         saved &= save(window, out / "pages-home.png");
+        app.commandRelay().setSelection(SidebarSelection::presentationFile);
+        saved &= save(window, out / "pages-file-empty.png");
         app.inspectorModel().open(sharedDeck(data));
         TavolinTesting::waitUntil([&] { return !app.inspectorModel().isLoading(); });
         app.commandRelay().setSelection(SidebarSelection::home);

@@ -36,8 +36,9 @@ QVariant DetailRowModel::data(const QModelIndex& index, int role) const {
     const DetailRow& row = rows_[static_cast<std::size_t>(index.row())];
     switch (role) {
         case Qt::DisplayRole:
-        case Qt::ToolTipRole:
             return qtext(row.title);
+        case Qt::ToolTipRole:  // the whole text where the row may have shortened it
+            return qtext(row.copyText.empty() ? row.title : row.copyText);
         case titleLinesRole:
             return row.titleLines;
         case titleAsideRole:

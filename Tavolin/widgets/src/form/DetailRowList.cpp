@@ -72,13 +72,16 @@ RowLayout layoutRow(const QModelIndex& index, const QRect& rect, const QWidget& 
     for (const auto& value : row.values) valuesWidth += body.horizontalAdvance(value) + valueGap;
     valuesWidth =
         std::max(valuesWidth - valueGap, row.valueNote.isEmpty() ? 0 : caption.horizontalAdvance(row.valueNote));
-    // A little room beyond the measured width, so rounding never elides a text that fits.
-    valuesWidth = std::min(valuesWidth + 4, inner.width() / 2);
     const int asideWidth = row.aside.isEmpty() ? 0 : caption.horizontalAdvance(row.aside) + 6;
+    // The values take what a short title leaves, at least half the row; a little room beyond the
+    // measured width keeps rounding from eliding a text that fits.
+    const QString title = index.data(Qt::DisplayRole).toString();
+    const int titleNeeds = body.horizontalAdvance(title) + asideWidth + columnGap;
+    valuesWidth = std::min(valuesWidth + 4, std::max(inner.width() / 2, inner.width() - titleNeeds));
     const int titleWidth = std::max(inner.width() - valuesWidth - columnGap - asideWidth, 20);
 
     const int lines = std::max(index.data(DetailRowModel::titleLinesRole).toInt(), 1);
-    row.titleLines = wrapped(index.data(Qt::DisplayRole).toString(), body, titleWidth, lines);
+    row.titleLines = wrapped(title, body, titleWidth, lines);
     int titleWidthUsed = 0;
     for (const auto& line : row.titleLines) titleWidthUsed = std::max(titleWidthUsed, body.horizontalAdvance(line) + 2);
     const int titleHeight = static_cast<int>(row.titleLines.size()) * body.lineSpacing();

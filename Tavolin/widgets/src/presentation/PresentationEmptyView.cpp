@@ -27,7 +27,9 @@ PresentationEmptyView::PresentationEmptyView(Tavolin::CommandRelay& relay, QWidg
     sentence->setWordWrap(true);
     sentence->setAlignment(Qt::AlignHCenter);
     sentence->setForegroundRole(QPalette::PlaceholderText);
-    sentence->setMaximumWidth(420);
+    // A centred wrapping label gets no height for its width from the layout, so it is given both.
+    sentence->setFixedWidth(420);
+    sentence->setMinimumHeight(sentence->heightForWidth(420));
     layout->addWidget(sentence, 0, Qt::AlignHCenter);
     auto* open = new QPushButton("Open Presentation\u2026", this);
     open->setObjectName("openPresentationButton");
