@@ -54,9 +54,10 @@ protected:
         return dropped.isAccepted();
     }
 
-    static bool settled(TavolinApp& app) {
-        return waitUntil([&] { return !app.inspectorModel().isLoading(); });
+    static bool settled(InspectorModel& inspector) {
+        return waitUntil([&] { return !inspector.isLoading(); });
     }
+    static bool settled(TavolinApp& app) { return settled(app.inspectorModel()); }
 
     static std::string shownFile(TavolinApp& app) {
         return app.inspectorModel().url() ? app.inspectorModel().url()->filename().string() : "";
@@ -80,6 +81,45 @@ protected:
             if (button->text() == title) button->click();
     }
 };
+
+// The source on its own, without a window: what it asks, what it keeps pending and what it carries out.
+TEST_F(PresentationSourceTest, TheSourceAsksKeepsOnePendingTargetAndCarriesItOut) {
+    InspectorModel inspector;
+    CommandRelay relay;
+    RepairModel repair;
+    PresentationSource source(inspector, relay, repair);
+    const auto target = folder / "Next.pptx";
+
+    relay.requestOpen();
+    EXPECT_TRUE(source.showsImporter());  // the relay's request presents the panel
+    source.importerClosed();
+    EXPECT_FALSE(source.showsImporter());
+
+    repair.setSlidesToReveal({3});
+    relay.setSelection(SidebarSelection::presentationRepair);
+    source.request(target);
+    EXPECT_TRUE(source.confirmDiscard());
+    EXPECT_EQ(source.nextURL(), target);
+    EXPECT_FALSE(inspector.isLoading());
+    source.keepEditing();
+    EXPECT_FALSE(source.confirmDiscard());
+    EXPECT_FALSE(source.nextURL());
+    EXPECT_EQ(repair.slidesToReveal(), std::set<std::int64_t>{3});
+
+    relay.requestClose();  // a close asks too, and Discard carries it out
+    EXPECT_TRUE(source.confirmDiscard());
+    source.discard();
+    EXPECT_FALSE(source.confirmDiscard());
+    EXPECT_TRUE(repair.slidesToReveal().empty());
+    EXPECT_EQ(relay.selection(), SidebarSelection::home);
+
+    source.request(target);  // nothing to lose: straight to the open
+    EXPECT_FALSE(source.confirmDiscard());
+    EXPECT_FALSE(source.nextURL());
+    EXPECT_EQ(inspector.loadingURL(), target);
+    EXPECT_TRUE(settled(inspector));
+    EXPECT_TRUE(inspector.lastError());  // no such file: the window's alert says so
+}
 
 TEST_F(PresentationSourceTest, ADropOpensItsFirstPresentationWhateverTheCaseOfItsExtension) {
     TavolinApp app(InspectionServices::engine(), folder);

@@ -178,6 +178,7 @@ void DeckIllustration::paintEvent(QPaintEvent*) {
 WorkspaceHomeView::WorkspaceHomeView(CommandRelay& relay, InspectorModel& inspector, QWidget* parent)
     : QWidget(parent), home_(relay, inspector) {
     setObjectName("home");
+    setWindowTitle(WorkspaceHome::navigationTitle);
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* column = new QWidget(this);
