@@ -110,7 +110,11 @@ TEST_F(PresentationPagesTest, TheStartPageInvitesLeadsToTheLibrariesAndContinues
         ASSERT_NE(shown, nullptr);
         auto* card = buttonTitled(*shown, title);
         ASSERT_NE(card, nullptr);
-        card->click();
+        QLabel* sentence = nullptr;  // a press on the card's sentence presses the card
+        for (auto* label : card->findChildren<QLabel*>())
+            if (label->wordWrap()) sentence = label;
+        ASSERT_NE(sentence, nullptr);
+        QTest::mouseClick(sentence, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         EXPECT_EQ(relay.selection(), page);
     }
 
