@@ -2,7 +2,8 @@
 //   TavolinScreenshots <folder>
 // under a display (Xvfb for instance). It writes "fonts-page.png" (a deck of 40 fonts on the
 // fonts page), "about.png" (the About box), "opening.png" (the status line while an open runs),
-// "pages-home.png" and "pages-home-open.png" (the start page without and with a presentation) and
+// "pages-home.png", "pages-home-open.png" and "pages-home-narrow.png" (the start page without and
+// with a presentation, and in a narrow window) and
 // "pages-file-*.png" (each tab of the file details page, on a deck with links and properties).
 #include <TavolinWidgets/MainWindow.hpp>
 #include <TavolinWidgets/presentation/PresentationFileView.hpp>
@@ -121,6 +122,9 @@ int main(int argc, char* argv[]) {
         TavolinTesting::waitUntil([&] { return !app.inspectorModel().isLoading(); });
         app.commandRelay().setSelection(SidebarSelection::home);
         saved &= save(window, out / "pages-home-open.png");
+        window.resize(900, 800);  // the narrowest the sidebar and page allow: the cards' texts wrap
+        saved &= save(window, out / "pages-home-narrow.png");
+        window.resize(ContentView::defaultWidth, ContentView::defaultHeight);
         app.commandRelay().setSelection(SidebarSelection::presentationFile);
         const char* tabs[] = {"info", "size", "fonts", "links", "notes"};
         for (int page = 0; page < 5; ++page) {

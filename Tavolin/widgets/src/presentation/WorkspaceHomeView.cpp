@@ -220,9 +220,9 @@ QWidget* WorkspaceHomeView::buildOpeningRow() {
     layout->setSpacing(24);
     auto* words = new QVBoxLayout;
     words->setSpacing(12);
-    auto* heading = new QLabel(WorkspaceHome::heading, row);
-    heading->setFont(FormStyle::scaledFont(*this, 2.2, QFont::Bold));
-    words->addWidget(heading);
+    words->addStretch(1);  // with the one below, centres the words beside the taller drawing
+    // Wraps in a narrow window rather than pushing the drawing out of the page.
+    words->addWidget(wrappingLabel(WorkspaceHome::heading, FormStyle::scaledFont(*this, 2.2, QFont::Bold), false, row));
     words->addWidget(wrappingLabel(WorkspaceHome::invitation, FormStyle::scaledFont(*this, 1.25), true, row));
     auto* open = new QPushButton(symbolIcon("folder"), WorkspaceHome::openTitle, row);
     open->setObjectName("homeOpenButton");
@@ -233,6 +233,7 @@ QWidget* WorkspaceHomeView::buildOpeningRow() {
     connect(open, &QPushButton::clicked, this, [this] { home_.openPresentation(); });
     words->addWidget(open, 0, Qt::AlignLeft);
     words->addWidget(wrappingLabel(WorkspaceHome::dropHint, FormStyle::captionFont(*this), true, row));
+    words->addStretch(1);
     layout->addLayout(words, 1);
     layout->addWidget(new DeckIllustration(row), 0, Qt::AlignVCenter);
     return row;
