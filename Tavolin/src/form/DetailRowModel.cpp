@@ -37,8 +37,6 @@ QVariant DetailRowModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
             return qtext(row.title);
-        case Qt::ToolTipRole:  // the whole text where the row may have shortened it
-            return qtext(row.copyText.empty() ? row.title : row.copyText);
         case titleLinesRole:
             return row.titleLines;
         case titleAsideRole:

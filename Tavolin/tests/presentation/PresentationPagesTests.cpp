@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -235,6 +236,24 @@ TEST_F(PresentationPagesTest, FormPiecesCopyTheSelectedRowFoldAndLabelTheirValue
     EXPECT_EQ(QApplication::clipboard()->text(), "Deck");
     list.setCurrentIndex(model.index(1, 0));
     EXPECT_EQ(list.selectedCopyText(), "");  // our placeholder word is not the file's text
+
+    // A link target of megabytes still lays out in two lines and draws.
+    DetailRowModel huge;
+    const std::string target = "https://example.com/" + std::string(3'000'000, 'a') + "/end";
+    huge.setRows({{.id = "link", .title = target, .titleLines = 2, .values = {"Hyperlink"}, .copyText = target}});
+    TavolinWidgets::DetailRowList hugeList(&huge);
+    hugeList.resize(500, hugeList.sizeHint().height());
+    EXPECT_LT(hugeList.sizeHint().height(), 120);
+    EXPECT_FALSE(hugeList.grab().isNull());
+    EXPECT_LT(hugeList.toolTipAt(huge.index(0, 0)).size(), 10'000);
+
+    // A tooltip shows the file's text literally, never as markup.
+    const QString tip = list.toolTipAt(model.index(0, 0));
+    model.setRows({{.id = "k", .title = "Keywords", .values = {"<b>x</b>"}, .copyText = "<b>x</b>"}});
+    QTextDocument shown;
+    shown.setHtml(list.toolTipAt(model.index(0, 0)));
+    EXPECT_EQ(shown.toPlainText(), "<b>x</b>");
+    EXPECT_FALSE(tip.isEmpty());
 
     auto* field = new QLineEdit;
     TavolinWidgets::LabeledRow row("Title", field);

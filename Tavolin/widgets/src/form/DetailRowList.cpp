@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -40,6 +42,14 @@ struct RowLayout {
     int height = 0;
 };
 
+// A row shows at most a few lines of a text, so an enormous one (a hostile link target, say) is cut to its
+// two ends before anything measures it; the middle is elided anyway.
+QString measurable(const QString& text) {
+    constexpr qsizetype keep = 2000;
+    if (text.size() <= 2 * keep) return text;
+    return text.left(keep) + QChar(0x2026) + text.right(keep);
+}
+
 // A text in at most `lines` lines of `width`, shortened in the middle of its last line when it does not fit.
 QStringList wrapped(const QString& text, const QFontMetrics& metrics, int width, int lines) {
     if (lines <= 1 || metrics.horizontalAdvance(text) <= width)
@@ -61,7 +71,7 @@ RowLayout layoutRow(const QModelIndex& index, const QRect& rect, const QWidget& 
     const QFontMetrics body(view.font());
     const QFontMetrics caption(FormStyle::captionFont(view));
     RowLayout row;
-    row.values = index.data(DetailRowModel::valuesRole).toStringList();
+    for (const auto& value : index.data(DetailRowModel::valuesRole).toStringList()) row.values << measurable(value);
     row.valueNote = index.data(DetailRowModel::valueNoteRole).toString();
     row.aside = index.data(DetailRowModel::titleAsideRole).toString();
     row.notes = index.data(DetailRowModel::notesRole).toStringList();
@@ -75,7 +85,7 @@ RowLayout layoutRow(const QModelIndex& index, const QRect& rect, const QWidget& 
     const int asideWidth = row.aside.isEmpty() ? 0 : caption.horizontalAdvance(row.aside) + 6;
     // The values take what a short title leaves, at least half the row; a little room beyond the
     // measured width keeps rounding from eliding a text that fits.
-    const QString title = index.data(Qt::DisplayRole).toString();
+    const QString title = measurable(index.data(Qt::DisplayRole).toString());
     const int titleNeeds = body.horizontalAdvance(title) + asideWidth + columnGap;
     valuesWidth = std::min(valuesWidth + 4, std::max(inner.width() / 2, inner.width() - titleNeeds));
     const int titleWidth = std::max(inner.width() - valuesWidth - columnGap - asideWidth, 20);
@@ -242,6 +252,25 @@ QString DetailRowList::selectedCopyText() const {
     const auto rows = selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList{};
     if (rows.isEmpty()) return {};
     return rows.front().data(Tavolin::DetailRowModel::copyTextRole).toString();
+}
+
+QString DetailRowList::toolTipAt(const QModelIndex& index) const {
+    if (!index.isValid()) return {};
+    QString full = index.data(Tavolin::DetailRowModel::copyTextRole).toString();
+    if (full.isEmpty()) full = index.data(Qt::DisplayRole).toString();
+    // A tooltip reads markup in a text that looks like it, so the file's text is escaped; a huge one is cut.
+    return Qt::convertFromPlainText(measurable(full), Qt::WhiteSpaceNormal);
+}
+
+bool DetailRowList::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QListView::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QString tip = toolTipAt(indexAt(help->pos()));
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), tip, viewport());
+    return true;
 }
 
 void DetailRowList::copySelected() {
