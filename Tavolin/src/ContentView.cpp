@@ -4,7 +4,12 @@ namespace Tavolin {
 
 ContentView::ContentView(LibraryModel& library, InspectorModel& inspector, RepairModel& repair, CommandRelay& relay,
                          QObject* parent)
-    : QObject(parent), library_(library), inspector_(inspector), repair_(repair), relay_(relay) {
+    : QObject(parent),
+      library_(library),
+      inspector_(inspector),
+      repair_(repair),
+      relay_(relay),
+      source_(inspector, relay, repair) {
     connect(&inspector_, &InspectorModel::urlChanged, this, &ContentView::documentChanged);
     connect(&relay_, &CommandRelay::previewRequestsChanged, this, &ContentView::runPreview);
     connect(&relay_, &CommandRelay::saveRequestsChanged, this, &ContentView::runSave);

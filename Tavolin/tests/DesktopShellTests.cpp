@@ -102,6 +102,7 @@ TEST_F(DesktopShell, AnOpenShowsWhatItOpensWhileItRunsAndEscapeOrCloseGivesItUp)
         EXPECT_EQ(progress->maximum(), 0);  // indeterminate
         EXPECT_EQ(window.cursor().shape(), Qt::BusyCursor);
         EXPECT_TRUE(close->isVisible());
+        EXPECT_FALSE(window.findChild<QWidget*>("loadingOverlay")->isHidden());  // centred over the page
 
         if (byEscape)
             QTest::keyClick(&window, Qt::Key_Escape);
@@ -112,6 +113,7 @@ TEST_F(DesktopShell, AnOpenShowsWhatItOpensWhileItRunsAndEscapeOrCloseGivesItUp)
         EXPECT_TRUE(progress->isHidden());
         EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
         EXPECT_FALSE(close->isVisible());
+        EXPECT_TRUE(window.findChild<QWidget*>("loadingOverlay")->isHidden());
         held.release.set_value();
         waitUntil([] { return false; }, std::chrono::milliseconds(100));  // the given-up open ends unseen
         EXPECT_FALSE(app.inspectorModel().url() || app.inspectorModel().lastError());

@@ -1,8 +1,12 @@
 // Takes the pictures of the window a release note shows, with Qt's own grab():
 //   TavolinScreenshots <folder>
 // under a display (Xvfb for instance). It writes "fonts-page.png" (a deck of 40 fonts on the
-// fonts page), "about.png" (the About box) and "opening.png" (the status line while an open runs).
+// fonts page), "about.png" (the About box), "opening.png" (the status line while an open runs),
+// "pages-home.png", "pages-home-open.png" and "pages-home-narrow.png" (the start page without and
+// with a presentation, and in a narrow window) and
+// "pages-file-*.png" (each tab of the file details page, on a deck with links and properties).
 #include <TavolinWidgets/MainWindow.hpp>
+#include <TavolinWidgets/presentation/PresentationFileView.hpp>
 
 #include "MenuTesting.hpp"
 #include "TestEnvironment.hpp"
@@ -38,6 +42,48 @@ std::filesystem::path fortyFontDeck(const std::filesystem::path& folder) {
     return builder.writeTo(folder / "Quarterly review.pptx");
 }
 
+// A deck that carries something on every tab of the file details page.
+std::filesystem::path sharedDeck(const std::filesystem::path& folder) {
+    using namespace PresentationTestSupport;
+    PresentationBuilder builder;
+    builder.coreProperties = std::map<std::string, std::string>{
+        {"dc:title", "Quarterly review \u2014 draft 3"},
+        {"dc:subject", ""},
+        {"dc:creator", "A. Former Colleague"},
+        {"cp:lastModifiedBy", "Finance team"},
+        {"cp:keywords", "<b>not markup</b>; budget; 2026"},
+        {"dc:description",
+         "Numbers from the finance close of the third quarter, with the board's questions and "
+         "the answers we gave them; check every figure against the ledger before this deck "
+         "leaves the team."},
+        {"cp:revision", "14"}};
+    builder.appProperties = std::map<std::string, std::string>{{"Company", "Example Corporation"}, {"Manager", ""}};
+    builder.hasThumbnail = true;
+    builder.embeddedFonts = {{"Brand Sans",
+                              {FontFaceSpec{.style = "regular", .data = std::string(48000, 'r')},
+                               FontFaceSpec{.style = "boldItalic", .data = std::string(51000, 'b')}}},
+                             {"Display Serif", {FontFaceSpec{.style = "bold", .writesPart = false}}}};
+    SlideSpec first;
+    first.shapes.push_back(ShapeSpec::textBox({{.text = "See the figures",
+                                                .latin = "Brand Sans",
+                                                .hyperlink = "https://intranet.example.com/finance/quarterly/"
+                                                             "2026/q3/review-board-version-final-final.xlsx"}}));
+    first.pictures.push_back({.linkTarget = "file:///Volumes/Shared/Brand/logo-2019.png"});
+    first.notes = std::vector<RunSpec>{{.text = "Speaker notes"}};
+    SlideSpec second;
+    second.shapes.push_back(ShapeSpec::textBox({{.text = "Contact", .hyperlink = "mailto:finance@example.com"}}));
+    second.pictures.push_back({.data = std::string(220000, 'p')});
+    second.relationships.push_back(
+        {"http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments", "../comments/comment1.xml"});
+    builder.overrides["ppt/comments/comment1.xml"] =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><p:cmLst "
+        "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"/>";
+    SlideSpec third;
+    third.notes = std::vector<RunSpec>{{.text = "More notes"}};
+    builder.slides = {first, second, third};
+    return builder.writeTo(folder / "Quarterly review (shared).pptx");
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -64,6 +110,27 @@ int main(int argc, char* argv[]) {
         TavolinTesting::waitUntil([&] { return (about = window.findChild<QMessageBox*>("aboutBox")) != nullptr; });
         saved &= about && save(*about, out / "about.png");
         if (about) about->accept();
+    }
+    {
+        TavolinApp app(InspectionServices::engine(), data);
+        TavolinWidgets::MainWindow window(app);
+        window.show();
+        saved &= save(window, out / "pages-home.png");
+        app.commandRelay().setSelection(SidebarSelection::presentationFile);
+        saved &= save(window, out / "pages-file-empty.png");
+        app.inspectorModel().open(sharedDeck(data));
+        TavolinTesting::waitUntil([&] { return !app.inspectorModel().isLoading(); });
+        app.commandRelay().setSelection(SidebarSelection::home);
+        saved &= save(window, out / "pages-home-open.png");
+        window.resize(900, 800);  // the narrowest the sidebar and page allow: the cards' texts wrap
+        saved &= save(window, out / "pages-home-narrow.png");
+        window.resize(ContentView::defaultWidth, ContentView::defaultHeight);
+        app.commandRelay().setSelection(SidebarSelection::presentationFile);
+        const char* tabs[] = {"info", "size", "fonts", "links", "notes"};
+        for (int page = 0; page < 5; ++page) {
+            if (auto* view = window.findChild<TavolinWidgets::PresentationFileView*>()) view->setPage(page);
+            saved &= save(window, out / (std::string("pages-file-") + tabs[page] + ".png"));
+        }
     }
     {
         // Reads that wait until the picture is taken.

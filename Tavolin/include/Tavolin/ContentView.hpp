@@ -13,6 +13,7 @@
 #include <Tavolin/CommandRelay.hpp>
 #include <Tavolin/InspectorModel.hpp>
 #include <Tavolin/LibraryModel.hpp>
+#include <Tavolin/presentation/PresentationSource.hpp>
 #include <Tavolin/repair/RepairModel.hpp>
 
 namespace Tavolin {
@@ -43,6 +44,9 @@ public:
 
     ContentView(LibraryModel& library, InspectorModel& inspector, RepairModel& repair, CommandRelay& relay,
                 QObject* parent = nullptr);
+
+    /// Where every open and close of a presentation passes.
+    PresentationSource& source() { return source_; }
 
     /// Asks where to save a repaired copy; absent when the user cancels.
     std::function<std::optional<std::filesystem::path>(const std::string& suggestedName)> chooseDestination;
@@ -93,6 +97,7 @@ private:
     InspectorModel& inspector_;
     RepairModel& repair_;
     CommandRelay& relay_;
+    PresentationSource source_;
 };
 
 }  // namespace Tavolin

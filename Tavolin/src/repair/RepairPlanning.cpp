@@ -113,6 +113,10 @@ RepairPlan RepairModel::buildPlan() const {
     return plan;
 }
 
+bool RepairModel::holdsUnsavedChanges() const {
+    return !savedCopyURL_ && !buildPlan().isEmpty();
+}
+
 std::set<CanonicalText> RepairModel::conflicts() const {
     using Kind = ConflictKeys::Kind;
     ConflictKeys keys;

@@ -136,6 +136,21 @@ TEST(RepairModelState, DiscardPreviewEmptiesThePreviewStateInOrder) {
     EXPECT_EQ(notified.names, Names{});
 }
 
+// Replacing or closing the presentation asks first only while choices would be lost.
+TEST(RepairModelState, HoldsUnsavedChangesWhileAPlanHasNoSavedCopy) {
+    RepairModel repair;
+    EXPECT_FALSE(repair.holdsUnsavedChanges());
+    repair.setSavedCopyURL("/tmp/Deck (repaired).pptx");
+    EXPECT_FALSE(repair.holdsUnsavedChanges());  // a saved copy without choices
+    repair.setSlidesToReveal({2});
+    EXPECT_FALSE(repair.holdsUnsavedChanges());
+    repair.setSavedCopyURL(std::nullopt);
+    EXPECT_TRUE(repair.holdsUnsavedChanges());
+    repair.reset();
+    EXPECT_FALSE(repair.holdsUnsavedChanges());
+    EXPECT_TRUE(repair.buildPlan().isEmpty());
+}
+
 TEST(RepairModelState, RemovalsByIdNotifyAndDiscardEvenWhenNothingMatches) {
     RepairModel model;
     const auto kept = fontRule("Arial", "Meiryo");

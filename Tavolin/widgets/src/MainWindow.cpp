@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDragEnterEvent>
+#include <QFrame>
 #include <QDropEvent>
 #include <QGridLayout>
 #include <QFileDialog>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStackedLayout>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
@@ -40,19 +42,6 @@ namespace {
 using namespace Tavolin;
 
 constexpr int selectionRole = Qt::UserRole;
-
-// The first local file whose extension names a presentation.
-std::optional<std::filesystem::path> presentationIn(const QMimeData* data) {
-    if (!data || !data->hasUrls()) return std::nullopt;
-    static const std::array<QString, 4> extensions = {"pptx", "pptm", "potx", "potm"};
-    for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile()) continue;
-        const QString suffix = QFileInfo(url.toLocalFile()).suffix().toLower();
-        if (std::find(extensions.begin(), extensions.end(), suffix) != extensions.end())
-            return std::filesystem::path(url.toLocalFile().toStdString());
-    }
-    return std::nullopt;
-}
 
 QTreeWidgetItem* rowItem(SidebarSelection selection) {
     auto* item = new QTreeWidgetItem({text(title(selection))});
@@ -97,14 +86,19 @@ MainWindow::MainWindow(TavolinApp& app, QWidget* parent)
     connect(&relay, &CommandRelay::selectionChanged, this, &MainWindow::showSelection);
     connect(&relay, &CommandRelay::documentOpenChanged, this, &MainWindow::rebuildMenus);
     connect(&relay, &CommandRelay::editorChanged, this, &MainWindow::showSheet);
-    connect(&relay, &CommandRelay::openRequestsChanged, this, &MainWindow::chooseFileToOpen);
-    connect(&relay, &CommandRelay::closeRequestsChanged, this, &MainWindow::closePresentation);
+    auto& source = content_.source();
+    connect(&source, &PresentationSource::showsImporterChanged, this, [this] {
+        if (content_.source().showsImporter()) chooseFileToOpen();
+    });
+    connect(&source, &PresentationSource::confirmDiscardChanged, this, &MainWindow::askToDiscard);
     connect(&inspector, &InspectorModel::inventoryChanged, this, [this] {
         rebuildSidebar();
         updateStatusLine();
         updateDocumentBar();
     });
     connect(&inspector, &InspectorModel::isLoadingChanged, this, &MainWindow::updateStatusLine);
+    connect(&inspector, &InspectorModel::isLoadingChanged, this,
+            [this] { loadingOverlay_->setVisible(app_.inspectorModel().isLoading()); });
     connect(&inspector, &InspectorModel::loadingURLChanged, this, &MainWindow::updateStatusLine);
     // Escape gives up an open still running, as "Close Presentation" does.
     auto* cancel = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -130,7 +124,7 @@ void MainWindow::buildToolBar() {
     closeAction_ = bar->addAction(symbolIcon("xmark.circle"), "Close Presentation");
     connect(closeAction_, &QAction::triggered, this, [this] { app_.commandRelay().requestClose(); });
     QAction* open = bar->addAction(symbolIcon("folder"), "Open Presentation\u2026");
-    connect(open, &QAction::triggered, this, &MainWindow::chooseFileToOpen);
+    connect(open, &QAction::triggered, this, [this] { content_.source().showImporter(); });
     closeAction_->setVisible(content_.canClose());
 }
 
@@ -204,7 +198,43 @@ QWidget* MainWindow::buildPageArea() {
     unchanged->setForegroundRole(QPalette::PlaceholderText);
     bar->addWidget(unchanged);
     pageLayout_->addWidget(documentBar_);
+
+    // The page and, over it while an open runs, the loading overlay.
+    auto* stack = new QWidget(area);
+    auto* layers = new QStackedLayout(stack);
+    layers->setStackingMode(QStackedLayout::StackAll);
+    pageHolder_ = new QWidget(stack);
+    pageHolderLayout_ = new QVBoxLayout(pageHolder_);
+    pageHolderLayout_->setContentsMargins(0, 0, 0, 0);
+    layers->addWidget(pageHolder_);
+    loadingOverlay_ = buildLoadingOverlay(stack);
+    layers->addWidget(loadingOverlay_);
+    layers->setCurrentWidget(loadingOverlay_);
+    loadingOverlay_->setVisible(app_.inspectorModel().isLoading());
+    pageLayout_->addWidget(stack, 1);
     return area;
+}
+
+// An indeterminate progress bar on a rounded card, centred over the page; clicks pass through to it.
+QWidget* MainWindow::buildLoadingOverlay(QWidget* parent) {
+    auto* overlay = new QWidget(parent);
+    overlay->setObjectName("loadingOverlay");
+    overlay->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* centre = new QGridLayout(overlay);
+    auto* card = new QFrame(overlay);
+    card->setObjectName("loadingCard");
+    card->setAutoFillBackground(true);
+    card->setBackgroundRole(QPalette::Window);
+    card->setFrameShape(QFrame::StyledPanel);
+    auto* cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(24, 24, 24, 24);
+    auto* bar = new QProgressBar(card);
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setFixedWidth(160);
+    cardLayout->addWidget(bar);
+    centre->addWidget(card, 0, 0, Qt::AlignCenter);
+    return overlay;
 }
 
 void MainWindow::rebuildSidebar() {
@@ -252,7 +282,7 @@ void MainWindow::showSelection() {
     const SidebarSelection shown = content_.page();
     if (page_) {
         // The old page may be running the click that moved the window on, so it goes later.
-        pageLayout_->removeWidget(page_);
+        pageHolderLayout_->removeWidget(page_);
         page_->hide();
         page_->deleteLater();
     }
@@ -264,7 +294,7 @@ void MainWindow::showSelection() {
     scroller->setWidget(
         makePlaceholderPage(shown, {app_, [this](auto actions) { publishActions(std::move(actions)); }}));
     page_ = scroller;
-    pageLayout_->addWidget(page_, 1);
+    pageHolderLayout_->addWidget(page_, 1);
     content_.pageAppeared(shown);
     updateDocumentBar();
 }
@@ -439,23 +469,54 @@ std::optional<std::filesystem::path> MainWindow::chooseSaveDestination(const std
 }
 
 void MainWindow::chooseFileToOpen() {
+    if (openPanel_) return;  // one panel at a time; a second request finds it up
+    QStringList patterns;
+    for (const auto extension : PresentationSource::presentationExtensions) patterns << "*." + text(extension);
     auto* dialog = new QFileDialog(this, "Open Presentation", text(app_.lastUsedFolder().string()),
-                                   "Presentations (*.pptx *.pptm *.potx *.potm)");
+                                   "Presentations (" + patterns.join(' ') + ")");
+    openPanel_ = dialog;
     dialog->setObjectName("openPanel");
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& file) {
         const std::filesystem::path chosen(file.toStdString());
         app_.rememberFolderOf(chosen);
-        app_.inspectorModel().open(chosen);
+        content_.source().request(chosen);
+    });
+    connect(dialog, &QFileDialog::finished, this, [this] {
+        openPanel_ = nullptr;  // closed now, deleted later: the next request gets a new panel
+        content_.source().importerClosed();
     });
     dialog->open();
 }
 
+// "Discard changes?": Discard carries the pending open or close out, anything else keeps editing.
+void MainWindow::askToDiscard() {
+    auto& source = content_.source();
+    if (!source.confirmDiscard() || discardQuestion_) return;
+    auto* question = new QMessageBox(QMessageBox::Question, "Tavolin", PresentationSource::discardQuestion,
+                                     QMessageBox::NoButton, this);
+    discardQuestion_ = question;
+    question->setObjectName("discardQuestion");
+    question->setTextFormat(Qt::PlainText);
+    question->setWindowModality(Qt::WindowModal);
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* discard = question->addButton(PresentationSource::discardAction, QMessageBox::DestructiveRole);
+    QPushButton* keep = question->addButton(PresentationSource::keepEditingAction, QMessageBox::RejectRole);
+    question->setDefaultButton(keep);
+    question->setEscapeButton(keep);
+    connect(question, &QMessageBox::finished, this, [this, question, discard] {
+        discardQuestion_ = nullptr;
+        if (question->clickedButton() == discard)
+            content_.source().discard();
+        else
+            content_.source().keepEditing();
+    });
+    question->open();
+}
+
 void MainWindow::closePresentation() {
-    app_.inspectorModel().reset();
-    app_.repairModel().reset();
-    app_.commandRelay().setSelection(SidebarSelection::home);
+    content_.source().request(std::nullopt);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -469,14 +530,15 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (presentationIn(event->mimeData())) event->acceptProposedAction();
+    if (event->mimeData() && PresentationSource::presentationIn(event->mimeData()->urls()))
+        event->acceptProposedAction();
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-    const auto file = presentationIn(event->mimeData());
-    if (!file) return;
-    event->acceptProposedAction();
-    app_.inspectorModel().open(*file);
+    if (event->mimeData() && content_.source().drop(event->mimeData()->urls()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 }  // namespace TavolinWidgets

@@ -2,6 +2,10 @@
 
 #include "UIText.hpp"
 
+#include <TavolinWidgets/presentation/PresentationEmptyView.hpp>
+#include <TavolinWidgets/presentation/PresentationFileView.hpp>
+#include <TavolinWidgets/presentation/WorkspaceHomeView.hpp>
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,20 +59,7 @@ void finish(Page& built) {
 
 void addEmptyNoticeUnlessOpen(Page& built, PageContext context) {
     if (context.app.inspectorModel().inventory()) return;
-    built.layout->addWidget(new QLabel("No presentation is open.", built.widget));
-    auto& relay = context.app.commandRelay();
-    built.layout->addWidget(button("Open Presentation\u2026", built.widget, [&relay] { relay.requestOpen(); }));
-}
-
-QWidget* homePage(PageContext context) {
-    auto built = page(SidebarSelection::home);
-    auto& relay = context.app.commandRelay();
-    built.layout->addWidget(button("Open Presentation\u2026", built.widget, [&relay] { relay.requestOpen(); }));
-    for (auto target : {SidebarSelection::studioThemes, SidebarSelection::assets, SidebarSelection::libraryFonts,
-                        SidebarSelection::libraryColors})
-        built.layout->addWidget(button(title(target), built.widget, [&relay, target] { relay.setSelection(target); }));
-    finish(built);
-    return built.widget;
+    built.layout->addWidget(new PresentationEmptyView(context.app.commandRelay(), built.widget));
 }
 
 QWidget* overviewPage(SidebarSelection selection, PageContext context) {
@@ -124,18 +115,6 @@ QWidget* languagePage(PageContext context) {
     return built.widget;
 }
 
-QWidget* filePage(PageContext context) {
-    auto built = page(SidebarSelection::presentationFile);
-    auto& relay = context.app.commandRelay();
-    addEmptyNoticeUnlessOpen(built, context);
-    built.layout->addWidget(button("Review Sharing in Repair", built.widget, [&relay] {
-        relay.setRepairPage(RepairPage::sharing);
-        relay.setSelection(SidebarSelection::presentationRepair);
-    }));
-    finish(built);
-    return built.widget;
-}
-
 QWidget* repairPage(SidebarSelection selection, PageContext context) {
     auto built = page(selection);
     auto& relay = context.app.commandRelay();
@@ -183,7 +162,7 @@ QWidget* makePlaceholderPage(SidebarSelection selection, PageContext context) {
     if (context.publishActions) context.publishActions(std::nullopt);
     switch (selection) {
         case home:
-            return homePage(context);
+            return new WorkspaceHomeView(context.app.commandRelay(), context.app.inspectorModel());
         case presentationOverview:
         case presentationAudit:
             return overviewPage(selection, context);
@@ -192,7 +171,7 @@ QWidget* makePlaceholderPage(SidebarSelection selection, PageContext context) {
         case presentationLanguage:
             return languagePage(context);
         case presentationFile:
-            return filePage(context);
+            return new PresentationFileView(context.app.inspectorModel(), context.app.commandRelay());
         case presentationStructure:
         case presentationRepair:
             return repairPage(selection, context);
@@ -202,7 +181,7 @@ QWidget* makePlaceholderPage(SidebarSelection selection, PageContext context) {
         case libraryColors:
             return libraryPage(selection, context);
     }
-    return homePage(context);
+    return new WorkspaceHomeView(context.app.commandRelay(), context.app.inspectorModel());
 }
 
 }  // namespace TavolinWidgets

@@ -14,7 +14,7 @@ struct SymbolMapping {
     const char* bundled;
 };
 
-constexpr std::array<SymbolMapping, 34> symbols = {{
+constexpr std::array<SymbolMapping, 41> symbols = {{
     {"house", "go-home", "go-home"},
     {"doc.richtext", "x-office-presentation", "x-office-presentation"},
     {"checklist", "view-list-details", "format-justify-left"},
@@ -49,6 +49,13 @@ constexpr std::array<SymbolMapping, 34> symbols = {{
     {"exclamationmark.triangle", "dialog-warning", "dialog-warning"},
     {"hourglass", "process-working", "image-loading"},
     {"power", "application-exit", "system-log-out"},
+    {"doc.badge.ellipsis", "document-open-recent", "document-open"},
+    {"paintpalette.fill", "applications-graphics", "applications-graphics"},
+    {"square.stack.3d.up.fill", "folder-templates", "x-office-presentation-template"},
+    {"swatchpalette.fill", "preferences-desktop-color", "preferences-desktop-wallpaper"},
+    {"arrow.up.right", "go-jump", "go-jump"},
+    {"checkmark.shield", "security-high", "software-update-available"},
+    {"chart.bar.fill", "x-office-spreadsheet", "x-office-spreadsheet"},
 }};
 
 constexpr const char* genericPicture = "text-x-generic";

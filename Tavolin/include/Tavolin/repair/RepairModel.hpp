@@ -162,6 +162,9 @@ public:
     /// language tag or relationship id that two drafts start from, or "Master N".
     /// Empty when there is no conflict.
     std::set<CanonicalText> conflicts() const;
+    /// The drafts give a plan that no saved repaired copy covers: replacing or
+    /// closing the presentation now would lose the user's choices.
+    bool holdsUnsavedChanges() const;
 
     /// Previews the plan of the drafts on the file at `url`, off the GUI thread.
     /// The preview, the plan and the fingerprint of the opened bytes are stored

@@ -3,6 +3,7 @@
 // document bar, the menus, the bulk typography sheet and the alerts. What it
 // shows comes from ContentView; the widgets only draw it and pass input on.
 #include <QMainWindow>
+#include <QPointer>
 
 #include <optional>
 
@@ -55,6 +56,8 @@ private:
     void followShownAlert();
     void showSheet();
     void chooseFileToOpen();
+    void askToDiscard();
+    QWidget* buildLoadingOverlay(QWidget* parent);
     std::optional<std::filesystem::path> chooseSaveDestination(const std::string& suggestedName);
     void closePresentation();
 
@@ -71,6 +74,11 @@ private:
     QWidget* documentBar_ = nullptr;
     ElidedLabel* documentName_ = nullptr;
     QVBoxLayout* pageLayout_ = nullptr;
+    QWidget* pageHolder_ = nullptr;
+    QVBoxLayout* pageHolderLayout_ = nullptr;
+    QWidget* loadingOverlay_ = nullptr;
+    QPointer<QDialog> openPanel_;
+    QPointer<QMessageBox> discardQuestion_;
     QWidget* page_ = nullptr;
     QMessageBox* alert_ = nullptr;
     int shownAlertOrder_ = 0;

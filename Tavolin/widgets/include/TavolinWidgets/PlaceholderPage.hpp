@@ -1,7 +1,7 @@
 #pragma once
-// The pages of later parts of the app, in their simplest form: each offers
-// only the buttons and reactions the rest of the window relies on, until the
-// real page replaces it.
+// The page for each sidebar selection: the real page where one exists, else
+// the page in its simplest form, offering only the buttons and reactions the
+// rest of the window relies on until the real page replaces it.
 #include <QWidget>
 
 #include <functional>

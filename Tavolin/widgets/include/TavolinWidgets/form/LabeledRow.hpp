@@ -1,0 +1,25 @@
+#pragma once
+// A row of a grouped form that names a value: the label on the leading side,
+// the value's widget (a text, a field, a menu) on the trailing side.
+#include <QWidget>
+
+class QLabel;
+
+namespace TavolinWidgets {
+
+class LabeledRow : public QWidget {
+    Q_OBJECT
+
+public:
+    /// The row owns `value`.
+    LabeledRow(const QString& label, QWidget* value, QWidget* parent = nullptr);
+
+    QString label() const;
+    QWidget* value() const { return value_; }
+
+private:
+    QLabel* label_ = nullptr;
+    QWidget* value_ = nullptr;
+};
+
+}  // namespace TavolinWidgets

@@ -1,0 +1,93 @@
+#include <TavolinWidgets/form/FormSectionBox.hpp>
+
+#include <TavolinWidgets/form/DetailRowList.hpp>
+#include <TavolinWidgets/form/FormNoteLabel.hpp>
+#include <TavolinWidgets/form/FormStyle.hpp>
+
+#include "../UIText.hpp"
+
+#include <Tavolin/form/DetailRowModel.hpp>
+
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace TavolinWidgets {
+
+namespace {
+
+// The card paints its own rounded background behind the rows.
+class Card : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        FormStyle::paintCard(painter, rect(), *this);
+    }
+};
+
+QLabel* smallLabel(QWidget* parent, const QFont& font) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(font);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    label->hide();
+    return label;
+}
+
+}  // namespace
+
+FormSectionBox::FormSectionBox(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    header_ = smallLabel(this, FormStyle::scaledFont(*this, 0.92, QFont::DemiBold));
+    header_->setObjectName("sectionHeader");
+    header_->setContentsMargins(4, 0, 4, 0);
+    layout->addWidget(header_);
+    card_ = new Card(this);
+    card_->setObjectName("sectionCard");
+    cardLayout_ = new QVBoxLayout(card_);
+    cardLayout_->setContentsMargins(0, 2, 0, 2);
+    cardLayout_->setSpacing(0);
+    layout->addWidget(card_);
+    footer_ = smallLabel(this, FormStyle::captionFont(*this));
+    footer_->setObjectName("sectionFooter");
+    footer_->setContentsMargins(4, 0, 4, 0);
+    layout->addWidget(footer_);
+}
+
+FormSectionBox::FormSectionBox(const Tavolin::FormSection& section, QWidget* parent) : FormSectionBox(parent) {
+    setHeader(text(section.header));
+    setFooter(text(section.footer));
+    if (section.note) {
+        auto* note = new FormNoteLabel(*section.note, card_);
+        note->setContentsMargins(14, 9, 14, 9);
+        addRow(note);
+    }
+    rows_ = new Tavolin::DetailRowModel(this);
+    rows_->setRows(section.rows);
+    if (!section.rows.empty()) addRow(new DetailRowList(rows_, card_));
+    card_->setVisible(cardLayout_->count() > 0);
+}
+
+void FormSectionBox::setHeader(const QString& header) {
+    header_->setText(header);
+    header_->setVisible(!header.isEmpty());
+}
+
+void FormSectionBox::setFooter(const QString& footer) {
+    footer_->setText(footer);
+    footer_->setVisible(!footer.isEmpty());
+}
+
+void FormSectionBox::addRow(QWidget* row) {
+    row->setParent(card_);
+    cardLayout_->addWidget(row);
+    card_->show();
+}
+
+}  // namespace TavolinWidgets
