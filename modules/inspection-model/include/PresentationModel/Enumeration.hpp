@@ -12,11 +12,4 @@ using Platform::fromString;
 using Platform::NamedEnumeration;
 using Platform::toString;
 
-/// Transitional: the adapter still reads a part-kind table through the old
-/// name. Remove once it calls allCases<E>() or toString.
-template <NamedEnumeration E>
-struct EnumerationTable {
-    static constexpr auto cases = enumerationCases(E{});
-};
-
 }  // namespace PresentationModel

@@ -20,10 +20,6 @@ struct ByteRange {
     friend bool operator==(const ByteRange&, const ByteRange&) = default;
 };
 
-// Transitional: the adapter still names the mixing helper by its old home.
-// Remove once it calls Platform::hashCombine.
-using Platform::hashCombine;
-
 }  // namespace OOXMLCore
 
 template <>
