@@ -1,0 +1,135 @@
+// JPEG through libjpeg-turbo, scaled down in the DCT by up to 1/8 before the
+// area averaging of the rest. libjpeg reports errors by longjmp, so what owns
+// memory lives in a heap-held state made before setjmp.
+#include <cstdio>  // jpeglib.h needs FILE and size_t first.
+
+#include <jpeglib.h>
+
+#include <csetjmp>
+#include <memory>
+#include <vector>
+
+#include "ImageDecoders.hpp"
+#include "PixelDownscaler.hpp"
+
+namespace Orvessa::PresentationRendering {
+namespace {
+
+/// A progressive file may ask for any number of scans, each a pass over every
+/// coefficient; well-made files use about ten.
+constexpr int maxScans = 500;
+constexpr int exifMarker = JPEG_APP0 + 1;
+/// The most libjpeg may hold at once: whole-picture coefficient buffers of a
+/// progressive file beyond it stop the decode instead of being allocated.
+constexpr long maxDecoderMemory = 256L * 1024 * 1024;
+
+struct JPEGErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+void failSilently(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JPEGErrors*>(info->err)->jump, 1);
+}
+
+void ignoreMessage(j_common_ptr, int) {}
+
+void limitScans(j_common_ptr info) {
+    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > maxScans) failSilently(info);
+}
+
+struct JPEGState {
+    JPEGErrors errors{};
+    jpeg_progress_mgr progress{};
+    jpeg_decompress_struct info{};
+    bool created = false;
+    std::optional<PixelDownscaler> downscaler;
+    std::vector<JSAMPLE> row;
+    std::vector<std::uint8_t> rgba;
+
+    ~JPEGState() {
+        if (created) jpeg_destroy_decompress(&info);
+    }
+};
+
+ExifOrientation orientationOf(const jpeg_decompress_struct& info) {
+    for (jpeg_saved_marker_ptr marker = info.marker_list; marker != nullptr; marker = marker->next) {
+        if (marker->marker == exifMarker) return readExifOrientation({marker->data, marker->data_length});
+    }
+    return ExifOrientation::upright;
+}
+
+/// The largest DCT reduction (1/1 to 1/8) that keeps the longer side at least `maxSize`.
+unsigned int reductionFor(unsigned int longer, int maxSize) {
+    unsigned int denominator = 1;
+    while (denominator < 8 && longer / (denominator * 2) >= static_cast<unsigned int>(maxSize)) denominator *= 2;
+    return denominator;
+}
+
+/// One decoded row to straight RGBA: RGB is widened, CMYK (inverted, as Adobe writes it, or not) multiplied out.
+void toRGBA(const jpeg_decompress_struct& info, const JSAMPLE* in, std::uint8_t* out, bool invertedCMYK) {
+    for (JDIMENSION x = 0; x < info.output_width; ++x) {
+        if (info.out_color_space == JCS_CMYK) {
+            const JSAMPLE* p = in + std::size_t{x} * 4;
+            const unsigned int k = invertedCMYK ? p[3] : 255u - p[3];
+            for (int c = 0; c < 3; ++c) {
+                const unsigned int ink = invertedCMYK ? p[c] : 255u - p[c];
+                out[x * 4 + static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((ink * k + 127) / 255);
+            }
+        } else {
+            const JSAMPLE* p = in + std::size_t{x} * 3;
+            out[x * 4] = p[0];
+            out[x * 4 + 1] = p[1];
+            out[x * 4 + 2] = p[2];
+        }
+        out[x * 4 + 3] = 255;
+    }
+}
+
+}  // namespace
+
+bool hasJPEGSignature(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+}
+
+std::optional<RasterImage> decodeJPEG(std::span<const std::uint8_t> bytes, int maxSize) {
+    if (!hasJPEGSignature(bytes)) return std::nullopt;
+    auto state = std::make_unique<JPEGState>();
+    jpeg_decompress_struct& info = state->info;
+    info.err = jpeg_std_error(&state->errors.manager);
+    state->errors.manager.error_exit = failSilently;
+    state->errors.manager.emit_message = ignoreMessage;
+    if (setjmp(state->errors.jump)) return std::nullopt;
+
+    jpeg_create_decompress(&info);
+    state->created = true;
+    info.mem->max_memory_to_use = maxDecoderMemory;
+    state->progress.progress_monitor = limitScans;
+    info.progress = &state->progress;
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_save_markers(&info, exifMarker, 0xFFFF);
+    jpeg_read_header(&info, TRUE);
+    if (!PixelDownscaler::accepts(info.image_width, info.image_height)) return std::nullopt;
+
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    info.scale_num = 1;
+    info.scale_denom = reductionFor(std::max(info.image_width, info.image_height), maxSize);
+    jpeg_start_decompress(&info);
+
+    state->downscaler.emplace(info.output_width, info.output_height, maxSize, orientationOf(info));
+    if (!state->downscaler->isReady()) return std::nullopt;
+    state->row.resize(std::size_t{info.output_width} * static_cast<std::size_t>(info.output_components));
+    state->rgba.resize(std::size_t{info.output_width} * 4);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = state->row.data();
+        if (jpeg_read_scanlines(&info, &row, 1) != 1) return std::nullopt;
+        toRGBA(info, state->row.data(), state->rgba.data(), info.saw_Adobe_marker != 0);
+        state->downscaler->addRow(state->rgba.data());
+    }
+    jpeg_finish_decompress(&info);
+    return state->downscaler->finish();
+}
+
+}  // namespace Orvessa::PresentationRendering

@@ -1,0 +1,148 @@
+#include "PictureDrawing.hpp"
+
+#include <cmath>
+
+#include "CairoHandles.hpp"
+#include "CairoPath.hpp"
+#include "NodeDrawing.hpp"
+#include "Placeholder.hpp"
+#include "StrokeDrawing.hpp"
+
+namespace Orvessa::PresentationRendering {
+namespace {
+
+using PresentationModel::LayoutNode;
+
+struct PictureTexts {
+    static constexpr const char* svgUnreadable = "SVGを解釈できません: ";
+    static constexpr const char* usingStoredFallback = "PPTX内の保存済み代替画像を使用します。";
+    static constexpr const char* svgNeedsFallback =
+        "SVGに未対応の描画機能があるため、PPTX内の保存済み代替画像を表示します。SVG原本もシーンに保持します。";
+    static constexpr const char* svgCropInvalid = "SVGのトリミング範囲が不正なため、元画像を枠へ配置します。";
+    static constexpr const char* rasterCropInvalid = "画像のトリミング範囲が不正なため、元画像を枠へ配置します。";
+    static constexpr const char* undecodable = "画像形式を復号できません。PNG・JPEGなどで比較してください。";
+    static constexpr const char* placeholderLabel = "画像を表示できません";
+};
+
+RenderRect boxOf(const LayoutNode& node) {
+    return {0, 0, node.size.width, node.size.height};
+}
+
+RenderRect placedRect(const LayoutNode& node, const char* invalidCropText, std::vector<RenderNotice>& notices) {
+    if (std::optional<RenderRect> rect = croppedPictureRect(node.size, node.imageCrop)) return *rect;
+    notices.push_back({node.sourceElementID, invalidCropText});
+    return boxOf(node);
+}
+
+const PresentationModel::SharedBytes* bytesFor(const Assets& assets, const std::string& id) {
+    const auto found = assets.find(id);
+    return found == assets.end() ? nullptr : &found->second;
+}
+
+/// The picture under `id` from the cache, else decoded from the assets and cached, failure included.
+const RasterImage* rasterFor(const std::string& id, const Assets& assets, ImageCache& images) {
+    auto cached = images.find(id);
+    if (cached == images.end()) {
+        const PresentationModel::SharedBytes* bytes = bytesFor(assets, id);
+        if (bytes == nullptr) return nullptr;
+        cached = images.emplace(id, RasterImage::decode(bytes->bytes())).first;
+    }
+    return cached->second ? &*cached->second : nullptr;
+}
+
+void drawRaster(const LayoutNode& node, const std::string& id, const Assets& assets, cairo_t* context,
+                ImageCache& images, std::vector<RenderNotice>& notices) {
+    const RasterImage* image = rasterFor(id, assets, images);
+    if (image == nullptr) {
+        drawPlaceholder(context, boxOf(node), PictureTexts::placeholderLabel);
+        notices.push_back({node.sourceElementID, PictureTexts::undecodable});
+        return;
+    }
+    const RenderRect placed = placedRect(node, PictureTexts::rasterCropInvalid, notices);
+    if (!(placed.width > 0) || !(placed.height > 0) || !std::isfinite(placed.width * placed.height)) return;
+    CairoStateGuard state(context);
+    cairo_rectangle(context, 0, 0, node.size.width, node.size.height);
+    cairo_clip(context);
+    // Clipping to the placement and padding the edges keeps them sharp when the picture is enlarged.
+    cairo_rectangle(context, placed.x, placed.y, placed.width, placed.height);
+    cairo_clip(context);
+    cairo_translate(context, placed.x, placed.y);
+    cairo_scale(context, placed.width / image->width(), placed.height / image->height());
+    cairo_set_source_surface(context, image->surface(), 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(context), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(context), CAIRO_FILTER_GOOD);
+    cairo_paint(context);
+}
+
+void drawVectors(const LayoutNode& node, const SVGPicture& picture, cairo_t* context, ImageCache& images,
+                 const SVGPictureReader& svgReader, std::vector<RenderNotice>& notices) {
+    const RenderRect placed = placedRect(node, PictureTexts::svgCropInvalid, notices);
+    const double sx = placed.width / picture.size.width;
+    const double sy = placed.height / picture.size.height;
+    if (!std::isfinite(sx) || !std::isfinite(sy) || !(sx > 0) || !(sy > 0)) return;
+    CairoStateGuard state(context);
+    cairo_rectangle(context, 0, 0, node.size.width, node.size.height);
+    cairo_clip(context);
+    cairo_translate(context, placed.x, placed.y);
+    cairo_scale(context, sx, sy);
+    for (const LayoutNode& child : picture.nodes) {
+        CairoStateGuard childState(context);
+        if (!concatTransform(context, child.transform)) continue;
+        for (RenderNotice& notice : drawNodeContentWith(child, {}, context, images, std::nullopt, svgReader)) {
+            notices.push_back({node.sourceElementID, std::move(notice.message)});
+        }
+    }
+}
+
+/// The identifier whose raster picture stands in, or none when the SVG was drawn as vectors.
+std::optional<std::string> drawSVGOrChooseRaster(const LayoutNode& node, const std::string& assetID,
+                                                 std::span<const std::uint8_t> bytes, cairo_t* context,
+                                                 ImageCache& images, const SVGPictureReader& svgReader,
+                                                 std::vector<RenderNotice>& notices) {
+    SVGPicture picture;
+    try {
+        picture = svgReader.parse(bytes, SVGReadLimits{});
+    } catch (const SVGPictureError& error) {
+        notices.push_back({node.sourceElementID, std::string(PictureTexts::svgUnreadable) + error.what()});
+        if (!node.imageFallbackAssetID) return assetID;
+        notices.push_back({node.sourceElementID, PictureTexts::usingStoredFallback});
+        return node.imageFallbackAssetID;
+    }
+    for (const std::string& message : picture.notices) notices.push_back({node.sourceElementID, message});
+    if (!picture.requiresRasterFallback || !node.imageFallbackAssetID) {
+        drawVectors(node, picture, context, images, svgReader, notices);
+        return std::nullopt;
+    }
+    notices.push_back({node.sourceElementID, PictureTexts::svgNeedsFallback});
+    return node.imageFallbackAssetID;
+}
+
+}  // namespace
+
+std::optional<RenderRect> croppedPictureRect(const PresentationModel::LayoutSize& box,
+                                             const std::optional<PresentationModel::LayoutImageCrop>& crop) {
+    if (!crop) return RenderRect{0, 0, box.width, box.height};
+    if (!crop->isValid()) return std::nullopt;
+    const double width = box.width / (1 - crop->left - crop->right);
+    const double height = box.height / (1 - crop->top - crop->bottom);
+    return RenderRect{-crop->left * width, -crop->top * height, width, height};
+}
+
+void drawPicture(const LayoutNode& node, const std::string& assetID, const Assets& assets, cairo_t* context,
+                 ImageCache& images, const std::optional<PresentationModel::LayoutTransform>& curveOutputTransform,
+                 const SVGPictureReader& svgReader, std::vector<RenderNotice>& notices) {
+    std::optional<std::string> rasterID = assetID;
+    const PresentationModel::SharedBytes* bytes = bytesFor(assets, assetID);
+    if (bytes != nullptr && svgReader.isSVG(bytes->bytes())) {
+        rasterID = drawSVGOrChooseRaster(node, assetID, bytes->bytes(), context, images, svgReader, notices);
+    }
+    if (rasterID) drawRaster(node, *rasterID, assets, context, images, notices);
+    if (node.stroke) {
+        for (std::string& message :
+             drawStroke(*node.stroke, rectanglePath(boxOf(node)), context, false, curveOutputTransform)) {
+            notices.push_back({node.sourceElementID, std::move(message)});
+        }
+    }
+}
+
+}  // namespace Orvessa::PresentationRendering

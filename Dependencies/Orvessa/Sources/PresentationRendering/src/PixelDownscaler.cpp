@@ -1,0 +1,121 @@
+#include "PixelDownscaler.hpp"
+
+#include <algorithm>
+
+namespace Orvessa::PresentationRendering {
+namespace {
+
+std::uint32_t scaledSide(std::uint32_t side, std::uint32_t longer, int maxSize) {
+    if (longer <= static_cast<std::uint32_t>(maxSize)) return side;
+    const std::uint64_t scaled = (std::uint64_t{side} * static_cast<std::uint64_t>(maxSize) + longer / 2) / longer;
+    return static_cast<std::uint32_t>(std::max<std::uint64_t>(scaled, 1));
+}
+
+std::uint32_t premultiplied(std::uint32_t channel, std::uint32_t alpha) {
+    return (channel * alpha + 127) / 255;
+}
+
+}  // namespace
+
+bool PixelDownscaler::accepts(std::uint64_t width, std::uint64_t height) {
+    return width > 0 && height > 0 && width <= maxSourceSide && height <= maxSourceSide &&
+           width * height <= RasterImage::maxSourcePixels;
+}
+
+PixelDownscaler::PixelDownscaler(std::uint32_t width, std::uint32_t height, int maxSize, ExifOrientation orientation)
+    : sourceWidth_(width), sourceHeight_(height), orientation_(orientation) {
+    const std::uint32_t longer = std::max(width, height);
+    outputWidth_ = scaledSide(width, longer, std::max(maxSize, 1));
+    outputHeight_ = scaledSide(height, longer, std::max(maxSize, 1));
+    const bool swap = swapsSides(orientation);
+    CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
+                                                    static_cast<int>(swap ? outputHeight_ : outputWidth_),
+                                                    static_cast<int>(swap ? outputWidth_ : outputHeight_)));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return;
+    surface_ = std::move(surface);
+    columnOf_.resize(width);
+    for (std::uint32_t x = 0; x < width; ++x) {
+        columnOf_[x] = static_cast<std::uint32_t>(std::uint64_t{x} * outputWidth_ / width);
+    }
+    sums_.assign(std::size_t{outputWidth_} * 4, 0);
+    counts_.assign(outputWidth_, 0);
+}
+
+void PixelDownscaler::addRow(const std::uint8_t* rgba) {
+    const auto outputRow = static_cast<std::uint32_t>(std::uint64_t{rowsAdded_} * outputHeight_ / sourceHeight_);
+    if (outputRow != pendingOutputRow_) {
+        flushRow();
+        pendingOutputRow_ = outputRow;
+    }
+    for (std::uint32_t x = 0; x < sourceWidth_; ++x) {
+        const std::uint8_t* pixel = rgba + std::size_t{x} * 4;
+        const std::uint32_t alpha = pixel[3];
+        std::uint32_t* sum = &sums_[std::size_t{columnOf_[x]} * 4];
+        sum[0] += premultiplied(pixel[0], alpha);
+        sum[1] += premultiplied(pixel[1], alpha);
+        sum[2] += premultiplied(pixel[2], alpha);
+        sum[3] += alpha;
+        ++counts_[columnOf_[x]];
+    }
+    ++rowsAdded_;
+    if (rowsAdded_ == sourceHeight_) flushRow();
+}
+
+void PixelDownscaler::flushRow() {
+    unsigned char* data = cairo_image_surface_get_data(surface_.get());
+    const int stride = cairo_image_surface_get_stride(surface_.get());
+    const std::uint32_t w = outputWidth_;
+    const std::uint32_t h = outputHeight_;
+    const std::uint32_t y = pendingOutputRow_;
+    for (std::uint32_t x = 0; x < w; ++x) {
+        std::uint32_t* sum = &sums_[std::size_t{x} * 4];
+        const std::uint32_t count = std::max<std::uint32_t>(counts_[x], 1);
+        auto average = [&](int channel) { return (sum[channel] + count / 2) / count; };
+        const std::uint32_t pixel = average(3) << 24 | average(0) << 16 | average(1) << 8 | average(2);
+        // Where the stored pixel (x, y) lands once the picture stands upright.
+        std::uint32_t dx = x;
+        std::uint32_t dy = y;
+        switch (orientation_) {
+            case ExifOrientation::upright:
+                break;
+            case ExifOrientation::mirrored:
+                dx = w - 1 - x;
+                break;
+            case ExifOrientation::upsideDown:
+                dx = w - 1 - x;
+                dy = h - 1 - y;
+                break;
+            case ExifOrientation::mirroredUpsideDown:
+                dy = h - 1 - y;
+                break;
+            case ExifOrientation::transposed:
+                dx = y;
+                dy = x;
+                break;
+            case ExifOrientation::turnedRight:
+                dx = h - 1 - y;
+                dy = x;
+                break;
+            case ExifOrientation::transverse:
+                dx = h - 1 - y;
+                dy = w - 1 - x;
+                break;
+            case ExifOrientation::turnedLeft:
+                dx = y;
+                dy = w - 1 - x;
+                break;
+        }
+        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(dy) * stride);
+        row[dx] = pixel;
+        sum[0] = sum[1] = sum[2] = sum[3] = 0;
+        counts_[x] = 0;
+    }
+}
+
+std::optional<RasterImage> PixelDownscaler::finish() {
+    if (!surface_ || rowsAdded_ != sourceHeight_) return std::nullopt;
+    cairo_surface_mark_dirty(surface_.get());
+    return RasterImage(surface_.release());
+}
+
+}  // namespace Orvessa::PresentationRendering

@@ -1,0 +1,54 @@
+#pragma once
+// Turns decoded rows of a picture into the upright, scaled-down image the
+// renderer draws, one row at a time: memory is the output plus one row of
+// sums, whatever the picture's size. Each output pixel is the average of the
+// stored pixels that fall in it, taken with premultiplied alpha so
+// transparent pixels lend no colour.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <Orvessa/PresentationRendering/RasterImage.hpp>
+
+#include "CairoHandles.hpp"
+#include "ExifOrientation.hpp"
+
+namespace Orvessa::PresentationRendering {
+
+class PixelDownscaler {
+public:
+    /// The widest or tallest picture any decoder accepts, whatever its pixel count.
+    static constexpr std::uint32_t maxSourceSide = 65535;
+
+    /// Whether a picture of this size may be decoded at all.
+    static bool accepts(std::uint64_t width, std::uint64_t height);
+
+    /// For a picture that accepts() allowed; the output's longer side is at most `maxSize`.
+    PixelDownscaler(std::uint32_t width, std::uint32_t height, int maxSize, ExifOrientation orientation);
+
+    /// False when the output surface could not be made; no row may then be added.
+    bool isReady() const { return surface_ != nullptr; }
+
+    /// The next stored row, top first: `width` pixels of straight (not premultiplied) RGBA, 8 bits each.
+    void addRow(const std::uint8_t* rgba);
+
+    /// The image once every row was added; none before.
+    std::optional<RasterImage> finish();
+
+private:
+    void flushRow();
+
+    std::uint32_t sourceWidth_;
+    std::uint32_t sourceHeight_;
+    std::uint32_t outputWidth_;
+    std::uint32_t outputHeight_;
+    ExifOrientation orientation_;
+    CairoSurface surface_;
+    std::vector<std::uint32_t> columnOf_;
+    std::vector<std::uint32_t> sums_;
+    std::vector<std::uint32_t> counts_;
+    std::uint32_t rowsAdded_ = 0;
+    std::uint32_t pendingOutputRow_ = 0;
+};
+
+}  // namespace Orvessa::PresentationRendering

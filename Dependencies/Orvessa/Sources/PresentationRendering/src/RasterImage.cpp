@@ -1,0 +1,23 @@
+#include "Orvessa/PresentationRendering/RasterImage.hpp"
+
+#include "ImageDecoders.hpp"
+
+namespace Orvessa::PresentationRendering {
+
+RasterImage::RasterImage(cairo_surface_t* surface) : surface_(surface, cairo_surface_destroy) {}
+
+int RasterImage::width() const {
+    return cairo_image_surface_get_width(surface_.get());
+}
+
+int RasterImage::height() const {
+    return cairo_image_surface_get_height(surface_.get());
+}
+
+std::optional<RasterImage> RasterImage::decode(std::span<const std::uint8_t> bytes, int maxSize) {
+    if (hasPNGSignature(bytes)) return decodePNG(bytes, maxSize);
+    if (hasJPEGSignature(bytes)) return decodeJPEG(bytes, maxSize);
+    return std::nullopt;
+}
+
+}  // namespace Orvessa::PresentationRendering

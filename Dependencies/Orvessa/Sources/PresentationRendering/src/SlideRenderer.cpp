@@ -1,0 +1,126 @@
+// Whole slides: the PNG road and drawing into a caller's context.
+#include <Orvessa/PresentationRendering/SlideRenderer.hpp>
+
+#include <cmath>
+
+#include <Orvessa/PresentationRendering/RenderError.hpp>
+#include <Orvessa/PresentationRendering/TextLayout.hpp>
+
+#include "CairoHandles.hpp"
+#include "CairoPath.hpp"
+#include "NodeDrawing.hpp"
+#include "ShadowDrawing.hpp"
+
+namespace Orvessa::PresentationRendering::SlideRenderer {
+namespace {
+
+using PresentationModel::LayoutNode;
+using PresentationModel::LayoutSlide;
+using PresentationModel::LayoutTransform;
+
+constexpr const char* shadowBlurApproximated = "縦横で異なる出力倍率の影のぼかしは、大きい倍率で近似します。";
+
+void outlineBounds(cairo_t* context, const LayoutNode& node) {
+    static constexpr double dash[] = {3, 3};
+    setSourceColor(context, PresentationModel::LayoutColor::fromHex("DC6B28", 1));
+    cairo_set_line_width(context, 0.8);
+    cairo_set_dash(context, dash, 2, 0);
+    cairo_rectangle(context, 0, 0, node.size.width, node.size.height);
+    cairo_stroke(context);
+}
+
+struct SlideDrawer {
+    const Assets& assets;
+    cairo_t* context;
+    bool showBounds;
+    const std::optional<LayoutTransform>& shadowTransform;
+    ImageCache images{};
+    std::vector<RenderNotice> notices{};
+
+    void drawNodeWithShadow(const LayoutNode& node) {
+        const DeviceShadow shadow = deviceShadow(*node.shadow, shadowTransform.value_or(currentTransform(context)));
+        if (shadow.blurApproximated) notices.push_back({node.sourceElementID, shadowBlurApproximated});
+        // The content and the text cast one shadow together.
+        cairo_push_group(context);
+        drawNode(node);
+        CairoPattern group(cairo_pop_group(context));
+        paintWithShadow(context, group.get(), shadow);
+    }
+
+    void drawNode(const LayoutNode& node) {
+        CairoStateGuard state(context);
+        if (!concatTransform(context, node.transform)) return;
+        for (RenderNotice& notice : drawNodeContent(node, assets, context, images))
+            notices.push_back(std::move(notice));
+        if (showBounds) outlineBounds(context, node);
+    }
+
+    void drawSlide(const LayoutSlide& slide, const RenderOptions& options) {
+        CairoStateGuard state(context);
+        const RenderRect bounds{0, 0, slide.size.width, slide.size.height};
+        setSourceColor(context, slide.background);
+        cairo_rectangle(context, bounds.x, bounds.y, bounds.width, bounds.height);
+        cairo_fill_preserve(context);
+        cairo_clip(context);
+        if (slide.backgroundGradient)
+            drawGradient(*slide.backgroundGradient, bounds, rectanglePath(bounds), context, {});
+        ResolvedNodes resolved = TextLayout::resolve(slide, options.textLayoutPolicy);
+        notices = std::move(resolved.notices);
+        for (const LayoutNode& node : resolved.nodes) {
+            CairoStateGuard nodeState(context);
+            if (node.shadow) {
+                drawNodeWithShadow(node);
+            } else {
+                drawNode(node);
+            }
+        }
+    }
+};
+
+bool isValidOutput(const LayoutSlide& slide, double scale) {
+    if (!std::isfinite(scale) || !(scale > 0)) return false;
+    if (!(slide.size.width > 0) || !(slide.size.height > 0)) return false;
+    return slide.size.width * scale <= maxPixelSide && slide.size.height * scale <= maxPixelSide;
+}
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
+    out->insert(out->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+RenderedSlide png(const LayoutSlide& slide, const Assets& assets, double scale, const RenderOptions& options) {
+    if (!isValidOutput(slide, scale)) throw RenderError(RenderError::Kind::invalidSize);
+    const int pixelWidth = static_cast<int>(std::ceil(slide.size.width * scale));
+    const int pixelHeight = static_cast<int>(std::ceil(slide.size.height * scale));
+    CairoSurface bitmap(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight));
+    if (cairo_surface_status(bitmap.get()) != CAIRO_STATUS_SUCCESS) {
+        throw RenderError(RenderError::Kind::bitmapUnavailable);
+    }
+    std::vector<RenderNotice> notices;
+    {
+        CairoContext context(cairo_create(bitmap.get()));
+        cairo_scale(context.get(), scale, scale);
+        notices = draw(slide, assets, context.get(), false, options);
+        if (cairo_status(context.get()) != CAIRO_STATUS_SUCCESS)
+            throw RenderError(RenderError::Kind::bitmapUnavailable);
+    }
+    cairo_surface_flush(bitmap.get());
+    RenderedSlide rendered;
+    if (cairo_surface_write_to_png_stream(bitmap.get(), appendBytes, &rendered.png) != CAIRO_STATUS_SUCCESS) {
+        throw RenderError(RenderError::Kind::outputUnavailable);
+    }
+    rendered.notices = std::move(notices);
+    return rendered;
+}
+
+std::vector<RenderNotice> draw(const LayoutSlide& slide, const Assets& assets, cairo_t* context, bool showBounds,
+                               const RenderOptions& options, const std::optional<LayoutTransform>& shadowTransform) {
+    SlideDrawer drawer{assets, context, showBounds, shadowTransform};
+    drawer.drawSlide(slide, options);
+    return uniqueNotices(drawer.notices);
+}
+
+}  // namespace Orvessa::PresentationRendering::SlideRenderer

@@ -1,0 +1,197 @@
+#include <Orvessa/PresentationRendering/SlideRenderer.hpp>
+
+#include <gtest/gtest.h>
+
+#include "PictureDrawing.hpp"
+#include "RenderFixtures.hpp"
+
+namespace {
+
+using namespace Orvessa::PresentationModel;
+using namespace Orvessa::PresentationRendering;
+using RenderFixtures::near;
+using RenderFixtures::Pixels;
+using RenderFixtures::RGBA;
+
+const std::string undecodable = "画像形式を復号できません。PNG・JPEGなどで比較してください。";
+const RGBA placeholderFill{0xF3, 0xF5, 0xF8};
+const RGBA red{255, 0, 0};
+
+LayoutNode pictureNode(std::string assetID) {
+    LayoutNode node;
+    node.id = "picture";
+    node.sourceElementID = "pic";
+    node.size = {40, 40};
+    node.content = LayoutContent::image(std::move(assetID), "");
+    return node;
+}
+
+SharedBytes solidPNG(RGBA color) {
+    return RenderFixtures::shared(RenderFixtures::pngFile(8, 8, [=](int, int) { return color; }));
+}
+
+/// An SVG reader that answers as told, for the SVG road without an SVG module.
+class ScriptedSVGReader final : public SVGPictureReader {
+public:
+    std::optional<SVGPicture> picture;  // none: parsing fails
+
+    bool isSVG(std::span<const std::uint8_t> bytes) const override {
+        return bytes.size() >= 4 && std::equal(bytes.begin(), bytes.begin() + 4, "<svg");
+    }
+    SVGPicture parse(std::span<const std::uint8_t>, const SVGReadLimits& limits) const override {
+        EXPECT_EQ(limits.maxBytes, 4000000);
+        EXPECT_EQ(limits.maxElements, 10000);
+        EXPECT_EQ(limits.maxDepth, 128);
+        EXPECT_EQ(limits.maxCommands, 100000);
+        if (!picture) throw SVGPictureError("SVGのXMLが不正、またはSVGのルート要素がありません。");
+        return *picture;
+    }
+};
+
+SharedBytes svgBytes() {
+    const std::string text = "<svg xmlns='http://www.w3.org/2000/svg'/>";
+    return SharedBytes(std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+struct Drawn {
+    Pixels pixels;
+    std::vector<RenderNotice> notices;
+};
+
+Drawn drawPictureNode(const LayoutNode& node, const Assets& assets, ImageCache& images,
+                      const SVGPictureReader& reader = linkedSVGReader()) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 40);
+    cairo_t* context = cairo_create(surface);
+    std::vector<RenderNotice> notices;
+    drawPicture(node, std::get<LayoutContent::Image>(node.content.value).assetID, assets, context, images, std::nullopt,
+                reader, notices);
+    cairo_destroy(context);
+    Drawn drawn{Pixels::fromSurface(surface), std::move(notices)};
+    cairo_surface_destroy(surface);
+    return drawn;
+}
+
+TEST(PictureDrawing, CropsCutTheirShareOfThePictureAway) {
+    const auto rect =
+        croppedPictureRect({100, 50}, LayoutImageCrop{.top = 0.1, .left = 0.25, .bottom = 0.4, .right = 0.25});
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(*rect, (RenderRect{-50, -10, 200, 100}));
+    EXPECT_EQ(croppedPictureRect({100, 50}, std::nullopt), (RenderRect{0, 0, 100, 50}));
+    const auto widened = croppedPictureRect({100, 50}, LayoutImageCrop{.left = -0.5, .right = -0.5});
+    EXPECT_EQ(*widened, (RenderRect{25, 0, 50, 50}));
+    EXPECT_FALSE(croppedPictureRect({100, 50}, LayoutImageCrop{.left = 0.5, .right = 0.5}));
+}
+
+TEST(PictureDrawing, AnInvalidCropPlacesTheWholePictureAndSaysSo) {
+    LayoutNode node = pictureNode("red");
+    node.imageCrop = LayoutImageCrop{.left = 0.7, .right = 0.7};
+    ImageCache images;
+    const Drawn drawn = drawPictureNode(node, {{"red", solidPNG(red)}}, images);
+    EXPECT_TRUE(near(drawn.pixels.at(2, 2), red, 0));
+    EXPECT_TRUE(near(drawn.pixels.at(37, 37), red, 0));
+    EXPECT_EQ(drawn.notices,
+              (std::vector<RenderNotice>{{"pic", "画像のトリミング範囲が不正なため、元画像を枠へ配置します。"}}));
+}
+
+TEST(PictureDrawing, AnUndecodablePictureShowsThePlaceholder) {
+    const struct {
+        const char* name;
+        Assets assets;
+    } cases[] = {
+        {"foreign bytes", {{"p", SharedBytes(std::vector<std::uint8_t>{'G', 'I', 'F', '8', '9', 'a'})}}},
+        {"no bytes", {}},
+        {"over the pixel cap", {{"p", RenderFixtures::shared(RenderFixtures::pngHeaderOnly(60000, 60000))}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageCache images;
+        const Drawn drawn = drawPictureNode(pictureNode("p"), c.assets, images);
+        EXPECT_TRUE(near(drawn.pixels.at(20, 30), placeholderFill, 0));
+        EXPECT_EQ(drawn.notices, (std::vector<RenderNotice>{{"pic", undecodable}}));
+    }
+}
+
+TEST(PictureDrawing, EachAssetIsDecodedOncePerRenderAndDrawnFromTheCache) {
+    ImageCache images;
+    drawPictureNode(pictureNode("red"), {{"red", solidPNG(red)}}, images);
+    ASSERT_EQ(images.size(), 1u);
+    // The bytes are gone, the decoded picture is not.
+    const Drawn again = drawPictureNode(pictureNode("red"), {}, images);
+    EXPECT_TRUE(near(again.pixels.at(20, 20), red, 0));
+    EXPECT_TRUE(again.notices.empty());
+
+    // A failed decode is remembered too.
+    drawPictureNode(pictureNode("bad"), {{"bad", SharedBytes(std::vector<std::uint8_t>{1, 2, 3})}}, images);
+    EXPECT_EQ(images.size(), 2u);
+    EXPECT_FALSE(images.at("bad"));
+}
+
+TEST(PictureDrawing, AFramedPictureIsStrokedAroundItsBox) {
+    LayoutNode node = pictureNode("missing");
+    node.stroke = LayoutStroke{.color = LayoutColor{0, 0, 1, 1}, .width = 4};
+    ImageCache images;
+    const Drawn drawn = drawPictureNode(node, {}, images);
+    EXPECT_TRUE(near(drawn.pixels.at(1, 20), {0, 0, 255}, 0));
+}
+
+TEST(PictureDrawing, AnSVGThatFailsWithoutAStandInTakesTheRasterRoadForItsOwnBytes) {
+    ScriptedSVGReader reader;
+    ImageCache images;
+    const Drawn drawn = drawPictureNode(pictureNode("svg"), {{"svg", svgBytes()}}, images, reader);
+    EXPECT_TRUE(near(drawn.pixels.at(20, 30), placeholderFill, 0));
+    EXPECT_EQ(drawn.notices, (std::vector<RenderNotice>{
+                                 {"pic", "SVGを解釈できません: SVGのXMLが不正、またはSVGのルート要素がありません。"},
+                                 {"pic", undecodable}}));
+}
+
+TEST(PictureDrawing, AnSVGFallsBackToItsStoredStandIn) {
+    const Assets assets{{"svg", svgBytes()}, {"png", solidPNG(red)}};
+    LayoutNode node = pictureNode("svg");
+    node.imageFallbackAssetID = "png";
+
+    ScriptedSVGReader failing;
+    ImageCache images;
+    const Drawn failed = drawPictureNode(node, assets, images, failing);
+    EXPECT_TRUE(near(failed.pixels.at(20, 20), red, 0));
+    ASSERT_EQ(failed.notices.size(), 2u);
+    EXPECT_EQ(failed.notices[1].message, "PPTX内の保存済み代替画像を使用します。");
+
+    ScriptedSVGReader partial;
+    partial.picture =
+        SVGPicture{.size = {10, 10}, .notices = {"フィルターを省略しました。"}, .requiresRasterFallback = true};
+    const Drawn replaced = drawPictureNode(node, assets, images, partial);
+    EXPECT_TRUE(near(replaced.pixels.at(20, 20), red, 0));
+    EXPECT_EQ(
+        replaced.notices,
+        (std::vector<RenderNotice>{
+            {"pic", "フィルターを省略しました。"},
+            {"pic",
+             "SVGに未対応の描画機能があるため、PPTX内の保存済み代替画像を表示します。SVG原本もシーンに保持します。"}}));
+}
+
+TEST(PictureDrawing, AnSVGIsDrawnAsVectorsScaledIntoTheBoxWithItsNoticesReattributed) {
+    LayoutNode child;
+    child.id = "c";
+    child.sourceElementID = "svg-child";
+    child.size = {5, 10};
+    child.transform = LayoutTransform::translation(5, 0);
+    child.content = LayoutContent::shape(LayoutShape::rectangle);
+    child.fill = LayoutColor{0, 0, 1, 1};
+    LayoutNode odd = child;
+    odd.content = LayoutContent::unsupported("foreignObject");
+    odd.transform = LayoutTransform::scale(0, 0);
+    ScriptedSVGReader reader;
+    reader.picture = SVGPicture{.size = {10, 10}, .nodes = {child, odd}, .requiresRasterFallback = true};
+    ImageCache images;
+    const Drawn drawn = drawPictureNode(pictureNode("svg"), {{"svg", svgBytes()}}, images, reader);
+    EXPECT_TRUE(near(drawn.pixels.at(30, 20), {0, 0, 255}, 0));  // the right half, scaled by 4
+    EXPECT_EQ(drawn.pixels.at(10, 20).alpha, 0);
+    EXPECT_TRUE(drawn.notices.empty()) << "a degenerate child draws nothing";
+
+    reader.picture->nodes[1].transform = LayoutTransform::identity;
+    const Drawn withNotice = drawPictureNode(pictureNode("svg"), {{"svg", svgBytes()}}, images, reader);
+    EXPECT_EQ(withNotice.notices,
+              (std::vector<RenderNotice>{{"pic", "未対応の内容（foreignObject）を矩形で代替表示します。"}}));
+}
+
+}  // namespace

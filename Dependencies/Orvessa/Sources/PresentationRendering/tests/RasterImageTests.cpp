@@ -1,0 +1,201 @@
+#include <Orvessa/PresentationRendering/RasterImage.hpp>
+
+#include <png.h>
+
+#include <gtest/gtest.h>
+
+#include "ExifOrientation.hpp"
+#include "PixelDownscaler.hpp"
+#include "RenderFixtures.hpp"
+
+namespace {
+
+using namespace Orvessa::PresentationRendering;
+using RenderFixtures::near;
+using RenderFixtures::Pixels;
+using RenderFixtures::RGBA;
+
+Pixels pixelsOf(const RasterImage& image) {
+    return Pixels::fromSurface(image.surface());
+}
+
+RenderFixtures::PixelFunction quadrantsOf(int width, int height) {
+    return [=](int x, int y) { return RenderFixtures::quadrants(x, y, width, height); };
+}
+
+/// Colours at the centres of the four quadrants: top-left, top-right, bottom-left, bottom-right.
+std::array<RGBA, 4> quadrantCentres(const Pixels& p) {
+    const int w = p.width();
+    const int h = p.height();
+    return {p.at(w / 4, h / 4), p.at(3 * w / 4, h / 4), p.at(w / 4, 3 * h / 4), p.at(3 * w / 4, 3 * h / 4)};
+}
+
+constexpr RGBA red{255, 0, 0};
+constexpr RGBA green{0, 255, 0};
+constexpr RGBA blue{0, 0, 255};
+constexpr RGBA white{255, 255, 255};
+
+TEST(RasterImage, DecodesEveryPNGColourTypeToTheSamePixels) {
+    const struct {
+        const char* name;
+        RenderFixtures::PNGOptions options;
+    } cases[] = {
+        {"RGBA", {}},
+        {"RGB", {.colorType = PNG_COLOR_TYPE_RGB}},
+        {"RGBA 16-bit", {.bitDepth = 16}},
+        {"palette", {.colorType = PNG_COLOR_TYPE_PALETTE}},
+        {"interlaced", {.interlaced = true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto image = RasterImage::decode(RenderFixtures::pngFile(16, 8, quadrantsOf(16, 8), c.options));
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->width(), 16);
+        EXPECT_EQ(image->height(), 8);
+        EXPECT_EQ(quadrantCentres(pixelsOf(*image)), (std::array{red, green, blue, white}));
+    }
+}
+
+TEST(RasterImage, GreyAndTranslucentPNGPixelsKeepTheirValues) {
+    auto grey = [](int x, int) { return RGBA{x * 16, x * 16, x * 16, 255 - x * 16}; };
+    const auto greyAlpha =
+        RasterImage::decode(RenderFixtures::pngFile(16, 1, grey, {.colorType = PNG_COLOR_TYPE_GRAY_ALPHA}));
+    ASSERT_TRUE(greyAlpha);
+    for (int x : {0, 5, 15}) {
+        EXPECT_TRUE(near(pixelsOf(*greyAlpha).at(x, 0), grey(x, 0), 2)) << x;
+    }
+    const auto opaqueGrey =
+        RasterImage::decode(RenderFixtures::pngFile(16, 1, grey, {.colorType = PNG_COLOR_TYPE_GRAY}));
+    ASSERT_TRUE(opaqueGrey);
+    EXPECT_EQ(pixelsOf(*opaqueGrey).at(5, 0), (RGBA{80, 80, 80, 255}));
+}
+
+TEST(RasterImage, ScalesDownByAveragingToTheLongerSide) {
+    const auto png = RasterImage::decode(RenderFixtures::pngFile(400, 200, quadrantsOf(400, 200)), 40);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->width(), 40);
+    EXPECT_EQ(png->height(), 20);
+    EXPECT_EQ(quadrantCentres(pixelsOf(*png)), (std::array{red, green, blue, white}));
+
+    // A one-pixel stripe pattern averages to grey rather than picking stripes.
+    auto stripes = [](int x, int) { return x % 2 == 0 ? RGBA{0, 0, 0} : RGBA{255, 255, 255}; };
+    const auto averaged = RasterImage::decode(RenderFixtures::pngFile(64, 4, stripes), 16);
+    ASSERT_TRUE(averaged);
+    EXPECT_TRUE(near(pixelsOf(*averaged).at(7, 0), {128, 128, 128}, 1));
+
+    // The JPEG road reduces in the DCT first, then averages the rest.
+    const auto jpeg = RasterImage::decode(RenderFixtures::jpegFile(1000, 500, quadrantsOf(1000, 500)), 300);
+    ASSERT_TRUE(jpeg);
+    EXPECT_EQ(jpeg->width(), 300);
+    EXPECT_EQ(jpeg->height(), 150);
+    const auto centres = quadrantCentres(pixelsOf(*jpeg));
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_TRUE(near(centres[i], std::array{red, green, blue, white}[i], 12)) << i;
+    }
+}
+
+TEST(RasterImage, TurnsPicturesUprightByTheirEXIFOrientation) {
+    // Stored: red top-left, green top-right, blue bottom-left, white bottom-right, 32 × 16.
+    const struct {
+        int orientation;
+        int width;
+        int height;
+        std::array<RGBA, 4> upright;
+    } cases[] = {
+        {1, 32, 16, {red, green, blue, white}}, {2, 32, 16, {green, red, white, blue}},
+        {3, 32, 16, {white, blue, green, red}}, {4, 32, 16, {blue, white, red, green}},
+        {5, 16, 32, {red, blue, green, white}}, {6, 16, 32, {blue, red, white, green}},
+        {7, 16, 32, {white, green, blue, red}}, {8, 16, 32, {green, white, red, blue}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("orientation " + std::to_string(c.orientation));
+        const auto jpeg = RasterImage::decode(RenderFixtures::jpegFile(32, 16, quadrantsOf(32, 16), c.orientation));
+        ASSERT_TRUE(jpeg);
+        EXPECT_EQ(jpeg->width(), c.width);
+        EXPECT_EQ(jpeg->height(), c.height);
+        const auto centres = quadrantCentres(pixelsOf(*jpeg));
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_TRUE(near(centres[i], c.upright[i], 24)) << i << ": " << RenderFixtures::describe(centres[i]);
+        }
+    }
+    const auto png = RasterImage::decode(RenderFixtures::pngFile(32, 16, quadrantsOf(32, 16), {.exifOrientation = 6}));
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->width(), 16);
+    EXPECT_EQ(quadrantCentres(pixelsOf(*png)), (std::array{blue, red, white, green}));
+}
+
+TEST(ExifOrientation, ReadsBothByteOrdersAndTreatsDamageAsUpright) {
+    EXPECT_EQ(readExifOrientation(RenderFixtures::exifBlock(6, true)), ExifOrientation::turnedRight);
+    EXPECT_EQ(readExifOrientation(RenderFixtures::exifBlock(8, false)), ExifOrientation::turnedLeft);
+    std::vector<std::uint8_t> prefixed{'E', 'x', 'i', 'f', 0, 0};
+    const auto block = RenderFixtures::exifBlock(3, false);
+    prefixed.insert(prefixed.end(), block.begin(), block.end());
+    EXPECT_EQ(readExifOrientation(prefixed), ExifOrientation::upsideDown);
+
+    auto damaged = [&](auto change) {
+        auto bytes = RenderFixtures::exifBlock(6, false);
+        change(bytes);
+        return readExifOrientation(bytes);
+    };
+    EXPECT_EQ(damaged([](auto& b) { b[8 + 2 + 8] = 9; }), ExifOrientation::upright) << "value 9";
+    EXPECT_EQ(damaged([](auto& b) { b[8] = 200; }), ExifOrientation::turnedRight) << "a count past the end";
+    EXPECT_EQ(damaged([](auto& b) { b[8] = 200, b[10] = 0x13; }), ExifOrientation::upright) << "no tag before the end";
+    EXPECT_EQ(damaged([](auto& b) { b[4] = 0xF0; }), ExifOrientation::upright) << "directory past the end";
+    EXPECT_EQ(damaged([](auto& b) { b.resize(15); }), ExifOrientation::upright) << "cut inside the entry";
+    EXPECT_EQ(damaged([](auto& b) { b[0] = 'X'; }), ExifOrientation::upright) << "no byte-order mark";
+    EXPECT_EQ(readExifOrientation({}), ExifOrientation::upright);
+}
+
+TEST(RasterImage, RefusesPicturesOverThePixelCapFromTheirHeader) {
+    EXPECT_FALSE(RasterImage::decode(RenderFixtures::pngHeaderOnly(60000, 60000)));
+    EXPECT_FALSE(RasterImage::decode(RenderFixtures::pngHeaderOnly(8192, 8193)));
+    const struct {
+        std::uint64_t width;
+        std::uint64_t height;
+        bool accepted;
+    } cases[] = {
+        {8192, 8192, true}, {8192, 8193, false}, {65535, 1024, true},   {65536, 1, false},
+        {1, 65536, false},  {0, 10, false},      {60000, 60000, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PixelDownscaler::accepts(c.width, c.height), c.accepted) << c.width << " x " << c.height;
+    }
+}
+
+TEST(RasterImage, DamagedOrForeignBytesGiveNoImage) {
+    const auto png = RenderFixtures::pngFile(16, 16, quadrantsOf(16, 16));
+    const auto jpeg = RenderFixtures::jpegFile(16, 16, quadrantsOf(16, 16));
+    auto cut = [](std::vector<std::uint8_t> bytes, std::size_t size) {
+        bytes.resize(size);
+        return bytes;
+    };
+    auto flipped = [](std::vector<std::uint8_t> bytes, std::size_t at) {
+        bytes[at] ^= 0xFF;
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"text", {'h', 'e', 'l', 'l', 'o', '!', '!', '!', '!'}},
+        {"PNG signature only", cut(png, 8)},
+        {"PNG header only", RenderFixtures::pngHeaderOnly(16, 16)},
+        {"PNG cut in its pixels", cut(png, png.size() - 20)},
+        {"PNG header CRC broken", flipped(png, 29)},
+        {"JPEG markers only", cut(jpeg, 4)},
+        {"JPEG cut in its header", cut(jpeg, 100)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(RasterImage::decode(c.bytes));
+    }
+}
+
+TEST(RasterImage, ProgressiveJPEGDecodes) {
+    const auto image = RasterImage::decode(RenderFixtures::jpegFile(64, 32, quadrantsOf(64, 32), std::nullopt, true));
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(near(quadrantCentres(pixelsOf(*image))[1], green, 12));
+}
+
+}  // namespace
