@@ -31,14 +31,22 @@ const TextAttributes& AttributedText::attributesAt(std::size_t index) const {
     return std::prev(run)->attributes;
 }
 
+// Rebuilds the runs from the range's start on: cheap at the text's end,
+// where text is built; many ranges at once go through setParagraphStyles.
 template <class Change>
 void AttributedText::modify(TextRange range, const Change& change) {
     std::size_t start = std::min(range.location, text_.size());
     std::size_t end = std::min(range.end(), text_.size());
     if (start >= end) return;
-    std::vector<Run> old = std::move(runs_);
-    runs_.clear();
-    for (const Run& run : old) {
+    auto first = std::ranges::upper_bound(runs_, start, {}, [](const Run& r) { return r.range.location; }) - 1;
+    auto last = std::ranges::lower_bound(runs_, end, {}, [](const Run& r) { return r.range.location; });
+    // Neighbours are rebuilt too, so equal runs merge across the range's edges.
+    if (first != runs_.begin()) --first;
+    if (last != runs_.end()) ++last;
+    std::vector<Run> touched(std::make_move_iterator(first), std::make_move_iterator(last));
+    std::vector<Run> after(std::make_move_iterator(last), std::make_move_iterator(runs_.end()));
+    runs_.erase(first, runs_.end());
+    for (const Run& run : touched) {
         std::size_t runEnd = run.range.end();
         std::size_t before = std::clamp(start, run.range.location, runEnd) - run.range.location;
         std::size_t inside = std::clamp(end, run.range.location, runEnd) - run.range.location - before;
@@ -48,6 +56,7 @@ void AttributedText::modify(TextRange range, const Change& change) {
         appendRun(inside, changed);
         appendRun(run.range.length - before - inside, run.attributes);
     }
+    for (Run& run : after) runs_.push_back(std::move(run));
 }
 
 void AttributedText::setFont(TextRange range, const Font& font) {
@@ -56,6 +65,31 @@ void AttributedText::setFont(TextRange range, const Font& font) {
 
 void AttributedText::setParagraphStyle(TextRange range, const ParagraphStyle& style) {
     modify(range, [&](TextAttributes& attributes) { attributes.paragraphStyle = style; });
+}
+
+void AttributedText::setParagraphStyles(const std::vector<std::pair<TextRange, ParagraphStyle>>& changes) {
+    std::vector<Run> old = std::move(runs_);
+    runs_.clear();
+    auto change = changes.begin();
+    for (const Run& run : old) {
+        std::size_t position = run.range.location;
+        while (position < run.range.end()) {
+            while (change != changes.end() && change->first.end() <= position) ++change;
+            if (change == changes.end() || change->first.location >= run.range.end()) {
+                appendRun(run.range.end() - position, run.attributes);
+                break;
+            }
+            if (change->first.location > position) {
+                appendRun(change->first.location - position, run.attributes);
+                position = change->first.location;
+            }
+            std::size_t to = std::min(change->first.end(), run.range.end());
+            TextAttributes changed = run.attributes;
+            changed.paragraphStyle = change->second;
+            appendRun(to - position, changed);
+            position = to;
+        }
+    }
 }
 
 AttributedText AttributedText::substring(TextRange range) const {

@@ -144,11 +144,14 @@ std::vector<BreakOpportunity> breakOpportunities(const std::u16string& text, con
 }
 
 // The end of the line that starts at `start`, within the paragraph's content.
+// `next` is the first opportunity after `start`; it moves on with the lines.
 std::size_t lineEnd(const std::u16string& text, const ShapedParagraph& shaped,
-                    const std::vector<BreakOpportunity>& breaks, std::size_t start, double available, bool wraps) {
+                    const std::vector<BreakOpportunity>& breaks, std::size_t& next, std::size_t start, double available,
+                    bool wraps) {
+    while (next < breaks.size() && breaks[next].position <= start) ++next;
     std::optional<std::size_t> fit;
-    for (const BreakOpportunity& opportunity : breaks) {
-        if (opportunity.position <= start) continue;
+    for (std::size_t i = next; i < breaks.size(); ++i) {
+        const BreakOpportunity& opportunity = breaks[i];
         bool fits = !wraps || shaped.width(start, opportunity.position, text) <= available + widthTolerance;
         if (!fits) break;
         fit = opportunity.position;
@@ -156,22 +159,30 @@ std::size_t lineEnd(const std::u16string& text, const ShapedParagraph& shaped,
     }
     if (fit) return *fit;
     // The first word alone is too wide: break it between characters, one at least.
-    std::size_t wordEnd = std::ranges::find_if(breaks, [&](const auto& b) { return b.position > start; })->position;
+    std::size_t wordEnd = breaks[next].position;
     std::size_t end = start;
     for (std::u16string_view character :
          UnicodeText::characters(std::u16string_view(text).substr(start, wordEnd - start))) {
-        std::size_t next = end + character.size();
-        if (end > start && shaped.width(start, next, text) > available + widthTolerance) break;
-        end = next;
+        std::size_t characterEnd = end + character.size();
+        if (end > start && shaped.width(start, characterEnd, text) > available + widthTolerance) break;
+        end = characterEnd;
     }
     return end;
 }
 
+// The glyphs of [from, to). HarfBuzz keeps clusters monotonic: rising in
+// left-to-right runs, falling in right-to-left ones.
 GlyphRun lineRun(const GlyphRun& shaped, std::size_t from, std::size_t to) {
     GlyphRun run{{from, to - from}, shaped.attributes, {}};
-    for (const PositionedGlyph& glyph : shaped.glyphs) {
-        if (glyph.cluster >= from && glyph.cluster < to) run.glyphs.push_back(glyph);
-    }
+    const auto& glyphs = shaped.glyphs;
+    bool rising = glyphs.empty() || glyphs.front().cluster <= glyphs.back().cluster;
+    auto before = [&](std::size_t position) {
+        return
+            [=](const PositionedGlyph& glyph) { return rising ? glyph.cluster < position : glyph.cluster >= position; };
+    };
+    auto first = std::partition_point(glyphs.begin(), glyphs.end(), before(rising ? from : to));
+    auto last = std::partition_point(first, glyphs.end(), before(rising ? to : from));
+    run.glyphs.assign(first, last);
     return run;
 }
 
@@ -240,13 +251,14 @@ TextFrame TextFrame::layout(const AttributedText& text, double width, double hei
         bool wraps = style.lineBreakMode == LineBreakMode::wordWrapping;
         std::vector<BreakOpportunity> breaks = breakOpportunities(string, paragraph);
         std::size_t start = paragraph.start;
+        std::size_t nextBreak = 0;
         do {
             bool first = start == paragraph.start;
             double indent = first ? style.firstLineHeadIndent : style.headIndent;
             double available = column - indent;
             std::size_t end = paragraph.contentEnd == paragraph.start
                                   ? start
-                                  : lineEnd(string, shaped, breaks, start, available, wraps);
+                                  : lineEnd(string, shaped, breaks, nextBreak, start, available, wraps);
             bool last = end >= paragraph.contentEnd;
             std::size_t rangeEnd = last ? paragraph.end : end;
             placed.push_back({makeLine(shaped, string, start, rangeEnd, end), first, last, indent, available});

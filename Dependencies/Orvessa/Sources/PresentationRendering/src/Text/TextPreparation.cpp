@@ -96,14 +96,6 @@ std::optional<double> lineMultiple(const LayoutParagraph& paragraph) {
     return std::nullopt;
 }
 
-double spacing(const std::optional<LayoutSpacing>& value, double fallback, double lineHeight) {
-    if (!value) return fallback;
-    if (const auto* percentage = std::get_if<LayoutSpacing::Percentage>(&value->value)) {
-        return percentage->value * lineHeight;
-    }
-    return std::get<LayoutSpacing::Points>(value->value).value;
-}
-
 double spacingValue(const LayoutSpacing& value) {
     return std::visit([](const auto& spacing) { return spacing.value; }, value.value);
 }
@@ -121,6 +113,7 @@ public:
             TextFrame frame = TextFrame::layout(result_, layoutWidth_, layoutHeight);
             std::vector<LineFacts> facts = linePass(frame);
             pairPass(frame, facts);
+            applyLineStyles();
         }
         return {std::move(result_), std::move(notices_)};
     }
@@ -266,8 +259,9 @@ private:
     void adjustPointSpacedLine(const TextLine& line, const ParagraphRecord& record, double points, bool lastLine) {
         if (!(points > 0 && line.leading > 0) || lastLine) return;
         if (validRange(line.range) && std::isfinite(line.leading)) {
-            result_.setParagraphStyle(line.range, paragraphStyle(*record.paragraph, text_.wrap, record.firstSize,
-                                                                 record.lastSize, -line.leading));
+            lineStyles_[line.range.location] = {
+                line.range,
+                paragraphStyle(*record.paragraph, text_.wrap, record.firstSize, record.lastSize, -line.leading)};
         } else {
             noticeOnce(Message::pointAdjustment);
         }
@@ -315,6 +309,14 @@ private:
 
     // --- Correcting the advance between lines ---
 
+    // The adjustments of both passes, set in one sweep once both have run.
+    void applyLineStyles() {
+        std::vector<std::pair<TextRange, ParagraphStyle>> changes;
+        changes.reserve(lineStyles_.size());
+        for (auto& [location, change] : lineStyles_) changes.push_back(std::move(change));
+        result_.setParagraphStyles(changes);
+    }
+
     // The advance Office gives from line A's baseline to line B's; absent where
     // the engine's own spacing stays (with the notice that says why).
     std::optional<double> wantedAdvance(const LineFacts& a, const LineFacts& b, double m1, double m2) {
@@ -345,6 +347,12 @@ private:
         return std::nullopt;
     }
 
+    // P's space after and Q's space before, as their paragraph styles give them.
+    double paragraphGap(const ParagraphRecord& p, const ParagraphRecord& q) const {
+        return paragraphStyle(*p.paragraph, text_.wrap, p.firstSize, p.lastSize, std::nullopt).paragraphSpacing +
+               paragraphStyle(*q.paragraph, text_.wrap, q.firstSize, q.lastSize, std::nullopt).paragraphSpacingBefore;
+    }
+
     void pairPass(const TextFrame& frame, const std::vector<LineFacts>& facts) {
         const auto& lines = frame.lines();
         for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
@@ -358,18 +366,15 @@ private:
             if (!m1 || !m2 || !(*m1 > 0) || !(*m2 > 0)) continue;
             std::optional<double> wanted = wantedAdvance(a, b, *m1, *m2);
             if (!wanted) continue;
-            double gap = *a.record == *b.record
-                             ? 0
-                             : spacing(p.paragraph->spaceAfterValue, p.paragraph->spaceAfter, p.lastSize) +
-                                   spacing(q.paragraph->spaceBeforeValue, q.paragraph->spaceBefore, q.firstSize);
+            double gap = *a.record == *b.record ? 0 : paragraphGap(p, q);
             double correction = *wanted - ((lines[k + 1].origin.y - lines[k].origin.y) - gap);
             if (!std::isfinite(correction)) {
                 noticeOnce(Message::notFinite);
                 continue;
             }
             if (validRange(lines[k].range)) {
-                result_.setParagraphStyle(
-                    lines[k].range, paragraphStyle(*p.paragraph, text_.wrap, p.firstSize, p.lastSize, correction));
+                lineStyles_[lines[k].range.location] = {
+                    lines[k].range, paragraphStyle(*p.paragraph, text_.wrap, p.firstSize, p.lastSize, correction)};
             }
         }
     }
@@ -383,6 +388,8 @@ private:
     AttributedText result_;
     std::vector<ParagraphRecord> records_;
     std::optional<Font> remembered_;
+    /// Line adjustments by the line's first index.
+    std::map<std::size_t, std::pair<TextRange, ParagraphStyle>> lineStyles_;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <Orvessa/PresentationModel/LayoutColor.hpp>
@@ -55,6 +56,8 @@ public:
     /// Set over `range`, which is clipped to the text.
     void setFont(TextRange range, const Font& font);
     void setParagraphStyle(TextRange range, const ParagraphStyle& style);
+    /// Many styles in one pass; the ranges are in order and do not overlap.
+    void setParagraphStyles(const std::vector<std::pair<TextRange, ParagraphStyle>>& changes);
 
     /// A copy of `range`, clipped to the text.
     AttributedText substring(TextRange range) const;
