@@ -1,6 +1,7 @@
 #include "ShadowDrawing.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <vector>
 
@@ -47,6 +48,47 @@ void boxBlurLine(unsigned char* line, int count, std::ptrdiff_t step, int radius
     }
 }
 
+struct PixelBox {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+/// The device pixels the shadow mask needs: what the group covers, grown by
+/// the blur's reach, and no more than the part whose shadow can land inside
+/// the clip. None when the shadow cannot show or cannot be made.
+std::optional<PixelBox> maskBox(cairo_t* context, cairo_surface_t* group, const DeviceShadow& shadow) {
+    if (!std::isfinite(shadow.offsetX) || !std::isfinite(shadow.offsetY) || !std::isfinite(shadow.blur)) {
+        return std::nullopt;
+    }
+    double inkX = 0;
+    double inkY = 0;
+    double inkWidth = 0;
+    double inkHeight = 0;
+    cairo_recording_surface_ink_extents(group, &inkX, &inkY, &inkWidth, &inkHeight);
+    double clipX1 = 0;
+    double clipY1 = 0;
+    double clipX2 = 0;
+    double clipY2 = 0;
+    {
+        CairoStateGuard state(context);
+        cairo_identity_matrix(context);
+        cairo_clip_extents(context, &clipX1, &clipY1, &clipX2, &clipY2);
+    }
+    const double reach = std::ceil(2 * std::abs(shadow.blur)) + 1;
+    // Where in the group a shadow pixel inside the clip comes from.
+    const double x1 = std::max(inkX, clipX1 - shadow.offsetX) - reach;
+    const double y1 = std::max(inkY, clipY1 - shadow.offsetY) - reach;
+    const double x2 = std::min(inkX + inkWidth, clipX2 - shadow.offsetX) + reach;
+    const double y2 = std::min(inkY + inkHeight, clipY2 - shadow.offsetY) + reach;
+    const double width = std::ceil(x2) - std::floor(x1);
+    const double height = std::ceil(y2) - std::floor(y1);
+    if (!(width > 0) || !(height > 0) || width > maxMaskSide || height > maxMaskSide) return std::nullopt;
+    return PixelBox{static_cast<int>(std::floor(x1)), static_cast<int>(std::floor(y1)), static_cast<int>(width),
+                    static_cast<int>(height)};
+}
+
 }  // namespace
 
 DeviceShadow deviceShadow(const PresentationModel::LayoutShadow& shadow, const PresentationModel::LayoutTransform& m) {
@@ -73,51 +115,36 @@ void blurAlpha(unsigned char* pixels, int width, int height, int stride, double 
     }
 }
 
-void paintWithShadow(cairo_t* context, cairo_pattern_t* group, const DeviceShadow& shadow) {
-    const PresentationModel::LayoutTransform toDevice = currentTransform(context);
-    double x1 = 0;
-    double y1 = 0;
-    double x2 = 0;
-    double y2 = 0;
+void paintWithShadow(cairo_t* context, const std::function<void(cairo_t*)>& draw, const DeviceShadow& shadow) {
+    // The recording's units are the context's device pixels.
+    CairoSurface group(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr));
     {
-        CairoStateGuard state(context);
-        cairo_identity_matrix(context);
-        cairo_clip_extents(context, &x1, &y1, &x2, &y2);
+        CairoContext groupContext(cairo_create(group.get()));
+        concatTransform(groupContext.get(), currentTransform(context));
+        draw(groupContext.get());
     }
-    // Room beyond the clip, so that the blur does not fade at the mask's edge
-    // where the offset brings that edge into view.
-    const double reach = std::ceil(2 * std::abs(shadow.blur)) + 1;
-    x1 = std::floor(x1 - reach - std::max(shadow.offsetX, 0.0));
-    y1 = std::floor(y1 - reach - std::max(shadow.offsetY, 0.0));
-    x2 = std::ceil(x2 + reach - std::min(shadow.offsetX, 0.0));
-    y2 = std::ceil(y2 + reach - std::min(shadow.offsetY, 0.0));
-    const double width = x2 - x1;
-    const double height = y2 - y1;
-    const bool maskFits = std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0 &&
-                          width <= maxMaskSide && height <= maxMaskSide && std::isfinite(shadow.offsetX) &&
-                          std::isfinite(shadow.offsetY) && std::isfinite(shadow.blur);
-    if (maskFits) {
-        CairoSurface mask(
-            cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(width), static_cast<int>(height)));
+    const std::optional<PixelBox> box = maskBox(context, group.get(), shadow);
+    if (box) {
+        CairoSurface mask(cairo_image_surface_create(CAIRO_FORMAT_A8, box->width, box->height));
         if (cairo_surface_status(mask.get()) == CAIRO_STATUS_SUCCESS) {
             {
                 CairoContext maskContext(cairo_create(mask.get()));
-                cairo_translate(maskContext.get(), -x1, -y1);
-                concatTransform(maskContext.get(), toDevice);
-                cairo_set_source(maskContext.get(), group);
+                cairo_set_source_surface(maskContext.get(), group.get(), -box->x, -box->y);
                 cairo_paint(maskContext.get());
             }
             cairo_surface_flush(mask.get());
-            blurAlpha(cairo_image_surface_get_data(mask.get()), static_cast<int>(width), static_cast<int>(height),
+            blurAlpha(cairo_image_surface_get_data(mask.get()), box->width, box->height,
                       cairo_image_surface_get_stride(mask.get()), shadow.blur / 2);
             cairo_surface_mark_dirty(mask.get());
             CairoStateGuard state(context);
             cairo_identity_matrix(context);
             setSourceColor(context, shadow.color);
-            cairo_mask_surface(context, mask.get(), x1 + shadow.offsetX, y1 + shadow.offsetY);
+            cairo_mask_surface(context, mask.get(), box->x + shadow.offsetX, box->y + shadow.offsetY);
         }
     }
-    cairo_set_source(context, group);
+    CairoStateGuard state(context);
+    cairo_identity_matrix(context);
+    cairo_set_source_surface(context, group.get(), 0, 0);
     cairo_paint(context);
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // Outer shadows. Cairo has none of its own, so a shadowed node is drawn into
-// a group; the group's coverage, blurred by three box blurs (close to a
-// Gaussian), is painted in the shadow colour at the offset, and the group on top.
+// a group (a recording, so that only the area it covers is worked on); the
+// group's coverage, blurred by three box blurs (close to a Gaussian), is
+// painted in the shadow colour at the offset, and the group on top.
 #include <cairo.h>
+
+#include <functional>
 
 #include <Orvessa/PresentationModel/LayoutShadow.hpp>
 #include <Orvessa/PresentationModel/LayoutTransform.hpp>
@@ -25,9 +28,9 @@ struct DeviceShadow {
 DeviceShadow deviceShadow(const PresentationModel::LayoutShadow& shadow,
                           const PresentationModel::LayoutTransform& toDevice);
 
-/// Paints the shadow of `group` (a pattern for the context's current user
-/// space, as cairo_pop_group returns it), then the group itself, within the context's clip.
-void paintWithShadow(cairo_t* context, cairo_pattern_t* group, const DeviceShadow& shadow);
+/// Runs `draw` on a group context with the same transform as `context`, then
+/// paints the group's shadow and the group itself into `context`, within its clip.
+void paintWithShadow(cairo_t* context, const std::function<void(cairo_t*)>& draw, const DeviceShadow& shadow);
 
 /// Three box blurs of an 8-bit alpha image, in place, that together come close
 /// to a Gaussian with standard deviation `sigma` (in pixels).

@@ -20,15 +20,6 @@ using PresentationModel::LayoutTransform;
 
 constexpr const char* shadowBlurApproximated = "縦横で異なる出力倍率の影のぼかしは、大きい倍率で近似します。";
 
-void outlineBounds(cairo_t* context, const LayoutNode& node) {
-    static constexpr double dash[] = {3, 3};
-    setSourceColor(context, PresentationModel::LayoutColor::fromHex("DC6B28", 1));
-    cairo_set_line_width(context, 0.8);
-    cairo_set_dash(context, dash, 2, 0);
-    cairo_rectangle(context, 0, 0, node.size.width, node.size.height);
-    cairo_stroke(context);
-}
-
 struct SlideDrawer {
     const Assets& assets;
     cairo_t* context;
@@ -37,22 +28,33 @@ struct SlideDrawer {
     ImageCache images{};
     std::vector<RenderNotice> notices{};
 
-    void drawNodeWithShadow(const LayoutNode& node) {
+    /// The node's content and text in its box; with a shadow they cast it together, as one group.
+    void drawNode(const LayoutNode& node) {
+        if (!node.shadow) {
+            drawContent(context, node);
+            return;
+        }
         const DeviceShadow shadow = deviceShadow(*node.shadow, shadowTransform.value_or(currentTransform(context)));
         if (shadow.blurApproximated) notices.push_back({node.sourceElementID, shadowBlurApproximated});
-        // The content and the text cast one shadow together.
-        cairo_push_group(context);
-        drawNode(node);
-        CairoPattern group(cairo_pop_group(context));
-        paintWithShadow(context, group.get(), shadow);
+        paintWithShadow(
+            context, [&](cairo_t* group) { drawContent(group, node); }, shadow);
     }
 
-    void drawNode(const LayoutNode& node) {
+    void drawContent(cairo_t* target, const LayoutNode& node) {
+        CairoStateGuard state(target);
+        if (!concatTransform(target, node.transform)) return;
+        for (RenderNotice& notice : drawNodeContent(node, assets, target, images)) notices.push_back(std::move(notice));
+    }
+
+    void outlineBounds(const LayoutNode& node) {
+        static constexpr double dash[] = {3, 3};
         CairoStateGuard state(context);
         if (!concatTransform(context, node.transform)) return;
-        for (RenderNotice& notice : drawNodeContent(node, assets, context, images))
-            notices.push_back(std::move(notice));
-        if (showBounds) outlineBounds(context, node);
+        setSourceColor(context, PresentationModel::LayoutColor::fromHex("DC6B28", 1));
+        cairo_set_line_width(context, 0.8);
+        cairo_set_dash(context, dash, 2, 0);
+        cairo_rectangle(context, 0, 0, node.size.width, node.size.height);
+        cairo_stroke(context);
     }
 
     void drawSlide(const LayoutSlide& slide, const RenderOptions& options) {
@@ -67,12 +69,8 @@ struct SlideDrawer {
         ResolvedNodes resolved = TextLayout::resolve(slide, options.textLayoutPolicy);
         notices = std::move(resolved.notices);
         for (const LayoutNode& node : resolved.nodes) {
-            CairoStateGuard nodeState(context);
-            if (node.shadow) {
-                drawNodeWithShadow(node);
-            } else {
-                drawNode(node);
-            }
+            drawNode(node);
+            if (showBounds) outlineBounds(node);
         }
     }
 };

@@ -149,6 +149,8 @@ TEST(ExifOrientation, ReadsBothByteOrdersAndTreatsDamageAsUpright) {
 TEST(RasterImage, RefusesPicturesOverThePixelCapFromTheirHeader) {
     EXPECT_FALSE(RasterImage::decode(RenderFixtures::pngHeaderOnly(60000, 60000)));
     EXPECT_FALSE(RasterImage::decode(RenderFixtures::pngHeaderOnly(8192, 8193)));
+    EXPECT_FALSE(RasterImage::decode(RenderFixtures::jpegClaiming(60000, 60000)));
+    EXPECT_FALSE(RasterImage::decode(RenderFixtures::jpegClaiming(8193, 8192)));
     const struct {
         std::uint64_t width;
         std::uint64_t height;

@@ -203,6 +203,20 @@ std::vector<std::uint8_t> jpegFile(int width, int height, const PixelFunction& p
     return out;
 }
 
+std::vector<std::uint8_t> jpegClaiming(std::uint16_t width, std::uint16_t height) {
+    std::vector<std::uint8_t> bytes = jpegFile(16, 16, [](int, int) { return RGBA{}; });
+    for (std::size_t i = 2; i + 8 < bytes.size(); ++i) {
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+            bytes[i + 5] = static_cast<std::uint8_t>(height >> 8);
+            bytes[i + 6] = static_cast<std::uint8_t>(height & 0xFF);
+            bytes[i + 7] = static_cast<std::uint8_t>(width >> 8);
+            bytes[i + 8] = static_cast<std::uint8_t>(width & 0xFF);
+            return bytes;
+        }
+    }
+    throw std::logic_error("no frame header");
+}
+
 Orvessa::PresentationModel::SharedBytes shared(std::vector<std::uint8_t> bytes) {
     return Orvessa::PresentationModel::SharedBytes(std::move(bytes));
 }
@@ -271,3 +285,9 @@ RGBA Pixels::at(int x, int y) const {
 }
 
 }  // namespace RenderFixtures
+
+// Fontconfig keeps a few blocks of its configuration unreachable after it
+// loads it; sanitizer builds would report them as our leaks.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}

@@ -44,6 +44,8 @@ std::vector<std::uint8_t> pngFile(int width, int height, const PixelFunction& pi
 std::vector<std::uint8_t> pngHeaderOnly(std::uint32_t width, std::uint32_t height);
 std::vector<std::uint8_t> jpegFile(int width, int height, const PixelFunction& pixel,
                                    std::optional<int> exifOrientation = std::nullopt, bool progressive = false);
+/// A small baseline JPEG whose frame header claims another size.
+std::vector<std::uint8_t> jpegClaiming(std::uint16_t width, std::uint16_t height);
 /// A TIFF-structured EXIF block holding one orientation entry.
 std::vector<std::uint8_t> exifBlock(int orientation, bool bigEndian);
 
