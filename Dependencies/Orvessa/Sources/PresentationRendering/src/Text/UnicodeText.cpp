@@ -1,6 +1,7 @@
 #include "UnicodeText.hpp"
 
 #include <unicode/brkiter.h>
+#include <unicode/ubrk.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf16.h>
@@ -64,11 +65,12 @@ std::string utf8(std::u16string_view utf16) {
 std::vector<std::u16string_view> characters(std::u16string_view text) {
     std::vector<std::u16string_view> result;
     if (text.empty()) return result;
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> iterator(
+    // Made once per thread: making a break iterator costs far more than using one.
+    thread_local UErrorCode status = U_ZERO_ERROR;
+    thread_local std::unique_ptr<icu::BreakIterator> iterator(
         icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     icu::UnicodeString string(false, text.data(), static_cast<std::int32_t>(text.size()));
-    if (U_FAILURE(status)) {
+    if (U_FAILURE(status) || !iterator) {
         // Without ICU's data every code unit stands alone; text stays whole.
         for (std::size_t i = 0; i < text.size(); ++i) result.push_back(text.substr(i, 1));
         return result;
@@ -77,6 +79,22 @@ std::vector<std::u16string_view> characters(std::u16string_view text) {
     std::int32_t start = iterator->first();
     for (std::int32_t end = iterator->next(); end != icu::BreakIterator::DONE; start = end, end = iterator->next()) {
         result.push_back(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+    }
+    return result;
+}
+
+std::vector<LineBreak> lineBreaks(std::u16string_view text) {
+    std::vector<LineBreak> result;
+    thread_local UErrorCode status = U_ZERO_ERROR;
+    thread_local std::unique_ptr<icu::BreakIterator> iterator(
+        icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+    auto length = static_cast<std::int32_t>(text.size());
+    if (U_FAILURE(status) || !iterator || length == 0) return result;
+    icu::UnicodeString string(false, text.data(), length);
+    iterator->setText(string);
+    for (std::int32_t end = iterator->following(0); end != icu::BreakIterator::DONE && end < length;
+         end = iterator->next()) {
+        result.push_back({static_cast<std::size_t>(end), iterator->getRuleStatus() >= UBRK_LINE_HARD});
     }
     return result;
 }

@@ -19,6 +19,15 @@ std::string utf8(std::u16string_view utf16);
 /// The text cut into characters (extended grapheme clusters), in order.
 std::vector<std::u16string_view> characters(std::u16string_view text);
 
+struct LineBreak {
+    /// Where a line may end, counted from the text's start.
+    std::size_t position;
+    /// The line must end here (after a line separator).
+    bool mandatory;
+};
+/// Where lines may end inside the text (its end is not listed), by ICU's rules.
+std::vector<LineBreak> lineBreaks(std::u16string_view text);
+
 bool isLetterMarkOrNumber(char32_t scalar);
 bool isLetterOrMark(char32_t scalar);
 bool hasEmojiPresentation(char32_t scalar);

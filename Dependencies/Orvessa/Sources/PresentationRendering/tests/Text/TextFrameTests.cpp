@@ -147,6 +147,49 @@ TEST(TextFrame, PositionsGlyphsAlongTheLine) {
     EXPECT_EQ(clusters, (std::vector<std::size_t>{0, 1, 2}));
 }
 
+std::vector<TextRange> runRanges(const TextLine& line) {
+    std::vector<TextRange> ranges;
+    for (const GlyphRun& run : line.runs) ranges.push_back(run.range);
+    return ranges;
+}
+
+TEST(TextFrame, ShapesEachScriptAndDirectionApartAndOrdersRunsVisually) {
+    probe();
+    Font dejaVu = *FontCatalog::fontNamed("DejaVu Sans", 10);
+    AttributedText leftToRight;
+    leftToRight.append(u"ab \u0628\u0627\u0628 cd", {.font = dejaVu});
+    const TextLine ltr = TextFrame::layout(leftToRight, 1000).lines().front();
+    EXPECT_EQ(runRanges(ltr), (std::vector<TextRange>{{0, 3}, {3, 3}, {6, 1}, {7, 2}}));
+    std::vector<std::size_t> arabicClusters;
+    for (const PositionedGlyph& glyph : ltr.runs[1].glyphs) arabicClusters.push_back(glyph.cluster);
+    EXPECT_EQ(arabicClusters, (std::vector<std::size_t>{5, 4, 3}));
+
+    // A paragraph that starts right to left runs its pieces from the right.
+    AttributedText rightToLeft;
+    rightToLeft.append(u"\u0628\u0627 ab \u0628", {.font = dejaVu});
+    const TextLine rtl = TextFrame::layout(rightToLeft, 1000).lines().front();
+    EXPECT_EQ(runRanges(rtl), (std::vector<TextRange>{{6, 1}, {5, 1}, {3, 2}, {0, 3}}));
+    double x = -1;
+    for (const GlyphRun& run : rtl.runs) {
+        for (const PositionedGlyph& glyph : run.glyphs) {
+            EXPECT_GT(glyph.x, x);
+            x = glyph.x;
+        }
+    }
+}
+
+TEST(TextFrame, SetsTabsAsSpacesAndDrawsNoOtherControls) {
+    for (const auto& [string, expected] :
+         std::vector<std::pair<std::u16string, std::vector<double>>>{{u"a\tb", {0, 5, 10}}, {u"a\u0001b", {0, 5}}}) {
+        TextFrame frame = TextFrame::layout(text(string), 100);
+        std::vector<double> xs;
+        for (const GlyphRun& run : frame.lines().front().runs) {
+            for (const PositionedGlyph& glyph : run.glyphs) xs.push_back(glyph.x);
+        }
+        EXPECT_EQ(xs, expected);
+    }
+}
+
 TEST(TextFrame, LeavesOutLinesBelowTheFrameButAlwaysKeepsTheFirst) {
     EXPECT_EQ(TextFrame::layout(text(u"aaaa bbbb cccc"), 25, 26).lines().size(), 2u);
     EXPECT_EQ(TextFrame::layout(text(u"aaaa bbbb"), 25, 1).lines().size(), 1u);

@@ -14,8 +14,11 @@
 //   only where it must. Indents narrow the column: `firstLineHeadIndent` on a
 //   paragraph's first line, `headIndent` on the rest. The paragraph's style is
 //   read from its first character.
-// - Glyphs come from HarfBuzz, one glyph run per attribute run on the line, in
-//   the text's order (no bidirectional reordering).
+// - Text is cut into items of one attribute run, one script and one
+//   bidirectional level (ICU's bidi algorithm, the paragraph's direction from its
+//   first strong character); HarfBuzz shapes each item in its direction. A line
+//   has one glyph run per item it holds, in visual order. A tab is as wide as a
+//   space (there are no tab stops); other control characters draw nothing.
 // - A line's ascent, descent and leading are the largest of the fonts of its
 //   glyph runs (horizontal header metrics); a line without a font takes the
 //   English system font at 12 points.
