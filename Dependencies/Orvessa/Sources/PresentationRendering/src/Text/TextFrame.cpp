@@ -96,7 +96,8 @@ struct PlacedLine {
 
 TextFrame TextFrame::layout(const AttributedText& text, double width, double height) {
     const std::u16string& string = text.string();
-    double column = std::max(width, 1.0);
+    // At least 1 point; a width that is not a number counts as 1.
+    double column = width >= 1 ? width : 1;
     std::vector<PlacedLine> placed;
     for (const TextParagraph& paragraph : textParagraphs(string)) {
         ShapedParagraph shaped(text, paragraph);
