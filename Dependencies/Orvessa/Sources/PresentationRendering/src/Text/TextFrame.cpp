@@ -90,7 +90,45 @@ struct PlacedLine {
     bool lastOfParagraph;
     double indent;
     double available;
+    /// Where the line's text ends before the character that closes the paragraph.
+    std::size_t contentEnd;
 };
+
+// Stretches a justified line to its column: the room left is shared among the
+// line's spaces, or among all its characters when it has none (as in Japanese
+// text). White space at the line's end is not stretched.
+void justify(TextLine& line, const std::u16string& text, std::size_t contentEnd, double available) {
+    double room = available - line.width;
+    std::size_t lastVisible = contentEnd;
+    while (lastVisible > line.range.location && UnicodeText::isWhitespaceOrNewline(text[lastVisible - 1]))
+        --lastVisible;
+    if (!(room > 0) || lastVisible == line.range.location) return;
+    // Nothing is added after the last visible character (a surrogate pair is one).
+    std::size_t lastCharacter = lastVisible - 1;
+    if (lastCharacter > line.range.location && (text[lastCharacter] & 0xFC00) == 0xDC00) --lastCharacter;
+    auto isSpace = [&](std::size_t cluster) { return UnicodeText::isWhitespaceOrNewline(text[cluster]); };
+    std::size_t spaces = 0;
+    std::size_t glyphs = 0;
+    for (const GlyphRun& run : line.runs) {
+        for (const PositionedGlyph& glyph : run.glyphs) {
+            if (glyph.cluster >= lastCharacter) continue;
+            ++glyphs;
+            if (isSpace(glyph.cluster)) ++spaces;
+        }
+    }
+    if (glyphs == 0) return;
+    double extra = room / static_cast<double>(spaces > 0 ? spaces : glyphs);
+    double shift = 0;
+    for (GlyphRun& run : line.runs) {
+        for (PositionedGlyph& glyph : run.glyphs) {
+            glyph.x += shift;
+            bool stretches = glyph.cluster < lastCharacter && (spaces == 0 || isSpace(glyph.cluster));
+            if (!stretches) continue;
+            glyph.advance += extra;
+            shift += extra;
+        }
+    }
+}
 
 }  // namespace
 
@@ -115,7 +153,7 @@ TextFrame TextFrame::layout(const AttributedText& text, double width, double hei
                                   : lineEnd(string, shaped, breaks, nextBreak, start, available, wraps);
             bool last = end >= paragraph.contentEnd;
             std::size_t rangeEnd = last ? paragraph.end : end;
-            placed.push_back({makeLine(shaped, start, rangeEnd, end), first, last, indent, available});
+            placed.push_back({makeLine(shaped, start, rangeEnd, end), first, last, indent, available, end});
             start = end;
         } while (start < paragraph.contentEnd);
     }
@@ -129,6 +167,10 @@ TextFrame TextFrame::layout(const AttributedText& text, double width, double hei
         if (entry.firstOfParagraph && i > 0) y += style.paragraphSpacingBefore;
         double lineBox = lineHeight(entry.line, style);
         if (i > 0 && y + lineBox + entry.line.leading > height) break;
+        if (style.alignment == TextAlignment::justified && style.lineBreakMode == LineBreakMode::wordWrapping &&
+            !entry.lastOfParagraph) {
+            justify(entry.line, text.string(), entry.contentEnd, entry.available);
+        }
         entry.line.origin = {entry.indent + alignmentOffset(style.alignment, entry.available, entry.line.width),
                              y + lineBox - entry.line.descent};
         y += lineBox + entry.line.leading;

@@ -131,6 +131,29 @@ TEST(TextFrame, OffsetsLinesByAlignmentAndIndent) {
     }
 }
 
+std::vector<double> glyphXs(const TextLine& line) {
+    std::vector<double> xs;
+    for (const GlyphRun& run : line.runs) {
+        for (const PositionedGlyph& glyph : run.glyphs) xs.push_back(glyph.x);
+    }
+    return xs;
+}
+
+TEST(TextFrame, StretchesJustifiedLinesButAParagraphsLast) {
+    ParagraphStyle justified{.alignment = TextAlignment::justified};
+    TextFrame spaced = TextFrame::layout(text(u"aa bb cc dd", justified), 45);
+    ASSERT_EQ(spaced.lines().size(), 2u);
+    EXPECT_EQ(glyphXs(spaced.lines()[0]), (std::vector<double>{0, 5, 10, 17.5, 22.5, 27.5, 35, 40, 45}));
+    EXPECT_EQ(glyphXs(spaced.lines()[1]), (std::vector<double>{0, 5}));
+    EXPECT_EQ(spaced.lines()[0].width, 40);
+    // Without spaces the room is shared among the characters.
+    TextFrame unspaced = TextFrame::layout(text(u"abcdefg", justified), 32);
+    std::vector<double> xs = glyphXs(unspaced.lines()[0]);
+    std::vector<double> expected{0, 5.4, 10.8, 16.2, 21.6, 27};
+    ASSERT_EQ(xs.size(), expected.size());
+    for (std::size_t i = 0; i < xs.size(); ++i) EXPECT_NEAR(xs[i], expected[i], 1e-9);
+}
+
 TEST(TextFrame, PositionsGlyphsAlongTheLine) {
     AttributedText line = text(u"ab");
     line.append(u"c", {.font = probe(20)});

@@ -32,9 +32,11 @@
 //   and the next paragraph's first line its paragraphSpacingBefore. Nothing is
 //   added before the first line or after the last.
 // - Line origins are baselines, in points from the frame's top-left, y downward;
-//   x includes the indent and the alignment's offset (justified lines are set
-//   left). Lines that would end below the frame's height are left out, the
-//   first line always stays.
+//   x includes the indent and the alignment's offset. Justified lines but a
+//   paragraph's last are stretched to the column: the room is shared among
+//   their spaces, or among all their characters when they have none; `width`
+//   stays the unstretched width. Lines that would end below the frame's height
+//   are left out, the first line always stays.
 #include <cstddef>
 #include <cstdint>
 #include <limits>
