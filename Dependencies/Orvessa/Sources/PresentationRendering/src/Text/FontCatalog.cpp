@@ -52,6 +52,26 @@ constexpr std::string_view officeRules = R"(<?xml version="1.0"?>
 constexpr std::array<std::string_view, 10> genericFamilies{"sans-serif", "serif",   "monospace", "sans",  "mono",
                                                            "cursive",    "fantasy", "system-ui", "emoji", "math"};
 
+// A BCP 47 tag in fontconfig's form: the language alone, except that Chinese
+// keeps its region ("zh-tw"), which decides the glyph forms.
+std::string fontconfigLanguage(const std::string& tag) {
+    std::vector<std::string> parts(1);
+    for (char c : tag) {
+        if (c == '-' || c == '_') {
+            parts.emplace_back();
+        } else {
+            parts.back() += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+    }
+    if (parts.front() != "zh") return parts.front();
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        const std::string& part = parts[i];
+        if (part == "cn" || part == "sg" || part == "tw" || part == "hk" || part == "mo") return "zh-" + part;
+        if (part == "hant") return "zh-tw";
+    }
+    return "zh-cn";
+}
+
 struct PatternDeleter {
     void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
 };
@@ -115,10 +135,10 @@ public:
         if (key.empty()) return std::nullopt;
         std::lock_guard lock(mutex_);
         if (auto found = byPostScriptName_.find(key); found != byPostScriptName_.end())
-            return Font(found->second, size);
-        if (auto found = byFullName_.find(key); found != byFullName_.end()) return Font(found->second, size);
+            return opened(found->second, size);
+        if (auto found = byFullName_.find(key); found != byFullName_.end()) return opened(found->second, size);
         if (auto found = familyNames_.find(key); found != familyNames_.end()) {
-            return Font(match(familyPattern(found->second, {}, {})), size);
+            return opened(match(familyPattern(found->second, {}, {})), size);
         }
         // Not installed: a "same"-bound alias may put a compatible family in its place.
         Pattern pattern = familyPattern(std::string(name), {}, {});
@@ -126,14 +146,20 @@ public:
         if (substitutes.empty()) return std::nullopt;
         FontDescription matched = match(std::move(pattern));
         for (const std::string& family : matched.families) {
-            if (std::ranges::find(substitutes, normalizedName(family)) != substitutes.end()) return Font(matched, size);
+            if (std::ranges::find(substitutes, normalizedName(family)) != substitutes.end())
+                return opened(matched, size);
         }
         return std::nullopt;
     }
 
     Font system(const std::optional<std::string>& language, double size) {
         std::lock_guard lock(mutex_);
-        return Font(match(familyPattern("sans-serif", language.value_or("en"), {})), size);
+        if (auto font = opened(match(familyPattern("sans-serif", language.value_or("en"), {})), size)) return *font;
+        // The matched face cannot be opened: any face that can keeps the text drawable.
+        for (const auto& [key, description] : byFile_) {
+            if (auto font = opened(description, size)) return *font;
+        }
+        throw std::runtime_error("no installed font can be opened");
     }
 
     Font forCharacter(std::u32string_view character, const std::optional<std::string>& language, const Font& base) {
@@ -149,15 +175,15 @@ public:
         FcDefaultSubstitute(pattern.get());
         FcResult result = FcResultNoMatch;
         FcFontSet* sorted = FcFontSort(config_, pattern.get(), FcFalse, nullptr, &result);
-        std::optional<FontDescription> chosen;
+        std::optional<Font> chosen;
         for (int i = 0; sorted && i < sorted->nfont && !chosen; ++i) {
             FcCharSet* charset = nullptr;
             if (FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &charset) != FcResultMatch) continue;
-            if (FcCharSetIsSubset(needed, charset)) chosen = known(sorted->fonts[i]);
+            if (FcCharSetIsSubset(needed, charset)) chosen = opened(known(sorted->fonts[i]), base.pointSize());
         }
         if (sorted) FcFontSetDestroy(sorted);
         FcCharSetDestroy(needed);
-        return chosen ? Font(*chosen, base.pointSize()) : base;
+        return chosen.value_or(base);
     }
 
     std::optional<Font> withTraits(const Font& font, FontTraits traits) {
@@ -165,7 +191,7 @@ public:
         FontDescription matched = match(familyPattern(font.familyName(), {}, traits));
         bool sameFamily = std::ranges::find(matched.families, font.familyName()) != matched.families.end();
         if (!sameFamily || matched.traits != traits) return std::nullopt;
-        return Font(matched, font.pointSize());
+        return opened(matched, font.pointSize());
     }
 
 private:
@@ -195,11 +221,21 @@ private:
         familyNames_.erase("");
     }
 
+    // A face fontconfig lists may still fail to open (removed since the cache
+    // was made, or damaged): it then counts as not installed.
+    static std::optional<Font> opened(const FontDescription& description, double size) {
+        try {
+            return Font(description, size);
+        } catch (const std::runtime_error&) {
+            return std::nullopt;
+        }
+    }
+
     static Pattern familyPattern(const std::string& family, const std::optional<std::string>& language,
                                  const std::optional<FontTraits>& traits) {
         Pattern pattern(FcPatternCreate());
         FcPatternAddString(pattern.get(), FC_FAMILY, bytes(family));
-        if (language) FcPatternAddString(pattern.get(), FC_LANG, bytes(*language));
+        if (language) FcPatternAddString(pattern.get(), FC_LANG, bytes(fontconfigLanguage(*language)));
         FcPatternAddInteger(pattern.get(), FC_WEIGHT, traits && traits->bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
         FcPatternAddInteger(pattern.get(), FC_SLANT, traits && traits->italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
         return pattern;

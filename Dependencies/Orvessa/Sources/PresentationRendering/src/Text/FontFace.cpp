@@ -21,6 +21,8 @@ struct FaceRegistry {
     FT_Library library = nullptr;
     std::map<std::pair<std::string, int>, std::shared_ptr<const FontFace>> faces;
     std::map<std::string, std::shared_ptr<const std::vector<std::uint8_t>>> files;
+    /// Faces that failed to open, so a damaged file is read once.
+    std::map<std::pair<std::string, int>, std::string> failures;
 };
 
 // Never destroyed: faces may be in use until the process ends.
@@ -36,18 +38,21 @@ std::shared_ptr<const FontFace> FontFace::open(const FontDescription& descriptio
     std::lock_guard lock(shared.mutex);
     auto key = std::pair(description.file, description.index);
     if (auto found = shared.faces.find(key); found != shared.faces.end()) return found->second;
-    auto& bytes = shared.files[description.file];
-    if (!bytes) {
-        try {
-            bytes = std::make_shared<const std::vector<std::uint8_t>>(Platform::readFile(description.file));
-        } catch (const std::exception& error) {
-            shared.files.erase(description.file);
-            throw std::runtime_error("cannot read the font file " + description.file + ": " + error.what());
-        }
+    if (auto failed = shared.failures.find(key); failed != shared.failures.end()) {
+        throw std::runtime_error(failed->second);
     }
-    auto face = std::make_shared<const FontFace>(description, bytes);
-    shared.faces.emplace(key, face);
-    return face;
+    try {
+        auto& bytes = shared.files[description.file];
+        if (!bytes) bytes = std::make_shared<const std::vector<std::uint8_t>>(Platform::readFile(description.file));
+        auto face = std::make_shared<const FontFace>(description, bytes);
+        shared.faces.emplace(key, face);
+        return face;
+    } catch (const std::exception& error) {
+        shared.files.erase(description.file);
+        std::string message = "cannot open the font " + description.file + ": " + error.what();
+        shared.failures.emplace(key, message);
+        throw std::runtime_error(message);
+    }
 }
 
 FontFace::FontFace(const FontDescription& description, std::shared_ptr<const std::vector<std::uint8_t>> bytes)

@@ -24,14 +24,14 @@ struct FontTraits {
 
 /// The names and file of one installed face, as the font catalog lists it.
 struct FontDescription {
-    std::string file;
+    std::string file{};
     int index = 0;
     /// Every family name the face gives, the English (or first) one first.
-    std::vector<std::string> families;
+    std::vector<std::string> families{};
     /// Every full name the face gives, the English (or first) one first.
-    std::vector<std::string> fullNames;
-    std::string postScriptName;
-    FontTraits traits;
+    std::vector<std::string> fullNames{};
+    std::string postScriptName{};
+    FontTraits traits{};
 
     bool operator==(const FontDescription&) const = default;
 };
