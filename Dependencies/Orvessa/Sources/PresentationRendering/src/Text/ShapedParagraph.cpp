@@ -185,6 +185,15 @@ double ShapedParagraph::width(std::size_t from, std::size_t to) const {
     return prefix_[to - paragraph_.start] - prefix_[from - paragraph_.start];
 }
 
+std::size_t ShapedParagraph::fittingEnd(std::size_t from, std::size_t limit, double available) const {
+    // Advances are not negative, so the running total only grows.
+    auto base = prefix_.begin() + static_cast<std::ptrdiff_t>(from - paragraph_.start);
+    auto last = prefix_.begin() + static_cast<std::ptrdiff_t>(limit - paragraph_.start) + 1;
+    double budget = *base + available;
+    auto beyond = std::upper_bound(base, last, budget);
+    return beyond == base ? from : from + static_cast<std::size_t>(beyond - base) - 1;
+}
+
 std::vector<GlyphRun> ShapedParagraph::lineRuns(std::size_t from, std::size_t to) const {
     auto first = std::partition_point(items_.begin(), items_.end(),
                                       [&](const Item& item) { return item.run.range.end() <= from; });

@@ -34,6 +34,9 @@ public:
 
     /// Advance of [from, to) without the white space at its end; indices in the whole text.
     double width(std::size_t from, std::size_t to) const;
+    /// The end of the longest stretch from `from`, within [from, limit], whose
+    /// advance (white space included) is at most `available`.
+    std::size_t fittingEnd(std::size_t from, std::size_t limit, double available) const;
 
     /// The glyph runs of the line [from, to) in visual order, glyph x measured
     /// from the line's start.

@@ -39,14 +39,10 @@ std::size_t lineEnd(const std::u16string& text, const ShapedParagraph& shaped,
     if (fit) return *fit;
     // The first word alone is too wide: break it between characters, one at least.
     std::size_t wordEnd = breaks[next].position;
-    std::size_t end = start;
-    for (std::u16string_view character :
-         UnicodeText::characters(std::u16string_view(text).substr(start, wordEnd - start))) {
-        std::size_t characterEnd = end + character.size();
-        if (end > start && shaped.width(start, characterEnd) > available + widthTolerance) break;
-        end = characterEnd;
-    }
-    return end;
+    std::size_t end = shaped.fittingEnd(start, wordEnd, available + widthTolerance);
+    std::u16string_view whole(text);
+    end = end < wordEnd ? UnicodeText::characterStart(whole, end) : end;
+    return end > start ? end : UnicodeText::characterEnd(whole, start);
 }
 
 TextLine makeLine(const ShapedParagraph& shaped, std::size_t from, std::size_t to, std::size_t widthEnd) {

@@ -62,20 +62,57 @@ std::string utf8(std::u16string_view utf16) {
     return result;
 }
 
-std::vector<std::u16string_view> characters(std::u16string_view text) {
-    std::vector<std::u16string_view> result;
-    if (text.empty()) return result;
-    // Made once per thread: making a break iterator costs far more than using one.
+namespace {
+
+// Break iterators are made once per thread: making one costs far more than using it.
+icu::BreakIterator* characterIterator() {
     thread_local UErrorCode status = U_ZERO_ERROR;
     thread_local std::unique_ptr<icu::BreakIterator> iterator(
         icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    icu::UnicodeString string(false, text.data(), static_cast<std::int32_t>(text.size()));
-    if (U_FAILURE(status) || !iterator) {
+    return U_SUCCESS(status) ? iterator.get() : nullptr;
+}
+
+icu::BreakIterator* lineIterator() {
+    thread_local UErrorCode status = U_ZERO_ERROR;
+    thread_local std::unique_ptr<icu::BreakIterator> iterator(
+        icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+    return U_SUCCESS(status) ? iterator.get() : nullptr;
+}
+
+// One use of a shared iterator over a text; afterwards the iterator lets go of
+// the text, so it never refers to a string that is gone.
+class IteratorUse {
+public:
+    IteratorUse(icu::BreakIterator* iterator, std::u16string_view text)
+        : iterator_(iterator), string_(false, text.data(), static_cast<std::int32_t>(text.size())) {
+        if (iterator_) iterator_->setText(string_);
+    }
+    ~IteratorUse() {
+        static const icu::UnicodeString none;
+        if (iterator_) iterator_->setText(none);
+    }
+    IteratorUse(const IteratorUse&) = delete;
+    IteratorUse& operator=(const IteratorUse&) = delete;
+
+    explicit operator bool() const { return iterator_ != nullptr; }
+    icu::BreakIterator* operator->() const { return iterator_; }
+
+private:
+    icu::BreakIterator* iterator_;
+    icu::UnicodeString string_;
+};
+
+}  // namespace
+
+std::vector<std::u16string_view> characters(std::u16string_view text) {
+    std::vector<std::u16string_view> result;
+    if (text.empty()) return result;
+    IteratorUse iterator(characterIterator(), text);
+    if (!iterator) {
         // Without ICU's data every code unit stands alone; text stays whole.
         for (std::size_t i = 0; i < text.size(); ++i) result.push_back(text.substr(i, 1));
         return result;
     }
-    iterator->setText(string);
     std::int32_t start = iterator->first();
     for (std::int32_t end = iterator->next(); end != icu::BreakIterator::DONE; start = end, end = iterator->next()) {
         result.push_back(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
@@ -83,15 +120,30 @@ std::vector<std::u16string_view> characters(std::u16string_view text) {
     return result;
 }
 
+std::size_t characterStart(std::u16string_view text, std::size_t position) {
+    if (position >= text.size()) return text.size();
+    IteratorUse iterator(characterIterator(), text);
+    if (!iterator) return position;
+    auto offset = static_cast<std::int32_t>(position);
+    if (iterator->isBoundary(offset)) return position;
+    std::int32_t start = iterator->preceding(offset);
+    return start == icu::BreakIterator::DONE ? 0 : static_cast<std::size_t>(start);
+}
+
+std::size_t characterEnd(std::u16string_view text, std::size_t position) {
+    if (position >= text.size()) return text.size();
+    IteratorUse iterator(characterIterator(), text);
+    if (!iterator) return position + 1;
+    std::int32_t end = iterator->following(static_cast<std::int32_t>(position));
+    return end == icu::BreakIterator::DONE ? text.size() : static_cast<std::size_t>(end);
+}
+
 std::vector<LineBreak> lineBreaks(std::u16string_view text) {
     std::vector<LineBreak> result;
-    thread_local UErrorCode status = U_ZERO_ERROR;
-    thread_local std::unique_ptr<icu::BreakIterator> iterator(
-        icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
     auto length = static_cast<std::int32_t>(text.size());
-    if (U_FAILURE(status) || !iterator || length == 0) return result;
-    icu::UnicodeString string(false, text.data(), length);
-    iterator->setText(string);
+    if (length == 0) return result;
+    IteratorUse iterator(lineIterator(), text);
+    if (!iterator) return result;
     for (std::int32_t end = iterator->following(0); end != icu::BreakIterator::DONE && end < length;
          end = iterator->next()) {
         result.push_back({static_cast<std::size_t>(end), iterator->getRuleStatus() >= UBRK_LINE_HARD});

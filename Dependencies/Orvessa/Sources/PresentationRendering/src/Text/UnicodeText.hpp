@@ -19,6 +19,11 @@ std::string utf8(std::u16string_view utf16);
 /// The text cut into characters (extended grapheme clusters), in order.
 std::vector<std::u16string_view> characters(std::u16string_view text);
 
+/// The start of the character holding the code unit at `position`, and the
+/// end of that character (where the next starts); `position` < the text's length.
+std::size_t characterStart(std::u16string_view text, std::size_t position);
+std::size_t characterEnd(std::u16string_view text, std::size_t position);
+
 struct LineBreak {
     /// Where a line may end, counted from the text's start.
     std::size_t position;

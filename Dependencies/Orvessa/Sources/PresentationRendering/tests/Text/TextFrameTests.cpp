@@ -56,6 +56,8 @@ TEST(TextFrame, BreaksLinesWhereTheColumnEnds) {
         {"an empty paragraph is a line; a final line feed adds none", text(u"a\n\nb\n"), 100, {u"a\n", u"\n", u"b\n"}},
         {"carriage return and line feed end one paragraph", text(u"a\r\nb"), 100, {u"a\r\n", u"b"}},
         {"a narrow column still takes a character", text(u"ab"), 1, {u"a", u"b"}},
+        {"an indent wider than the column too", text(u"ab", {.firstLineHeadIndent = 50}), 10, {u"a", u"b"}},
+        {"characters stay whole", text(u"e\u0301e\u0301\U0001F600"), 6, {u"e\u0301", u"e\u0301", u"\U0001F600"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
