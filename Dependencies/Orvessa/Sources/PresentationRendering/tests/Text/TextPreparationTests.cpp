@@ -208,6 +208,27 @@ TEST_F(TextPreparationTest, SpacesLinesAtAMultipleOfTheOfficeLineHeight) {
     EXPECT_TRUE(prepared.notices.empty());
 }
 
+TEST_F(TextPreparationTest, SpacesMixedJapaneseAndLatinLinesByTheirLargestOfficeMetrics) {
+    LayoutRun run = TestFonts::run("Plan \u8A08\u753B Plan \u8A08\u753B", "Calibri", 20);
+    run.eastAsianFontFamily = "ＭＳ ゴシック";
+    run.language = "ja-JP";
+    PreparedText prepared =
+        SlideRenderer::prepareText(wrapped({spaced(paragraph({run}), LayoutSpacing::percentage(1.5))}), 100, "sp7");
+    EXPECT_EQ(fontAt(prepared, 0), "Carlito/20");
+    EXPECT_EQ(fontAt(prepared, 5), "IPAGothic/20");
+    EXPECT_TRUE(prepared.notices.empty());
+    auto office = [](const char* family) {
+        return *SlideRenderer::officeMetrics(*FontCatalog::fontNamed(family, 20)).known();
+    };
+    SlideRenderer::OfficeLineMetrics carlito = office("Carlito");
+    SlideRenderer::OfficeLineMetrics gothic = office("IPAGothic");
+    double height = std::max(carlito.ascent, gothic.ascent) + std::max(carlito.descent, gothic.descent) +
+                    std::max(carlito.leading, gothic.leading);
+    std::vector<double> lines = advances(prepared, 100);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NEAR(lines[0], 1.5 * height, 1e-9);
+}
+
 TEST_F(TextPreparationTest, KeepsTheEnginesSpacingForVariableFonts) {
     LayoutParagraph p =
         spaced(paragraph({run("aaaa bbbb cccc", "Tavolin OS2 Variable", 12)}), LayoutSpacing::percentage(1.5));
