@@ -1,6 +1,7 @@
 #include "Platform/Text.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -13,6 +14,7 @@
 #include <unicode/bytestream.h>
 #include <unicode/unistr.h>
 #include <unicode/utext.h>
+#include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 namespace Platform {
@@ -238,6 +240,19 @@ std::optional<std::size_t> firstNonXMLChar(std::string_view utf8) {
         if (c < 0 || !isXMLChar(static_cast<char32_t>(c))) return static_cast<std::size_t>(start);
     }
     return std::nullopt;
+}
+
+bool isBlank(std::string_view utf8) {
+    while (!utf8.empty()) {
+        // One code point takes at most four bytes.
+        const auto length = static_cast<std::int32_t>(std::min<std::size_t>(utf8.size(), 4));
+        std::int32_t offset = 0;
+        UChar32 codePoint = 0;
+        U8_NEXT(reinterpret_cast<const std::uint8_t*>(utf8.data()), offset, length, codePoint);
+        if (codePoint < 0 || !u_isUWhiteSpace(codePoint)) return false;
+        utf8.remove_prefix(static_cast<std::size_t>(offset));
+    }
+    return true;
 }
 
 }  // namespace Platform

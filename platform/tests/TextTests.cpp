@@ -100,6 +100,18 @@ TEST(Text, LocalizedStandardContains) {
     }
 }
 
+TEST(Text, BlankTextIsWhiteSpaceAndLineBreaksOnly) {
+    const struct {
+        const char* text;
+        bool blank;
+    } cases[] = {
+        {"", true},       {" \t\r\n\v\f", true}, {"\u3000\u00A0\u2028", true},
+        {" x ", false},   {"\u200B", false},  // a zero-width space is not white space
+        {" \xFF", false}, {"\u3000あ", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Platform::isBlank(c.text), c.blank) << c.text;
+}
+
 TEST(Text, XMLCharacters) {
     for (char32_t c : {U'\t', U'\n', U'\r', U' ', U'\xD7FF', U'\xE000', U'\xFFFD', U'\x10000', U'\x10FFFF'}) {
         EXPECT_TRUE(isXMLChar(c)) << static_cast<unsigned>(c);

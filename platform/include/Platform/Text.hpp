@@ -41,6 +41,10 @@ int localizedStandardCompare(std::string_view a, std::string_view b);
 /// (the search fields' rule). An empty needle matches everything.
 bool localizedStandardContains(std::string_view haystack, std::string_view needle);
 
+/// True when the text holds nothing but Unicode white space and line breaks
+/// (U+3000 and U+00A0 included), or nothing at all. Invalid UTF-8 is not white space.
+bool isBlank(std::string_view utf8);
+
 /// True for a code point that XML 1.0 allows in a document.
 bool isXMLChar(char32_t codePoint);
 

@@ -5,6 +5,8 @@
 
 #include <jpeglib.h>
 
+#include <algorithm>
+#include <array>
 #include <csetjmp>
 #include <memory>
 #include <vector>
@@ -54,8 +56,13 @@ struct JPEGState {
 };
 
 ExifOrientation orientationOf(const jpeg_decompress_struct& info) {
+    // APP1 also carries XMP; the EXIF block is the one that starts "Exif\0\0".
+    constexpr std::array<JOCTET, 6> exifHeader{'E', 'x', 'i', 'f', 0, 0};
     for (jpeg_saved_marker_ptr marker = info.marker_list; marker != nullptr; marker = marker->next) {
-        if (marker->marker == exifMarker) return readExifOrientation({marker->data, marker->data_length});
+        if (marker->marker != exifMarker || marker->data_length < exifHeader.size()) continue;
+        if (std::equal(exifHeader.begin(), exifHeader.end(), marker->data)) {
+            return readExifOrientation({marker->data, marker->data_length});
+        }
     }
     return ExifOrientation::upright;
 }

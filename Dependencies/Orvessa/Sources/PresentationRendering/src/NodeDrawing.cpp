@@ -4,6 +4,8 @@
 #include <cmath>
 #include <type_traits>
 
+#include <Platform/Text.hpp>
+
 #include "CairoHandles.hpp"
 #include "CairoPath.hpp"
 #include "ChartDrawing.hpp"
@@ -86,7 +88,7 @@ struct NodeDrawer {
         if (!node.text) return false;
         for (const auto& paragraph : node.text->paragraphs) {
             for (const auto& run : paragraph.runs) {
-                if (run.text.find_first_not_of(" \t\n\r\v\f") != std::string::npos) return true;
+                if (!Platform::isBlank(run.text)) return true;
             }
         }
         return false;

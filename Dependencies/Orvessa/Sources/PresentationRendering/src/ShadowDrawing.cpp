@@ -15,6 +15,7 @@ namespace {
 constexpr double scaleTolerance = 1e-5;
 /// A shadow mask larger than this a side is not made: the shadow is left out.
 constexpr double maxMaskSide = 16384;
+constexpr double maxMaskOrigin = 1e9;
 
 /// Box widths of three successive box blurs that match a Gaussian of `sigma`
 /// (W. Jarosz, "Fast image convolutions").
@@ -67,6 +68,7 @@ std::optional<PixelBox> maskBox(cairo_t* context, cairo_surface_t* group, const 
     double inkWidth = 0;
     double inkHeight = 0;
     cairo_recording_surface_ink_extents(group, &inkX, &inkY, &inkWidth, &inkHeight);
+    if (!(inkWidth > 0) || !(inkHeight > 0)) return std::nullopt;
     double clipX1 = 0;
     double clipY1 = 0;
     double clipX2 = 0;
@@ -85,6 +87,8 @@ std::optional<PixelBox> maskBox(cairo_t* context, cairo_surface_t* group, const 
     const double width = std::ceil(x2) - std::floor(x1);
     const double height = std::ceil(y2) - std::floor(y1);
     if (!(width > 0) || !(height > 0) || width > maxMaskSide || height > maxMaskSide) return std::nullopt;
+    // A mask far outside any device cannot show, and its origin would not fit a pixel index.
+    if (!(std::abs(x1) < maxMaskOrigin) || !(std::abs(y1) < maxMaskOrigin)) return std::nullopt;
     return PixelBox{static_cast<int>(std::floor(x1)), static_cast<int>(std::floor(y1)), static_cast<int>(width),
                     static_cast<int>(height)};
 }

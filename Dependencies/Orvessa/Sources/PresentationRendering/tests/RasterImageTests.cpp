@@ -194,10 +194,40 @@ TEST(RasterImage, DamagedOrForeignBytesGiveNoImage) {
     }
 }
 
-TEST(RasterImage, ProgressiveJPEGDecodes) {
-    const auto image = RasterImage::decode(RenderFixtures::jpegFile(64, 32, quadrantsOf(64, 32), std::nullopt, true));
-    ASSERT_TRUE(image);
-    EXPECT_TRUE(near(quadrantCentres(pixelsOf(*image))[1], green, 12));
+TEST(RasterImage, EveryCutAndEveryFlippedByteIsReadSafely) {
+    // Under the sanitizers this reads every early end and damaged field of both formats.
+    for (const auto& file : {RenderFixtures::pngFile(8, 8, quadrantsOf(8, 8), {.interlaced = true}),
+                             RenderFixtures::jpegFile(16, 16, quadrantsOf(16, 16), 6, true)}) {
+        for (std::size_t size = 0; size < file.size(); ++size) {
+            RasterImage::decode(std::span(file).first(size));
+            auto damaged = file;
+            damaged[size] ^= 0x5A;
+            RasterImage::decode(damaged);
+        }
+        EXPECT_TRUE(RasterImage::decode(file));
+    }
+}
+
+TEST(RasterImage, DecodesJPEGsOfEveryKindToRGB) {
+    using RenderFixtures::JPEGColors;
+    auto greys = [](int x, int) { return x < 32 ? RGBA{60, 60, 60} : RGBA{200, 200, 200}; };
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        RGBA topRight;
+    } cases[] = {
+        {"progressive", RenderFixtures::jpegFile(64, 32, quadrantsOf(64, 32), std::nullopt, true), green},
+        {"grey", RenderFixtures::jpegFile(64, 32, greys, std::nullopt, false, JPEGColors::grey), {200, 200, 200}},
+        {"Adobe CMYK",
+         RenderFixtures::jpegFile(64, 32, quadrantsOf(64, 32), std::nullopt, false, JPEGColors::adobeCMYK), green},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto image = RasterImage::decode(c.bytes);
+        ASSERT_TRUE(image);
+        const RGBA actual = quadrantCentres(pixelsOf(*image))[1];
+        EXPECT_TRUE(near(actual, c.topRight, 12)) << RenderFixtures::describe(actual);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -162,7 +163,7 @@ std::vector<std::uint8_t> exifBlock(int orientation, bool bigEndian) {
 }
 
 std::vector<std::uint8_t> jpegFile(int width, int height, const PixelFunction& pixel, std::optional<int> orientation,
-                                   bool progressive) {
+                                   bool progressive, JPEGColors colors) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -172,26 +173,36 @@ std::vector<std::uint8_t> jpegFile(int width, int height, const PixelFunction& p
     jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
+    const int components = colors == JPEGColors::grey ? 1 : colors == JPEGColors::adobeCMYK ? 4 : 3;
+    info.input_components = components;
+    info.in_color_space = colors == JPEGColors::grey        ? JCS_GRAYSCALE
+                          : colors == JPEGColors::adobeCMYK ? JCS_CMYK
+                                                            : JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 95, TRUE);
     if (progressive) jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     if (orientation) {
+        // An XMP packet first, as many cameras write it: the EXIF block is the second APP1 segment.
+        const std::string xmp = std::string("http://ns.adobe.com/xap/1.0/") + '\0' + "<x:xmpmeta/>";
+        jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(xmp.data()),
+                          static_cast<unsigned int>(xmp.size()));
         std::vector<std::uint8_t> app1{'E', 'x', 'i', 'f', 0, 0};
         const std::vector<std::uint8_t> block = exifBlock(*orientation, true);
         app1.insert(app1.end(), block.begin(), block.end());
         jpeg_write_marker(&info, JPEG_APP0 + 1, app1.data(), static_cast<unsigned int>(app1.size()));
     }
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
+    std::vector<JSAMPLE> row;
     while (info.next_scanline < info.image_height) {
         const int y = static_cast<int>(info.next_scanline);
+        row.clear();
         for (int x = 0; x < width; ++x) {
             const RGBA c = pixel(x, y);
-            row[static_cast<std::size_t>(x) * 3] = static_cast<JSAMPLE>(c.red);
-            row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<JSAMPLE>(c.green);
-            row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<JSAMPLE>(c.blue);
+            // Grey takes the red channel. Adobe's CMYK is stored inverted: with no
+            // black ink, the stored cyan, magenta and yellow read as red, green and blue.
+            const std::array<int, 4> values{c.red, c.green, c.blue, 255};
+            for (int i = 0; i < components; ++i)
+                row.push_back(static_cast<JSAMPLE>(values[static_cast<std::size_t>(i)]));
         }
         JSAMPROW rows[] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);

@@ -42,8 +42,11 @@ struct PNGOptions {
 std::vector<std::uint8_t> pngFile(int width, int height, const PixelFunction& pixel, const PNGOptions& options = {});
 /// Signature and header only, claiming any size.
 std::vector<std::uint8_t> pngHeaderOnly(std::uint32_t width, std::uint32_t height);
+enum class JPEGColors { rgb, grey, adobeCMYK };
+/// With an orientation, an XMP segment precedes the EXIF one.
 std::vector<std::uint8_t> jpegFile(int width, int height, const PixelFunction& pixel,
-                                   std::optional<int> exifOrientation = std::nullopt, bool progressive = false);
+                                   std::optional<int> exifOrientation = std::nullopt, bool progressive = false,
+                                   JPEGColors colors = JPEGColors::rgb);
 /// A small baseline JPEG whose frame header claims another size.
 std::vector<std::uint8_t> jpegClaiming(std::uint16_t width, std::uint16_t height);
 /// A TIFF-structured EXIF block holding one orientation entry.

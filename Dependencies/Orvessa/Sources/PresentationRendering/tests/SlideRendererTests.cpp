@@ -273,7 +273,7 @@ TEST(SlideRenderer, UnsupportedContentShowsItsLabelUnlessItHasText) {
     LayoutNode blank = shapeNode("blank", LayoutShape::rectangle, {40, 40}, LayoutTransform::translation(5, 5));
     blank.content = LayoutContent::unsupported("動画");
     blank.fill = LayoutColor{1, 0, 0, 1};
-    blank.text = LayoutText{.paragraphs = {LayoutParagraph{.runs = {LayoutRun{.text = " \n\t "}}}}};
+    blank.text = LayoutText{.paragraphs = {LayoutParagraph{.runs = {LayoutRun{.text = " \n\t\u3000 "}}}}};
     LayoutNode worded = blank;
     worded.sourceElementID = "worded";
     worded.transform = LayoutTransform::translation(55, 5);
@@ -307,6 +307,31 @@ TEST(SlideRenderer, ADegenerateNodeTransformSpoilsNothingAfterIt) {
     LayoutNode visible = shapeNode("visible", LayoutShape::rectangle, {10, 10}, LayoutTransform::translation(5, 5));
     visible.fill = LayoutColor{0, 1, 0, 1};
     const Pixels pixels = render(slideOf(20, 20, {flat, broken, visible}));
+    EXPECT_PIXEL(pixels, 10, 10, (RGBA{0, 255, 0}), 0);
+}
+
+TEST(SlideRenderer, NodesWithUnusableNumbersSpoilNoOtherNode) {
+    const double nan = std::nan("");
+    const double infinity = std::numeric_limits<double>::infinity();
+    LayoutNode wild = shapeNode("wild", LayoutShape::roundedRectangle, {nan, infinity}, {});
+    wild.fill = LayoutColor{nan, 2, -1, infinity};
+    wild.stroke = LayoutStroke{.color = LayoutColor::black, .width = nan, .dash = {-1, nan}};
+    wild.gradient = LayoutGradient{{{0, LayoutColor::black}, {1, LayoutColor::white}}, infinity, true};
+    wild.shadow = LayoutShadow{nan, infinity, -3, LayoutColor::black};
+    wild.textScale = LayoutSize{nan, nan};
+    wild.text = LayoutText{};
+    LayoutNode dashed = shapeNode("dashed", LayoutShape::line, {20, 20}, {});
+    dashed.stroke = LayoutStroke{.color = LayoutColor::black, .width = infinity, .dash = {0, 0}};
+    LayoutNode huge = shapeNode("huge", LayoutShape::ellipse, {1e300, 1e300}, LayoutTransform::translation(-1e299, 0));
+    huge.fill = LayoutColor{1, 0, 0, 0};
+    huge.shadow = LayoutShadow{1e300, 0, 1e300, LayoutColor::black};
+    LayoutNode picture = shapeNode("picture", LayoutShape::rectangle, {1e-300, 10}, {});
+    picture.content = LayoutContent::image("p", "");
+    picture.imageCrop = LayoutImageCrop{.left = 1e-300};
+    LayoutNode visible = shapeNode("visible", LayoutShape::rectangle, {10, 10}, LayoutTransform::translation(5, 5));
+    visible.fill = LayoutColor{0, 1, 0, 1};
+    const Assets assets{{"p", RenderFixtures::shared(RenderFixtures::pngFile(4, 4, [](int, int) { return RGBA{}; }))}};
+    const Pixels pixels = render(slideOf(20, 20, {wild, dashed, huge, picture, visible}), assets);
     EXPECT_PIXEL(pixels, 10, 10, (RGBA{0, 255, 0}), 0);
 }
 
