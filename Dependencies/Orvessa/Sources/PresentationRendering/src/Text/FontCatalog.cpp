@@ -17,6 +17,8 @@ namespace Orvessa::PresentationRendering::FontCatalog {
 
 namespace {
 
+// Office families and the metric-compatible families Debian installs. Bound
+// "same", so the stand-in counts as the named font (see `named`).
 constexpr std::string_view officeRules = R"(<?xml version="1.0"?>
 <fontconfig>
   <alias binding="same"><family>Calibri</family><accept><family>Carlito</family></accept></alias>
@@ -291,10 +293,6 @@ Catalog& catalog() {
 }
 
 }  // namespace
-
-std::string_view officeAliasRules() {
-    return officeRules;
-}
 
 std::string normalizedName(std::string_view name) {
     std::string normalized;

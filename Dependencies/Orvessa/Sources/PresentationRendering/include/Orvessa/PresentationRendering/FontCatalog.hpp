@@ -22,11 +22,6 @@ namespace Orvessa::PresentationRendering {
 
 namespace FontCatalog {
 
-/// The fontconfig rules that send Office font names to metric-compatible
-/// families, as fontconfig XML. They bind "same", so the substitute counts
-/// as the named font.
-std::string_view officeAliasRules();
-
 /// `name` lower-cased with every scalar removed that is not a Unicode letter,
 /// mark or number: "SF Pro-Text" and "sfprotext" are one name.
 std::string normalizedName(std::string_view name);
