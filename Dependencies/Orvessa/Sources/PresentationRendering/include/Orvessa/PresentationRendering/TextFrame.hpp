@@ -1,0 +1,102 @@
+#pragma once
+// The text engine's layout: an attributed text set into lines of shaped
+// glyphs in a column of a given width. Every measurement and every drawing of
+// text goes through it, so line breaks and heights agree everywhere.
+//
+// The rules, written down once:
+// - Paragraphs end after a line feed, a carriage return (with a following line
+//   feed), U+0085 or U+2029; U+2028, U+000B and U+000C end a line inside one.
+//   The character that ends a line belongs to it; a text that ends with such a
+//   character gets no empty line after it.
+// - Each paragraph's lines break where ICU's line breaking allows, as late as
+//   the column allows (white space at a line's end does not count). A word wider
+//   than the column breaks between characters. A `clipping` paragraph breaks
+//   only where it must. Indents narrow the column: `firstLineHeadIndent` on a
+//   paragraph's first line, `headIndent` on the rest. The paragraph's style is
+//   read from its first character.
+// - Text is cut into items of one attribute run, one script and one
+//   bidirectional level (ICU's bidi algorithm, the paragraph's direction from its
+//   first strong character); HarfBuzz shapes each item in its direction. A line
+//   has one glyph run per item it holds, in visual order. A tab is as wide as a
+//   space (there are no tab stops); other control characters draw nothing.
+// - A line's ascent, descent and leading are the largest of the fonts of its
+//   glyph runs (horizontal header metrics); a line without a font takes the
+//   English system font at 12 points.
+// - Line heights follow the style at the line's first character: the height is
+//   (ascent + descent) × lineHeightMultiple (when above 0), then raised to
+//   minimumLineHeight and lowered to maximumLineHeight (each when above 0). The
+//   baseline lies `descent` above the bottom of that height, so extra height
+//   goes above the text. The font's leading follows the height.
+// - The advance to the next line is height + leading, plus that style's
+//   lineSpacingAdjustment; a paragraph's last line adds its paragraphSpacing
+//   and the next paragraph's first line its paragraphSpacingBefore. Nothing is
+//   added before the first line or after the last.
+// - Line origins are baselines, in points from the frame's top-left, y downward;
+//   x includes the indent and the alignment's offset. Justified lines but a
+//   paragraph's last are stretched to the column: the room is shared among
+//   their spaces, or among all their characters when they have none; `width`
+//   stays the unstretched width. Lines that would end below the frame's height
+//   are left out, the first line always stays.
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include <Orvessa/PresentationModel/LayoutTransform.hpp>
+#include <Orvessa/PresentationRendering/AttributedText.hpp>
+
+namespace Orvessa::PresentationRendering {
+
+struct PositionedGlyph {
+    std::uint32_t glyph = 0;
+    /// The UTF-16 index in the whole text where the glyph's cluster starts.
+    std::size_t cluster = 0;
+    /// From the line's origin, in points; y downward.
+    double x = 0;
+    double y = 0;
+    double advance = 0;
+};
+
+struct GlyphRun {
+    TextRange range;
+    /// The run's attributes as the text gave them; without a font the run is
+    /// set in the English system font at 12 points.
+    TextAttributes attributes;
+    std::vector<PositionedGlyph> glyphs;
+};
+
+struct TextLine {
+    TextRange range;
+    std::vector<GlyphRun> runs;
+    double ascent = 0;
+    double descent = 0;
+    double leading = 0;
+    /// Advance of the glyphs without white space at the line's end.
+    double width = 0;
+    PresentationModel::LayoutPoint origin{};
+};
+
+class TextFrame {
+public:
+    /// Lays `text` out in a column `width` points wide (at least 1) from the top.
+    static TextFrame layout(const AttributedText& text, double width,
+                            double height = std::numeric_limits<double>::infinity());
+
+    const std::vector<TextLine>& lines() const { return lines_; }
+    /// The widest line with its indent, and the height from the top to the
+    /// bottom of the last line (its height and leading).
+    PresentationModel::LayoutSize size() const { return size_; }
+
+private:
+    std::vector<TextLine> lines_;
+    PresentationModel::LayoutSize size_{};
+};
+
+namespace SlideRenderer {
+
+/// The largest point size of the line's glyph runs; 0 for no line or no run.
+double largestFontSize(const TextLine* line);
+
+}  // namespace SlideRenderer
+
+}  // namespace Orvessa::PresentationRendering

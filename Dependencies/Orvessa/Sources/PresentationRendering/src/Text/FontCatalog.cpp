@@ -1,0 +1,322 @@
+#include "Orvessa/PresentationRendering/FontCatalog.hpp"
+
+#include <fontconfig/fontconfig.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+#include "UnicodeText.hpp"
+
+namespace Orvessa::PresentationRendering::FontCatalog {
+
+namespace {
+
+// Office families and the metric-compatible families Debian installs. Bound
+// "same", so the stand-in counts as the named font (see `named`).
+constexpr std::string_view officeRules = R"(<?xml version="1.0"?>
+<fontconfig>
+  <alias binding="same"><family>Calibri</family><accept><family>Carlito</family></accept></alias>
+  <alias binding="same"><family>Calibri Light</family><accept><family>Carlito</family></accept></alias>
+  <alias binding="same"><family>Cambria</family><accept><family>Caladea</family></accept></alias>
+  <alias binding="same"><family>Arial</family><accept><family>Liberation Sans</family></accept></alias>
+  <alias binding="same"><family>Helvetica</family><accept><family>Liberation Sans</family></accept></alias>
+  <alias binding="same"><family>Times New Roman</family><accept><family>Liberation Serif</family></accept></alias>
+  <alias binding="same"><family>Times</family><accept><family>Liberation Serif</family></accept></alias>
+  <alias binding="same"><family>Courier New</family><accept><family>Liberation Mono</family></accept></alias>
+  <alias binding="same"><family>Courier</family><accept><family>Liberation Mono</family></accept></alias>
+  <alias binding="same"><family>MS Gothic</family><accept><family>IPAGothic</family></accept></alias>
+  <alias binding="same"><family>ＭＳ ゴシック</family><accept><family>IPAGothic</family></accept></alias>
+  <alias binding="same"><family>MS PGothic</family><accept><family>IPAPGothic</family></accept></alias>
+  <alias binding="same"><family>ＭＳ Ｐゴシック</family><accept><family>IPAPGothic</family></accept></alias>
+  <alias binding="same"><family>MS UI Gothic</family><accept><family>IPAPGothic</family></accept></alias>
+  <alias binding="same"><family>MS Mincho</family><accept><family>IPAMincho</family></accept></alias>
+  <alias binding="same"><family>ＭＳ 明朝</family><accept><family>IPAMincho</family></accept></alias>
+  <alias binding="same"><family>MS PMincho</family><accept><family>IPAPMincho</family></accept></alias>
+  <alias binding="same"><family>ＭＳ Ｐ明朝</family><accept><family>IPAPMincho</family></accept></alias>
+  <alias binding="same"><family>Meiryo</family><accept><family>Noto Sans CJK JP</family></accept></alias>
+  <alias binding="same"><family>メイリオ</family><accept><family>Noto Sans CJK JP</family></accept></alias>
+  <alias binding="same"><family>Meiryo UI</family><accept><family>Noto Sans CJK JP</family></accept></alias>
+  <alias binding="same"><family>Yu Gothic</family><accept><family>Noto Sans CJK JP</family></accept></alias>
+  <alias binding="same"><family>游ゴシック</family><accept><family>Noto Sans CJK JP</family></accept></alias>
+  <alias binding="same"><family>Yu Gothic UI</family><accept><family>Noto Sans CJK JP</family></accept></alias>
+  <alias binding="same"><family>Yu Mincho</family><accept><family>Noto Serif CJK JP</family></accept></alias>
+  <alias binding="same"><family>游明朝</family><accept><family>Noto Serif CJK JP</family></accept></alias>
+</fontconfig>
+)";
+
+// Family names that stand for a kind of font rather than a font.
+constexpr std::array<std::string_view, 10> genericFamilies{"sans-serif", "serif",   "monospace", "sans",  "mono",
+                                                           "cursive",    "fantasy", "system-ui", "emoji", "math"};
+
+// A BCP 47 tag in fontconfig's form: the language alone, except that Chinese
+// keeps its region ("zh-tw"), which decides the glyph forms.
+std::string fontconfigLanguage(const std::string& tag) {
+    std::vector<std::string> parts(1);
+    for (char c : tag) {
+        if (c == '-' || c == '_') {
+            parts.emplace_back();
+        } else {
+            parts.back() += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+    }
+    if (parts.front() != "zh") return parts.front();
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        const std::string& part = parts[i];
+        if (part == "cn" || part == "sg" || part == "tw" || part == "hk" || part == "mo") return "zh-" + part;
+        if (part == "hant") return "zh-tw";
+    }
+    return "zh-cn";
+}
+
+struct PatternDeleter {
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
+
+const FcChar8* bytes(const std::string& text) {
+    return reinterpret_cast<const FcChar8*>(text.c_str());
+}
+
+std::vector<std::string> localizedStrings(FcPattern* pattern, const char* object, const char* languageObject) {
+    std::vector<std::string> values;
+    std::size_t english = SIZE_MAX;
+    FcChar8* value = nullptr;
+    for (int i = 0; FcPatternGetString(pattern, object, i, &value) == FcResultMatch; ++i) {
+        FcChar8* language = nullptr;
+        if (english == SIZE_MAX && FcPatternGetString(pattern, languageObject, i, &language) == FcResultMatch &&
+            std::string_view(reinterpret_cast<char*>(language)) == "en") {
+            english = values.size();
+        }
+        values.emplace_back(reinterpret_cast<char*>(value));
+    }
+    if (english != SIZE_MAX && english != 0)
+        std::rotate(values.begin(), values.begin() + english, values.begin() + english + 1);
+    return values;
+}
+
+FontDescription describe(FcPattern* pattern) {
+    FontDescription description;
+    FcChar8* text = nullptr;
+    if (FcPatternGetString(pattern, FC_FILE, 0, &text) == FcResultMatch)
+        description.file = reinterpret_cast<char*>(text);
+    FcPatternGetInteger(pattern, FC_INDEX, 0, &description.index);
+    description.families = localizedStrings(pattern, FC_FAMILY, FC_FAMILYLANG);
+    description.fullNames = localizedStrings(pattern, FC_FULLNAME, FC_FULLNAMELANG);
+    if (FcPatternGetString(pattern, FC_POSTSCRIPT_NAME, 0, &text) == FcResultMatch) {
+        description.postScriptName = reinterpret_cast<char*>(text);
+    }
+    int weight = FC_WEIGHT_REGULAR;
+    int slant = FC_SLANT_ROMAN;
+    FcPatternGetInteger(pattern, FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(pattern, FC_SLANT, 0, &slant);
+    description.traits = {.bold = weight >= FC_WEIGHT_DEMIBOLD, .italic = slant != FC_SLANT_ROMAN};
+    return description;
+}
+
+class Catalog {
+public:
+    Catalog() {
+        config_ = FcConfigCreate();
+        if (!config_ || !FcConfigParseAndLoad(config_, nullptr, FcTrue) ||
+            !FcConfigParseAndLoadFromMemory(config_, reinterpret_cast<const FcChar8*>(officeRules.data()), FcTrue) ||
+            !FcConfigBuildFonts(config_)) {
+            throw std::runtime_error("fontconfig cannot read its configuration");
+        }
+        listFonts();
+        if (byFile_.empty()) throw std::runtime_error("fontconfig lists no installed font");
+    }
+
+    std::optional<Font> named(std::string_view name, double size) {
+        std::string key = normalizedName(name);
+        if (key.empty()) return std::nullopt;
+        std::lock_guard lock(mutex_);
+        if (auto found = byPostScriptName_.find(key); found != byPostScriptName_.end())
+            return opened(found->second, size);
+        if (auto found = byFullName_.find(key); found != byFullName_.end()) return opened(found->second, size);
+        if (auto found = familyNames_.find(key); found != familyNames_.end()) {
+            return opened(match(familyPattern(found->second, {}, {})), size);
+        }
+        // Not installed: a "same"-bound alias may put a compatible family in its place.
+        Pattern pattern = familyPattern(std::string(name), {}, {});
+        std::vector<std::string> substitutes = sameBoundFamilies(pattern.get());
+        if (substitutes.empty()) return std::nullopt;
+        FontDescription matched = match(std::move(pattern));
+        for (const std::string& family : matched.families) {
+            if (std::ranges::find(substitutes, normalizedName(family)) != substitutes.end())
+                return opened(matched, size);
+        }
+        return std::nullopt;
+    }
+
+    Font system(const std::optional<std::string>& language, double size) {
+        std::lock_guard lock(mutex_);
+        if (auto font = opened(match(familyPattern("sans-serif", language.value_or("en"), {})), size)) return *font;
+        // The matched face cannot be opened: any face that can keeps the text drawable.
+        for (const auto& [key, description] : byFile_) {
+            if (auto font = opened(description, size)) return *font;
+        }
+        throw std::runtime_error("no installed font can be opened");
+    }
+
+    Font forCharacter(std::u32string_view character, const std::optional<std::string>& language, const Font& base) {
+        std::lock_guard lock(mutex_);
+        FcCharSet* needed = FcCharSetCreate();
+        for (char32_t scalar : character) {
+            if (!UnicodeText::isCoverageExempt(scalar)) FcCharSetAddChar(needed, scalar);
+        }
+        Pattern pattern = familyPattern(base.familyName(), language.value_or("en"), {});
+        FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+        FcPatternAddCharSet(pattern.get(), FC_CHARSET, needed);
+        FcConfigSubstitute(config_, pattern.get(), FcMatchPattern);
+        FcDefaultSubstitute(pattern.get());
+        FcResult result = FcResultNoMatch;
+        FcFontSet* sorted = FcFontSort(config_, pattern.get(), FcFalse, nullptr, &result);
+        std::optional<Font> chosen;
+        for (int i = 0; sorted && i < sorted->nfont && !chosen; ++i) {
+            FcCharSet* charset = nullptr;
+            if (FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &charset) != FcResultMatch) continue;
+            if (FcCharSetIsSubset(needed, charset)) chosen = opened(known(sorted->fonts[i]), base.pointSize());
+        }
+        if (sorted) FcFontSetDestroy(sorted);
+        FcCharSetDestroy(needed);
+        return chosen.value_or(base);
+    }
+
+    std::optional<Font> withTraits(const Font& font, FontTraits traits) {
+        std::lock_guard lock(mutex_);
+        FontDescription matched = match(familyPattern(font.familyName(), {}, traits));
+        bool sameFamily = std::ranges::find(matched.families, font.familyName()) != matched.families.end();
+        if (!sameFamily || matched.traits != traits) return std::nullopt;
+        return opened(matched, font.pointSize());
+    }
+
+private:
+    void listFonts() {
+        Pattern all(FcPatternCreate());
+        FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_FULLNAME, FC_FULLNAMELANG,
+                                                FC_POSTSCRIPT_NAME, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, nullptr);
+        FcFontSet* fonts = FcFontList(config_, all.get(), objects);
+        FcObjectSetDestroy(objects);
+        for (int i = 0; fonts && i < fonts->nfont; ++i) {
+            FontDescription description = describe(fonts->fonts[i]);
+            // Named instances of variable fonts carry the instance in the high
+            // bits of the index; the default instance stands for the face.
+            if (description.file.empty() || description.index >= 0x10000) continue;
+            byFile_.emplace(std::pair(description.file, description.index), description);
+        }
+        if (fonts) FcFontSetDestroy(fonts);
+        // Sorted by file, so the first face to claim a name keeps it on every machine.
+        for (const auto& [key, description] : byFile_) {
+            byPostScriptName_.try_emplace(normalizedName(description.postScriptName), description);
+            for (const std::string& name : description.fullNames)
+                byFullName_.try_emplace(normalizedName(name), description);
+            for (const std::string& name : description.families) familyNames_.try_emplace(normalizedName(name), name);
+        }
+        byPostScriptName_.erase("");
+        byFullName_.erase("");
+        familyNames_.erase("");
+    }
+
+    // A face fontconfig lists may still fail to open (removed since the cache
+    // was made, or damaged): it then counts as not installed.
+    static std::optional<Font> opened(const FontDescription& description, double size) {
+        try {
+            return Font(description, size);
+        } catch (const std::runtime_error&) {
+            return std::nullopt;
+        }
+    }
+
+    static Pattern familyPattern(const std::string& family, const std::optional<std::string>& language,
+                                 const std::optional<FontTraits>& traits) {
+        Pattern pattern(FcPatternCreate());
+        FcPatternAddString(pattern.get(), FC_FAMILY, bytes(family));
+        if (language) FcPatternAddString(pattern.get(), FC_LANG, bytes(fontconfigLanguage(*language)));
+        FcPatternAddInteger(pattern.get(), FC_WEIGHT, traits && traits->bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pattern.get(), FC_SLANT, traits && traits->italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        return pattern;
+    }
+
+    // The families after the first that the configuration bound "same" or
+    // strong to the requested one: metric-compatible substitutes, normalized.
+    std::vector<std::string> sameBoundFamilies(FcPattern* pattern) {
+        Pattern substituted(FcPatternDuplicate(pattern));
+        FcConfigSubstitute(config_, substituted.get(), FcMatchPattern);
+        std::vector<std::string> families;
+        FcValue value;
+        FcValueBinding binding;
+        for (int i = 1; FcPatternGetWithBinding(substituted.get(), FC_FAMILY, i, &value, &binding) == FcResultMatch;
+             ++i) {
+            if (value.type != FcTypeString || binding == FcValueBindingWeak) continue;
+            std::string family(reinterpret_cast<const char*>(value.u.s));
+            if (std::ranges::find(genericFamilies, family) != genericFamilies.end()) continue;
+            families.push_back(normalizedName(family));
+        }
+        return families;
+    }
+
+    FontDescription match(Pattern pattern) {
+        FcConfigSubstitute(config_, pattern.get(), FcMatchPattern);
+        FcDefaultSubstitute(pattern.get());
+        FcResult result = FcResultNoMatch;
+        Pattern matched(FcFontMatch(config_, pattern.get(), &result));
+        if (!matched) return byFile_.begin()->second;
+        return known(matched.get());
+    }
+
+    FontDescription known(FcPattern* pattern) {
+        FontDescription description = describe(pattern);
+        if (auto found = byFile_.find(std::pair(description.file, description.index)); found != byFile_.end()) {
+            return found->second;
+        }
+        return description;
+    }
+
+    std::mutex mutex_;
+    FcConfig* config_ = nullptr;
+    std::map<std::pair<std::string, int>, FontDescription> byFile_;
+    std::map<std::string, FontDescription> byPostScriptName_;
+    std::map<std::string, FontDescription> byFullName_;
+    std::map<std::string, std::string> familyNames_;
+};
+
+// Never destroyed: fonts handed out keep referring to it until the process ends.
+Catalog& catalog() {
+    static auto* shared = new Catalog;
+    return *shared;
+}
+
+}  // namespace
+
+std::string normalizedName(std::string_view name) {
+    std::string normalized;
+    for (char32_t scalar : UnicodeText::scalars(name)) {
+        if (!UnicodeText::isLetterMarkOrNumber(scalar)) continue;
+        UnicodeText::appendUTF8(normalized, static_cast<char32_t>(u_tolower(static_cast<UChar32>(scalar))));
+    }
+    return normalized;
+}
+
+std::optional<Font> fontNamed(std::string_view name, double pointSize) {
+    return catalog().named(name, pointSize);
+}
+
+Font systemFont(const std::optional<std::string>& language, double pointSize) {
+    return catalog().system(language, pointSize);
+}
+
+Font fontForCharacter(std::u32string_view character, const std::optional<std::string>& language, const Font& base) {
+    return catalog().forCharacter(character, language, base);
+}
+
+std::optional<Font> withTraits(const Font& font, FontTraits traits) {
+    return catalog().withTraits(font, traits);
+}
+
+}  // namespace Orvessa::PresentationRendering::FontCatalog

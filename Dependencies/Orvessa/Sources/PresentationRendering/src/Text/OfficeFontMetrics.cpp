@@ -1,0 +1,60 @@
+#include "Orvessa/PresentationRendering/OfficeFontMetrics.hpp"
+
+#include <cmath>
+
+#include "FontTables.hpp"
+
+namespace Orvessa::PresentationRendering::SlideRenderer {
+
+namespace {
+
+// Offsets into the "OS/2" table.
+constexpr std::size_t versionOffset = 0;
+constexpr std::size_t fsSelectionLowByte = 63;
+constexpr std::size_t typoAscenderOffset = 68;
+constexpr std::size_t typoDescenderOffset = 70;
+constexpr std::size_t typoLineGapOffset = 72;
+constexpr std::size_t winAscentOffset = 74;
+constexpr std::size_t winDescentOffset = 76;
+// Version 0 ends with usWinDescent: the shortest table that holds every field read.
+constexpr std::size_t shortestTable = 78;
+constexpr std::uint8_t useTypoMetrics = 0x80;
+
+OfficeFontMetrics unavailable(std::string message) {
+    return {OfficeFontMetrics::Unavailable{std::move(message)}};
+}
+
+}  // namespace
+
+OfficeFontMetrics officeMetrics(std::string_view postScriptName, bool variable, std::span<const std::uint8_t> os2,
+                                unsigned unitsPerEm, double pointSize) {
+    std::string name(postScriptName);
+    if (variable)
+        return unavailable("可変フォント " + name + " の行高指標は未対応のため、Core Textの行送りで近似します。");
+    if (os2.size() < shortestTable) {
+        return unavailable("フォント " + name + " のOS/2行高指標を取得できないため、Core Textの行送りで近似します。");
+    }
+    double ascent = 0;
+    double descent = 0;
+    double gap = 0;
+    if (FontTables::uint16At(os2, versionOffset) >= 4 && (os2[fsSelectionLowByte] & useTypoMetrics) != 0) {
+        ascent = FontTables::int16At(os2, typoAscenderOffset);
+        descent = -FontTables::int16At(os2, typoDescenderOffset);
+        gap = FontTables::int16At(os2, typoLineGapOffset);
+    } else {
+        ascent = FontTables::uint16At(os2, winAscentOffset);
+        descent = FontTables::uint16At(os2, winDescentOffset);
+    }
+    bool valid = unitsPerEm != 0 && std::isfinite(pointSize) && pointSize > 0 && ascent > 0 && descent >= 0 && gap >= 0;
+    if (!valid) return unavailable("フォント " + name + " のOS/2行高指標が不正なため、Core Textの行送りで近似します。");
+    double scale = pointSize / unitsPerEm;
+    return {OfficeLineMetrics{.ascent = ascent * scale, .descent = descent * scale, .leading = gap * scale}};
+}
+
+OfficeFontMetrics officeMetrics(const Font& font) {
+    bool variable = font.table("fvar").has_value();
+    std::vector<std::uint8_t> os2 = font.table("OS/2").value_or(std::vector<std::uint8_t>{});
+    return officeMetrics(font.postScriptName(), variable, os2, font.unitsPerEm(), font.pointSize());
+}
+
+}  // namespace Orvessa::PresentationRendering::SlideRenderer

@@ -1,0 +1,226 @@
+#include "ShapedParagraph.hpp"
+
+#include <hb.h>
+#include <unicode/ubidi.h>
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
+#include <unicode/utf16.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "Orvessa/PresentationRendering/FontCatalog.hpp"
+#include "UnicodeText.hpp"
+
+namespace Orvessa::PresentationRendering {
+
+namespace {
+
+bool endsParagraph(char16_t unit) {
+    return unit == u'\n' || unit == u'\r' || unit == 0x85 || unit == 0x2029;
+}
+
+struct BidiDeleter {
+    void operator()(UBiDi* bidi) const { ubidi_close(bidi); }
+};
+
+// The bidirectional level of every code unit of [start, end); the paragraph's
+// closing character takes the paragraph's level. All 0 for left-to-right text.
+std::vector<std::uint8_t> bidiLevels(const std::u16string& text, const TextParagraph& paragraph) {
+    std::vector<std::uint8_t> levels(paragraph.end - paragraph.start, 0);
+    auto length = static_cast<std::int32_t>(paragraph.contentEnd - paragraph.start);
+    if (length == 0) return levels;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UBiDi, BidiDeleter> bidi(ubidi_openSized(length, 0, &status));
+    ubidi_setPara(bidi.get(), text.data() + paragraph.start, length, UBIDI_DEFAULT_LTR, nullptr, &status);
+    if (U_FAILURE(status) || ubidi_getDirection(bidi.get()) == UBIDI_LTR) return levels;
+    const UBiDiLevel* computed = ubidi_getLevels(bidi.get(), &status);
+    if (U_FAILURE(status)) return levels;
+    std::copy(computed, computed + length, levels.begin());
+    std::fill(levels.begin() + length, levels.end(), ubidi_getParaLevel(bidi.get()));
+    return levels;
+}
+
+// The script of every code unit of [start, end). Characters common to many
+// scripts (spaces, punctuation, marks) take the script before them, or the
+// first one after them at the paragraph's start.
+std::vector<std::int32_t> scripts(const std::u16string& text, const TextParagraph& paragraph) {
+    std::vector<std::int32_t> result(paragraph.end - paragraph.start, USCRIPT_COMMON);
+    std::int32_t current = USCRIPT_COMMON;
+    std::size_t unresolved = 0;
+    auto length = static_cast<std::int32_t>(paragraph.contentEnd - paragraph.start);
+    const char16_t* content = text.data() + paragraph.start;
+    for (std::int32_t i = 0; i < length;) {
+        std::int32_t first = i;
+        UChar32 scalar = 0;
+        U16_NEXT(content, i, length, scalar);
+        UErrorCode status = U_ZERO_ERROR;
+        std::int32_t script = uscript_getScript(scalar, &status);
+        if (script != USCRIPT_COMMON && script != USCRIPT_INHERITED && U_SUCCESS(status)) {
+            if (current == USCRIPT_COMMON) std::fill(result.begin() + unresolved, result.begin() + first, script);
+            current = script;
+        }
+        if (current == USCRIPT_COMMON) unresolved = static_cast<std::size_t>(i);
+        std::fill(result.begin() + first, result.begin() + i, current);
+    }
+    std::fill(result.begin() + length, result.end(), current);
+    return result;
+}
+
+hb_script_t harfBuzzScript(std::int32_t script) {
+    const char* name = uscript_getShortName(static_cast<UScriptCode>(script));
+    return name ? hb_script_from_string(name, -1) : HB_SCRIPT_INVALID;
+}
+
+// The glyphs of [from, to). HarfBuzz keeps clusters monotonic: rising in
+// left-to-right runs, falling in right-to-left ones.
+GlyphRun piece(const GlyphRun& shaped, std::size_t from, std::size_t to) {
+    GlyphRun run{{from, to - from}, shaped.attributes, {}};
+    const auto& glyphs = shaped.glyphs;
+    bool rising = glyphs.empty() || glyphs.front().cluster <= glyphs.back().cluster;
+    auto before = [&](std::size_t position) {
+        return
+            [=](const PositionedGlyph& glyph) { return rising ? glyph.cluster < position : glyph.cluster >= position; };
+    };
+    auto first = std::partition_point(glyphs.begin(), glyphs.end(), before(rising ? from : to));
+    auto last = std::partition_point(first, glyphs.end(), before(rising ? to : from));
+    run.glyphs.assign(first, last);
+    return run;
+}
+
+}  // namespace
+
+std::vector<TextParagraph> textParagraphs(const std::u16string& text) {
+    std::vector<TextParagraph> result;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!endsParagraph(text[i])) continue;
+        std::size_t end = i + 1;
+        if (text[i] == u'\r' && end < text.size() && text[end] == u'\n') ++end;
+        result.push_back({start, i, end});
+        start = end;
+        i = end - 1;
+    }
+    if (start < text.size()) result.push_back({start, text.size(), text.size()});
+    return result;
+}
+
+const Font& defaultFont() {
+    static const Font font = FontCatalog::systemFont(std::string("en"), 12);
+    return font;
+}
+
+ShapedParagraph::ShapedParagraph(const AttributedText& text, const TextParagraph& paragraph)
+    : text_(text.string()), paragraph_(paragraph) {
+    advances_.assign(paragraph.contentEnd - paragraph.start, 0);
+    itemize(text, bidiLevels(text_, paragraph), scripts(text_, paragraph));
+    for (Item& item : items_) shape(item);
+    prefix_.assign(advances_.size() + 1, 0);
+    for (std::size_t i = 0; i < advances_.size(); ++i) prefix_[i + 1] = prefix_[i] + advances_[i];
+}
+
+void ShapedParagraph::itemize(const AttributedText& text, const std::vector<std::uint8_t>& levels,
+                              const std::vector<std::int32_t>& scripts) {
+    for (const AttributedText::Run& run : text.runs()) {
+        std::size_t from = std::max(run.range.location, paragraph_.start);
+        std::size_t to = std::min(run.range.end(), paragraph_.end);
+        for (std::size_t i = from; i < to; ++i) {
+            std::size_t offset = i - paragraph_.start;
+            bool continues = i > from && levels[offset] == levels[offset - 1] && scripts[offset] == scripts[offset - 1];
+            if (continues) {
+                items_.back().run.range.length += 1;
+            } else {
+                items_.push_back({{{i, 1}, run.attributes, {}}, levels[offset], scripts[offset]});
+            }
+        }
+    }
+}
+
+void ShapedParagraph::shape(Item& item) {
+    std::size_t shapedEnd = std::min(item.run.range.end(), paragraph_.contentEnd);
+    if (item.run.range.location >= shapedEnd) return;
+    const Font& font = item.run.attributes.font ? *item.run.attributes.font : defaultFont();
+    std::size_t offset = item.run.range.location - paragraph_.start;
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t*>(text_.data() + paragraph_.start),
+                        static_cast<int>(paragraph_.contentEnd - paragraph_.start), static_cast<unsigned>(offset),
+                        static_cast<int>(shapedEnd - item.run.range.location));
+    hb_buffer_set_direction(buffer, item.level % 2 == 1 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_set_script(buffer, harfBuzzScript(item.script));
+    if (item.run.attributes.language) {
+        hb_buffer_set_language(buffer, hb_language_from_string(item.run.attributes.language->c_str(), -1));
+    }
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(font.shapingFont(), buffer, nullptr, 0);
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+    double scale = font.unitsPerEm() == 0 ? 0 : font.pointSize() / font.unitsPerEm();
+    hb_codepoint_t space = 0;
+    bool hasSpace = hb_font_get_nominal_glyph(font.shapingFont(), ' ', &space);
+    for (unsigned i = 0; i < count; ++i) {
+        std::size_t cluster = infos[i].cluster;
+        char16_t unit = text_[paragraph_.start + cluster];
+        PositionedGlyph glyph{.glyph = infos[i].codepoint,
+                              .cluster = paragraph_.start + cluster,
+                              .x = positions[i].x_offset * scale,
+                              .y = -positions[i].y_offset * scale,
+                              .advance = positions[i].x_advance * scale};
+        if (unit == u'\t') {
+            // No tab stops: a tab is as wide as a space.
+            if (!hasSpace) continue;
+            glyph = {space, glyph.cluster, 0, 0, hb_font_get_glyph_h_advance(font.shapingFont(), space) * scale};
+        } else if (u_charType(unit) == U_CONTROL_CHAR || UnicodeText::isNewline(unit)) {
+            // Line separators end lines and other controls draw nothing.
+            continue;
+        }
+        advances_[cluster] += glyph.advance;
+        item.run.glyphs.push_back(glyph);
+    }
+    hb_buffer_destroy(buffer);
+}
+
+double ShapedParagraph::width(std::size_t from, std::size_t to) const {
+    while (to > from && UnicodeText::isWhitespaceOrNewline(text_[to - 1])) --to;
+    return prefix_[to - paragraph_.start] - prefix_[from - paragraph_.start];
+}
+
+std::size_t ShapedParagraph::fittingEnd(std::size_t from, std::size_t limit, double available) const {
+    // Advances are not negative, so the running total only grows.
+    auto base = prefix_.begin() + static_cast<std::ptrdiff_t>(from - paragraph_.start);
+    auto last = prefix_.begin() + static_cast<std::ptrdiff_t>(limit - paragraph_.start) + 1;
+    double budget = *base + available;
+    auto beyond = std::upper_bound(base, last, budget);
+    return beyond == base ? from : from + static_cast<std::size_t>(beyond - base) - 1;
+}
+
+std::vector<GlyphRun> ShapedParagraph::lineRuns(std::size_t from, std::size_t to) const {
+    auto first = std::partition_point(items_.begin(), items_.end(),
+                                      [&](const Item& item) { return item.run.range.end() <= from; });
+    std::vector<GlyphRun> pieces;
+    std::vector<UBiDiLevel> levels;
+    for (auto item = first; item != items_.end() && item->run.range.location < to; ++item) {
+        pieces.push_back(
+            piece(item->run, std::max(item->run.range.location, from), std::min(item->run.range.end(), to)));
+        levels.push_back(item->level);
+    }
+    std::vector<GlyphRun> visual;
+    visual.reserve(pieces.size());
+    if (std::ranges::any_of(levels, [](UBiDiLevel level) { return level > 0; })) {
+        std::vector<std::int32_t> order(pieces.size());
+        ubidi_reorderVisual(levels.data(), static_cast<std::int32_t>(levels.size()), order.data());
+        for (std::int32_t index : order) visual.push_back(std::move(pieces[static_cast<std::size_t>(index)]));
+    } else {
+        visual = std::move(pieces);
+    }
+    double pen = 0;
+    for (GlyphRun& run : visual) {
+        for (PositionedGlyph& glyph : run.glyphs) {
+            glyph.x += pen;
+            pen += glyph.advance;
+        }
+    }
+    return visual;
+}
+
+}  // namespace Orvessa::PresentationRendering

@@ -1,0 +1,65 @@
+#pragma once
+// One paragraph of an attributed text cut into items and shaped: an item is
+// a stretch with one set of attributes, one script and one bidirectional
+// level, shaped by HarfBuzz in its direction. The paragraph answers the
+// advance of any stretch (for line breaking) and the glyph runs of a line in
+// visual order.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <Orvessa/PresentationRendering/TextFrame.hpp>
+
+namespace Orvessa::PresentationRendering {
+
+struct TextParagraph {
+    std::size_t start = 0;
+    /// Where the character that ends the paragraph starts; `end` when there is none.
+    std::size_t contentEnd = 0;
+    std::size_t end = 0;
+};
+
+/// The text's paragraphs in order. A paragraph ends after a line feed, a
+/// carriage return (with the line feed after it), U+0085 or U+2029; a text
+/// that ends with one of them has no empty paragraph after it.
+std::vector<TextParagraph> textParagraphs(const std::u16string& text);
+
+/// The font a run without one is set in: the English system font at 12 points.
+const Font& defaultFont();
+
+class ShapedParagraph {
+public:
+    ShapedParagraph(const AttributedText& text, const TextParagraph& paragraph);
+
+    /// Advance of [from, to) without the white space at its end; indices in the whole text.
+    double width(std::size_t from, std::size_t to) const;
+    /// The end of the longest stretch from `from`, within [from, limit], whose
+    /// advance (white space included) is at most `available`.
+    std::size_t fittingEnd(std::size_t from, std::size_t limit, double available) const;
+
+    /// The glyph runs of the line [from, to) in visual order, glyph x measured
+    /// from the line's start.
+    std::vector<GlyphRun> lineRuns(std::size_t from, std::size_t to) const;
+
+private:
+    struct Item {
+        GlyphRun run;
+        std::uint8_t level = 0;
+        /// An ICU script code.
+        std::int32_t script = 0;
+    };
+
+    void itemize(const AttributedText& text, const std::vector<std::uint8_t>& levels,
+                 const std::vector<std::int32_t>& scripts);
+    void shape(Item& item);
+
+    const std::u16string& text_;
+    TextParagraph paragraph_;
+    std::vector<Item> items_;
+    /// Per code unit of the content: the advance of the cluster starting there.
+    std::vector<double> advances_;
+    std::vector<double> prefix_;
+};
+
+}  // namespace Orvessa::PresentationRendering

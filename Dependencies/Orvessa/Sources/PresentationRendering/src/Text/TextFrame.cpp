@@ -1,0 +1,193 @@
+#include "Orvessa/PresentationRendering/TextFrame.hpp"
+
+#include <algorithm>
+
+#include "ShapedParagraph.hpp"
+#include "UnicodeText.hpp"
+
+namespace Orvessa::PresentationRendering {
+
+namespace {
+
+// Allowance for rounding when a line's width is compared to its column.
+constexpr double widthTolerance = 1e-9;
+
+// Where a line of the paragraph may end, in the whole text; the content's end is always one.
+std::vector<UnicodeText::LineBreak> breakOpportunities(const std::u16string& text, const TextParagraph& paragraph) {
+    std::u16string_view content =
+        std::u16string_view(text).substr(paragraph.start, paragraph.contentEnd - paragraph.start);
+    std::vector<UnicodeText::LineBreak> result = UnicodeText::lineBreaks(content);
+    for (auto& opportunity : result) opportunity.position += paragraph.start;
+    result.push_back({paragraph.contentEnd, true});
+    return result;
+}
+
+// The end of the line that starts at `start`, within the paragraph's content.
+// `next` is the first opportunity after `start`; it moves on with the lines.
+std::size_t lineEnd(const std::u16string& text, const ShapedParagraph& shaped,
+                    const std::vector<UnicodeText::LineBreak>& breaks, std::size_t& next, std::size_t start,
+                    double available, bool wraps) {
+    while (next < breaks.size() && breaks[next].position <= start) ++next;
+    std::optional<std::size_t> fit;
+    for (std::size_t i = next; i < breaks.size(); ++i) {
+        const UnicodeText::LineBreak& opportunity = breaks[i];
+        bool fits = !wraps || shaped.width(start, opportunity.position) <= available + widthTolerance;
+        if (!fits) break;
+        fit = opportunity.position;
+        if (opportunity.mandatory) break;
+    }
+    if (fit) return *fit;
+    // The first word alone is too wide: break it between characters, one at least.
+    std::size_t wordEnd = breaks[next].position;
+    std::size_t end = shaped.fittingEnd(start, wordEnd, available + widthTolerance);
+    std::u16string_view whole(text);
+    end = end < wordEnd ? UnicodeText::characterStart(whole, end) : end;
+    return end > start ? end : UnicodeText::characterEnd(whole, start);
+}
+
+TextLine makeLine(const ShapedParagraph& shaped, std::size_t from, std::size_t to, std::size_t widthEnd) {
+    TextLine line;
+    line.range = {from, to - from};
+    line.runs = shaped.lineRuns(from, to);
+    for (const GlyphRun& run : line.runs) {
+        const Font& font = run.attributes.font ? *run.attributes.font : defaultFont();
+        line.ascent = std::max(line.ascent, font.ascent());
+        line.descent = std::max(line.descent, font.descent());
+        line.leading = std::max(line.leading, font.leading());
+    }
+    line.width = shaped.width(from, widthEnd);
+    return line;
+}
+
+double alignmentOffset(TextAlignment alignment, double available, double width) {
+    switch (alignment) {
+        case TextAlignment::centered:
+            return (available - width) / 2;
+        case TextAlignment::right:
+            return available - width;
+        case TextAlignment::left:
+        case TextAlignment::justified:
+            return 0;
+    }
+    return 0;
+}
+
+double lineHeight(const TextLine& line, const ParagraphStyle& style) {
+    double height = line.ascent + line.descent;
+    if (style.lineHeightMultiple && *style.lineHeightMultiple > 0) height *= *style.lineHeightMultiple;
+    if (style.minimumLineHeight && *style.minimumLineHeight > 0) height = std::max(height, *style.minimumLineHeight);
+    if (style.maximumLineHeight && *style.maximumLineHeight > 0) height = std::min(height, *style.maximumLineHeight);
+    return height;
+}
+
+struct PlacedLine {
+    TextLine line;
+    bool firstOfParagraph;
+    bool lastOfParagraph;
+    double indent;
+    double available;
+    /// Where the line's text ends before the character that closes the paragraph.
+    std::size_t contentEnd;
+};
+
+// Stretches a justified line to its column: the room left is shared among the
+// line's spaces, or among all its characters when it has none (as in Japanese
+// text). White space at the line's end is not stretched.
+void justify(TextLine& line, const std::u16string& text, std::size_t contentEnd, double available) {
+    double room = available - line.width;
+    std::size_t lastVisible = contentEnd;
+    while (lastVisible > line.range.location && UnicodeText::isWhitespaceOrNewline(text[lastVisible - 1]))
+        --lastVisible;
+    if (!(room > 0) || lastVisible == line.range.location) return;
+    // Nothing is added after the last visible character (a surrogate pair is one).
+    std::size_t lastCharacter = lastVisible - 1;
+    if (lastCharacter > line.range.location && (text[lastCharacter] & 0xFC00) == 0xDC00) --lastCharacter;
+    auto isSpace = [&](std::size_t cluster) { return UnicodeText::isWhitespaceOrNewline(text[cluster]); };
+    std::size_t spaces = 0;
+    std::size_t glyphs = 0;
+    for (const GlyphRun& run : line.runs) {
+        for (const PositionedGlyph& glyph : run.glyphs) {
+            if (glyph.cluster >= lastCharacter) continue;
+            ++glyphs;
+            if (isSpace(glyph.cluster)) ++spaces;
+        }
+    }
+    if (glyphs == 0) return;
+    double extra = room / static_cast<double>(spaces > 0 ? spaces : glyphs);
+    double shift = 0;
+    for (GlyphRun& run : line.runs) {
+        for (PositionedGlyph& glyph : run.glyphs) {
+            glyph.x += shift;
+            bool stretches = glyph.cluster < lastCharacter && (spaces == 0 || isSpace(glyph.cluster));
+            if (!stretches) continue;
+            glyph.advance += extra;
+            shift += extra;
+        }
+    }
+}
+
+}  // namespace
+
+TextFrame TextFrame::layout(const AttributedText& text, double width, double height) {
+    const std::u16string& string = text.string();
+    // At least 1 point; a width that is not a number counts as 1.
+    double column = width >= 1 ? width : 1;
+    std::vector<PlacedLine> placed;
+    for (const TextParagraph& paragraph : textParagraphs(string)) {
+        ShapedParagraph shaped(text, paragraph);
+        const ParagraphStyle style = text.attributesAt(paragraph.start).paragraphStyle.value_or(ParagraphStyle{});
+        bool wraps = style.lineBreakMode == LineBreakMode::wordWrapping;
+        std::vector<UnicodeText::LineBreak> breaks = breakOpportunities(string, paragraph);
+        std::size_t start = paragraph.start;
+        std::size_t nextBreak = 0;
+        do {
+            bool first = start == paragraph.start;
+            double indent = first ? style.firstLineHeadIndent : style.headIndent;
+            double available = column - indent;
+            std::size_t end = paragraph.contentEnd == paragraph.start
+                                  ? start
+                                  : lineEnd(string, shaped, breaks, nextBreak, start, available, wraps);
+            bool last = end >= paragraph.contentEnd;
+            std::size_t rangeEnd = last ? paragraph.end : end;
+            placed.push_back({makeLine(shaped, start, rangeEnd, end), first, last, indent, available, end});
+            start = end;
+        } while (start < paragraph.contentEnd);
+    }
+
+    TextFrame frame;
+    double y = 0;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        PlacedLine& entry = placed[i];
+        const ParagraphStyle style =
+            text.attributesAt(entry.line.range.location).paragraphStyle.value_or(ParagraphStyle{});
+        if (entry.firstOfParagraph && i > 0) y += style.paragraphSpacingBefore;
+        double lineBox = lineHeight(entry.line, style);
+        if (i > 0 && y + lineBox + entry.line.leading > height) break;
+        if (style.alignment == TextAlignment::justified && style.lineBreakMode == LineBreakMode::wordWrapping &&
+            !entry.lastOfParagraph) {
+            justify(entry.line, text.string(), entry.contentEnd, entry.available);
+        }
+        entry.line.origin = {entry.indent + alignmentOffset(style.alignment, entry.available, entry.line.width),
+                             y + lineBox - entry.line.descent};
+        y += lineBox + entry.line.leading;
+        frame.size_.width = std::max(frame.size_.width, entry.indent + entry.line.width);
+        frame.size_.height = y;
+        if (i + 1 < placed.size()) {
+            y += style.lineSpacingAdjustment.value_or(0);
+            if (entry.lastOfParagraph) y += style.paragraphSpacing;
+        }
+        frame.lines_.push_back(std::move(entry.line));
+    }
+    return frame;
+}
+
+double SlideRenderer::largestFontSize(const TextLine* line) {
+    double largest = 0;
+    if (!line) return largest;
+    for (const GlyphRun& run : line->runs) {
+        if (run.attributes.font) largest = std::max(largest, run.attributes.font->pointSize());
+    }
+    return largest;
+}
+
+}  // namespace Orvessa::PresentationRendering

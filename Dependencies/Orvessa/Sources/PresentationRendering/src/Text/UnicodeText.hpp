@@ -1,0 +1,48 @@
+#pragma once
+// The Unicode services of text preparation, over ICU: conversions between
+// UTF-8, UTF-16 and scalars, the character classes the text engine tests, and
+// iteration over characters (extended grapheme clusters).
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Orvessa::PresentationRendering::UnicodeText {
+
+/// The scalars of UTF-8 text; an ill-formed sequence reads as U+FFFD.
+std::u32string scalars(std::string_view utf8);
+std::u32string scalars(std::u16string_view utf16);
+void appendUTF8(std::string& utf8, char32_t scalar);
+std::u16string utf16(std::string_view utf8);
+std::string utf8(std::u16string_view utf16);
+
+/// The text cut into characters (extended grapheme clusters), in order.
+std::vector<std::u16string_view> characters(std::u16string_view text);
+
+/// The start of the character holding the code unit at `position`, and the
+/// end of that character (where the next starts); `position` < the text's length.
+std::size_t characterStart(std::u16string_view text, std::size_t position);
+std::size_t characterEnd(std::u16string_view text, std::size_t position);
+
+struct LineBreak {
+    /// Where a line may end, counted from the text's start.
+    std::size_t position;
+    /// The line must end here (after a line separator).
+    bool mandatory;
+};
+/// Where lines may end inside the text (its end is not listed), by ICU's rules.
+std::vector<LineBreak> lineBreaks(std::u16string_view text);
+
+bool isLetterMarkOrNumber(char32_t scalar);
+bool isLetterOrMark(char32_t scalar);
+bool hasEmojiPresentation(char32_t scalar);
+/// Control and format characters and variation selectors, which need no glyph of their own.
+bool isCoverageExempt(char32_t scalar);
+/// U+000A to U+000D, U+0085, U+2028 and U+2029.
+bool isNewline(char32_t scalar);
+/// The space separators, tab and the newlines.
+bool isWhitespaceOrNewline(char32_t scalar);
+/// A character all of whose scalars are newlines.
+bool isLineBreak(std::u16string_view character);
+
+}  // namespace Orvessa::PresentationRendering::UnicodeText
