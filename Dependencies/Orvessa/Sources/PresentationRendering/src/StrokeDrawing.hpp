@@ -2,10 +2,11 @@
 // Draws one stroke along a path in node coordinates and returns the messages
 // of what it approximated, each once, sorted.
 //
-// For now a plain stroke: colour, width, caps, joins, miter limit and the
-// stored dash pattern. Line ends (`decorations`), shaft trimming and the
-// adjusted dash phases of closed paths come with the stroke geometry, which
-// will take this function's place behind the same signature.
+// The stroke geometry prepares the path: dashes that leave room for round and
+// square caps, closed square-capped dashed outlines that start on a corner,
+// shafts that stop short of their line ends. The heads are drawn here. A
+// translucent stroke with line ends is painted as one shape, so no part of it
+// is painted twice where shaft and head overlap.
 #include <cairo.h>
 
 #include <optional>
@@ -19,7 +20,10 @@
 
 namespace Orvessa::PresentationRendering {
 
-/// Draws nothing for a width that is not above 0. Leaves the context's state as found.
+/// `decorations` draws line ends and trims shafts under them.
+/// `curveOutputTransform` maps node points to output pixels; without it the
+/// linear part of the context's transform is used. Draws nothing for a width
+/// that is not above 0 or not finite. Leaves the context's state as found.
 std::vector<std::string> drawStroke(const PresentationModel::LayoutStroke& stroke, const PathCommands& path,
                                     cairo_t* context, bool decorations,
                                     const std::optional<PresentationModel::LayoutTransform>& curveOutputTransform);

@@ -75,3 +75,9 @@ private:
 };
 
 }  // namespace RenderFixtures
+
+/// Expects the pixel at (x, y) to be `expected` within `tolerance` in every channel.
+#define EXPECT_PIXEL(pixels, x, y, expected, tolerance)                                                    \
+    EXPECT_TRUE(RenderFixtures::near((pixels).at(x, y), expected, tolerance))                              \
+        << "(" << (x) << ", " << (y) << ") is " << RenderFixtures::describe((pixels).at(x, y)) << ", not " \
+        << RenderFixtures::describe(expected)

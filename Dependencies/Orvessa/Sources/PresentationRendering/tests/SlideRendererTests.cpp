@@ -41,11 +41,6 @@ Pixels render(const LayoutSlide& slide, const Assets& assets = {}, double scale 
     return Pixels::fromPNG(SlideRenderer::png(slide, assets, scale, preserve).png);
 }
 
-#define EXPECT_PIXEL(pixels, x, y, expected, tolerance)                                                    \
-    EXPECT_TRUE(near((pixels).at(x, y), expected, tolerance))                                              \
-        << "(" << (x) << ", " << (y) << ") is " << RenderFixtures::describe((pixels).at(x, y)) << ", not " \
-        << RenderFixtures::describe(expected)
-
 TEST(SlideRenderer, RefusesUnusableSizesBeforeDrawing) {
     const double infinity = std::numeric_limits<double>::infinity();
     const struct {
