@@ -14,6 +14,7 @@
 #include <TavolinWidgets/repair/PresentationRepairView.hpp>
 #include <TavolinWidgets/repair/RuleRowsView.hpp>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -370,6 +371,8 @@ TEST_F(RepairPageTest, ThePageDrawsTheTypographyTabAndItsBanner) {
     TavolinWidgets::PresentationRepairView view(app->inspectorModel(), repair(), app->studioModel(), relay(), {});
     view.resize(1000, 800);
     view.show();
+    view.activateWindow();
+    const bool active = QTest::qWaitForWindowActive(&view);
     EXPECT_FALSE(view.findChild<TavolinWidgets::PresentationEmptyView*>()->isHidden());
     EXPECT_EQ(view.windowTitle(), "Repair");
 
@@ -396,8 +399,13 @@ TEST_F(RepairPageTest, ThePageDrawsTheTypographyTabAndItsBanner) {
     EXPECT_TRUE(preview->isEnabled());
     EXPECT_EQ(view.shownSection(RepairSectionKind::conflictBanner), nullptr);
 
-    QTest::keyClicks(rows->rowWidget(1)->findChild<QLineEdit*>("ruleReplacement"), "Carlito");
+    auto* second = rows->rowWidget(1)->findChild<QLineEdit*>("ruleReplacement");
+    second->setFocus();
+    QTest::keyClicks(second, "Carlito");
     ASSERT_NE(view.shownSection(RepairSectionKind::conflictBanner), nullptr);
+    EXPECT_TRUE(active);
+    EXPECT_EQ(QApplication::focusWidget(), second);  // the banner took no focus
+    EXPECT_EQ(second->text(), "Carlito");
     EXPECT_FALSE(preview->isEnabled());
     QLabel* banner = nullptr;
     for (auto* label : view.shownSection(RepairSectionKind::conflictBanner)->findChildren<QLabel*>())

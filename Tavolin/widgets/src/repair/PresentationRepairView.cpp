@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace TavolinWidgets {
 
 using namespace Tavolin;
@@ -212,12 +214,16 @@ void PresentationRepairView::update() {
     tabControl_->setVisible(header.showsTabControl);
     if (auto* current = tabs_->button(static_cast<int>(model_->relay().repairPage()))) current->setChecked(true);
 
+    // Sections that stay are never hidden, so a field in them keeps its focus while the user types.
+    const auto shownSections = model_->pageSections();
     for (const auto& [kind, box] : sections_) {
         form_->removeWidget(box);
-        box->hide();
+        const bool stays = std::any_of(shownSections.begin(), shownSections.end(),
+                                       [kind = kind](const auto& shown) { return shown.kind == kind; });
+        if (!stays) box->hide();
     }
     int position = 0;
-    for (const auto& shown : model_->pageSections()) {
+    for (const auto& shown : shownSections) {
         FormSectionBox* box = section(shown);
         form_->insertWidget(position++, box);
         box->show();
