@@ -10,18 +10,13 @@ namespace {
 
 using Themes::FontScript;
 
+// A caption names the scripts a rule can be limited to: its own one, or each of them for `all`.
 std::vector<FontScript> scriptsShown(FontRuleScope scope) {
-    switch (scope) {
-        case FontRuleScope::all:
-            return {FontScript::latin, FontScript::eastAsian, FontScript::complexScript};
-        case FontRuleScope::latin:
-            return {FontScript::latin};
-        case FontRuleScope::eastAsian:
-            return {FontScript::eastAsian};
-        case FontRuleScope::complexScript:
-            return {FontScript::complexScript};
-    }
-    return {};
+    std::vector<FontScript> shown;
+    for (const auto single : {FontRuleScope::latin, FontRuleScope::eastAsian, FontRuleScope::complexScript})
+        if (scope == FontRuleScope::all || scope == single)
+            for (const auto script : scripts(single)) shown.push_back(script);
+    return shown;
 }
 
 const std::optional<Themes::FontName>& face(const Themes::ThemeFontSet& set, FontScript script) {

@@ -33,12 +33,14 @@ using TavolinTesting::waitUntil;
 using Themes::FontName;
 using Themes::ThemeFontRole;
 
-/// Arial written into five runs (and the theme's body font besides), Aptos into one, en-US in three places.
+/// Arial written into five runs and reached through the theme's body font in three, Aptos into one, en-US in three
+/// places.
 PresentationBuilder mixedDeck() {
     PresentationBuilder deck;
     deck.masters[0].theme.minor = {"Arial", "", "", {}};
     SlideSpec slide;
-    slide.shapes.push_back(ShapeSpec::placeholder("body", {RunSpec{.text = "Themed body"}}));
+    for (int run = 0; run < 3; ++run)
+        slide.shapes.push_back(ShapeSpec::textBox({RunSpec{.text = "Themed body", .latin = "+mn-lt"}}));
     for (int run = 0; run < 5; ++run)
         slide.shapes.push_back(ShapeSpec::textBox({RunSpec{.text = "Direct", .latin = "Arial", .lang = "en-US"}}));
     slide.shapes.push_back(ShapeSpec::textBox({RunSpec{.text = "New", .latin = "Aptos", .lang = "fr-FR"}}));
@@ -83,6 +85,7 @@ protected:
 TEST_F(RepairPageTest, AFontRuleIsOfferedWithItsDirectCountPreviewedAndSaved) {
     ASSERT_TRUE(open(mixedDeck()));
     auto typography = tab();
+    ASSERT_EQ(app->inspectorModel().fonts().front().viaTheme, 3);
     const auto menu = typography.fontMenu();
     ASSERT_FALSE(menu.empty());
     EXPECT_EQ(menu.front(), (TypographyMenuItem{"Arial \u2014 5", "Arial"}));
@@ -179,8 +182,12 @@ TEST_F(RepairPageTest, AReplacementEmptyAfterTrimmingMakesNoRuleAndNoBanner) {
 
 TEST_F(RepairPageTest, ADeckWithThemeFontsOnlyOffersNothingToReplace) {
     PresentationBuilder deck;
-    deck.slides.push_back({.shapes = {ShapeSpec::textBox({RunSpec{.text = "Only the theme", .lang = "en-GB"}})}});
+    deck.slides.push_back(
+        {.shapes = {ShapeSpec::textBox({RunSpec{.text = "Only the theme", .latin = "+mj-lt", .lang = "en-GB"}})}});
     ASSERT_TRUE(open(deck));
+    const auto& fonts = app->inspectorModel().fonts();
+    ASSERT_FALSE(fonts.empty());  // the theme's fonts are used, only never written into the text
+    EXPECT_EQ(fonts.front().direct, 0);
     EXPECT_TRUE(tab().fontsToReplace().empty());
     EXPECT_TRUE(tab().fontMenu().empty());
     EXPECT_EQ(tab().directCount(FontName("Calibri")), 0);
