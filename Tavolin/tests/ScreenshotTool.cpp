@@ -4,16 +4,29 @@
 // fonts page), "about.png" (the About box), "opening.png" (the status line while an open runs),
 // "pages-home.png", "pages-home-open.png" and "pages-home-narrow.png" (the start page without and
 // with a presentation, and in a narrow window) and
-// "pages-file-*.png" (each tab of the file details page, on a deck with links and properties).
+// "pages-file-*.png" (each tab of the file details page, on a deck with links and properties),
+// "repair-typography.png" (the repair page's Typography tab with rules and the conflict banner),
+// "repair-font-picker.png" (two typeface rows, one naming a font that is not installed) and
+// "repair-font-panel.png" (the font panel opened from a rule).
 #include <TavolinWidgets/MainWindow.hpp>
+#include <TavolinWidgets/form/FormSectionBox.hpp>
+#include <TavolinWidgets/library/FontPanelDialog.hpp>
+#include <TavolinWidgets/library/FontPickerRow.hpp>
 #include <TavolinWidgets/presentation/PresentationFileView.hpp>
+#include <TavolinWidgets/repair/PresentationRepairView.hpp>
+#include <TavolinWidgets/repair/RuleRowsView.hpp>
 
 #include "MenuTesting.hpp"
 #include "TestEnvironment.hpp"
 
 #include <PresentationTestSupport/PresentationBuilder.hpp>
 
+#include <Tavolin/repair/TypographyTab.hpp>
+
 #include <QApplication>
+#include <QFontDialog>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -84,6 +97,24 @@ std::filesystem::path sharedDeck(const std::filesystem::path& folder) {
     return builder.writeTo(folder / "Quarterly review (shared).pptx");
 }
 
+// Fonts written into the text and two masters whose heading fonts differ, for the Typography tab.
+std::filesystem::path typographyDeck(const std::filesystem::path& folder) {
+    using namespace PresentationTestSupport;
+    PresentationBuilder builder;
+    builder.masters[0].theme.major = {"Aptos Display", "Yu Gothic", "", {}};
+    builder.masters.push_back(MasterSpec{});
+    builder.masters[1].theme.name = "Brand 2019";
+    builder.masters[1].theme.major = {"Georgia", "", "", {}};
+    SlideSpec slide;
+    for (int run = 0; run < 5; ++run)
+        slide.shapes.push_back(ShapeSpec::textBox({{.text = "Revenue", .latin = "Arial", .lang = "en-US"}}));
+    for (int run = 0; run < 3; ++run)
+        slide.shapes.push_back(ShapeSpec::textBox({{.text = "Outlook", .latin = "Aptos", .lang = "en-GB"}}));
+    slide.shapes.push_back(ShapeSpec::textBox({{.text = "Note", .latin = "Comic Sans MS", .lang = "de-DE"}}));
+    builder.slides.push_back(slide);
+    return builder.writeTo(folder / "Brand refresh.pptx");
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -131,6 +162,50 @@ int main(int argc, char* argv[]) {
             if (auto* view = window.findChild<TavolinWidgets::PresentationFileView*>()) view->setPage(page);
             saved &= save(window, out / (std::string("pages-file-") + tabs[page] + ".png"));
         }
+    }
+    {
+        TavolinApp app(InspectionServices::engine(), data);
+        TavolinWidgets::MainWindow window(app);
+        window.resize(ContentView::defaultWidth, 960);
+        window.show();
+        app.inspectorModel().open(typographyDeck(data));
+        TavolinTesting::waitUntil([&] { return !app.inspectorModel().isLoading(); });
+        app.commandRelay().setSelection(SidebarSelection::presentationRepair);
+        TypographyTab tab(app.inspectorModel(), app.repairModel());
+        const auto all = tab.addFontRule(Themes::FontName("Arial"));
+        tab.setReplacementFont(all, "Liberation Sans");
+        const auto latin = tab.addFontRule(Themes::FontName("Arial"));
+        tab.setScope(latin, FontRuleScope::latin);
+        tab.setReplacementFont(latin, "Carlito");
+        const auto themed = tab.addFontRule(Themes::FontName("Aptos"));
+        tab.setThemeRole(themed, Themes::ThemeFontRole::major);
+        tab.setReplacementTag(tab.addLanguageRule(Themes::LanguageTag("en-US")), "en-GB");
+        tab.setNormalizeFonts(true);
+        saved &= save(window, out / "repair-typography.png");
+
+        // The font panel, opened from the first rule.
+        auto* rows = window.findChild<TavolinWidgets::RuleRowsView*>();
+        if (auto* button = rows ? rows->rowWidget(0)->findChild<QToolButton*>("fontPanelButton") : nullptr) {
+            button->click();
+            QFontDialog* panel = TavolinWidgets::FontPanelDialog::shared().dialog();
+            saved &= panel && save(*panel, out / "repair-font-panel.png");
+            if (panel) panel->hide();
+        }
+
+        QWidget picker;
+        picker.setWindowTitle("Font scheme");
+        auto* layout = new QVBoxLayout(&picker);
+        layout->setContentsMargins(24, 24, 24, 24);
+        auto* section = new TavolinWidgets::FormSectionBox(&picker);
+        section->setHeader("Latin");
+        section->addRow(new TavolinWidgets::FontPickerRow("Headings", "Liberation Serif"));
+        section->addRow(new TavolinWidgets::FontPickerRow("Body", "Brand Sans Text"));
+        section->addRow(new TavolinWidgets::FontPickerRow("Japanese", ""));
+        section->setFooter("The body font is not installed here; the name is kept as typed.");
+        layout->addWidget(section);
+        picker.resize(620, 230);
+        picker.show();
+        saved &= save(picker, out / "repair-font-picker.png");
     }
     {
         // Reads that wait until the picture is taken.

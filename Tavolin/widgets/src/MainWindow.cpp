@@ -292,7 +292,8 @@ void MainWindow::showSelection() {
     scroller->setWidgetResizable(true);
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidget(
-        makePlaceholderPage(shown, {app_, [this](auto actions) { publishActions(std::move(actions)); }}));
+        makePlaceholderPage(shown, {app_, [this](auto actions) { publishActions(std::move(actions)); },
+                                    [this](const std::string& name) { return chooseSaveDestination(name); }}));
     page_ = scroller;
     pageHolderLayout_->addWidget(page_, 1);
     content_.pageAppeared(shown);

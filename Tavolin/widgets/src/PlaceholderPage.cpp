@@ -5,13 +5,13 @@
 #include <TavolinWidgets/presentation/PresentationEmptyView.hpp>
 #include <TavolinWidgets/presentation/PresentationFileView.hpp>
 #include <TavolinWidgets/presentation/WorkspaceHomeView.hpp>
+#include <TavolinWidgets/repair/PresentationRepairView.hpp>
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTabBar>
 #include <QVBoxLayout>
 
 namespace TavolinWidgets {
@@ -115,32 +115,6 @@ QWidget* languagePage(PageContext context) {
     return built.widget;
 }
 
-QWidget* repairPage(SidebarSelection selection, PageContext context) {
-    auto built = page(selection);
-    auto& relay = context.app.commandRelay();
-    auto& repair = context.app.repairModel();
-    auto* tabs = new QTabBar(built.widget);
-    tabs->setObjectName("repairPages");
-    for (const char* name : {"Typography", "Slides & Themes", "Sharing", "Review & Save"}) tabs->addTab(literal(name));
-    tabs->setCurrentIndex(static_cast<int>(relay.repairPage()));
-    QObject::connect(tabs, &QTabBar::currentChanged, built.widget,
-                     [&relay](int index) { relay.setRepairPage(static_cast<RepairPage>(index)); });
-    QObject::connect(&relay, &CommandRelay::repairPageChanged, tabs,
-                     [tabs, &relay] { tabs->setCurrentIndex(static_cast<int>(relay.repairPage())); });
-    built.layout->addWidget(tabs);
-    auto* notice = new QLabel(built.widget);
-    notice->setObjectName("repairNotice");
-    notice->setTextFormat(Qt::PlainText);
-    auto showNotice = [notice, &repair] { notice->setText(text(repair.notice().value_or(""))); };
-    showNotice();
-    QObject::connect(&repair, &RepairModel::noticeChanged, notice, showNotice);
-    built.layout->addWidget(notice);
-    built.layout->addWidget(
-        button("Change All Fonts\u2026", built.widget, [&relay] { relay.setEditor(TypographyEditor::fonts); }));
-    finish(built);
-    return built.widget;
-}
-
 // The library pages answer a creation request addressed to them by taking it off the relay.
 QWidget* libraryPage(SidebarSelection selection, PageContext context) {
     auto built = page(selection);
@@ -174,7 +148,9 @@ QWidget* makePlaceholderPage(SidebarSelection selection, PageContext context) {
             return new PresentationFileView(context.app.inspectorModel(), context.app.commandRelay());
         case presentationStructure:
         case presentationRepair:
-            return repairPage(selection, context);
+            return new PresentationRepairView(context.app.inspectorModel(), context.app.repairModel(),
+                                              context.app.studioModel(), context.app.commandRelay(),
+                                              context.chooseDestination);
         case studioThemes:
         case assets:
         case libraryFonts:

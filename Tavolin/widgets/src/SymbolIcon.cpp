@@ -14,7 +14,7 @@ struct SymbolMapping {
     const char* bundled;
 };
 
-constexpr std::array<SymbolMapping, 41> symbols = {{
+constexpr std::array<SymbolMapping, 44> symbols = {{
     {"house", "go-home", "go-home"},
     {"doc.richtext", "x-office-presentation", "x-office-presentation"},
     {"checklist", "view-list-details", "format-justify-left"},
@@ -56,6 +56,9 @@ constexpr std::array<SymbolMapping, 41> symbols = {{
     {"arrow.up.right", "go-jump", "go-jump"},
     {"checkmark.shield", "security-high", "software-update-available"},
     {"chart.bar.fill", "x-office-spreadsheet", "x-office-spreadsheet"},
+    {"checkmark.circle.fill", "emblem-default", "software-update-available"},
+    {"arrow.right", "go-next", "go-next"},
+    {"minus.circle", "list-remove", "list-remove"},
 }};
 
 constexpr const char* genericPicture = "text-x-generic";

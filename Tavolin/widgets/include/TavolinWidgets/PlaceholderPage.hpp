@@ -4,8 +4,10 @@
 // rest of the window relies on until the real page replaces it.
 #include <QWidget>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include <Tavolin/TavolinApp.hpp>
 #include <Tavolin/WorkspaceActions.hpp>
@@ -16,6 +18,8 @@ struct PageContext {
     Tavolin::TavolinApp& app;
     /// A page that offers Library actions publishes them here while shown.
     std::function<void(std::optional<Tavolin::WorkspaceActions>)> publishActions;
+    /// The save panel for a repaired copy: where to save it, absent when the user cancels.
+    std::function<std::optional<std::filesystem::path>(const std::string& suggestedName)> chooseDestination;
 };
 
 /// A new page for a selection; its own state starts over each time.
