@@ -1,5 +1,7 @@
 #include <TavolinWidgets/SymbolIcon.hpp>
 
+#include <QPainter>
+
 #include <array>
 
 namespace TavolinWidgets {
@@ -14,7 +16,7 @@ struct SymbolMapping {
     const char* bundled;
 };
 
-constexpr std::array<SymbolMapping, 41> symbols = {{
+constexpr std::array<SymbolMapping, 47> symbols = {{
     {"house", "go-home", "go-home"},
     {"doc.richtext", "x-office-presentation", "x-office-presentation"},
     {"checklist", "view-list-details", "format-justify-left"},
@@ -56,6 +58,12 @@ constexpr std::array<SymbolMapping, 41> symbols = {{
     {"arrow.up.right", "go-jump", "go-jump"},
     {"checkmark.shield", "security-high", "software-update-available"},
     {"chart.bar.fill", "x-office-spreadsheet", "x-office-spreadsheet"},
+    {"star", "non-starred", "emblem-favorite"},
+    {"star.fill", "starred", "emblem-favorite"},
+    {"doc", "text-x-generic", "text-x-generic"},
+    {"doc.text", "x-office-document", "x-office-document"},
+    {"tablecells", "x-office-spreadsheet", "x-office-spreadsheet"},
+    {"doc.badge.gearshape", "text-x-script", "text-x-script"},
 }};
 
 constexpr const char* genericPicture = "text-x-generic";
@@ -85,6 +93,14 @@ QIcon bundledSymbolIcon(std::string_view symbol) {
 
 bool isMappedSymbol(std::string_view symbol) {
     return mappingOf(symbol) != nullptr;
+}
+
+QPixmap tintedSymbolPixmap(std::string_view symbol, QSize size, const QColor& tint) {
+    QPixmap shape = symbolIcon(symbol).pixmap(size);
+    QPainter painter(&shape);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(shape.rect(), tint);
+    return shape;
 }
 
 QIcon applicationIcon() {
