@@ -2,6 +2,8 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDesktopServices>
 #include <QString>
 #include <QStringList>
@@ -15,21 +17,27 @@ QUrl fileURL(const std::filesystem::path& path) {
     return QUrl::fromLocalFile(QString::fromStdString(path.string()));
 }
 
-// org.freedesktop.FileManager1.ShowItems(as uris, s startupId), answered before we go on.
-bool showItems(const std::filesystem::path& file) {
-    auto bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) return false;
-    auto call = QDBusMessage::createMethodCall("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
-                                               "org.freedesktop.FileManager1", "ShowItems");
-    call << QStringList{fileURL(file).toString(QUrl::FullyEncoded)} << QString();
-    return bus.call(call, QDBus::Block, 3000).type() == QDBusMessage::ReplyMessage;
+void openFolderOf(const std::filesystem::path& file) {
+    QDesktopServices::openUrl(fileURL(file.parent_path()));
 }
 
 }  // namespace
 
+// org.freedesktop.FileManager1.ShowItems(as uris, s startupId), answered without holding up the window.
 void reveal(const std::filesystem::path& file) {
-    if (showItems(file)) return;
-    QDesktopServices::openUrl(fileURL(file.parent_path()));
+    auto bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        openFolderOf(file);
+        return;
+    }
+    auto call = QDBusMessage::createMethodCall("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+                                               "org.freedesktop.FileManager1", "ShowItems");
+    call << QStringList{fileURL(file).toString(QUrl::FullyEncoded)} << QString();
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [file](QDBusPendingCallWatcher* answered) {
+        if (answered->isError()) openFolderOf(file);
+        answered->deleteLater();
+    });
 }
 
 }  // namespace Tavolin::DesktopFiles

@@ -15,7 +15,8 @@ AssetRowModel::AssetRowModel(AssetLibraryModel& model, ThumbnailLoader loader, Q
     connect(&model_, &AssetLibraryModel::visibleItemsChanged, this, &AssetRowModel::refresh);
     // The star follows the favourites even when they do not change which rows are visible.
     connect(&model_, &AssetLibraryModel::favoritesChanged, this, [this] {
-        if (!assets_.empty()) Q_EMIT dataChanged(index(0), index(rowCount() - 1), {favoriteRole});
+        if (!assets_.empty())
+            Q_EMIT dataChanged(index(0), index(rowCount() - 1), {favoriteRole, Qt::AccessibleTextRole});
     });
 }
 
@@ -53,6 +54,10 @@ QVariant AssetRowModel::data(const QModelIndex& index, int role) const {
                 return QImage();
             }
             return found->second.value_or(QImage());
+        }
+        case Qt::AccessibleTextRole: {
+            const QString name = QString::fromStdString(asset.baseName() + ", " + kindLine(asset));
+            return model_.favorites().contains(asset.fileName()) ? name + ", Favorite" : name;
         }
         case urlRole:
             return QString::fromStdString(asset.url.string());

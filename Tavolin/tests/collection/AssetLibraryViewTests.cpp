@@ -271,6 +271,9 @@ TEST_F(AssetLibraryViewTest, TheContextMenuOffersTheSixEntriesAndExportAsksTheWi
 TEST_F(AssetLibraryViewTest, TheFileMenusImportOpensThePickerOnceFromAnotherPage) {
     app->commandRelay().setSelection(SidebarSelection::home);
     ASSERT_TRUE(waitUntil([&] { return view() == nullptr; }));
+    // The page left behind, not yet deleted, no longer speaks for the menus.
+    app->assetLibrary().setQuery("zz");
+    EXPECT_FALSE(TavolinTesting::menuAction(*window, "Import\u2026")->isEnabled());
     TavolinTesting::menuAction(*window, "Import Templates && Themes\u2026")->trigger();
     ASSERT_TRUE(waitUntil([&] { return view() != nullptr; }));
     auto* picker = waitFor<QFileDialog>("assetPicker");

@@ -188,6 +188,7 @@ TEST_F(AssetThumbnailsTest, RowsAskForTheirPictureWhenDrawnAndDropPicturesOfAnEa
 
     model.toggleFavorite({.url = folder / "B.thmx"});
     EXPECT_TRUE(rows.data(rows.index(0), AssetRowModel::favoriteRole).toBool());
+    EXPECT_EQ(rows.data(rows.index(0), Qt::AccessibleTextRole).toString(), "B, Office Theme \u00B7 THMX, Favorite");
 }
 
 }  // namespace

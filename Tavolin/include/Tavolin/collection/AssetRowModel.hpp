@@ -21,7 +21,8 @@ class AssetRowModel : public QAbstractListModel {
     Q_OBJECT
 
 public:
-    /// Qt::DisplayRole is the base name, Qt::DecorationRole the picture (a null QImage until it arrives).
+    /// Qt::DisplayRole is the base name, Qt::DecorationRole the picture (a null QImage until it
+    /// arrives), Qt::AccessibleTextRole the name, kind line and "Favorite" for a favourite.
     enum Role {
         urlRole = Qt::UserRole + 1,  // QString, the file's path
         kindLineRole,                // QString, "PowerPoint · POTX"

@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHideEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -373,6 +374,12 @@ QWidget* AssetLibraryView::buildStatusBar() {
     stored->setFont(FormStyle::captionFont(*stored));
     row->addWidget(stored);
     return bar;
+}
+
+// The window hides a page it has left before deleting it later: from then on the menus belong to the next page.
+void AssetLibraryView::hideEvent(QHideEvent* event) {
+    if (!event->spontaneous()) publish_ = nullptr;
+    QWidget::hideEvent(event);
 }
 
 void AssetLibraryView::showContent() {

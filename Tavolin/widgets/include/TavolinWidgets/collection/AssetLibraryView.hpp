@@ -42,6 +42,9 @@ public:
     /// The context menu of the row under `position` (in the list's viewport); null over no row.
     QMenu* contextMenuAt(const QPoint& position);
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     QWidget* buildHeader();
     QWidget* buildFilterBar();
