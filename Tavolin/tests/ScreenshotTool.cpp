@@ -12,6 +12,10 @@
 #include <TavolinWidgets/form/FormSectionBox.hpp>
 #include <TavolinWidgets/library/FontPanelDialog.hpp>
 #include <TavolinWidgets/library/FontPickerRow.hpp>
+// "templates-empty.png", "templates-page.png" (a few imported templates, one selected, with
+// its detail pane) and "templates-review.png" (the import review sheet).
+#include <TavolinWidgets/MainWindow.hpp>
+#include <TavolinWidgets/collection/AssetLibraryView.hpp>
 #include <TavolinWidgets/presentation/PresentationFileView.hpp>
 #include <TavolinWidgets/repair/PresentationRepairView.hpp>
 #include <TavolinWidgets/repair/RuleRowsView.hpp>
@@ -27,9 +31,14 @@
 #include <QFontDialog>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QBuffer>
+#include <QDialog>
+#include <QListView>
 #include <QMessageBox>
+#include <QPainter>
 
 #include <cstdio>
+#include <fstream>
 #include <future>
 
 namespace {
@@ -113,6 +122,35 @@ std::filesystem::path typographyDeck(const std::filesystem::path& folder) {
     slide.shapes.push_back(ShapeSpec::textBox({{.text = "Note", .latin = "Comic Sans MS", .lang = "de-DE"}}));
     builder.slides.push_back(slide);
     return builder.writeTo(folder / "Brand refresh.pptx");
+}
+
+// A slide-like picture in a template's own "docProps/thumbnail.png".
+std::string slidePicture(const QColor& top, const QColor& bottom, const QString& title) {
+    QImage image(480, 270, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 0, 270);
+    gradient.setColorAt(0, top);
+    gradient.setColorAt(1, bottom);
+    painter.fillRect(image.rect(), gradient);
+    painter.setPen(Qt::white);
+    QFont font("DejaVu Sans", 26, QFont::Bold);
+    painter.setFont(font);
+    painter.drawText(QRect(36, 80, 420, 60), Qt::AlignLeft | Qt::AlignVCenter, title);
+    painter.fillRect(QRect(36, 150, 160, 6), QColor(255, 255, 255, 200));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+std::filesystem::path templateFile(const std::filesystem::path& path, std::optional<std::string> picture) {
+    PresentationTestSupport::PresentationBuilder builder;
+    builder.mainContentType = PresentationTestSupport::templateMainType;
+    builder.slides.push_back({});
+    if (picture) builder.overrides["docProps/thumbnail.png"] = *picture;
+    return builder.writeTo(path);
 }
 
 }  // namespace
@@ -222,6 +260,40 @@ int main(int argc, char* argv[]) {
         app.inspectorModel().open(data / "Annual results 2026 (board version).pptx");
         saved &= save(window, out / "opening.png");
         release.set_value();
+    }
+    {
+        const auto collection = data / "collection";
+        std::filesystem::create_directories(collection / "Office Assets");
+        TavolinApp app(InspectionServices::engine(), collection);
+        TavolinWidgets::MainWindow window(app);
+        window.show();
+        app.commandRelay().setSelection(SidebarSelection::assets);
+        TavolinTesting::waitUntil([&] { return std::filesystem::exists(collection / "Office Assets"); });
+        saved &= save(window, out / "templates-empty.png");
+
+        const auto assets = collection / "Office Assets";
+        templateFile(assets / "Quarterly Review.potx",
+                     slidePicture(QColor(0x1F, 0x4E, 0x8C), QColor(0x0B, 0x25, 0x45), "Quarterly Review"));
+        templateFile(assets / "Board Update.potm",
+                     slidePicture(QColor(0x8C, 0x2F, 0x1F), QColor(0x45, 0x12, 0x0B), "Board Update"));
+        templateFile(assets / "Sales Kickoff 2026.potx", std::nullopt);
+        std::ofstream(assets / "Brand Colours.thmx") << "theme";
+        std::ofstream(assets / "Letterhead.dotx") << "letter";
+        std::ofstream(assets / "Budget.xltx") << "budget";
+        app.assetLibrary().reload();
+        app.assetLibrary().toggleFavorite({.url = assets / "Quarterly Review.potx"});
+        app.assetLibrary().reload();
+        auto* view = window.findChild<TavolinWidgets::AssetLibraryView*>();
+        if (view) view->page().setSelection(assets / "Board Update.potm");
+        saved &= view && save(window, out / "templates-page.png");
+
+        if (view)
+            view->page().pickerFinished({data / "Brand Template.potx", data / "Sales.Kickoff.potx",
+                                         data / "Pitch Deck (final).potm", data / "Corporate.thmx"});
+        QDialog* review = nullptr;
+        TavolinTesting::waitUntil([&] { return (review = window.findChild<QDialog*>("importReview")) != nullptr; });
+        saved &= review && save(*review, out / "templates-review.png");
+        if (review) review->reject();
     }
     std::filesystem::remove_all(data);
     return saved ? 0 : 1;

@@ -3,11 +3,13 @@
 #include <TavolinWidgets/ElidedLabel.hpp>
 #include <TavolinWidgets/PlaceholderPage.hpp>
 #include <TavolinWidgets/SymbolIcon.hpp>
+#include <TavolinWidgets/collection/AssetLibraryView.hpp>
 
 #include "UIText.hpp"
 
 #include <Tavolin/AboutTavolin.hpp>
 #include <Tavolin/AppCommands.hpp>
+#include <Tavolin/DesktopFiles.hpp>
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -80,6 +82,8 @@ MainWindow::MainWindow(TavolinApp& app, QWidget* parent)
     setCentralWidget(split);
 
     content_.chooseDestination = [this](const std::string& suggested) { return chooseSaveDestination(suggested); };
+    app_.assetLibrary().setExportPanel(
+        [this](const ExportRequest& request) { return chooseExportDestination(request); });
 
     auto& relay = app_.commandRelay();
     auto& inspector = app_.inspectorModel();
@@ -286,18 +290,33 @@ void MainWindow::showSelection() {
         page_->hide();
         page_->deleteLater();
     }
-    // Every page scrolls, so a long page never makes the window taller than the screen.
-    auto* scroller = new QScrollArea(this);
-    scroller->setObjectName("pageScroller");
-    scroller->setWidgetResizable(true);
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidget(
-        makePlaceholderPage(shown, {app_, [this](auto actions) { publishActions(std::move(actions)); },
-                                    [this](const std::string& name) { return chooseSaveDestination(name); }}));
-    page_ = scroller;
+    if (shown == SidebarSelection::assets) {
+        page_ = buildAssetsPage();  // its list and detail side scroll on their own
+    } else {
+        // Every page scrolls, so a long page never makes the window taller than the screen.
+        auto* scroller = new QScrollArea(this);
+        scroller->setObjectName("pageScroller");
+        scroller->setWidgetResizable(true);
+        scroller->setFrameShape(QFrame::NoFrame);
+        scroller->setWidget(
+            makePlaceholderPage(shown, {app_, [this](auto actions) { publishActions(std::move(actions)); },
+                                        [this](const std::string& name) { return chooseSaveDestination(name); }}));
+        page_ = scroller;
+    }
     pageHolderLayout_->addWidget(page_, 1);
     content_.pageAppeared(shown);
     updateDocumentBar();
+}
+
+// "Inspect Template" opens through the window's one way of opening, which asks "Discard changes?" first.
+QWidget* MainWindow::buildAssetsPage() {
+    publishActions(std::nullopt);
+    AssetLibraryPageServices services{
+        .reveal = [](const std::filesystem::path& file) { DesktopFiles::reveal(file); },
+        .inspect = [this](const std::filesystem::path& file) { content_.source().request(file); },
+    };
+    return new AssetLibraryView(app_.assetLibrary(), app_.commandRelay(), std::move(services),
+                                [this](auto actions) { publishActions(std::move(actions)); });
 }
 
 void MainWindow::publishActions(std::optional<WorkspaceActions> actions) {
@@ -463,6 +482,22 @@ std::optional<std::filesystem::path> MainWindow::chooseSaveDestination(const std
     auto* message = new QLabel(RepairModel::savePanelMessage, &panel);
     message->setWordWrap(true);
     if (auto* grid = qobject_cast<QGridLayout*>(panel.layout())) grid->addWidget(message, grid->rowCount(), 0, 1, -1);
+    if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty()) return std::nullopt;
+    const std::filesystem::path chosen(panel.selectedFiles().front().toStdString());
+    app_.rememberFolderOf(chosen);
+    return chosen;
+}
+
+// The export panel of the template collection: the asset's name, and only its own file type.
+std::optional<std::filesystem::path> MainWindow::chooseExportDestination(const ExportRequest& request) {
+    const auto folder = app_.lastUsedFolder();
+    QFileDialog panel(this, "Export Copy", text((folder / request.fileName).string()),
+                      text(request.kind) + " (*." + text(request.extension) + ")");
+    panel.setObjectName("exportPanel");
+    panel.setAcceptMode(QFileDialog::AcceptSave);
+    panel.setOption(QFileDialog::DontUseNativeDialog);
+    panel.setDefaultSuffix(text(request.extension));
+    panel.selectFile(text(request.fileName));
     if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty()) return std::nullopt;
     const std::filesystem::path chosen(panel.selectedFiles().front().toStdString());
     app_.rememberFolderOf(chosen);

@@ -1,5 +1,7 @@
 #include <TavolinWidgets/SymbolIcon.hpp>
 
+#include <QPainter>
+
 #include <array>
 
 namespace TavolinWidgets {
@@ -14,7 +16,7 @@ struct SymbolMapping {
     const char* bundled;
 };
 
-constexpr std::array<SymbolMapping, 44> symbols = {{
+constexpr std::array<SymbolMapping, 50> symbols = {{
     {"house", "go-home", "go-home"},
     {"doc.richtext", "x-office-presentation", "x-office-presentation"},
     {"checklist", "view-list-details", "format-justify-left"},
@@ -59,6 +61,12 @@ constexpr std::array<SymbolMapping, 44> symbols = {{
     {"checkmark.circle.fill", "emblem-default", "software-update-available"},
     {"arrow.right", "go-next", "go-next"},
     {"minus.circle", "list-remove", "list-remove"},
+    {"star", "non-starred", "star"},
+    {"star.fill", "starred", "star"},
+    {"doc", "text-x-generic", "text-x-generic"},
+    {"doc.text", "x-office-document", "x-office-document"},
+    {"tablecells", "x-office-spreadsheet", "x-office-spreadsheet"},
+    {"doc.badge.gearshape", "text-x-script", "text-x-script"},
 }};
 
 constexpr const char* genericPicture = "text-x-generic";
@@ -88,6 +96,14 @@ QIcon bundledSymbolIcon(std::string_view symbol) {
 
 bool isMappedSymbol(std::string_view symbol) {
     return mappingOf(symbol) != nullptr;
+}
+
+QPixmap tintedSymbolPixmap(std::string_view symbol, QSize size, const QColor& tint) {
+    QPixmap shape = symbolIcon(symbol).pixmap(size);
+    QPainter painter(&shape);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(shape.rect(), tint);
+    return shape;
 }
 
 QIcon applicationIcon() {

@@ -58,6 +58,8 @@ private:
     void chooseFileToOpen();
     void askToDiscard();
     QWidget* buildLoadingOverlay(QWidget* parent);
+    QWidget* buildAssetsPage();
+    std::optional<std::filesystem::path> chooseExportDestination(const Tavolin::ExportRequest& request);
     std::optional<std::filesystem::path> chooseSaveDestination(const std::string& suggestedName);
     void closePresentation();
 

@@ -3,7 +3,9 @@
 // them into icons. Each symbol maps to the freedesktop icon name that shows the
 // same idea, taken from the desktop's icon theme when it has one, and to a
 // picture bundled with the app for desktops without: no icon is ever missing.
+#include <QColor>
 #include <QIcon>
+#include <QPixmap>
 
 #include <string_view>
 
@@ -18,6 +20,9 @@ QIcon bundledSymbolIcon(std::string_view symbol);
 
 /// Whether the table maps the symbol.
 bool isMappedSymbol(std::string_view symbol);
+
+/// The symbol's shape in one colour, as a monochrome symbol is drawn in a tint.
+QPixmap tintedSymbolPixmap(std::string_view symbol, QSize size, const QColor& tint);
 
 /// The app's own icon, for its windows.
 QIcon applicationIcon();
