@@ -70,11 +70,31 @@ void applyZip64Extra(const ZipArchive::Bytes& bytes, std::int64_t start, std::in
         throw corrupted(detail);
 }
 
+// One raw-DEFLATE stream per thread, reset between entries: its 7 KB of state and 32 KB window
+// are allocated once per thread, not once per part.
+class ThreadInflater {
+public:
+    ThreadInflater() {
+        if (inflateInit2(&stream_, -MAX_WBITS) != Z_OK) throw std::bad_alloc();
+    }
+    ~ThreadInflater() { inflateEnd(&stream_); }
+    ThreadInflater(const ThreadInflater&) = delete;
+    ThreadInflater& operator=(const ThreadInflater&) = delete;
+
+    z_stream& fresh() {
+        if (inflateReset(&stream_) != Z_OK) throw std::bad_alloc();
+        return stream_;
+    }
+
+private:
+    z_stream stream_{};
+};
+
 // Raw DEFLATE into a buffer of exactly `expected` bytes; a longer stream is cut there.
 // Returns the bytes written, 0 when the stream is damaged.
 std::int64_t inflateInto(const std::uint8_t* input, std::int64_t inputLength, ZipArchive::Bytes& out) {
-    z_stream stream{};
-    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) throw std::bad_alloc();
+    thread_local ThreadInflater inflater;
+    z_stream& stream = inflater.fresh();
 
     std::int64_t inputLeft = inputLength;
     std::int64_t outputLeft = static_cast<std::int64_t>(out.size());
@@ -104,7 +124,6 @@ std::int64_t inflateInto(const std::uint8_t* input, std::int64_t inputLength, Zi
         break;
     }
     const auto written = static_cast<std::int64_t>(out.size()) - outputLeft - stream.avail_out;
-    inflateEnd(&stream);
     return failed ? 0 : written;
 }
 

@@ -54,7 +54,7 @@ public:
     ThreadPool(const ThreadPool&) = delete;
     ThreadPool& operator=(const ThreadPool&) = delete;
 
-    /// One worker per hardware thread (at least two), created on first use.
+    /// One worker per CPU the process may run on (at least two), created on first use.
     static ThreadPool& shared();
 
     void submit(std::function<void()> job);
