@@ -1,5 +1,8 @@
 #include <PPTXAdapter/PresentationDocument.hpp>
 
+#include <algorithm>
+#include <cstdint>
+
 #include <PPTXAdapter/DocumentPropertiesReader.hpp>
 #include <PPTXAdapter/ExternalLinks.hpp>
 #include <PPTXAdapter/HiddenSlides.hpp>
@@ -109,6 +112,14 @@ PresentationDocument PresentationDocument::open(const std::filesystem::path& url
 PresentationDocument::Bytes PresentationDocument::readPart(const std::string& path) const {
     try {
         return archive_.read(path);
+    } catch (const std::exception& error) {
+        throw PresentationThemeError::wrapping(error);
+    }
+}
+
+PresentationDocument::Bytes PresentationDocument::readPartPrefix(const std::string& path, std::size_t length) const {
+    try {
+        return archive_.readPrefix(path, static_cast<std::int64_t>(std::min<std::size_t>(length, INT64_MAX)));
     } catch (const std::exception& error) {
         throw PresentationThemeError::wrapping(error);
     }

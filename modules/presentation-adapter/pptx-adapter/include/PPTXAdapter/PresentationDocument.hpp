@@ -60,6 +60,9 @@ public:
 
     // A part's bytes through the capped reader; package errors become PresentationThemeError.
     Bytes readPart(const std::string& path) const;
+    // The first `length` bytes of a part, inflating no more; the part's CRC, which covers all
+    // of it, is not checked. Package errors become PresentationThemeError.
+    Bytes readPartPrefix(const std::string& path, std::size_t length) const;
 
     // The relationship ids ("r:id", else any "…:id") of every element with this local name,
     // in document order. Throws malformedXML naming the part.
