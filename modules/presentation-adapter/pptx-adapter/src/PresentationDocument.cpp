@@ -72,8 +72,9 @@ PresentationDocument::PresentationDocument(std::filesystem::path url, ZipArchive
 
 PresentationDocument PresentationDocument::open(const std::filesystem::path& url) {
     std::shared_ptr<const Bytes> bytes;
+    std::optional<Platform::FileIdentity> identity;
     try {
-        bytes = std::make_shared<const Bytes>(Platform::readFile(url));
+        bytes = std::make_shared<const Bytes>(Platform::readFile(url, identity));
     } catch (const std::system_error& error) {
         // A file the user may not read is no damaged package.
         if (error.code() == std::errc::permission_denied || error.code() == std::errc::operation_not_permitted)
@@ -83,7 +84,9 @@ PresentationDocument PresentationDocument::open(const std::filesystem::path& url
     } catch (const std::bad_alloc&) {
         throw PresentationThemeError::invalidPackage("cannot read " + lastPathComponent(url) + ": not enough memory");
     }
-    return open(url, std::move(bytes));
+    PresentationDocument document = open(url, std::move(bytes));
+    document.sourceIdentity_ = identity;
+    return document;
 }
 
 PresentationDocument PresentationDocument::open(const std::filesystem::path& url, std::shared_ptr<const Bytes> bytes) {

@@ -9,6 +9,7 @@
 // HiddenSlides, SharingFacts); the calls below forward to those.
 #include <OOXMLCore/RelationshipSet.hpp>
 #include <OOXMLCore/ZipArchive.hpp>
+#include <Platform/Files.hpp>
 
 #include <cstdint>
 #include <filesystem>
@@ -116,6 +117,9 @@ private:
     std::filesystem::path url_;
     OOXMLCore::ZipArchive archive_;
     std::string presentationPartPath_;
+    // The opened file's identity when its bytes were read from it unchanged; the repaired copy
+    // then copies untouched entries from the file itself while it keeps that identity.
+    std::optional<Platform::FileIdentity> sourceIdentity_;
 };
 
 }  // namespace PPTXAdapter
