@@ -88,18 +88,12 @@ ThreadPool::~ThreadPool() {
     for (auto& worker : state_->workers) worker.join();
 }
 
-namespace {
-
-// The CPUs this process may run on (taskset, cgroups' cpusets), not the machine's: a pool wider
-// than that only makes its threads take turns.
 std::size_t usableCPUCount() {
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<std::size_t>(CPU_COUNT(&set));
     return std::thread::hardware_concurrency();
 }
-
-}  // namespace
 
 ThreadPool& ThreadPool::shared() {
     // Never destroyed: jobs still queued at exit must not meet a dead pool. Two workers at

@@ -46,6 +46,10 @@ CancellationToken currentCancellationToken();
 /// Throws CancellationError when the current thread's token is cancelled.
 void checkCancellation();
 
+/// The CPUs this process may run on (its affinity: taskset, cpusets), not the machine's: a pool
+/// wider than that only makes its threads take turns.
+std::size_t usableCPUCount();
+
 /// A fixed set of worker threads running submitted jobs first in, first out.
 class ThreadPool {
 public:
