@@ -94,7 +94,28 @@ void BM_OpenKeepsTheGUIThreadFree(benchmark::State& state) {
     state.counters["withinBudget"] = longest < longestGapAllowedMs ? 1 : 0;
 }
 
+// The audit the inspector runs on the GUI thread when the user changes the expected languages:
+// over every finding of the deck (on 4,000 slides about 150,000), with its summary. The time is
+// that of the call, all of it on the GUI thread.
+void BM_AuditOnTheGUIThread(benchmark::State& state) {
+    const auto& deck = deckFile(static_cast<std::size_t>(state.range(0)));
+    Tavolin::InspectorModel model;
+    longestGapWhileOpening(model, deck);
+    if (model.lastError()) state.SkipWithError(model.lastError()->c_str());
+    const std::set<Themes::LanguageTag> expected[] = {{Themes::LanguageTag("en-US")}, {Themes::LanguageTag("fr-FR")}};
+    std::size_t round = 0;
+    for (auto _ : state) model.setExpectedLanguages(expected[round++ % 2]);
+    state.counters["findings"] = model.audit() ? static_cast<double>(model.audit()->issues.size()) : 0;
+}
+
 }  // namespace
+
+BENCHMARK(BM_AuditOnTheGUIThread)
+    ->ArgName("slides")
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
 
 BENCHMARK(BM_OpenKeepsTheGUIThreadFree)
     ->ArgName("slides")

@@ -16,10 +16,15 @@ using namespace PresentationModel;
 // Counts per key in first-seen order, then sorted for display.
 class Tallies {
 public:
-    void add(const std::string& prefix, const std::string& name, std::int64_t amount) {
-        const std::string key = prefix + name;
-        auto [slot, inserted] = slots_.try_emplace(key, rows_.size());
-        if (inserted) rows_.push_back({key, name, 0});
+    // The key is built in one reused buffer: a row already met costs a lookup and no allocation.
+    void add(std::string_view prefix, const std::string& name, std::int64_t amount) {
+        key_.assign(prefix);
+        key_.append(name);
+        auto slot = slots_.find(key_);
+        if (slot == slots_.end()) {
+            slot = slots_.emplace(key_, rows_.size()).first;
+            rows_.push_back({key_, name, 0});
+        }
         rows_[slot->second].count += amount;
     }
 
@@ -33,6 +38,7 @@ public:
     }
 
 private:
+    std::string key_;
     std::vector<NamedCount> rows_;
     std::unordered_map<std::string, std::size_t, CanonicalKeyHash, CanonicalKeyEqual> slots_;
 };

@@ -67,6 +67,14 @@ TEST(OccurrenceIndex, MergesOnePlaceAndKeepsFirstPlacesUpToTheLimit) {
     EXPECT_EQ(index.places("lang:fr-FR"), nullptr);
 }
 
+// Only the first places are kept while building: a shown place met again after the limit is
+// reached still counts on that place, and a later place met twice adds both to the remainder.
+TEST(OccurrenceIndex, ShownPlaceMetAgainAfterTheLimitCountsOnItself) {
+    PresentationInventory inventory;
+    for (const int slide : {1, 2, 3, 1, 3, 2, 1}) inventory.languages.push_back(language("de-DE", onSlide(slide)));
+    EXPECT_EQ(digest(OccurrenceIndex::build(inventory, 2)), (Digest{{"lang:de-DE", {{3, 2}, 2}}}));
+}
+
 TEST(OccurrenceIndex, PlacesDifferingInAnyFieldStaySeparate) {
     FontOccurrence base = themeFont("Arial");
     FontOccurrence otherSite = base, otherObject = base, otherText = base;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -45,6 +46,7 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
     /// close() reports late write errors (NFS), so it is checked where data was written.
     int close() {
         const int result = ::close(fd_);
@@ -190,6 +192,72 @@ std::vector<std::uint8_t> readFile(const fs::path& path) {
     if (::fstat(fd.get(), &info) != 0) throwErrno("stat", path);
     if (S_ISDIR(info.st_mode)) throwErrno(EISDIR, "read", path);
     return readAll(fd.get(), info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0, path);
+}
+
+namespace {
+
+FileIdentity identityOf(const struct stat& info) {
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+            static_cast<std::int64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
+            static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+}
+
+// Timestamps are coarse (a clock tick, up to two seconds on some file systems): a file modified
+// that recently could be written again without its identity changing, so it gets none.
+bool isRecentlyModified(const struct stat& info) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - info.st_mtim.tv_sec < 3;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> readFile(const fs::path& path, std::optional<FileIdentity>& identity) {
+    identity.reset();
+    FileDescriptor fd(openRetrying(path, O_RDONLY));
+    if (fd.get() < 0) throwErrno("open", path);
+    struct stat before {};
+    if (::fstat(fd.get(), &before) != 0) throwErrno("stat", path);
+    if (S_ISDIR(before.st_mode)) throwErrno(EISDIR, "read", path);
+    auto bytes = readAll(fd.get(), before.st_size > 0 ? static_cast<std::size_t>(before.st_size) : 0, path);
+    struct stat after {};
+    if (S_ISREG(before.st_mode) && ::fstat(fd.get(), &after) == 0 && identityOf(before) == identityOf(after) &&
+        static_cast<std::int64_t>(bytes.size()) == static_cast<std::int64_t>(before.st_size) &&
+        !isRecentlyModified(after))
+        identity = identityOf(after);
+    return bytes;
+}
+
+std::optional<UnchangedFile> UnchangedFile::open(const fs::path& path, const FileIdentity& identity) {
+    FileDescriptor fd(openRetrying(path, O_RDONLY));
+    if (fd.get() < 0) return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || identityOf(info) != identity) return std::nullopt;
+    return UnchangedFile(fd.release());
+}
+
+UnchangedFile::~UnchangedFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+UnchangedFile::UnchangedFile(UnchangedFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+std::int64_t FileOutput::copyFrom(const UnchangedFile& source, std::int64_t offset, std::int64_t length) {
+    loff_t from = offset;
+    std::int64_t copied = 0;
+    while (copied < length) {
+        const ssize_t done =
+            ::copy_file_range(source.fd(), &from, fd_, nullptr, static_cast<std::size_t>(length - copied), 0);
+        if (done > 0) {
+            copied += done;
+            continue;
+        }
+        if (done == 0) break;  // the source ended early: the caller writes what is left
+        if (errno == EINTR) continue;
+        if (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL || errno == EBADF) break;
+        throwErrno("copy", path_);
+    }
+    return copied;
 }
 
 std::vector<std::uint8_t> readFile(const fs::path& path, std::size_t maxBytes) {

@@ -1,5 +1,7 @@
 #include "Platform/Tasks.hpp"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -86,9 +88,17 @@ ThreadPool::~ThreadPool() {
     for (auto& worker : state_->workers) worker.join();
 }
 
+std::size_t usableCPUCount() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<std::size_t>(CPU_COUNT(&set));
+    return std::thread::hardware_concurrency();
+}
+
 ThreadPool& ThreadPool::shared() {
-    // Never destroyed: jobs still queued at exit must not meet a dead pool.
-    static ThreadPool* const pool = new ThreadPool(std::max<std::size_t>(2, std::thread::hardware_concurrency()));
+    // Never destroyed: jobs still queued at exit must not meet a dead pool. Two workers at
+    // least, so one long job never holds up every other submitted job.
+    static ThreadPool* const pool = new ThreadPool(std::max<std::size_t>(2, usableCPUCount()));
     return *pool;
 }
 

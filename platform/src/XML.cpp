@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 #include <expat.h>
 
@@ -73,16 +74,19 @@ struct ParserDeleter {
     void operator()(XML_ParserStruct* parser) const { XML_ParserFree(parser); }
 };
 
+// One parse over an expat parser that the caller owns: a new one, or a thread's reused one.
+// Handler is XMLHandler (names and attributes as strings) or XMLEventHandler (views).
+template <class Handler>
 class ExpatParser {
 public:
-    ExpatParser(XMLHandler& handler, const XMLParseOptions& options)
-        : handler_(handler), maxDepth_(options.maxDepth), parser_(create(options)) {
-        if (!parser_) throw std::bad_alloc();
-        XML_Parser parser = parser_.get();
+    ExpatParser(XML_Parser parser, Handler& handler, const XMLParseOptions& options)
+        : handler_(handler), maxDepth_(options.maxDepth), parser_(parser) {
         XML_SetUserData(parser, this);
         if (options.processNamespaces && options.reportPrefixes) XML_SetReturnNSTriplet(parser, XML_TRUE);
-        XML_SetNamespaceDeclHandler(parser, &ExpatParser::onNamespaceStart, &ExpatParser::onNamespaceEnd);
-        XML_SetProcessingInstructionHandler(parser, &ExpatParser::onProcessingInstruction);
+        if constexpr (std::is_same_v<Handler, XMLHandler>) {
+            XML_SetNamespaceDeclHandler(parser, &ExpatParser::onNamespaceStart, &ExpatParser::onNamespaceEnd);
+            XML_SetProcessingInstructionHandler(parser, &ExpatParser::onProcessingInstruction);
+        }
         XML_SetElementHandler(parser, &ExpatParser::onStart, &ExpatParser::onEnd);
         XML_SetCharacterDataHandler(parser, &ExpatParser::onCharacters);
         XML_SetStartDoctypeDeclHandler(parser, &ExpatParser::onDoctype);
@@ -91,26 +95,32 @@ public:
         XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
     }
 
+    static XML_Parser create(const XMLParseOptions& options) {
+        XML_Parser parser = !options.processNamespaces
+                                ? XML_ParserCreate(nullptr)
+                                : XML_ParserCreateNS(nullptr, options.reportPrefixes ? tripletSeparator : ' ');
+        if (!parser) throw std::bad_alloc();
+        return parser;
+    }
+
     void parse(const char* data, std::size_t size) {
         std::size_t offset = 0;
         do {
-            const std::size_t chunk = std::min(size - offset, maxChunk);
+            const std::size_t chunk = std::min(size - offset, chunkSize_);
             const bool isFinal = offset + chunk == size;
-            if (XML_Parse(parser_.get(), data + offset, static_cast<int>(chunk), isFinal) != XML_STATUS_OK) fail();
+            if (XML_Parse(parser_, data + offset, static_cast<int>(chunk), isFinal) != XML_STATUS_OK) fail();
             offset += chunk;
         } while (offset < size);
     }
 
-private:
-    static XML_Parser create(const XMLParseOptions& options) {
-        if (!options.processNamespaces) return XML_ParserCreate(nullptr);
-        return XML_ParserCreateNS(nullptr, options.reportPrefixes ? tripletSeparator : ' ');
-    }
+    // Whole documents go to expat in pieces, so it never copies a whole part into its buffer.
+    void feedInChunks(std::size_t chunkSize) { chunkSize_ = chunkSize; }
 
+private:
     [[noreturn]] void fail() {
         if (handlerError_) std::rethrow_exception(handlerError_);
         if (refusal_) throw XMLParseError(*refusal_, refusalLine_, refusalColumn_, XMLParseError::Cause::refused);
-        XML_Parser parser = parser_.get();
+        XML_Parser parser = parser_;
         const XML_Error code = XML_GetErrorCode(parser);
         throw XMLParseError(
             XML_ErrorString(code), XML_GetCurrentLineNumber(parser), XML_GetCurrentColumnNumber(parser) + 1,
@@ -120,7 +130,7 @@ private:
     bool stopped() const { return handlerError_ || refusal_; }
 
     void refuse(std::string reason) {
-        XML_Parser parser = parser_.get();
+        XML_Parser parser = parser_;
         refusalLine_ = XML_GetCurrentLineNumber(parser);
         refusalColumn_ = XML_GetCurrentColumnNumber(parser) + 1;
         refusal_ = std::move(reason);
@@ -135,7 +145,7 @@ private:
             body();
         } catch (...) {
             handlerError_ = std::current_exception();
-            XML_StopParser(parser_.get(), XML_FALSE);
+            XML_StopParser(parser_, XML_FALSE);
         }
     }
 
@@ -149,11 +159,15 @@ private:
             return;
         }
         parser.guarded([&] {
-            XMLAttributes list;
-            for (const XML_Char** attribute = attributes; *attribute != nullptr; attribute += 2) {
-                list.push_back({attribute[0], attribute[1]});
+            if constexpr (std::is_same_v<Handler, XMLHandler>) {
+                XMLAttributes list;
+                for (const XML_Char** attribute = attributes; *attribute != nullptr; attribute += 2) {
+                    list.push_back({attribute[0], attribute[1]});
+                }
+                parser.handler_.startElement(name, list);
+            } else {
+                parser.handler_.startElement(name, XMLAttributeList(attributes));
             }
-            parser.handler_.startElement(name, list);
         });
     }
 
@@ -199,10 +213,11 @@ private:
         return XML_STATUS_ERROR;  // never load anything from outside the document
     }
 
-    XMLHandler& handler_;
+    Handler& handler_;
     std::size_t maxDepth_;
     std::size_t depth_ = 0;
-    std::unique_ptr<XML_ParserStruct, ParserDeleter> parser_;
+    XML_Parser parser_;
+    std::size_t chunkSize_ = maxChunk;
     std::exception_ptr handlerError_;
     std::optional<std::string> refusal_;
     std::size_t refusalLine_ = 0;
@@ -212,11 +227,70 @@ private:
 }  // namespace
 
 void parseXML(std::string_view bytes, XMLHandler& handler, const XMLParseOptions& options) {
-    ExpatParser(handler, options).parse(bytes.data(), bytes.size());
+    const std::unique_ptr<XML_ParserStruct, ParserDeleter> parser(ExpatParser<XMLHandler>::create(options));
+    ExpatParser<XMLHandler>(parser.get(), handler, options).parse(bytes.data(), bytes.size());
 }
 
 void parseXML(std::span<const std::uint8_t> bytes, XMLHandler& handler, const XMLParseOptions& options) {
     parseXML(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), handler, options);
+}
+
+namespace {
+
+// Each thread keeps one parser and resets it for the next document, so its name tables and
+// buffers are allocated once per thread rather than once per part. A parse started from inside
+// a handler of this thread's parse gets a parser of its own.
+class ThreadParser {
+public:
+    ThreadParser() : parser_(ExpatParser<XMLEventHandler>::create({})) {}
+
+    XML_Parser acquire() {
+        if (inUse_) return nullptr;
+        inUse_ = true;
+        XML_ParserReset(parser_.get(), nullptr);
+        return parser_.get();
+    }
+    void release() { inUse_ = false; }
+
+private:
+    std::unique_ptr<XML_ParserStruct, ParserDeleter> parser_;
+    bool inUse_ = false;
+};
+
+constexpr std::size_t streamChunk = std::size_t{64} * 1024;
+
+}  // namespace
+
+std::optional<std::string_view> XMLAttributeList::find(std::string_view name) const {
+    for (const char* const* attribute = pairs_; *attribute != nullptr; attribute += 2) {
+        if (name == attribute[0]) return std::string_view(attribute[1]);
+    }
+    return std::nullopt;
+}
+
+void XMLEventHandler::startElement(std::string_view, const XMLAttributeList&) {}
+void XMLEventHandler::endElement(std::string_view) {}
+void XMLEventHandler::characters(std::string_view) {}
+
+void parseXMLEvents(std::span<const std::uint8_t> bytes, XMLEventHandler& handler, std::size_t maxDepth) {
+    thread_local ThreadParser threadParser;
+    const XMLParseOptions options{.maxDepth = maxDepth};
+    XML_Parser parser = threadParser.acquire();
+    std::unique_ptr<XML_ParserStruct, ParserDeleter> own;
+    if (!parser) {
+        own.reset(ExpatParser<XMLEventHandler>::create(options));
+        parser = own.get();
+    }
+    struct Release {
+        ThreadParser& thread;
+        bool borrowed;
+        ~Release() {
+            if (borrowed) thread.release();
+        }
+    } release{threadParser, !own};
+    ExpatParser<XMLEventHandler> run(parser, handler, options);
+    run.feedInChunks(streamChunk);
+    run.parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 }  // namespace Platform

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <mutex>
 #include <random>
@@ -156,3 +160,29 @@ TEST(Tasks, PoolRunsQueuedJobsBeforeJoining) {
 }
 
 }  // namespace
+
+// The shared pool is as wide as the CPUs the process may use (two at least), not the machine:
+// the count measured in a child whose affinity is narrowed.
+TEST(Tasks, UsableCPUsFollowTheAffinity) {
+    cpu_set_t mine;
+    CPU_ZERO(&mine);
+    ASSERT_EQ(sched_getaffinity(0, sizeof mine, &mine), 0);
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE && cpus.size() < 3; ++cpu)
+        if (CPU_ISSET(cpu, &mine)) cpus.push_back(cpu);
+    if (cpus.size() < 3) GTEST_SKIP() << "fewer than three usable CPUs";
+    for (const int allowed : {1, 3}) {
+        const pid_t child = fork();
+        if (child == 0) {
+            cpu_set_t narrowed;
+            CPU_ZERO(&narrowed);
+            for (int i = 0; i < allowed; ++i) CPU_SET(cpus[static_cast<std::size_t>(i)], &narrowed);
+            sched_setaffinity(0, sizeof narrowed, &narrowed);
+            _exit(static_cast<int>(Platform::usableCPUCount()));
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), allowed);
+    }
+}

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <span>
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -149,6 +152,101 @@ TEST(XML, HandlerExceptionPropagatesUnchanged) {
     Thrower thrower;
     EXPECT_THROW(parseXML(std::string_view("<r><stop/><after/></r>"), thrower), Failure);
     EXPECT_EQ(thrower.seen, (std::vector<std::string>{"r", "stop"}));
+}
+
+// The view-based parse: same events as parseXML, through views.
+class ViewRecorder : public XMLEventHandler {
+public:
+    void startElement(std::string_view name, const XMLAttributeList& attributes) override {
+        trace += "<";
+        trace += name;
+        attributes.forEach([this](std::string_view attribute, std::string_view value) {
+            trace += " ";
+            trace += attribute;
+            trace += "=";
+            trace += value;
+        });
+        trace += ">";
+    }
+    void endElement(std::string_view name) override {
+        trace += "</";
+        trace += name;
+        trace += ">";
+    }
+    void characters(std::string_view text) override { trace += text; }
+    std::string trace;
+};
+
+std::string viewTraceOf(std::string_view document, std::size_t maxDepth = 256) {
+    ViewRecorder recorder;
+    parseXMLEvents(std::span(reinterpret_cast<const std::uint8_t*>(document.data()), document.size()), recorder,
+                   maxDepth);
+    return recorder.trace;
+}
+
+// What the parse refuses, with the message the parse gives.
+std::string refusalOf(const auto& parse) {
+    try {
+        parse();
+    } catch (const XMLParseError& error) {
+        return error.what();
+    }
+    return "accepted";
+}
+
+TEST(XMLEvents, RefusesEverythingTheStringParseRefusesWithTheSameMessage) {
+    std::string deep;
+    for (int i = 0; i < 5; ++i) deep += "<e>";
+    for (int i = 0; i < 5; ++i) deep += "</e>";
+    const std::string_view cases[] = {
+        R"(<!DOCTYPE r [<!ENTITY x "y">]><r>&x;</r>)",
+        R"(<!DOCTYPE r SYSTEM "file:///etc/passwd"><r/>)",
+        "<r>&undefined;</r>",
+        "<1r/>",                                             // a name may not start with a digit
+        "<r a=\"1\" a=\"2\"/>",                              // repeated attribute
+        "<r><a></r></a>",                                    // bad nesting
+        "<r>\x01</r>",                                       // a character XML forbids
+        "<r>&#0;</r>",                                       // ... also as a reference
+        "<?xml version=\"1.0\" encoding=\"no-such\"?><r/>",  // unknown encoding
+        "<r>\xC3\x28</r>",                                   // not UTF-8
+        "<r/><r/>",                                          // two roots
+        "",
+        deep,
+    };
+    XMLParseOptions options;
+    options.maxDepth = 4;
+    for (const std::string_view document : cases) {
+        SCOPED_TRACE(std::string(document));
+        const std::string expected = refusalOf([&] { traceOf(document, options); });
+        EXPECT_NE(expected, "accepted");
+        EXPECT_EQ(refusalOf([&] { viewTraceOf(document, 4); }), expected);
+    }
+}
+
+TEST(XMLEvents, SameEventsAcrossChunksAndReusesTheParserAfterAFailure) {
+    // A document several times the feeding chunk, with a tag and a reference across chunk edges.
+    std::string big = "<r>";
+    while (big.size() < 200000) big += "<a:p name=\"x&amp;y\" id=\"7\">text &#233; <![CDATA[<raw>]]></a:p>";
+    big += "</r>";
+    EXPECT_EQ(viewTraceOf(big), traceOf(big));
+    EXPECT_THROW(viewTraceOf("<r><a></r>"), XMLParseError);
+    EXPECT_EQ(viewTraceOf("<r k=\"v\">t</r>"), "<r k=v>t</r>");
+}
+
+TEST(XMLEvents, AParseStartedFromAHandlerGetsItsOwnParser) {
+    class Nested : public XMLEventHandler {
+    public:
+        void startElement(std::string_view name, const XMLAttributeList& attributes) override {
+            trace += name;
+            if (name == "outer") trace += "(" + viewTraceOf("<inner x=\"1\"/>") + ")";
+            if (const auto id = attributes.find("id")) trace += *id;
+        }
+        std::string trace;
+    };
+    Nested nested;
+    const std::string_view document = "<outer><b id=\"2\"/></outer>";
+    parseXMLEvents(std::span(reinterpret_cast<const std::uint8_t*>(document.data()), document.size()), nested);
+    EXPECT_EQ(nested.trace, "outer(<inner x=1></inner>)b2");
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ std::string_view nameOf(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-bool isExternalMode(const std::string* targetMode) {
-    return targetMode && targetMode->size() == 8 && ::strncasecmp(targetMode->c_str(), "External", 8) == 0;
+bool isExternalMode(std::optional<std::string_view> targetMode) {
+    return targetMode && targetMode->size() == 8 && ::strncasecmp(targetMode->data(), "External", 8) == 0;
 }
 
 // Pushes the non-empty "/"-separated pieces of path; with navigation, "." is
@@ -43,18 +43,19 @@ void pushSegments(std::vector<std::string_view>& stack, std::string_view path, b
     }
 }
 
-class RelationshipCollector : public Platform::XMLHandler {
+// Through the allocation-free parse: only the kept relationships' texts are copied.
+class RelationshipCollector : public Platform::XMLEventHandler {
 public:
     std::vector<Relationship> relationships;
 
-    void startElement(const std::string& name, const Platform::XMLAttributes& attributes) override {
+    void startElement(std::string_view name, const Platform::XMLAttributeList& attributes) override {
         if (Platform::localName(name) != "Relationship") return;
-        const std::string* id = Platform::findAttribute(attributes, "Id");
-        const std::string* type = Platform::findAttribute(attributes, "Type");
-        const std::string* target = Platform::findAttribute(attributes, "Target");
+        const auto id = attributes.find("Id");
+        const auto type = attributes.find("Type");
+        const auto target = attributes.find("Target");
         if (!id || !type || !target) return;
-        relationships.push_back(
-            {*id, *type, *target, isExternalMode(Platform::findAttribute(attributes, "TargetMode"))});
+        relationships.push_back({std::string(*id), std::string(*type), std::string(*target),
+                                 isExternalMode(attributes.find("TargetMode"))});
     }
 };
 
@@ -63,7 +64,7 @@ public:
 RelationshipSet RelationshipSet::parse(std::span<const std::uint8_t> data, std::string sourcePartPath) {
     RelationshipCollector collector;
     try {
-        Platform::parseXML(data, collector);
+        Platform::parseXMLEvents(data, collector);
     } catch (const Platform::XMLParseError& error) {
         const std::string_view message = error.what();
         throw OOXMLError::malformedXML(relsPath(sourcePartPath),

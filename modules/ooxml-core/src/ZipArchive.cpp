@@ -70,11 +70,31 @@ void applyZip64Extra(const ZipArchive::Bytes& bytes, std::int64_t start, std::in
         throw corrupted(detail);
 }
 
+// One raw-DEFLATE stream per thread, reset between entries: its 7 KB of state and 32 KB window
+// are allocated once per thread, not once per part.
+class ThreadInflater {
+public:
+    ThreadInflater() {
+        if (inflateInit2(&stream_, -MAX_WBITS) != Z_OK) throw std::bad_alloc();
+    }
+    ~ThreadInflater() { inflateEnd(&stream_); }
+    ThreadInflater(const ThreadInflater&) = delete;
+    ThreadInflater& operator=(const ThreadInflater&) = delete;
+
+    z_stream& fresh() {
+        if (inflateReset(&stream_) != Z_OK) throw std::bad_alloc();
+        return stream_;
+    }
+
+private:
+    z_stream stream_{};
+};
+
 // Raw DEFLATE into a buffer of exactly `expected` bytes; a longer stream is cut there.
 // Returns the bytes written, 0 when the stream is damaged.
 std::int64_t inflateInto(const std::uint8_t* input, std::int64_t inputLength, ZipArchive::Bytes& out) {
-    z_stream stream{};
-    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) throw std::bad_alloc();
+    thread_local ThreadInflater inflater;
+    z_stream& stream = inflater.fresh();
 
     std::int64_t inputLeft = inputLength;
     std::int64_t outputLeft = static_cast<std::int64_t>(out.size());
@@ -104,7 +124,6 @@ std::int64_t inflateInto(const std::uint8_t* input, std::int64_t inputLength, Zi
         break;
     }
     const auto written = static_cast<std::int64_t>(out.size()) - outputLeft - stream.avail_out;
-    inflateEnd(&stream);
     return failed ? 0 : written;
 }
 
@@ -204,21 +223,24 @@ void ZipArchive::index() {
     }
 }
 
+const std::uint8_t* ZipArchive::payloadOf(const Entry& entry) const {
+    const Bytes& bytes = *data_;
+    const auto count = static_cast<std::int64_t>(bytes.size());
+    const std::int64_t header = entry.localHeaderOffset;
+    if (!spanFits(header, localHeaderLength, count) || readU32(bytes, header) != localHeaderSignature)
+        throw corrupted("bad local header for " + entry.name);
+    const std::int64_t dataStart =
+        header + localHeaderLength + readU16(bytes, header + 26) + readU16(bytes, header + 28);
+    if (!spanFits(dataStart, entry.compressedSize, count)) throw corrupted("truncated data for " + entry.name);
+    return bytes.data() + dataStart;
+}
+
 ZipArchive::Bytes ZipArchive::read(const std::string& name, std::int64_t maxBytes) const {
     const auto found = entries_.find(name);
     if (found == entries_.end()) throw OOXMLError::missingEntry(name);
     const Entry& entry = found->second;
-    const Bytes& bytes = *data_;
-    const auto count = static_cast<std::int64_t>(bytes.size());
-
-    const std::int64_t header = entry.localHeaderOffset;
-    if (!spanFits(header, localHeaderLength, count) || readU32(bytes, header) != localHeaderSignature)
-        throw corrupted("bad local header for " + name);
-    const std::int64_t dataStart =
-        header + localHeaderLength + readU16(bytes, header + 26) + readU16(bytes, header + 28);
     const std::int64_t compressedSize = entry.compressedSize;
-    if (!spanFits(dataStart, compressedSize, count)) throw corrupted("truncated data for " + name);
-    const std::uint8_t* payload = bytes.data() + dataStart;
+    const std::uint8_t* payload = payloadOf(entry);
 
     Bytes result;
     try {
@@ -246,6 +268,25 @@ ZipArchive::Bytes ZipArchive::read(const std::string& name, std::int64_t maxByte
     }
 
     if (CRC32::checksum(result) != entry.crc32) throw OOXMLError::crcMismatch(name);
+    return result;
+}
+
+ZipArchive::Bytes ZipArchive::readPrefix(const std::string& name, std::int64_t length) const {
+    const auto found = entries_.find(name);
+    if (found == entries_.end()) throw OOXMLError::missingEntry(name);
+    const Entry& entry = found->second;
+    const std::uint8_t* payload = payloadOf(entry);
+    if (entry.method == 0) {
+        const std::int64_t size = std::clamp<std::int64_t>(length, 0, entry.compressedSize);
+        return Bytes(payload, payload + size);
+    }
+    if (entry.method != 8)
+        throw corrupted("unsupported compression method " + std::to_string(entry.method) + " for " + name);
+    if (entry.uncompressedSize < 0) throw corrupted("negative uncompressed size for " + name);
+    const std::int64_t expected = std::clamp<std::int64_t>(length, 0, entry.uncompressedSize);
+    Bytes result(static_cast<std::size_t>(expected));
+    if (expected > 0 && inflateInto(payload, entry.compressedSize, result) != expected)
+        throw corrupted("inflate failed for " + name);
     return result;
 }
 

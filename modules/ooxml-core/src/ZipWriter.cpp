@@ -194,9 +194,13 @@ public:
     }
 
     void flush() {
-        if (pendingLength_ > 0)
-            sink_.write(std::span(source_).subspan(static_cast<std::size_t>(pendingStart_),
-                                                   static_cast<std::size_t>(pendingLength_)));
+        if (pendingLength_ > 0) {
+            const std::int64_t copied =
+                std::clamp<std::int64_t>(sink_.copyStored(pendingStart_, pendingLength_), 0, pendingLength_);
+            if (copied < pendingLength_)
+                sink_.write(std::span(source_).subspan(static_cast<std::size_t>(pendingStart_ + copied),
+                                                       static_cast<std::size_t>(pendingLength_ - copied)));
+        }
         pendingLength_ = 0;
     }
 

@@ -199,6 +199,37 @@ TEST(ZipArchive, StructuralRefusals) {
         EXPECT_EQ(thrownBy([&] { ZipArchive archive(c.data); }), OOXMLError::corruptedContainer(c.detail)) << c.what;
 }
 
+TEST(ZipArchive, PrefixReadsInflateOnlyWhatIsAsked) {
+    std::string text;
+    for (int i = 0; text.size() < 100000; ++i) text += "<a n=\"" + std::to_string(i) + "\"/>";
+    const auto entry = [&](const char* name, auto change) {
+        EntrySpec spec;
+        spec.name = name;
+        spec.content = toBytes(text);
+        change(spec);
+        return spec;
+    };
+    const ZipArchive archive(PackageBuilder()
+                                 .add("deflated.xml", text)
+                                 .add(entry("stored.xml", [](EntrySpec& e) { e.method = 0; }))
+                                 .add(entry("crc.xml", [](EntrySpec& e) { e.crc = 1234; }))
+                                 .build());
+    const std::int64_t lengths[] = {0, 1, 4096, 65536 + 7, static_cast<std::int64_t>(text.size()), 1 << 30};
+    for (const char* name : {"deflated.xml", "stored.xml", "crc.xml"}) {
+        for (const std::int64_t length : lengths) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(length));
+            const auto expected = std::min<std::size_t>(static_cast<std::size_t>(length), text.size());
+            EXPECT_EQ(archive.readPrefix(name, length), toBytes(text.substr(0, expected)));
+        }
+    }
+    // The whole read still checks the CRC that the prefix cannot.
+    EXPECT_EQ(thrownBy([&] { archive.read("crc.xml"); }), OOXMLError::crcMismatch("crc.xml"));
+    EXPECT_EQ(thrownBy([&] { archive.readPrefix("absent.xml", 10); }), OOXMLError::missingEntry("absent.xml"));
+    const auto damaged = entry("p.xml", [](EntrySpec& e) { e.payload = Bytes{0xFF, 0xFF, 0xFF, 0xFF}; });
+    EXPECT_EQ(thrownBy([&] { ZipArchive(PackageBuilder().add(damaged).build()).readPrefix("p.xml", 10); }),
+              OOXMLError::corruptedContainer("inflate failed for p.xml"));
+}
+
 TEST(ZipArchive, ReadRefusals) {
     const std::string text(300, 'a');
     const auto readOne = [&](auto change) {

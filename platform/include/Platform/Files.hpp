@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <functional>
 #include <span>
 #include <vector>
@@ -25,11 +26,49 @@ std::vector<std::uint8_t> readFile(const std::filesystem::path& path, std::size_
 /// destination is untouched and the temporary file is removed.
 void writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
+/// A file as the file system identifies it: device, inode, size and modification time. A path
+/// that shows the same identity later names a file that was neither replaced nor written since
+/// (as far as its timestamps tell: the test make and rsync rely on).
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
+/// readFile, also telling the identity of what was read: none when the file's identity changed
+/// while it was read, or when it was modified so recently (within three seconds) that a
+/// further change might not show in its coarse timestamps.
+std::vector<std::uint8_t> readFile(const std::filesystem::path& path, std::optional<FileIdentity>& identity);
+
+/// A file open for reading, only while it still has a known identity.
+class UnchangedFile {
+public:
+    /// The file at path when it still has this identity; none when it does not, or cannot be opened.
+    static std::optional<UnchangedFile> open(const std::filesystem::path& path, const FileIdentity& identity);
+    ~UnchangedFile();
+    UnchangedFile(UnchangedFile&& other) noexcept;
+    UnchangedFile& operator=(UnchangedFile&&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    explicit UnchangedFile(int fd) : fd_(fd) {}
+    int fd_;
+};
+
 /// The temporary file of an atomic write, as its producer sees it.
 class FileOutput {
 public:
     FileOutput(int fd, std::filesystem::path path);
     void write(std::span<const std::uint8_t> bytes);
+    /// Appends `length` bytes of source from `offset` inside the kernel (copy_file_range),
+    /// without passing them through this process. Returns how many it appended: fewer, down to
+    /// none, where the kernel cannot copy between the two files; the caller writes the rest.
+    /// Other failures throw std::system_error.
+    std::int64_t copyFrom(const UnchangedFile& source, std::int64_t offset, std::int64_t length);
 
 private:
     int fd_;

@@ -46,6 +46,10 @@ CancellationToken currentCancellationToken();
 /// Throws CancellationError when the current thread's token is cancelled.
 void checkCancellation();
 
+/// The CPUs this process may run on (its affinity: taskset, cpusets), not the machine's: a pool
+/// wider than that only makes its threads take turns.
+std::size_t usableCPUCount();
+
 /// A fixed set of worker threads running submitted jobs first in, first out.
 class ThreadPool {
 public:
@@ -54,7 +58,7 @@ public:
     ThreadPool(const ThreadPool&) = delete;
     ThreadPool& operator=(const ThreadPool&) = delete;
 
-    /// One worker per hardware thread (at least two), created on first use.
+    /// One worker per CPU the process may run on (at least two), created on first use.
     static ThreadPool& shared();
 
     void submit(std::function<void()> job);

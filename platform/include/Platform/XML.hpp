@@ -3,6 +3,7 @@
 // declarations are refused; external entities are never loaded.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -92,5 +93,39 @@ private:
 /// and propagate unchanged.
 void parseXML(std::span<const std::uint8_t> bytes, XMLHandler& handler, const XMLParseOptions& options = {});
 void parseXML(std::string_view bytes, XMLHandler& handler, const XMLParseOptions& options = {});
+
+/// The attributes of one start tag as views into the parser's own buffer (names as written,
+/// values decoded): valid only during the startElement call that receives them.
+class XMLAttributeList {
+public:
+    explicit XMLAttributeList(const char* const* pairs) noexcept : pairs_(pairs) {}
+    /// The value of the attribute with this exact name, or none.
+    std::optional<std::string_view> find(std::string_view name) const;
+    /// Calls f(name, value) for each attribute in document order.
+    template <class F>
+    void forEach(F&& f) const {
+        for (const char* const* attribute = pairs_; *attribute != nullptr; attribute += 2)
+            f(attribute[0], attribute[1]);
+    }
+
+private:
+    const char* const* pairs_;  // name, value, ..., null
+};
+
+/// A handler for the allocation-free parse: names, attributes and text arrive as views that are
+/// valid only during the call.
+class XMLEventHandler {
+public:
+    virtual ~XMLEventHandler() = default;
+    virtual void startElement(std::string_view name, const XMLAttributeList& attributes);
+    virtual void endElement(std::string_view name);
+    /// Character data, CDATA sections included; may arrive in several pieces.
+    virtual void characters(std::string_view text);
+};
+
+/// Parses a whole document without namespace processing, as parseXML does (the same refusals
+/// and errors), but builds no strings: the thread's one reusable parser is fed the document in
+/// pieces and the handler sees views. Exceptions thrown by the handler propagate unchanged.
+void parseXMLEvents(std::span<const std::uint8_t> bytes, XMLEventHandler& handler, std::size_t maxDepth = 256);
 
 }  // namespace Platform

@@ -12,6 +12,10 @@ class ByteSink {
 public:
     virtual ~ByteSink() = default;
     virtual void write(std::span<const std::uint8_t> bytes) = 0;
+    // Appends `length` bytes of the package being rewritten, from `offset`, taken from where the
+    // package is stored rather than from memory; returns how many it appended (none by default),
+    // and the writer writes the rest.
+    virtual std::int64_t copyStored(std::int64_t /*offset*/, std::int64_t /*length*/) { return 0; }
 };
 
 // Collects the output in memory.

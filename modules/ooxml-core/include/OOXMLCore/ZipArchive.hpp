@@ -52,8 +52,15 @@ public:
     // entry would be larger than maxBytes, before anything is allocated) or crcMismatch.
     Bytes read(const std::string& name, std::int64_t maxBytes = defaultMaxEntryBytes) const;
 
+    // The first `length` bytes of the entry's uncompressed data (all of it when shorter),
+    // inflating nothing beyond them. The CRC covers the whole entry and is therefore not
+    // checked. Throws missingEntry or corruptedContainer.
+    Bytes readPrefix(const std::string& name, std::int64_t length) const;
+
 private:
     void index();
+    // Where the entry's stored data starts in the file; throws corruptedContainer.
+    const std::uint8_t* payloadOf(const Entry& entry) const;
 
     std::shared_ptr<const Bytes> data_;
     std::map<std::string, Entry> entries_;

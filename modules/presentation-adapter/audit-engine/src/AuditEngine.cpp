@@ -1,6 +1,11 @@
 #include <AuditEngine/AuditEngine.hpp>
 
+#include <algorithm>
 #include <map>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace AuditEngine {
 
@@ -20,11 +25,22 @@ void checkFontAvailability(const PresentationInventory& inventory, const AuditIn
         audit.unevaluated.insert(AuditCheck::fontAvailability);
         return;
     }
+    // Counted per name as written first (equal texts are canonically equal), in first-seen order,
+    // so the canonical comparisons run once per distinct name rather than once per occurrence.
+    std::vector<std::pair<const Themes::FontName*, std::int64_t>> names;
+    std::unordered_map<std::string_view, std::size_t> slot;
+    for (const auto& font : inventory.fonts) {
+        if (!font.resolvedFont) continue;
+        const auto [found, isNew] = slot.try_emplace(font.resolvedFont->rawValue, names.size());
+        if (isNew) names.emplace_back(&*font.resolvedFont, 0);
+        ++names[found->second].second;
+    }
     // Keyed by name, so the missing fonts come out in code-point order of their canonical forms.
     std::map<Themes::FontName, std::int64_t> missing;
-    for (const auto& font : inventory.fonts) {
-        if (font.resolvedFont && !inputs.installedFonts->contains(*font.resolvedFont)) ++missing[*font.resolvedFont];
+    for (const auto& [font, count] : names) {
+        if (!inputs.installedFonts->contains(*font)) missing[*font] += count;
     }
+    audit.issues.reserve(audit.issues.capacity() + missing.size());  // still empty: nothing moves
     for (const auto& [name, count] : missing) audit.issues.push_back(ThemeIssue::missingFont(name, count));
 }
 
@@ -73,10 +89,22 @@ void checkThemeConsistency(const PresentationThemes& themes, ThemeAudit& audit) 
     }
 }
 
+// An upper bound of the findings after the missing fonts, so the list is allocated once and never moves its
+// occurrences while it fills.
+std::size_t findingsBound(const PresentationInventory& inventory, const PresentationThemes& themes) {
+    const auto direct = [](const auto& list, auto isDirect) {
+        return static_cast<std::size_t>(std::count_if(list.begin(), list.end(), isDirect));
+    };
+    return direct(inventory.fonts, [](const auto& f) { return f.reference.namedValue(); }) +
+           direct(inventory.colors, [](const auto& c) { return c.color.rgbValue(); }) + inventory.languages.size() +
+           themes.masters.size();
+}
+
 }  // namespace
 
 ThemeAudit audit(const PresentationInventory& inventory, const PresentationThemes& themes, const AuditInputs& inputs) {
     ThemeAudit result;
+    result.issues.reserve(findingsBound(inventory, themes));
     checkFontAvailability(inventory, inputs, result);
     checkDirectFormatting(inventory, result);
     checkLanguageConformance(inventory, inputs, result);

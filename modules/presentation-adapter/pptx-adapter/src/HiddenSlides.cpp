@@ -69,24 +69,31 @@ private:
     }
 };
 
-// The parser copies whatever it is given before it starts, so it gets growing prefixes of the
-// slide: the root's start tag is met early, and a large slide costs no more than a small one.
-// A prefix that ends before the root tag is complete fails to parse and the next one is tried.
-SlideVisibilityRoot readSlideRoot(std::span<const std::uint8_t> bytes, const std::string& path) {
+// The root's start tag sits at the start of a slide, so the parser gets growing prefixes of it
+// (4 KB, then twice as much each time): a large slide costs no more than a small one.
+// prefixOf(n) gives the first n bytes, fewer only when that is the whole part. A prefix that
+// ends before the root tag is complete fails to parse and the next one is tried.
+template <class PrefixOf>
+SlideVisibilityRoot readSlideRoot(PrefixOf prefixOf, const std::string& path) {
     SlideVisibilityRoot root;
     for (std::size_t prefix = 4096;; prefix *= 2) {
-        const auto piece = bytes.first(std::min(prefix, bytes.size()));
+        const auto piece = prefixOf(prefix);
+        const bool whole = piece.size() < prefix;
         try {
-            Platform::parseXML(piece, root, {.processNamespaces = true});
+            Platform::parseXML(std::span<const std::uint8_t>(piece), root, {.processNamespaces = true});
             break;
         } catch (const RootRead&) {
             break;
         } catch (const Platform::XMLParseError&) {
-            if (piece.size() == bytes.size()) break;
+            if (whole) break;
         }
     }
     if (!root.seenRoot || !root.isSlide) throw PresentationThemeError::malformedXML(path, "invalid slide root");
     return root;
+}
+
+bool isHidden(const SlideVisibilityRoot& root) {
+    return root.show == "0" || root.show == "false";
 }
 
 // The root's "show" attribute as written, found by the byte tokenizer, which stops at the root.
@@ -116,8 +123,9 @@ std::vector<HiddenSlideSite> hiddenSlideSites(const PresentationDocument& docume
     std::vector<HiddenSlideSite> sites;
     for (const auto& slide : slideList(document)) {
         if (!slide.path) throw PresentationThemeError::invalidPackage("missing slide relationship");
+        const auto prefixOf = [&](std::size_t length) { return document.readPartPrefix(*slide.path, length); };
+        if (!isHidden(readSlideRoot(prefixOf, *slide.path))) continue;
         const auto bytes = document.readPart(*slide.path);
-        if (!isHiddenSlide(bytes, *slide.path)) continue;
         auto attribute = rootShowAttribute(bytes, *slide.path);
         if (!attribute) throw PresentationThemeError::malformedXML(*slide.path, "slide visibility attribute not found");
         sites.push_back({slide.number, *slide.path, std::move(*attribute)});
@@ -128,8 +136,8 @@ std::vector<HiddenSlideSite> hiddenSlideSites(const PresentationDocument& docume
 }  // namespace
 
 bool isHiddenSlide(std::span<const std::uint8_t> slide, const std::string& path) {
-    const auto show = readSlideRoot(slide, path).show;
-    return show == "0" || show == "false";
+    const auto prefixOf = [&](std::size_t length) { return slide.first(std::min(length, slide.size())); };
+    return isHidden(readSlideRoot(prefixOf, path));
 }
 
 std::vector<std::int64_t> hiddenSlideNumbers(const PresentationDocument& document) {

@@ -8,9 +8,8 @@
 #include <PresentationModel/PresentationInventory.hpp>
 
 #include <iterator>
-#include <mutex>
-#include <optional>
-#include <thread>
+#include <type_traits>
+#include <vector>
 
 namespace PPTXAdapter {
 
@@ -19,65 +18,34 @@ using PresentationModel::PresentationPartKind;
 
 namespace {
 
-// Appends each part's occurrences in job order as soon as every earlier part is in. A part's
-// results move while still in cache and its storage is freed at once, so the deck's occurrences
-// never exist twice in memory; on a single thread every part is appended as it finishes.
-// Only the calling thread appends: growing the large lists from the workers' own heaps made
-// them map and unmap memory over and over, which cost more than the scanning. Workers just
-// leave their parts waiting, and take() appends whatever is left.
-class OrderedMerge {
-public:
-    explicit OrderedMerge(std::size_t partCount) : waiting_(partCount), owner_(std::this_thread::get_id()) {}
-
-    void deliver(std::size_t index, PartInventory result) {
-        {
-            const std::lock_guard lock(waitingMutex_);
-            waiting_[index] = std::move(result);
-        }
-        if (std::this_thread::get_id() == owner_) appendReadyParts();
+// Joins the parts' occurrences in job order. The lists are sized once from the parts' counts,
+// and each part's storage is freed as soon as it has moved, so the deck's occurrences never
+// exist twice in memory and no list is regrown and moved while it fills.
+PresentationInventory mergeInventories(const std::vector<PartJob>& jobs, std::vector<PartInventory>& parts) {
+    PresentationInventory inventory;
+    std::size_t fonts = 0, languages = 0, colors = 0;
+    for (const auto& part : parts) {
+        fonts += part.fonts.size();
+        languages += part.languages.size();
+        colors += part.colors.size();
     }
-
-    PresentationInventory take(const std::vector<PartJob>& jobs) {
-        appendReadyParts();
-        for (const PresentationPartKind kind : PresentationModel::allCases<PresentationPartKind>())
-            inventory_.partCounts[kind] = 0;
-        for (const auto& job : jobs) ++inventory_.partCounts[job.kind];
-        return std::move(inventory_);
-    }
-
-private:
-    void appendReadyParts() {
-        while (std::optional<PartInventory> part = nextReadyPart()) {
-            append(*part);
-            ++next_;
-        }
-    }
-
-    std::optional<PartInventory> nextReadyPart() {
-        const std::lock_guard lock(waitingMutex_);
-        if (next_ == waiting_.size() || !waiting_[next_]) return std::nullopt;
-        std::optional<PartInventory> part = std::move(waiting_[next_]);
-        waiting_[next_].reset();
-        return part;
-    }
-
-    template <class Occurrence>
-    static void appendAll(std::vector<Occurrence>& to, std::vector<Occurrence>& from) {
+    inventory.fonts.reserve(fonts);
+    inventory.languages.reserve(languages);
+    inventory.colors.reserve(colors);
+    const auto appendAll = [](auto& to, auto& from) {
         to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+        std::remove_reference_t<decltype(from)>().swap(from);
+    };
+    for (auto& part : parts) {
+        appendAll(inventory.fonts, part.fonts);
+        appendAll(inventory.languages, part.languages);
+        appendAll(inventory.colors, part.colors);
     }
-
-    void append(PartInventory& part) {
-        appendAll(inventory_.fonts, part.fonts);
-        appendAll(inventory_.languages, part.languages);
-        appendAll(inventory_.colors, part.colors);
-    }
-
-    std::mutex waitingMutex_;  // guards waiting_
-    std::vector<std::optional<PartInventory>> waiting_;
-    const std::thread::id owner_;  // the only thread that touches next_ and inventory_
-    std::size_t next_ = 0;
-    PresentationInventory inventory_;
-};
+    for (const PresentationPartKind kind : PresentationModel::allCases<PresentationPartKind>())
+        inventory.partCounts[kind] = 0;
+    for (const auto& job : jobs) ++inventory.partCounts[job.kind];
+    return inventory;
+}
 
 }  // namespace
 
@@ -89,16 +57,17 @@ PresentationInventory PresentationDocument::inspect(Platform::ThreadPool& pool) 
     const std::vector<PartJob> jobs = partJobs(false);
     // Each child checks for cancellation before reading its part; one already parsing finishes
     // it. Any failure makes the group throw, so nothing partial leaves.
-    OrderedMerge merge(jobs.size());
+    // Each job writes only its own slot; the group's end orders the writes before the merge.
+    std::vector<PartInventory> parts(jobs.size());
     Platform::TaskGroup::forEach(
         jobs.size(),
         [&](std::size_t index) {
             Platform::checkCancellation();
             const PartJob& job = jobs[index];
-            merge.deliver(index, RunPropertyCollector::collect(readPart(job.path), job));
+            parts[index] = RunPropertyCollector::collect(readPart(job.path), job);
         },
         pool);
-    return merge.take(jobs);
+    return mergeInventories(jobs, parts);
 }
 
 }  // namespace PPTXAdapter

@@ -1,5 +1,8 @@
 #include <PPTXAdapter/PresentationDocument.hpp>
 
+#include <algorithm>
+#include <cstdint>
+
 #include <PPTXAdapter/DocumentPropertiesReader.hpp>
 #include <PPTXAdapter/ExternalLinks.hpp>
 #include <PPTXAdapter/HiddenSlides.hpp>
@@ -69,8 +72,9 @@ PresentationDocument::PresentationDocument(std::filesystem::path url, ZipArchive
 
 PresentationDocument PresentationDocument::open(const std::filesystem::path& url) {
     std::shared_ptr<const Bytes> bytes;
+    std::optional<Platform::FileIdentity> identity;
     try {
-        bytes = std::make_shared<const Bytes>(Platform::readFile(url));
+        bytes = std::make_shared<const Bytes>(Platform::readFile(url, identity));
     } catch (const std::system_error& error) {
         // A file the user may not read is no damaged package.
         if (error.code() == std::errc::permission_denied || error.code() == std::errc::operation_not_permitted)
@@ -80,7 +84,9 @@ PresentationDocument PresentationDocument::open(const std::filesystem::path& url
     } catch (const std::bad_alloc&) {
         throw PresentationThemeError::invalidPackage("cannot read " + lastPathComponent(url) + ": not enough memory");
     }
-    return open(url, std::move(bytes));
+    PresentationDocument document = open(url, std::move(bytes));
+    document.sourceIdentity_ = identity;
+    return document;
 }
 
 PresentationDocument PresentationDocument::open(const std::filesystem::path& url, std::shared_ptr<const Bytes> bytes) {
@@ -109,6 +115,14 @@ PresentationDocument PresentationDocument::open(const std::filesystem::path& url
 PresentationDocument::Bytes PresentationDocument::readPart(const std::string& path) const {
     try {
         return archive_.read(path);
+    } catch (const std::exception& error) {
+        throw PresentationThemeError::wrapping(error);
+    }
+}
+
+PresentationDocument::Bytes PresentationDocument::readPartPrefix(const std::string& path, std::size_t length) const {
+    try {
+        return archive_.readPrefix(path, static_cast<std::int64_t>(std::min<std::size_t>(length, INT64_MAX)));
     } catch (const std::exception& error) {
         throw PresentationThemeError::wrapping(error);
     }

@@ -265,13 +265,21 @@ RepairPass runPass(const PresentationDocument& document, const RepairPlan& plan,
 }
 
 // The rewritten package goes straight into the destination's temporary file.
+// Writes the repaired copy. Untouched entries are copied by the kernel from the opened file
+// when it still has the identity it had when it was read (so it still holds the bytes in
+// memory); otherwise, or where the kernel cannot copy, from memory.
 class FileSink final : public OOXMLCore::ByteSink {
 public:
-    explicit FileSink(Platform::FileOutput& file) : file_(file) {}
+    FileSink(Platform::FileOutput& file, std::optional<Platform::UnchangedFile> source)
+        : file_(file), source_(std::move(source)) {}
     void write(std::span<const std::uint8_t> bytes) override { file_.write(bytes); }
+    std::int64_t copyStored(std::int64_t offset, std::int64_t length) override {
+        return source_ ? file_.copyFrom(*source_, offset, length) : 0;
+    }
 
 private:
     Platform::FileOutput& file_;
+    std::optional<Platform::UnchangedFile> source_;
 };
 
 }  // namespace
@@ -304,7 +312,8 @@ PresentationModel::RepairReport PresentationDocument::write(const RepairPlan& pl
             Platform::writeFileAtomically(destination, *archive_.data());
         else
             Platform::writeFileAtomically(destination, [&](Platform::FileOutput& file) {
-                FileSink sink(file);
+                FileSink sink(file,
+                              sourceIdentity_ ? Platform::UnchangedFile::open(url_, *sourceIdentity_) : std::nullopt);
                 OOXMLCore::ZipWriter::write(archive_, pass.replacements, pass.removals, sink);
             });
     } catch (const std::system_error& error) {

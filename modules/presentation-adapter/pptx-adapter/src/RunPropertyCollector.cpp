@@ -41,9 +41,11 @@ bool isRunElement(std::string_view name) {
     return isOneOf(name, {"r", "fld", "br"});
 }
 
-const std::string* nonEmptyAttribute(const Platform::XMLAttributes& attributes, std::string_view name) {
-    const std::string* value = Platform::findAttribute(attributes, name);
-    return value && !value->empty() ? value : nullptr;
+using Attributes = Platform::XMLAttributeList;
+
+std::optional<std::string_view> nonEmptyAttribute(const Attributes& attributes, std::string_view name) {
+    const auto value = attributes.find(name);
+    return value && !value->empty() ? value : std::nullopt;
 }
 
 // A decimal integer with one optional sign; anything else (overflow included) is none.
@@ -65,7 +67,7 @@ std::optional<std::int64_t> listLevel(std::string_view parent) {
     return decimalInteger(parent.substr(3, parent.size() - 6));
 }
 
-TextRole placeholderRole(const std::string* type) {
+TextRole placeholderRole(std::optional<std::string_view> type) {
     if (!type) return TextRole::other;
     if (*type == "title" || *type == "ctrTitle") return TextRole::title;
     if (*type == "subTitle") return TextRole::subtitle;
@@ -81,7 +83,7 @@ std::optional<FontScript> fontSlot(std::string_view name) {
     return std::nullopt;
 }
 
-Themes::FontReference fontReference(const std::string& typeface) {
+Themes::FontReference fontReference(std::string_view typeface) {
     static const std::pair<std::string_view, Themes::FontReference::Theme> tokens[] = {
         {"+mj-lt", {ThemeFontRole::major, FontScript::latin}},
         {"+mj-ea", {ThemeFontRole::major, FontScript::eastAsian}},
@@ -93,7 +95,7 @@ Themes::FontReference fontReference(const std::string& typeface) {
     for (const auto& [token, theme] : tokens) {
         if (typeface == token) return {theme};
     }
-    return Themes::FontReference::named(Themes::FontName(typeface));
+    return Themes::FontReference::named(Themes::FontName(std::string(typeface)));
 }
 
 // The typeface a theme reference stands for under the scheme; none when the slot is empty.
@@ -147,16 +149,16 @@ struct BranchState {
     bool taken = false;
 };
 
-class Collector : public Platform::XMLHandler {
+class Collector : public Platform::XMLEventHandler {
 public:
     explicit Collector(const PartJob& job) : job_(job) {}
 
     PartInventory inventory;
 
-    void startElement(const std::string& name, const Platform::XMLAttributes& attributes) override {
+    void startElement(std::string_view name, const Attributes& attributes) override {
         const std::string_view local = Platform::localName(name);
-        stack_.emplace_back(local);
-        const std::size_t depth = stack_.size();
+        push(local);
+        const std::size_t depth = depth_;
         const std::string_view parent = depth >= 2 ? std::string_view(stack_[depth - 2]) : std::string_view();
         if (skippedBranchDepth_) return;
         if (local == "AlternateContent") {
@@ -175,9 +177,9 @@ public:
             startOutside(local, parent, attributes, depth);
     }
 
-    void endElement(const std::string& name) override {
+    void endElement(std::string_view name) override {
         const std::string_view local = Platform::localName(name);
-        const std::size_t depth = stack_.size();
+        const std::size_t depth = depth_;
         if (skippedBranchDepth_) {
             if (*skippedBranchDepth_ == depth) skippedBranchDepth_.reset();
         } else if (local == "AlternateContent" && !alternateContent_.empty() &&
@@ -186,7 +188,7 @@ public:
         } else if (!isBranch(local, depth)) {
             closeElement(local, depth);
         }
-        if (!stack_.empty()) stack_.pop_back();
+        if (depth_ > 0) --depth_;
     }
 
     void characters(std::string_view text) override {
@@ -194,6 +196,15 @@ public:
     }
 
 private:
+    // The names above depth_ stay allocated, so a part of any size costs only its deepest path.
+    void push(std::string_view local) {
+        if (depth_ == stack_.size())
+            stack_.emplace_back(local);
+        else
+            stack_[depth_].assign(local);
+        ++depth_;
+    }
+
     bool isBranch(std::string_view local, std::size_t depth) const {
         return (local == "Choice" || local == "Fallback") && !alternateContent_.empty() &&
                depth == alternateContent_.back().depth + 1;
@@ -201,25 +212,25 @@ private:
 
     bool scopeAllows() const { return job_.scope == PartScope::whole || objectDefaultsDepth_.has_value(); }
 
-    void startOutside(std::string_view local, std::string_view parent, const Platform::XMLAttributes& attributes,
+    void startOutside(std::string_view local, std::string_view parent, const Attributes& attributes,
                       std::size_t depth) {
         if (local == "objectDefaults") {
             if (!objectDefaultsDepth_) objectDefaultsDepth_ = depth;
         } else if (local == "cSld") {
-            if (const std::string* value = nonEmptyAttribute(attributes, "name")) partName_ = *value;
+            if (const auto value = nonEmptyAttribute(attributes, "name")) partName_ = std::string(*value);
         } else if (isShape(local)) {
             shapes_.push_back({});
             placeholderRoles_.emplace_back();
         } else if (local == "cNvPr") {
             nameShape(attributes);
         } else if (local == "cNvSpPr") {
-            const std::string* txBox = Platform::findAttribute(attributes, "txBox");
+            const auto txBox = attributes.find("txBox");
             if (!shapes_.empty() && shapes_.back().kind == PresentationObjectKind::shape && txBox && *txBox == "1")
                 shapes_.back().kind = PresentationObjectKind::textBox;
         } else if (local == "ph") {
             if (parent == "nvPr" && !shapes_.empty()) {
                 shapes_.back().kind = PresentationObjectKind::placeholder;
-                placeholderRoles_.back() = placeholderRole(Platform::findAttribute(attributes, "type"));
+                placeholderRoles_.back() = placeholderRole(attributes.find("type"));
             }
         } else if (local == "tbl") {
             if (!shapes_.empty()) shapes_.back().kind = PresentationObjectKind::table;
@@ -258,11 +269,11 @@ private:
     }
 
     // Names only the innermost shape that is still unnamed and unnumbered.
-    void nameShape(const Platform::XMLAttributes& attributes) {
+    void nameShape(const Attributes& attributes) {
         if (shapes_.empty() || shapes_.back().name || shapes_.back().identifier) return;
         ShapeContext& shape = shapes_.back();
-        if (const std::string* value = nonEmptyAttribute(attributes, "name")) shape.name = *value;
-        if (const std::string* id = Platform::findAttribute(attributes, "id")) shape.identifier = decimalInteger(*id);
+        if (const auto value = nonEmptyAttribute(attributes, "name")) shape.name = std::string(*value);
+        if (const auto id = attributes.find("id")) shape.identifier = decimalInteger(*id);
     }
 
     void openTextBody(std::size_t depth) {
@@ -270,8 +281,7 @@ private:
         paragraphIndex_ = 0;
     }
 
-    void openSite(RunPropertySite kind, std::string_view parent, const Platform::XMLAttributes& attributes,
-                  std::size_t depth) {
+    void openSite(RunPropertySite kind, std::string_view parent, const Attributes& attributes, std::size_t depth) {
         Site site;
         site.kind = kind;
         site.depth = depth;
@@ -293,17 +303,20 @@ private:
         recordLanguage(attributes, "altLang", LanguageProperty::alternativeLanguage);
     }
 
-    void recordLanguage(const Platform::XMLAttributes& attributes, std::string_view name, LanguageProperty property) {
-        const std::string* tag = nonEmptyAttribute(attributes, name);
+    void recordLanguage(const Attributes& attributes, std::string_view name, LanguageProperty property) {
+        const auto tag = nonEmptyAttribute(attributes, name);
         if (!tag) return;
-        LanguageOccurrence occurrence{
-            Themes::LanguageTag(*tag), property,    site_->kind, site_->location, site_->object,
-            site_->textRole,           std::nullopt};
+        LanguageOccurrence occurrence{Themes::LanguageTag(std::string(*tag)),
+                                      property,
+                                      site_->kind,
+                                      site_->location,
+                                      site_->object,
+                                      site_->textRole,
+                                      std::nullopt};
         record(pendingLanguages_, inventory.languages, std::move(occurrence));
     }
 
-    void startInSite(std::string_view local, std::string_view parent, const Platform::XMLAttributes& attributes,
-                     std::size_t depth) {
+    void startInSite(std::string_view local, std::string_view parent, const Attributes& attributes, std::size_t depth) {
         const bool directChild = depth == site_->depth + 1;
         if (const auto slot = fontSlot(local); slot && directChild) {
             recordFont(*slot, attributes);
@@ -315,11 +328,11 @@ private:
         }
     }
 
-    void recordFont(FontScript slot, const Platform::XMLAttributes& attributes) {
+    void recordFont(FontScript slot, const Attributes& attributes) {
         const auto bit = static_cast<std::uint8_t>(1u << static_cast<unsigned>(slot));
         if (site_->seenSlots & bit) return;
         site_->seenSlots |= bit;
-        const std::string* typeface = nonEmptyAttribute(attributes, "typeface");
+        const auto typeface = nonEmptyAttribute(attributes, "typeface");
         if (!typeface) return;
         Themes::FontReference reference = fontReference(*typeface);
         std::optional<Themes::FontName> resolved = resolve(reference, job_.scheme);
@@ -328,8 +341,8 @@ private:
         record(pendingFonts_, inventory.fonts, std::move(occurrence));
     }
 
-    void recordColor(std::string_view local, const Platform::XMLAttributes& attributes) {
-        const std::string* value = nonEmptyAttribute(attributes, "val");
+    void recordColor(std::string_view local, const Attributes& attributes) {
+        const auto value = nonEmptyAttribute(attributes, "val");
         if (!value) return;
         ColorReference color;
         if (local == "srgbClr") {
@@ -337,7 +350,7 @@ private:
             if (!rgb) return;
             color = ColorReference::rgb(*rgb);
         } else {
-            color = ColorReference::scheme(PresentationModel::SchemeColorName(*value));
+            color = ColorReference::scheme(PresentationModel::SchemeColorName(std::string(*value)));
         }
         site_->seenColor = true;
         ColorOccurrence occurrence{std::move(color), site_->kind,     site_->location,
@@ -407,7 +420,8 @@ private:
     }
 
     const PartJob& job_;
-    std::vector<std::string> stack_;
+    std::vector<std::string> stack_;  // local names of the open elements, the first depth_ in use
+    std::size_t depth_ = 0;
     std::optional<std::size_t> objectDefaultsDepth_;
     std::optional<std::string> partName_;
     std::vector<ShapeContext> shapes_;

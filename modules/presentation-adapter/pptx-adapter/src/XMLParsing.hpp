@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace PPTXAdapter {
 
@@ -20,10 +21,15 @@ inline const std::string* relationshipID(const Platform::XMLAttributes& attribut
     return nullptr;
 }
 
-// Runs the parser; a document that does not parse is malformedXML naming the part.
-inline void parseOrThrow(std::span<const std::uint8_t> bytes, Platform::XMLHandler& handler, const std::string& part) {
+// Runs the parser; a document that does not parse is malformedXML naming the part. An
+// XMLEventHandler gets the allocation-free parse with the thread's reused parser.
+template <class Handler>
+void parseOrThrow(std::span<const std::uint8_t> bytes, Handler& handler, const std::string& part) {
     try {
-        Platform::parseXML(bytes, handler);
+        if constexpr (std::is_base_of_v<Platform::XMLEventHandler, Handler>)
+            Platform::parseXMLEvents(bytes, handler);
+        else
+            Platform::parseXML(bytes, handler);
     } catch (const Platform::XMLParseError& error) {
         const std::string detail = error.what();
         throw PresentationModel::PresentationThemeError::malformedXML(part,

@@ -140,6 +140,38 @@ TEST(RepairCopy, UnchangedCopyIsTheOpenedBytes) {
     EXPECT_EQ(document.preview(RepairPlan{}), emptyPreview());
 }
 
+// Untouched entries may come straight from the opened file, but only while it still is the
+// file that was read: a source rewritten in place with other bytes of the same size must not
+// leak into the copy. Either way the copy equals the one built wholly from memory.
+TEST(RepairCopy, ChangedCopyHoldsTheOpenedBytesWhetherOrNotTheSourceChanged) {
+    TemporaryFolder folder;
+    PresentationBuilder deck;
+    for (int i = 0; i < 3; ++i)
+        deck.slides.push_back({.shapes = {text("Arial")}, .pictures = {PresentationTestSupport::PictureSpec{}}});
+    const fs::path source = deck.writeTo(folder / "deck.pptx");
+    // Older than the window in which a change could hide in the timestamp's granularity.
+    fs::last_write_time(source, fs::last_write_time(source) - std::chrono::minutes(1));
+    RepairPlan plan;
+    plan.propertyChanges = {{DocumentProperties::Field::title, "New"}};
+
+    const auto document = PresentationDocument::open(source);
+    // A document opened from bytes knows no file to copy from: its copy is built from memory.
+    PresentationDocument::open(source, document.archive().data()).write(plan, folder / "memory.pptx");
+    const Bytes expected = Platform::readFile(folder / "memory.pptx");
+
+    document.write(plan, folder / "unchanged.pptx");
+    EXPECT_EQ(Platform::readFile(folder / "unchanged.pptx"), expected);
+
+    Bytes scrambled = Platform::readFile(source);
+    for (auto& byte : scrambled) byte ^= 0x5A;
+    {
+        std::ofstream out(source, std::ios::binary | std::ios::in | std::ios::out);
+        out.write(reinterpret_cast<const char*>(scrambled.data()), static_cast<std::streamsize>(scrambled.size()));
+    }
+    document.write(plan, folder / "changed.pptx");
+    EXPECT_EQ(Platform::readFile(folder / "changed.pptx"), expected);
+}
+
 TEST(RepairCopy, NeverWritesOverTheSource) {
     TemporaryFolder folder;
     fs::create_directory(folder / "decks");

@@ -9,6 +9,7 @@
 // HiddenSlides, SharingFacts); the calls below forward to those.
 #include <OOXMLCore/RelationshipSet.hpp>
 #include <OOXMLCore/ZipArchive.hpp>
+#include <Platform/Files.hpp>
 
 #include <cstdint>
 #include <filesystem>
@@ -60,6 +61,9 @@ public:
 
     // A part's bytes through the capped reader; package errors become PresentationThemeError.
     Bytes readPart(const std::string& path) const;
+    // The first `length` bytes of a part, inflating no more; the part's CRC, which covers all
+    // of it, is not checked. Package errors become PresentationThemeError.
+    Bytes readPartPrefix(const std::string& path, std::size_t length) const;
 
     // The relationship ids ("r:id", else any "…:id") of every element with this local name,
     // in document order. Throws malformedXML naming the part.
@@ -113,6 +117,9 @@ private:
     std::filesystem::path url_;
     OOXMLCore::ZipArchive archive_;
     std::string presentationPartPath_;
+    // The opened file's identity when its bytes were read from it unchanged; the repaired copy
+    // then copies untouched entries from the file itself while it keeps that identity.
+    std::optional<Platform::FileIdentity> sourceIdentity_;
 };
 
 }  // namespace PPTXAdapter
