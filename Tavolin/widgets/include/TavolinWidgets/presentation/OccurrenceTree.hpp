@@ -1,0 +1,34 @@
+#pragma once
+// Rows that open onto their occurrence places (an OccurrenceTreeModel) drawn
+// as rows of a grouped form: a title with a caption line under it and a
+// count, a warning or "×N" at the trailing edge; the places indented under
+// their row, the "more not shown" line last. Every text is drawn as plain text.
+//
+// Fitted to its rows (the audit's short lists), it is as tall as the rows
+// shown and grows as rows open, so the page around it scrolls; otherwise
+// (the font list, possibly thousands of rows) it scrolls by itself.
+#include <QTreeView>
+
+namespace Tavolin {
+class OccurrenceTreeModel;
+}
+
+namespace TavolinWidgets {
+
+class OccurrenceTree : public QTreeView {
+    Q_OBJECT
+
+public:
+    OccurrenceTree(Tavolin::OccurrenceTreeModel* model, bool fitsRows, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+private:
+    void refit();
+    int rowsHeight() const;
+
+    bool fitsRows_ = false;
+};
+
+}  // namespace TavolinWidgets
