@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <limits>
+
 namespace TavolinWidgets {
 
 namespace {
@@ -120,38 +122,48 @@ OccurrenceTree::OccurrenceTree(OccurrenceTreeModel* model, bool fitsRows, QWidge
     setAnimated(false);
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
-    if (fitsRows_) {
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        for (auto signal : {&QTreeView::expanded, &QTreeView::collapsed})
-            connect(this, signal, this, &OccurrenceTree::refit);
-        connect(model, &QAbstractItemModel::modelReset, this, &OccurrenceTree::refit);
-        refit();
-    } else {
-        setUniformRowHeights(false);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    }
+    setUniformRowHeights(false);
+    for (auto signal : {&QTreeView::expanded, &QTreeView::collapsed})
+        connect(this, signal, this, &OccurrenceTree::refit);
+    connect(model, &QAbstractItemModel::modelReset, this, &OccurrenceTree::refit);
+    refit();
 }
 
-int OccurrenceTree::rowsHeight() const {
-    int height = 0;
-    for (QModelIndex index = model()->index(0, 0); index.isValid(); index = indexBelow(index))
+int OccurrenceTree::rowsHeight(int limit) const {
+    int height = 2 * frameWidth();
+    for (QModelIndex index = model()->index(0, 0); index.isValid() && height <= limit; index = indexBelow(index))
         height += indexRowSizeHint(index);
-    return height + 2 * frameWidth();
+    return height;
 }
 
 void OccurrenceTree::refit() {
-    setFixedHeight(rowsHeight());
+    // A list taller than this scrolls by itself rather than making the page that tall.
+    constexpr int scrollingHeight = 1600;
+    const int height = rowsHeight(fitsRows_ ? std::numeric_limits<int>::max() : scrollingHeight);
+    const bool fits = fitsRows_ || height <= scrollingHeight;
+    if (fits) {
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setFixedHeight(height);
+    } else {
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        setMinimumHeight(120);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+    }
     updateGeometry();
+    if (fits != fitsNow_) {
+        fitsNow_ = fits;
+        Q_EMIT sizingChanged(fits);
+    }
 }
 
 QSize OccurrenceTree::sizeHint() const {
-    if (!fitsRows_) return {QTreeView::sizeHint().width(), 400};
-    return {QTreeView::sizeHint().width(), rowsHeight()};
+    return {QTreeView::sizeHint().width(), fitsNow_ ? height() : 400};
 }
 
 QSize OccurrenceTree::minimumSizeHint() const {
-    return {120, fitsRows_ ? rowsHeight() : 120};
+    return {120, fitsNow_ ? height() : 120};
 }
 
 }  // namespace TavolinWidgets

@@ -71,9 +71,17 @@ void PresentationFontsView::rebuild() {
     connect(tree_, &QTreeView::expanded, this, [remember](const QModelIndex& index) { remember(index, true); });
     connect(tree_, &QTreeView::collapsed, this, [remember](const QModelIndex& index) { remember(index, false); });
     section->addRow(tree_);
-    column->addWidget(section, 1);
+    column->addWidget(section);
+    column->addStretch(1);
+    // A short list ends where its rows end; a long one takes the page's height and scrolls.
+    const auto place = [column, section](bool fits) {
+        column->setStretchFactor(section, fits ? 0 : 1);
+        column->setStretch(column->count() - 1, fits ? 1 : 0);
+    };
+    connect(tree_, &OccurrenceTree::sizingChanged, content_, place);
     layout_->addWidget(content_);
     fillRows();
+    place(tree_->fitsNow());
 }
 
 void PresentationFontsView::fillRows() {
