@@ -11,6 +11,8 @@
 #include <Tavolin/AboutTavolin.hpp>
 #include <Tavolin/AppCommands.hpp>
 
+#include <QAbstractItemView>
+#include <QScrollBar>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
@@ -61,7 +63,11 @@ TEST_F(DesktopShell, AnEightyFontDeckScrollsInsteadOfGrowingTheWindow) {
     for (auto* shown : window.findChildren<QWidget*>("presentationFonts"))
         if (shown->isVisible()) page = shown;
     ASSERT_NE(page, nullptr);
-    EXPECT_GT(page->sizeHint().height(), screen.height());  // the page is taller than the screen
+    // The 80 rows are taller than the screen; the font list scrolls them itself.
+    auto* list = page->findChild<QAbstractItemView*>("fontList");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->model()->rowCount(), 80);
+    EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
     EXPECT_TRUE(withinScreen()) << window.width() << "x" << window.height();
     app.commandRelay().setSelection(SidebarSelection::presentationOverview);
     EXPECT_TRUE(withinScreen()) << window.width() << "x" << window.height();

@@ -19,6 +19,14 @@
 #include <TavolinWidgets/presentation/PresentationFileView.hpp>
 #include <TavolinWidgets/repair/PresentationRepairView.hpp>
 #include <TavolinWidgets/repair/RuleRowsView.hpp>
+// "pages-file-*.png" (each tab of the file details page, on a deck with links and properties) and
+// "inspect-overview.png", "inspect-audit.png", "inspect-fonts.png" and "inspect-languages.png" (the
+// inspection pages on a deck of two masters whose themes differ, Japanese marked as expected).
+#include <TavolinWidgets/MainWindow.hpp>
+#include <TavolinWidgets/presentation/OccurrenceTree.hpp>
+#include <TavolinWidgets/presentation/PresentationFileView.hpp>
+#include <TavolinWidgets/presentation/PresentationFontsView.hpp>
+#include <TavolinWidgets/presentation/TypographyInventoryView.hpp>
 
 #include "MenuTesting.hpp"
 #include "TestEnvironment.hpp"
@@ -151,7 +159,33 @@ std::filesystem::path templateFile(const std::filesystem::path& path, std::optio
     builder.slides.push_back({});
     if (picture) builder.overrides["docProps/thumbnail.png"] = *picture;
     return builder.writeTo(path);
-}
+    // Two masters whose themes differ in both schemes, hidden slides, English and Japanese text, fonts no
+    // computer has and direct colours.
+    std::filesystem::path twoMastersDeck(const std::filesystem::path& folder) {
+        using namespace PresentationTestSupport;
+        PresentationBuilder builder;
+        MasterSpec brand;
+        brand.theme.name = "Brand 2026";
+        brand.theme.colors = {{"accent1", "FF6600"}, {"dk2", "1F3864"}};
+        brand.theme.fontSchemeName = "Brand Fonts";
+        brand.theme.major = {"Georgia", "", "", {}};
+        brand.theme.minor = {"Brand Sans", "IPAGothic", "", {}};
+        builder.masters.push_back(brand);
+        SlideSpec title;
+        title.shapes.push_back(ShapeSpec::textBox({{.text = "\u56DB\u534A\u671F\u306E\u7D50\u679C", .lang = "ja-JP"}}));
+        title.shapes.push_back(ShapeSpec::textBox(
+            {{.text = "Quarterly results", .latin = "Corporate Sans Pro", .lang = "en-US", .color = "C00000"},
+             {.text = "draft", .latin = "Corporate Sans Pro", .lang = "en-US"}}));
+        SlideSpec agenda{.layout = 3};
+        agenda.shapes.push_back(ShapeSpec::textBox({{.text = "Agenda", .latin = "<Legacy> Display", .lang = "en-GB"},
+                                                    {.text = "\u8B70\u984C", .lang = "ja-JP", .color = "C00000"}}));
+        agenda.hidden = true;
+        SlideSpec summary{.layout = 4};
+        summary.shapes.push_back(ShapeSpec::textBox({{.text = "Summary", .lang = "en-US", .color = "2E75B6"},
+                                                     {.text = "\u307E\u3068\u3081", .lang = "ja-JP"}}));
+        builder.slides = {title, agenda, summary};
+        return builder.writeTo(folder / "Quarterly results (two masters).pptx");
+    }
 
 }  // namespace
 
@@ -244,6 +278,25 @@ int main(int argc, char* argv[]) {
         picker.resize(620, 230);
         picker.show();
         saved &= save(picker, out / "repair-font-picker.png");
+        window.show();
+        app.inspectorModel().open(twoMastersDeck(data));
+        TavolinTesting::waitUntil([&] { return !app.inspectorModel().isLoading(); });
+        auto& relay = app.commandRelay();
+        relay.setSelection(SidebarSelection::presentationOverview);
+        saved &= save(window, out / "inspect-overview.png");
+        relay.setSelection(SidebarSelection::presentationLanguage);
+        app.inspectorModel().setExpectedLanguages({Themes::LanguageTag("ja-JP")});
+        saved &= save(window, out / "inspect-languages.png");
+        relay.setSelection(SidebarSelection::presentationAudit);
+        TavolinTesting::waitUntil([] { return false; }, std::chrono::milliseconds(100));
+        for (auto* tree : window.findChildren<TavolinWidgets::OccurrenceTree*>())
+            if (tree->isVisible()) tree->expand(tree->model()->index(0, 0));
+        saved &= save(window, out / "inspect-audit.png");
+        relay.setSelection(SidebarSelection::presentationFonts);
+        TavolinTesting::waitUntil([] { return false; }, std::chrono::milliseconds(100));
+        if (auto* fonts = window.findChild<TavolinWidgets::PresentationFontsView*>())
+            if (fonts->tree()) fonts->tree()->expand(fonts->tree()->model()->index(0, 0));
+        saved &= save(window, out / "inspect-fonts.png");
     }
     {
         // Reads that wait until the picture is taken.

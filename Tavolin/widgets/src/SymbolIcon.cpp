@@ -16,7 +16,7 @@ struct SymbolMapping {
     const char* bundled;
 };
 
-constexpr std::array<SymbolMapping, 50> symbols = {{
+constexpr std::array<SymbolMapping, 51> symbols = {{
     {"house", "go-home", "go-home"},
     {"doc.richtext", "x-office-presentation", "x-office-presentation"},
     {"checklist", "view-list-details", "format-justify-left"},
@@ -47,6 +47,7 @@ constexpr std::array<SymbolMapping, 50> symbols = {{
     {"doc.fill", "text-x-generic", "text-x-generic"},
     {"sparkles", "starred", "emblem-favorite"},
     {"info.circle", "dialog-information", "dialog-information"},
+    {"questionmark.circle", "dialog-question", "dialog-information"},
     {"checkmark.circle", "emblem-default", "software-update-available"},
     {"exclamationmark.triangle", "dialog-warning", "dialog-warning"},
     {"hourglass", "process-working", "image-loading"},

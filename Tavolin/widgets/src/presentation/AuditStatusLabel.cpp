@@ -1,0 +1,32 @@
+#include <TavolinWidgets/presentation/AuditStatusLabel.hpp>
+
+#include <TavolinWidgets/SymbolIcon.hpp>
+
+#include "../UIText.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace TavolinWidgets {
+
+AuditStatusLabel::AuditStatusLabel(const Tavolin::AuditStatus& status, QWidget* parent) : QWidget(parent) {
+    setObjectName("auditStatus");
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    if (!status.symbol.empty()) {
+        auto* icon = new QLabel(this);
+        icon->setPixmap(symbolIcon(status.symbol).pixmap(16, 16));
+        layout->addWidget(icon);
+    }
+    text_ = new QLabel(TavolinWidgets::text(status.text), this);
+    text_->setTextFormat(Qt::PlainText);
+    if (status.kind != Tavolin::AuditStatus::Kind::findings) text_->setForegroundRole(QPalette::PlaceholderText);
+    layout->addWidget(text_);
+}
+
+QString AuditStatusLabel::text() const {
+    return text_->text();
+}
+
+}  // namespace TavolinWidgets
