@@ -26,7 +26,7 @@ std::string_view trimmedWhiteSpace(std::string_view text) {
 }
 
 void SVGNotices::add(std::string text, bool fallback) {
-    if (std::find(texts.begin(), texts.end(), text) == texts.end()) texts.push_back(std::move(text));
+    if (seen_.insert(text).second) texts.push_back(std::move(text));
     requiresRasterFallback = requiresRasterFallback || fallback;
 }
 

@@ -3,6 +3,7 @@
 // notices of one parse.
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace Orvessa::PresentationSVG {
@@ -21,6 +22,11 @@ struct SVGNotices {
 
     /// The flag counts even when the text was already there.
     void add(std::string text, bool fallback);
+
+private:
+    // A hostile style attribute can name hundreds of thousands of distinct
+    // properties: membership is looked up, not searched.
+    std::unordered_set<std::string> seen_{};
 };
 
 }  // namespace Orvessa::PresentationSVG

@@ -307,3 +307,22 @@ TEST(SVGImagePipeline, ComposesTransformsParentLastAndBoundsTheirEntries) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SVGImageHostileInput, FailsFastOrReportsEachLossOnce) {
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "<g>";
+    EXPECT_TRUE(isLimitExceeded([&] { parse(document(deep)); }, "要素数または深度"));
+
+    // Distinct unsupported properties by the hundred thousand, each reported once.
+    std::string style;
+    for (int i = 0; i < 200000; ++i) style += "p" + std::to_string(i) + ":1;";
+    const SVGImage image = parse(document("<rect width='1' height='1' style='" + style + "'/>"));
+    EXPECT_EQ(image.notices.size(), 200000u);
+    EXPECT_EQ(image.notices.back(), "SVGの未対応スタイル（p199999）は適用しません。");
+
+    EXPECT_TRUE(throwsError([] { parse(document("<rect width='1' height='1'/>").substr(0, 40)); }, Kind::invalidXML));
+}
+
+}  // namespace
