@@ -99,4 +99,50 @@ TEST(SVGPictures, APictureWithAnSVGAndARasterFallbackRenders) {
     EXPECT_EQ(rendered.notices, expected);
 }
 
+/// Zigzags with mitred, round and bevelled joins on a square view box, for a wide root.
+std::string zigzags(std::string_view aspect) {
+    return R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100" viewBox="0 0 100 100"
+  preserveAspectRatio=")svg" +
+           std::string(aspect) + R"svg(">
+  <rect width="100" height="100" fill="#dfe7f5"/>
+  <polyline points="8,85 20,20 32,85" fill="none" stroke="navy" stroke-width="8"/>
+  <polyline points="38,85 50,20 62,85" fill="none" stroke="teal" stroke-width="8" stroke-linejoin="round"
+            stroke-linecap="round"/>
+  <polyline points="68,85 80,20 92,85" fill="none" stroke="purple" stroke-width="8" stroke-linejoin="bevel"
+            stroke-linecap="square"/>
+</svg>)svg";
+}
+
+TEST(SVGPictures, TheViewBoxIsFittedOrSlicedIntoThePictureFrame) {
+    LayoutSlide slide;
+    slide.id = "slide";
+    slide.size = {420, 110};
+    LayoutNode meet = picture("meet", "meet.svg", "none", 5);
+    LayoutNode slice = picture("slice", "slice.svg", "none", 215);
+    for (LayoutNode* node : {&meet, &slice}) {
+        node->size = {200, 100};
+        node->imageFallbackAssetID.reset();
+    }
+    slide.nodes = {meet, slice};
+    const Assets assets{{"meet.svg", text(zigzags("xMidYMid meet"))}, {"slice.svg", text(zigzags("xMinYMin slice"))}};
+    const RenderedSlide rendered =
+        SlideRenderer::png(slide, assets, 2, RenderOptions{TextLayoutPolicy::preserveLayout});
+    keepForViewing(rendered.png, "svg-aspect.png");
+    const Pixels pixels = Pixels::fromPNG(rendered.png);
+
+    const RGBA card{0xdf, 0xe7, 0xf5};
+    // Meet: the square view box sits in the middle half of the wide frame.
+    EXPECT_PIXEL(pixels, 2 * (5 + 25), 2 * 55, white, 0);
+    EXPECT_PIXEL(pixels, 2 * (5 + 55), 2 * 55, card, 1);
+    EXPECT_PIXEL(pixels, 2 * (5 + 175), 2 * 55, white, 0);
+    // Slice: scaled to the frame's width from the top-left, its lower half cut off by the frame.
+    EXPECT_PIXEL(pixels, 2 * (215 + 5), 2 * 55, card, 1);
+    EXPECT_PIXEL(pixels, 2 * (215 + 195), 2 * 55, card, 1);
+    EXPECT_PIXEL(pixels, 2 * (215 + 100), 2 * 107, white, 0);  // below the frame
+
+    EXPECT_EQ(
+        rendered.notices,
+        (std::vector<RenderNotice>{{"slice", "SVGのsliceによるviewport外のクリッピングは描画先の画像枠で行います。"}}));
+}
+
 }  // namespace
