@@ -158,10 +158,21 @@ std::string withUTF8Declaration(std::string_view text) {
     return rewritten;
 }
 
+/// The first bytes to sniff. A cut through a UTF-16 surrogate pair leaves its
+/// first half out, so a valid document never fails to decode at the cut.
+std::span<const std::uint8_t> sniffedPrefix(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() <= sniffedBytes) return bytes;
+    std::span<const std::uint8_t> prefix = bytes.first(sniffedBytes);
+    const Encoding encoding = encodingOf(prefix);
+    if (encoding == Encoding::utf8) return prefix;
+    const std::uint8_t highByte = encoding == Encoding::utf16BigEndian ? prefix[sniffedBytes - 2] : prefix.back();
+    return highByte >= 0xD8 && highByte <= 0xDB ? prefix.first(sniffedBytes - 2) : prefix;
+}
+
 }  // namespace
 
 bool SVGImage::isSVG(std::span<const std::uint8_t> bytes) {
-    const std::optional<std::string> text = decodedSource(bytes.first(std::min(bytes.size(), sniffedBytes)), true);
+    const std::optional<std::string> text = decodedSource(sniffedPrefix(bytes), true);
     if (!text) return false;
     for (std::size_t at = text->find('<'); at != std::string::npos; at = text->find('<', at + 1)) {
         if (isSVGTagAt(*text, at + 1)) return true;

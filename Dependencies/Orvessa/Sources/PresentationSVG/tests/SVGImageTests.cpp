@@ -61,6 +61,17 @@ TEST(SVGImageSniffing, FindsAnSVGStartTagInTheFirstBytes) {
     EXPECT_TRUE(SVGImage::isSVG(utf16("<svg>", false, false)));
     EXPECT_TRUE(SVGImage::isSVG(utf16("<svg>", true, true)));
     EXPECT_TRUE(SVGImage::isSVG(bytes("\xFF<svg >")));  // repaired UTF-8 still sniffs
+
+    // A surrogate pair cut at the 8192nd byte does not hide the tag before it.
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian);
+        std::vector<std::uint8_t> cut = utf16("<svg>" + std::string(4089, ' '), bigEndian, true);
+        const std::vector<std::uint8_t> pair = bigEndian ? std::vector<std::uint8_t>{0xD8, 0x3D, 0xDE, 0x00}
+                                                         : std::vector<std::uint8_t>{0x3D, 0xD8, 0x00, 0xDE};
+        cut.insert(cut.end(), pair.begin(), pair.end());
+        ASSERT_EQ(cut.size(), 8194u);
+        EXPECT_TRUE(SVGImage::isSVG(cut));
+    }
 }
 
 TEST(SVGImageLimits, RefusesInputBeyondMaxBytesAndLimitsThatAreNotPositive) {
