@@ -1,11 +1,8 @@
 #pragma once
 // What the renderer needs of an SVG reader: a cheap test whether picture
 // bytes are SVG, and the picture as layout nodes. The renderer draws through
-// this interface so that the reader can be supplied by its own module.
-//
-// This build links no SVG reader yet: linkedSVGReader() recognises nothing,
-// so SVG bytes take the raster road (and, not being PNG or JPEG, show the
-// placeholder).
+// this interface; linkedSVGReader() is the SVG module's reader, and tests may
+// hand picture drawing a reader of their own.
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -50,6 +47,7 @@ public:
     virtual SVGPicture parse(std::span<const std::uint8_t> bytes, const SVGReadLimits& limits) const = 0;
 };
 
+/// The SVG module's reader.
 const SVGPictureReader& linkedSVGReader();
 
 }  // namespace Orvessa::PresentationRendering

@@ -30,7 +30,7 @@ SharedBytes solidPNG(RGBA color) {
     return RenderFixtures::shared(RenderFixtures::pngFile(8, 8, [=](int, int) { return color; }));
 }
 
-/// An SVG reader that answers as told, for the SVG road without an SVG module.
+/// An SVG reader that answers as told, for pictures the real reader would not give.
 class ScriptedSVGReader final : public SVGPictureReader {
 public:
     std::optional<SVGPicture> picture;  // none: parsing fails
