@@ -6,21 +6,24 @@
 namespace Platform::JSON {
 namespace {
 
-[[noreturn]] void typeMismatch(const char* expected, const Value& value) {
+template <ValueType J>
+[[noreturn]] void typeMismatch(const char* expected, const J& value) {
     throw DecodingError(std::string("expected ") + expected + ", found " + value.type_name());
 }
 
 }  // namespace
 
-Value parse(std::string_view text) {
+template <ValueType J>
+J parse(std::string_view text) {
     try {
-        return Value::parse(text);
+        return J::parse(text);
     } catch (const nlohmann::json::parse_error& error) {
         throw DecodingError(std::string("malformed JSON: ") + error.what());
     }
 }
 
-const Value& member(const Value& object, std::string_view name) {
+template <ValueType J>
+const J& member(const J& object, std::string_view name) {
     if (!object.is_object()) {
         throw DecodingError("expected an object with member \"" + std::string(name) + "\", found " +
                             object.type_name());
@@ -30,7 +33,8 @@ const Value& member(const Value& object, std::string_view name) {
     return *found;
 }
 
-const Value* optionalMember(const Value& object, std::string_view name) {
+template <ValueType J>
+const J* optionalMember(const J& object, std::string_view name) {
     if (!object.is_object()) {
         throw DecodingError("expected an object with member \"" + std::string(name) + "\", found " +
                             object.type_name());
@@ -40,55 +44,63 @@ const Value* optionalMember(const Value& object, std::string_view name) {
     return &*found;
 }
 
-std::string decodeString(const Value& value) {
+template <ValueType J>
+std::string decodeString(const J& value) {
     if (!value.is_string()) typeMismatch("a string", value);
-    return value.get<std::string>();
+    return value.template get<std::string>();
 }
 
-bool decodeBool(const Value& value) {
+template <ValueType J>
+bool decodeBool(const J& value) {
     if (!value.is_boolean()) typeMismatch("a boolean", value);
-    return value.get<bool>();
+    return value.template get<bool>();
 }
 
-std::int64_t decodeInt(const Value& value) {
+template <ValueType J>
+std::int64_t decodeInt(const J& value) {
     if (value.is_number_unsigned()) {
-        const auto unsignedValue = value.get<std::uint64_t>();
+        const auto unsignedValue = value.template get<std::uint64_t>();
         if (unsignedValue > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
             throw DecodingError("integer " + value.dump() + " is out of range");
         }
         return static_cast<std::int64_t>(unsignedValue);
     }
     if (!value.is_number_integer()) typeMismatch("an integer", value);
-    return value.get<std::int64_t>();
+    return value.template get<std::int64_t>();
 }
 
-std::uint8_t decodeUInt8(const Value& value) {
+template <ValueType J>
+std::uint8_t decodeUInt8(const J& value) {
     const std::int64_t integer = decodeInt(value);
     if (integer < 0 || integer > 255) throw DecodingError("integer " + value.dump() + " is out of range 0...255");
     return static_cast<std::uint8_t>(integer);
 }
 
-double decodeDouble(const Value& value) {
+template <ValueType J>
+double decodeDouble(const J& value) {
     if (!value.is_number()) typeMismatch("a number", value);
-    const double number = value.get<double>();
+    const double number = value.template get<double>();
     if (!std::isfinite(number)) throw DecodingError("expected a finite number");
     return number;
 }
 
-Value encodeDouble(double value) {
+template <ValueType J>
+J encodeDouble(double value) {
     if (!std::isfinite(value)) throw std::invalid_argument("a non-finite number cannot be written as JSON");
-    return Value(value);
+    return J(value);
 }
 
-Value encodeCase(std::string_view caseName, Value payloads) {
-    Value object = Value::object();
+template <ValueType J>
+J encodeCase(std::string_view caseName, J payloads) {
+    J object = J::object();
     object[std::string(caseName)] = std::move(payloads);
     return object;
 }
 
-std::pair<std::string, const Value*> decodeCase(const Value& object, std::span<const std::string_view> caseNames) {
+template <ValueType J>
+std::pair<std::string, const J*> decodeCase(const J& object, std::span<const std::string_view> caseNames) {
     if (!object.is_object()) typeMismatch("an object", object);
-    std::pair<std::string, const Value*> found{std::string(), nullptr};
+    std::pair<std::string, const J*> found{std::string(), nullptr};
     std::size_t count = 0;
     for (const std::string_view name : caseNames) {
         const auto entry = object.find(name);
@@ -99,5 +111,22 @@ std::pair<std::string, const Value*> decodeCase(const Value& object, std::span<c
     if (count != 1) throw DecodingError(std::string(invalidCaseCountMessage));
     return found;
 }
+
+// Both value types, once each.
+#define PLATFORM_JSON_INSTANTIATE(J)                                 \
+    template J parse<J>(std::string_view);                           \
+    template const J& member<J>(const J&, std::string_view);         \
+    template const J* optionalMember<J>(const J&, std::string_view); \
+    template std::string decodeString<J>(const J&);                  \
+    template bool decodeBool<J>(const J&);                           \
+    template std::int64_t decodeInt<J>(const J&);                    \
+    template std::uint8_t decodeUInt8<J>(const J&);                  \
+    template double decodeDouble<J>(const J&);                       \
+    template J encodeDouble<J>(double);                              \
+    template J encodeCase<J>(std::string_view, J);                   \
+    template std::pair<std::string, const J*> decodeCase<J>(const J&, std::span<const std::string_view>);
+PLATFORM_JSON_INSTANTIATE(Value)
+PLATFORM_JSON_INSTANTIATE(OrderedValue)
+#undef PLATFORM_JSON_INSTANTIATE
 
 }  // namespace Platform::JSON

@@ -24,7 +24,13 @@ void CancellationToken::cancel() const {
 }
 
 bool CancellationToken::isCancelled() const {
-    return flag_->load(std::memory_order_acquire);
+    return flag_->load(std::memory_order_acquire) || (parent_ && parent_->isCancelled());
+}
+
+CancellationToken CancellationToken::child() const {
+    CancellationToken token;
+    token.parent_ = std::make_shared<const CancellationToken>(*this);
+    return token;
 }
 
 CancellationScope::CancellationScope(CancellationToken token) : previous_(std::move(currentToken)) {

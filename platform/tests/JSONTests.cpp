@@ -98,11 +98,29 @@ TEST(JSON, Pairs) {
     const Value encoded = encodePairs(map, encodeKey, encodeValue);
     EXPECT_EQ(encoded.dump(), R"([1,"one",2,"two"])");
     const auto decodeKey = [](const Value& value) { return static_cast<int>(decodeInt(value)); };
-    const auto decoded = decodePairs<std::map<int, std::string>>(encoded, decodeKey, decodeString);
+    const auto decoded = decodePairs<std::map<int, std::string>>(encoded, decodeKey, decodeString<Value>);
     EXPECT_EQ(decoded, map);
-    EXPECT_THROW((decodePairs<std::map<int, std::string>>(parse(R"([1,"one",2])"), decodeKey, decodeString)),
+    EXPECT_THROW((decodePairs<std::map<int, std::string>>(parse(R"([1,"one",2])"), decodeKey, decodeString<Value>)),
                  DecodingError);
-    EXPECT_THROW((decodePairs<std::map<int, std::string>>(parse("{}"), decodeKey, decodeString)), DecodingError);
+    EXPECT_THROW((decodePairs<std::map<int, std::string>>(parse("{}"), decodeKey, decodeString<Value>)), DecodingError);
+}
+
+TEST(JSON, OrderedValuesKeepTheirKeyOrderThroughTheHelpers) {
+    const auto object = parse<OrderedValue>(R"({"b":1,"a":{"z":2,"y":null}})");
+    EXPECT_EQ(decodeInt(member(object, "b")), 1);
+    EXPECT_EQ(optionalMember(member(object, "a"), "y"), nullptr);
+    EXPECT_EQ(object.dump(), R"({"b":1,"a":{"z":2,"y":null}})");
+
+    OrderedValue payload = OrderedValue::object();
+    payload["z"] = encodeDouble<OrderedValue>(0.5);
+    payload["a"] = true;
+    const OrderedValue encoded = encodeCase("solid", payload);
+    EXPECT_EQ(encoded.dump(), R"({"solid":{"z":0.5,"a":true}})");
+    const auto [name, found] = decodeCase(encoded, caseNames);
+    EXPECT_EQ(name, "solid");
+    EXPECT_TRUE(decodeBool(member(*found, "a")));
+    // The sorted type sorts the same payload.
+    EXPECT_EQ(encodeCase("solid", Value(payload)).dump(), R"({"solid":{"a":true,"z":0.5}})");
 }
 
 }  // namespace

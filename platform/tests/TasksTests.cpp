@@ -117,6 +117,31 @@ TEST(Tasks, CancellationScopesNest) {
     EXPECT_TRUE(outer.isCancelled());
 }
 
+TEST(Tasks, AChildTokenFollowsItsParentButNotTheOtherWay) {
+    const CancellationToken parent;
+    const CancellationToken child = parent.child();
+    const CancellationToken grandchild = child.child();
+    child.cancel();
+    EXPECT_TRUE(grandchild.isCancelled());
+    EXPECT_FALSE(parent.isCancelled());
+
+    const CancellationToken sibling = parent.child();
+    EXPECT_FALSE(sibling.isCancelled());
+    parent.cancel();
+    EXPECT_TRUE(sibling.isCancelled());
+}
+
+TEST(Tasks, RunOnPoolGivesTheResultOrErrorUnderTheCallersToken) {
+    ThreadPool pool(2);
+    EXPECT_EQ(runOnPool([] { return 42; }, pool).get(), 42);
+    EXPECT_THROW(runOnPool([]() -> int { throw std::runtime_error("no"); }, pool).get(), std::runtime_error);
+
+    CancellationToken token;
+    CancellationScope scope(token);
+    token.cancel();
+    EXPECT_THROW(runOnPool([] { checkCancellation(); }, pool).get(), CancellationError);
+}
+
 TEST(Tasks, NestedGroupsOnASmallPoolFinish) {
     ThreadPool pool(2);
     std::mutex mutex;

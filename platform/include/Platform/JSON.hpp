@@ -1,13 +1,19 @@
 #pragma once
-// Helpers for the app's JSON encoded form: records with required and optional
+// Helpers for the JSON encoded forms: records with required and optional
 // members, tagged variants as objects with exactly one case key, and maps with
-// non-text keys as arrays alternating key and value.
+// non-text keys as arrays alternating key and value. Each helper works on
+// either value type: Value, whose objects keep their keys sorted, or
+// OrderedValue, whose objects keep the order keys were inserted in. A helper
+// takes its value type from its JSON argument, and is Value where none
+// decides (a braced payload, parse, encodeDouble).
+#include <concepts>
 #include <cstdint>
 #include <map>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +21,10 @@
 namespace Platform::JSON {
 
 using Value = nlohmann::json;
+using OrderedValue = nlohmann::ordered_json;
+
+template <class J>
+concept ValueType = std::same_as<J, Value> || std::same_as<J, OrderedValue>;
 
 /// JSON that does not have the expected encoded form.
 class DecodingError : public std::runtime_error {
@@ -25,32 +35,45 @@ public:
 inline constexpr std::string_view invalidCaseCountMessage = "Invalid number of keys found, expected one.";
 
 /// Parses JSON text; malformed text throws DecodingError.
-Value parse(std::string_view text);
+template <ValueType J = Value>
+J parse(std::string_view text);
 
 /// A required member of an object.
-const Value& member(const Value& object, std::string_view name);
+template <ValueType J>
+const J& member(const J& object, std::string_view name);
 /// An optional member: nullptr when missing or null.
-const Value* optionalMember(const Value& object, std::string_view name);
+template <ValueType J>
+const J* optionalMember(const J& object, std::string_view name);
 
-std::string decodeString(const Value& value);
-bool decodeBool(const Value& value);
-std::int64_t decodeInt(const Value& value);    // JSON integers only
-std::uint8_t decodeUInt8(const Value& value);  // 0 ... 255
-double decodeDouble(const Value& value);       // any finite JSON number
+template <ValueType J>
+std::string decodeString(const J& value);
+template <ValueType J>
+bool decodeBool(const J& value);
+template <ValueType J>
+std::int64_t decodeInt(const J& value);  // JSON integers only
+template <ValueType J>
+std::uint8_t decodeUInt8(const J& value);  // 0 ... 255
+template <ValueType J>
+double decodeDouble(const J& value);  // any finite JSON number
 /// Refuses NaN and infinity (JSON would turn them into null).
-Value encodeDouble(double value);
+template <ValueType J = Value>
+J encodeDouble(double value);
 
 /// {"<caseName>": payloads}; payloads default to an empty object.
-Value encodeCase(std::string_view caseName, Value payloads = Value::object());
+template <ValueType J = Value>
+J encodeCase(std::string_view caseName, J payloads = J::object());
 
 /// The one member of `object` whose name is among `caseNames`, as (name, payload).
 /// None or several of them: DecodingError(invalidCaseCountMessage).
-std::pair<std::string, const Value*> decodeCase(const Value& object, std::span<const std::string_view> caseNames);
+template <ValueType J>
+std::pair<std::string, const J*> decodeCase(const J& object, std::span<const std::string_view> caseNames);
 
 /// A map with non-text keys: [key0, value0, key1, value1, ...].
+/// The array has the value type that encodeKey returns.
 template <class Map, class EncodeKey, class EncodeValue>
-Value encodePairs(const Map& map, EncodeKey encodeKey, EncodeValue encodeValue) {
-    Value array = Value::array();
+auto encodePairs(const Map& map, EncodeKey encodeKey, EncodeValue encodeValue) {
+    using J = std::remove_cvref_t<decltype(encodeKey(map.begin()->first))>;
+    J array = J::array();
     for (const auto& [key, value] : map) {
         array.push_back(encodeKey(key));
         array.push_back(encodeValue(value));
@@ -58,8 +81,8 @@ Value encodePairs(const Map& map, EncodeKey encodeKey, EncodeValue encodeValue) 
     return array;
 }
 
-template <class Map, class DecodeKey, class DecodeValue>
-Map decodePairs(const Value& array, DecodeKey decodeKey, DecodeValue decodeValue) {
+template <class Map, ValueType J, class DecodeKey, class DecodeValue>
+Map decodePairs(const J& array, DecodeKey decodeKey, DecodeValue decodeValue) {
     if (!array.is_array()) throw DecodingError("expected an array of alternating keys and values");
     if (array.size() % 2 != 0) throw DecodingError("expected an even number of elements in a keyed array");
     Map map;

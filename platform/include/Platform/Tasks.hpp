@@ -5,8 +5,11 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -24,8 +27,14 @@ public:
     void cancel() const;
     bool isCancelled() const;
 
+    /// A new token that is cancelled when it is cancelled itself or when this
+    /// one is; cancelling the child leaves this one alone. Lets a group of jobs
+    /// be stopped together while still following the caller's cancellation.
+    CancellationToken child() const;
+
 private:
     std::shared_ptr<std::atomic<bool>> flag_;
+    std::shared_ptr<const CancellationToken> parent_;
 };
 
 /// Binds a token to the current thread for the scope's lifetime.
@@ -68,6 +77,20 @@ private:
     struct State;
     std::shared_ptr<State> state_;
 };
+
+/// Runs `job` on the pool under the caller's cancellation token; the future
+/// gives its result or rethrows its error. A job already running on the same
+/// pool should not wait on such a future: every worker could end up waiting.
+template <class Job>
+std::future<std::invoke_result_t<Job&>> runOnPool(Job job, ThreadPool& pool = ThreadPool::shared()) {
+    auto task = std::make_shared<std::packaged_task<std::invoke_result_t<Job&>()>>(std::move(job));
+    auto future = task->get_future();
+    pool.submit([task, token = currentCancellationToken()] {
+        const CancellationScope scope(token);
+        (*task)();
+    });
+    return future;
+}
 
 /// Runs jobs 0 ..< count concurrently. The calling thread takes jobs too, so a
 /// job may itself run a task group without deadlock. Every job runs under the

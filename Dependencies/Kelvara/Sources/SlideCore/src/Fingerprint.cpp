@@ -11,26 +11,30 @@
 namespace SlideCore::Fingerprint {
 namespace {
 
-// The JSON writer would turn a non-finite number into null, which would make
-// infinity and NaN the same fingerprint as an absent value.
-JSONValue spellNonFinite(const JSONValue& json) {
+// The canonical copy is built in the sorted value type, whose objects keep
+// their keys in order whatever order the encoder wrote them in. The JSON
+// writer would turn a non-finite number into null, which would make infinity
+// and NaN the same fingerprint as an absent value.
+using SortedValue = Platform::JSON::Value;
+
+SortedValue canonicalCopy(const JSONValue& json) {
     if (json.is_number_float()) {
         const double number = json.get<double>();
         if (std::isnan(number)) return "NaN";
         if (std::isinf(number)) return number > 0 ? "+Infinity" : "-Infinity";
-        return json;
+        return number;
     }
     if (json.is_array()) {
-        JSONValue array = JSONValue::array();
-        for (const JSONValue& element : json) array.push_back(spellNonFinite(element));
+        SortedValue array = SortedValue::array();
+        for (const JSONValue& element : json) array.push_back(canonicalCopy(element));
         return array;
     }
     if (json.is_object()) {
-        JSONValue object = JSONValue::object();
-        for (const auto& [key, element] : json.items()) object[key] = spellNonFinite(element);
+        SortedValue object = SortedValue::object();
+        for (const auto& [key, element] : json.items()) object[key] = canonicalCopy(element);
         return object;
     }
-    return json;
+    return SortedValue(json);  // a scalar: null, boolean, integer or string
 }
 
 }  // namespace
@@ -49,9 +53,8 @@ std::string hash(std::span<const std::uint8_t> bytes) {
 }
 
 std::string canonicalJSON(const JSONValue& json) {
-    // nlohmann's objects keep their keys sorted, so dump() is already in key order.
     try {
-        return spellNonFinite(json).dump();
+        return canonicalCopy(json).dump();
     } catch (const nlohmann::json::type_error&) {
         throw SlideError::invalidModel("UTF-8でない文字列は指紋にできません");
     }

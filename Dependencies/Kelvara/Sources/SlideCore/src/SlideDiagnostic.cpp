@@ -10,13 +10,14 @@ JSONValue encodeJSON(const DiagnosticLocation& location) {
 }
 
 JSONValue encodeJSON(const SlideDiagnostic& diagnostic) {
-    JSONValue json{
-        {"code", encodeJSON(diagnostic.code)},         {"severity", encodeJSON(diagnostic.severity)},
-        {"stage", encodeJSON(diagnostic.stage)},       {"action", encodeJSON(diagnostic.action)},
-        {"location", encodeJSON(diagnostic.location)}, {"count", diagnostic.count},
-        {"message", encodeJSON(diagnostic.message)},
-    };
+    JSONValue json{{"code", encodeJSON(diagnostic.code)}};
     encodeOptionalMember(json, "feature", diagnostic.feature);
+    json["severity"] = encodeJSON(diagnostic.severity);
+    json["stage"] = encodeJSON(diagnostic.stage);
+    json["action"] = encodeJSON(diagnostic.action);
+    json["location"] = encodeJSON(diagnostic.location);
+    json["count"] = encodeJSON(diagnostic.count);
+    json["message"] = encodeJSON(diagnostic.message);
     return json;
 }
 

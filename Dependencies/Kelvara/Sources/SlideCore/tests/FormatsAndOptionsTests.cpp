@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <SlideCore/Fingerprint.hpp>
 #include <SlideCore/PackageLimits.hpp>
 #include <SlideCore/PresentationFormat.hpp>
 #include <SlideCore/ReadOptions.hpp>
@@ -73,7 +74,9 @@ TEST(PackageLimits, DefaultsAreTheEngineLimits) {
 
 TEST(WriteOptions, JSONHasExactlyBothFlagsAndNeedsBoth) {
     const WriteOptions options(true, false);
-    EXPECT_EQ(encodeJSON(options).dump(), R"({"compress":false,"strict":true})");
+    EXPECT_EQ(encodeJSON(options).dump(), R"({"strict":true,"compress":false})");
+    EXPECT_EQ(Fingerprint::canonicalJSON(encodeJSON(options)), R"({"compress":false,"strict":true})")
+        << "what a save plan's options fingerprint hashes";
     EXPECT_EQ(decodeJSON<WriteOptions>(encodeJSON(options)), options);
     EXPECT_NE(options, WriteOptions(true, true));
     EXPECT_THROW(decodeJSON<WriteOptions>(JSONValue::parse(R"({"strict":true})")), DecodingError);

@@ -11,7 +11,7 @@
 namespace SlideCore::Testing {
 
 inline JSONValue json(std::string_view text) {
-    return Platform::JSON::parse(text);
+    return Platform::JSON::parse<JSONValue>(text);
 }
 
 template <class T>

@@ -6,6 +6,7 @@
 // equal when every member is. No member is validated: any combination can be
 // stored (identity rules are checked by the editing operations).
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include <SlideCore/CanonicalText.hpp>
 #include <SlideCore/Chart.hpp>
 #include <SlideCore/CustomGeometry.hpp>
+#include <SlideCore/EditResult.hpp>
 #include <SlideCore/ElementEffects.hpp>
 #include <SlideCore/Enumeration.hpp>
 #include <SlideCore/Fill.hpp>
@@ -72,7 +74,21 @@ struct Element {
     /// Stores `xml` as rawXML, replacing any earlier value; never clears it.
     void setRawXML(CanonicalText xml) { rawXML = std::move(xml); }
 
+    /// Runs `edit` on a copy of the text body, stores the copy as `text` and
+    /// returns what `edit` returned. Only a shape with a text body qualifies (a
+    /// text box is a shape); no ids are checked. Throws
+    /// SlideError::invalidModel for any other element, whatever `edit` throws,
+    /// or Platform::CancellationError (polled before `edit` and before the
+    /// commit). On any failure the element is left as it was.
+    template <class Edit>
+    EditResult<Edit, TextBody> editText(Edit&& edit) {
+        return withEditResult<TextBody>(edit, [this](const auto& core) { editTextCopy(core); });
+    }
+
     friend bool operator==(const Element&, const Element&) = default;
+
+private:
+    void editTextCopy(const std::function<void(TextBody&)>& edit);
 };
 
 template <>

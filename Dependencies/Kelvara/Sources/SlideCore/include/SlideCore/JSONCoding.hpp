@@ -19,7 +19,7 @@
 
 namespace SlideCore {
 
-using JSONValue = Platform::JSON::Value;
+using JSONValue = Platform::JSON::OrderedValue;
 using Platform::JSON::DecodingError;
 
 template <class T>
@@ -63,7 +63,7 @@ inline JSONValue encodeJSON(std::int64_t value) {
 }
 /// Non-finite numbers have no JSON form: they throw std::invalid_argument.
 inline JSONValue encodeJSON(double value) {
-    return Platform::JSON::encodeDouble(value);
+    return Platform::JSON::encodeDouble<JSONValue>(value);
 }
 
 template <NamedEnumeration E>

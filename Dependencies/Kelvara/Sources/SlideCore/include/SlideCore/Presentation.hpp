@@ -6,6 +6,7 @@
 // the document, while the preserved source and part bytes are shared.
 // Presentation has no JSON form of its own; fingerprints encode a snapshot.
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <map>
 #include <optional>
@@ -15,10 +16,12 @@
 
 #include <SlideCore/Bytes.hpp>
 #include <SlideCore/CanonicalText.hpp>
+#include <SlideCore/EditResult.hpp>
 #include <SlideCore/Metadata.hpp>
 #include <SlideCore/PackagePart.hpp>
 #include <SlideCore/PresentationFormat.hpp>
 #include <SlideCore/Preservation.hpp>
+#include <SlideCore/PreservationSummary.hpp>
 #include <SlideCore/Size.hpp>
 #include <SlideCore/Slide.hpp>
 #include <SlideCore/SlideClone.hpp>
@@ -51,6 +54,10 @@ public:
     /// The slides' plain texts joined with "\n\n", empty ones included.
     std::string plainText() const;
 
+    /// How much of the source package this presentation carries, worked out
+    /// anew on each call; never fails.
+    PreservationSummary preservationSummary() const;
+
     /// The bytes of a package part: from the first clone record that holds the
     /// path, else from the preserved source package. Throws
     /// SlideError::missingPart(path) when neither has it, the package's
@@ -64,6 +71,26 @@ public:
     /// which could leave no worker free to answer it.
     std::future<SharedBytes> assetAsync(std::string path) const;
 
+    /// Checks the identity rules: every slide id is non-empty and unique, and in
+    /// each slide every element of the whole tree has a non-empty id unique
+    /// within that slide and lies at most 128 levels below the top. Throws
+    /// SlideError::invalidModel for the first breach met, or
+    /// Platform::CancellationError (polled once per slide and per element).
+    void validateIdentities() const;
+
+    /// Runs `edit` on a copy of the first slide with this id, puts the copy in
+    /// its place and returns what `edit` returned. The whole presentation is
+    /// checked before the edit (validateIdentities) and the edited slide's
+    /// elements after it; `edit` must keep the slide's id and must not touch
+    /// this presentation itself. Throws SlideError::invalidModel for a broken
+    /// rule or a changed id, SlideError::slideNotFound(id), whatever `edit`
+    /// throws, or Platform::CancellationError. On any failure the presentation
+    /// is left as it was.
+    template <class Edit>
+    EditResult<Edit, Slide> editSlide(std::string_view id, Edit&& edit) {
+        return withEditResult<Slide>(edit, [this, id](const auto& core) { editSlideCopy(id, core); });
+    }
+
     /// Replaces the default list style, also with none.
     void setDefaultTextStyle(std::optional<TextListStyle> style);
     /// What a reader attaches, all five at once, replacing what was there.
@@ -71,6 +98,8 @@ public:
                   std::vector<PackagePart> parts, std::vector<ThemePart> themes);
 
 private:
+    void editSlideCopy(std::string_view id, const std::function<void(Slide&)>& edit);
+
     std::optional<TextListStyle> defaultTextStyle_{};
     std::vector<ThemePart> sourceThemes_{};
     std::optional<PresentationFormat> sourceFormat_{};

@@ -4,6 +4,7 @@
 // native features). A plain value identified by `id` and compared memberwise.
 // Slide ids are non-empty and unique within a presentation, element ids within
 // one slide's tree; the editing operations check that, not this type.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 
 #include <SlideCore/CanonicalText.hpp>
 #include <SlideCore/Color.hpp>
+#include <SlideCore/EditResult.hpp>
 #include <SlideCore/Element.hpp>
 #include <SlideCore/ElementEffects.hpp>
 #include <SlideCore/Fill.hpp>
@@ -70,7 +72,23 @@ struct Slide {
     CanonicalText addImage(Image image, Rect frame);
     CanonicalText addTable(Table table, Rect frame);
 
+    /// Runs `edit` on a copy of the element with this id, found anywhere in the
+    /// shape tree, puts the edited tree in place of `elements` and returns what
+    /// `edit` returned. The tree is checked before the edit and again after it
+    /// (ids non-empty and unique within the slide, no element deeper than 128
+    /// levels below the top), and `edit` must keep the element's id. Throws
+    /// SlideError::invalidModel for a broken rule or a changed id,
+    /// SlideError::elementNotFound(id), whatever `edit` throws, or
+    /// Platform::CancellationError. On any failure the slide is left as it was.
+    template <class Edit>
+    EditResult<Edit, Element> editElement(std::string_view elementID, Edit&& edit) {
+        return withEditResult<Element>(edit, [this, elementID](const auto& core) { editElementCopy(elementID, core); });
+    }
+
     friend bool operator==(const Slide&, const Slide&) = default;
+
+private:
+    void editElementCopy(std::string_view elementID, const std::function<void(Element&)>& edit);
 };
 
 JSONValue encodeJSON(const Slide& slide);

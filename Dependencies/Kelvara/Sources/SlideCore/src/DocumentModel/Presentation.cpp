@@ -1,6 +1,5 @@
 #include "SlideCore/Presentation.hpp"
 
-#include <exception>
 #include <memory>
 #include <utility>
 
@@ -61,18 +60,7 @@ SharedBytes Presentation::asset(std::string_view path) const {
 }
 
 std::future<SharedBytes> Presentation::assetAsync(std::string path) const {
-    auto promise = std::make_shared<std::promise<SharedBytes>>();
-    std::future<SharedBytes> result = promise->get_future();
-    Platform::ThreadPool::shared().submit(
-        [source = assetSource(*this, std::move(path)), token = Platform::currentCancellationToken(), promise] {
-            const Platform::CancellationScope scope(token);
-            try {
-                promise->set_value(source.read());
-            } catch (...) {
-                promise->set_exception(std::current_exception());
-            }
-        });
-    return result;
+    return Platform::runOnPool([source = assetSource(*this, std::move(path))] { return source.read(); });
 }
 
 void Presentation::setDefaultTextStyle(std::optional<TextListStyle> style) {

@@ -9,10 +9,11 @@ JSONValue encodeJSON(const TextStyleLevel& level) {
 }
 
 JSONValue encodeJSON(const TextListStyle& style) {
+    JSONValue json = JSONValue::object();
+    encodeOptionalMember(json, "defaultStyle", style.defaultStyle);
     JSONValue levels = JSONValue::object();
     for (const auto& [level, properties] : style.levels) levels[std::to_string(level)] = encodeJSON(properties);
-    JSONValue json{{"levels", std::move(levels)}};
-    encodeOptionalMember(json, "defaultStyle", style.defaultStyle);
+    json["levels"] = std::move(levels);
     return json;
 }
 

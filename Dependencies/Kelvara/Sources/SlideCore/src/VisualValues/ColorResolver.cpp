@@ -158,8 +158,9 @@ JSONValue encodeJSON(const ResolvedColor& color) {
 }
 
 JSONValue encodeJSON(const ColorResolution& resolution) {
-    JSONValue json{{"diagnostics", encodeJSON(resolution.diagnostics)}};
+    JSONValue json = JSONValue::object();
     encodeOptionalMember(json, "color", resolution.color);
+    json["diagnostics"] = encodeJSON(resolution.diagnostics);
     return json;
 }
 

@@ -139,6 +139,11 @@ TEST(SlideAuthoring, AnAuthoredSlideReadsBackAsTextAndJSON) {
     for (const auto& [name, value] : bareJSON.items()) keys.insert(name);
     EXPECT_EQ(keys, (std::set<std::string>{"id", "name", "kind", "isTextBox", "rotation", "flipHorizontal",
                                            "flipVertical", "children"}));
+    std::vector<std::string> order;
+    for (const auto& [name, value] : bareJSON.items()) order.push_back(name);
+    EXPECT_EQ(order, (std::vector<std::string>{"id", "name", "kind", "isTextBox", "rotation", "flipHorizontal",
+                                               "flipVertical", "children"}))
+        << "in the element's declaration order";
 }
 
 }  // namespace

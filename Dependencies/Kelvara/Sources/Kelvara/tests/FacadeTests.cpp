@@ -1,0 +1,67 @@
+// The shortcuts run the standard registry's operations unchanged: writes go
+// to the source format's codec (the ODP codec refuses), keynote has none, and
+// a destination naming another format is refused before anything is written.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <SlideCore/SlideError.hpp>
+
+#include <Kelvara/Facade.hpp>
+
+#include "../../SlideCore/tests/Codecs/CodecFixtures.hpp"
+#include "../../SlideCore/tests/SlideErrorMatching.hpp"
+#include "../../SlideCore/tests/TemporaryFolder.hpp"
+
+namespace Kelvara {
+namespace {
+
+using namespace SlideCore;
+using namespace SlideCore::Testing;
+
+const WriteOptions writeOptions(false, true);
+const SlideError odpRefusal = SlideError::unsafeEdit("ODP codecは読取専用です。ODP保存・変換は未提供です");
+
+TEST(Facade, WritesOfAnODPDocumentReachTheReadOnlyODPCodec) {
+    Presentation fromODP = presentationReadAs(PresentationFormat::odp, {Slide{.id = "1"}});
+    EXPECT_EQ(slideErrorOf([&] { (void)encoded(fromODP, std::nullopt, writeOptions); }), odpRefusal);
+    EXPECT_EQ(slideErrorOf([&] { (void)data(fromODP, std::nullopt, writeOptions); }), odpRefusal);
+    EXPECT_EQ(slideErrorOf([&] { (void)encodedAsync(fromODP, std::nullopt, writeOptions).get(); }), odpRefusal);
+
+    EXPECT_EQ(
+        slideErrorOf([&] { transaction(fromODP, writeOptions, [](Presentation& copy) { copy.slides.clear(); }); }),
+        odpRefusal);
+    EXPECT_EQ(fromODP.slides.size(), 1u) << "the presentation is unchanged";
+}
+
+TEST(Facade, KeynoteHasNoCodec) {
+    Presentation fromKeynote = presentationReadAs(PresentationFormat::keynote, {Slide{.id = "1"}});
+    const SlideError noCodec = SlideError::noCodec(PresentationFormat::keynote);
+    EXPECT_EQ(slideErrorOf([&] { (void)dataAsync(fromKeynote, std::nullopt, writeOptions).get(); }), noCodec);
+    EXPECT_EQ(slideErrorOf([&] { transaction(fromKeynote, writeOptions, [](Presentation&) {}); }), noCodec);
+    const Presentation fresh(Size::widescreen, {}, Metadata{});
+    EXPECT_EQ(slideErrorOf([&] { (void)encoded(fresh, PresentationFormat::keynote, writeOptions); }), noCodec);
+}
+
+TEST(Facade, ADestinationNamingAnotherFormatIsLeftUntouched) {
+    TemporaryFolder folder;
+    const std::filesystem::path location = folder / "x.pptm";
+    writeFile(location, bytesOf("original"));
+    const Presentation fresh(Size::widescreen, {}, Metadata{});
+    const SlideError mismatch = SlideError::outputFormatMismatch(PresentationFormat::pptx, "pptm");
+    EXPECT_EQ(slideErrorOf([&] { (void)write(fresh, location, PresentationFormat::pptx, writeOptions); }), mismatch);
+    EXPECT_EQ(slideErrorOf([&] { (void)writeAsync(fresh, location, std::nullopt, writeOptions).get(); }), mismatch);
+    EXPECT_EQ(textOf(readFile(location)), "original");
+}
+
+TEST(Facade, ReadAllRefusesABoundBelowOne) {
+    const ReadOptions options(PackageLimits{}, true);
+    EXPECT_EQ(slideErrorOf([&] { (void)readAll({}, options, 0).get(); }),
+              SlideError::invalidModel("同時読取数は正の整数が必要です"));
+    EXPECT_TRUE(readAll({}, options, 1).get().empty());
+}
+
+}  // namespace
+}  // namespace Kelvara
