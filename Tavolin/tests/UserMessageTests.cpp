@@ -42,6 +42,8 @@ TEST(UserMessage, WordsEveryEngineErrorCase) {
              "Tavolin does not write over the presentation it read \u2014 choose another name."),
          "This presentation could not be saved: Tavolin does not write over the presentation it read \u2014 choose "
          "another name."},
+        {PresentationThemeError::unsupportedForWriting("encrypted entry ppt/slides/slide1.xml"),
+         "This presentation can't be saved as a repaired copy: encrypted entry ppt/slides/slide1.xml"},
         {PresentationThemeError::legacyBinaryPresentation(),
          "This is a PowerPoint 97\u20132003 file (.ppt). Open it in PowerPoint and save it as .pptx, then bring it "
          "back here."},

@@ -208,6 +208,9 @@ ZipArchive::Bytes ZipArchive::read(const std::string& name, std::int64_t maxByte
     const auto found = entries_.find(name);
     if (found == entries_.end()) throw OOXMLError::missingEntry(name);
     const Entry& entry = found->second;
+    // Encrypted data cannot be read, and ZipWriter refuses to write the flag back: reader and
+    // writer agree on it rather than reading data that only claims to be plain.
+    if ((entry.flag & encryptedFlag) != 0) throw corrupted("encrypted entry " + name);
     const Bytes& bytes = *data_;
     const auto count = static_cast<std::int64_t>(bytes.size());
 

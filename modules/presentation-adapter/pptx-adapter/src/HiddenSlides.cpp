@@ -13,6 +13,7 @@
 #include <PresentationModel/RepairPlan.hpp>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include <unicode/uchar.h>
@@ -72,8 +73,11 @@ private:
 // The parser copies whatever it is given before it starts, so it gets growing prefixes of the
 // slide: the root's start tag is met early, and a large slide costs no more than a small one.
 // A prefix that ends before the root tag is complete fails to parse and the next one is tried.
+// A slide that fails to parse before its root is reported with the parser's own error, as every
+// other read reports it; "invalid slide root" is kept for a root that is not a slide.
 SlideVisibilityRoot readSlideRoot(std::span<const std::uint8_t> bytes, const std::string& path) {
     SlideVisibilityRoot root;
+    std::string parseFailure;
     for (std::size_t prefix = 4096;; prefix *= 2) {
         const auto piece = bytes.first(std::min(prefix, bytes.size()));
         try {
@@ -81,10 +85,14 @@ SlideVisibilityRoot readSlideRoot(std::span<const std::uint8_t> bytes, const std
             break;
         } catch (const RootRead&) {
             break;
-        } catch (const Platform::XMLParseError&) {
-            if (piece.size() == bytes.size()) break;
+        } catch (const Platform::XMLParseError& error) {
+            if (piece.size() == bytes.size()) {
+                parseFailure = *error.what() != '\0' ? error.what() : "unknown parser error";
+                break;
+            }
         }
     }
+    if (!root.seenRoot && !parseFailure.empty()) throw PresentationThemeError::malformedXML(path, parseFailure);
     if (!root.seenRoot || !root.isSlide) throw PresentationThemeError::malformedXML(path, "invalid slide root");
     return root;
 }
@@ -109,18 +117,27 @@ std::optional<XMLAttributeSite> rootShowAttribute(std::span<const std::uint8_t> 
     return site;
 }
 
+// The root's "show" attribute of a hidden slide; none when the slide is shown.
+std::optional<XMLAttributeSite> hiddenSlideAttribute(const PresentationDocument& document, const std::string& path) {
+    const auto bytes = document.readPart(path);
+    if (!isHiddenSlide(bytes, path)) return std::nullopt;
+    auto attribute = rootShowAttribute(bytes, path);
+    if (!attribute) throw PresentationThemeError::malformedXML(path, "slide visibility attribute not found");
+    return attribute;
+}
+
 // A slide list entry without a relationship or target is an error here: a hidden slide must not
 // go unnoticed, and the reveal step must never skip a slide the user asked for. A part that is
 // named but missing fails on its read, as "missing part".
+// A slide listed again is one part: it is read once, and each of its numbers is reported.
 std::vector<HiddenSlideSite> hiddenSlideSites(const PresentationDocument& document) {
     std::vector<HiddenSlideSite> sites;
+    std::map<std::string, std::optional<XMLAttributeSite>> visibility;  // per part: its show attribute when hidden
     for (const auto& slide : slideList(document)) {
         if (!slide.path) throw PresentationThemeError::invalidPackage("missing slide relationship");
-        const auto bytes = document.readPart(*slide.path);
-        if (!isHiddenSlide(bytes, *slide.path)) continue;
-        auto attribute = rootShowAttribute(bytes, *slide.path);
-        if (!attribute) throw PresentationThemeError::malformedXML(*slide.path, "slide visibility attribute not found");
-        sites.push_back({slide.number, *slide.path, std::move(*attribute)});
+        const auto [known, isNew] = visibility.try_emplace(*slide.path);
+        if (isNew) known->second = hiddenSlideAttribute(document, *slide.path);
+        if (known->second) sites.push_back({slide.number, *slide.path, *known->second});
     }
     return sites;
 }
@@ -148,9 +165,10 @@ StepPatches<std::int64_t> revealPatches(const PresentationDocument& document,
         if (std::ranges::none_of(sites, [&](const auto& site) { return site.number == number; }))
             throw PresentationThemeError::validationFailed("only currently hidden slides can be revealed");
     }
+    std::set<std::string> patched;  // a part listed as two slides takes its one patch once
     for (const auto& site : sites) {
         if (!requested.contains(site.number)) continue;
-        result.patches[site.path].push_back({site.attribute.valueRange, {'1'}});
+        if (patched.insert(site.path).second) result.patches[site.path].push_back({site.attribute.valueRange, {'1'}});
         result.effects.push_back(site.number);
     }
     return result;

@@ -4,6 +4,8 @@
 #include <PPTXAdapter/PresentationDocument.hpp>
 #include <PPTXAdapter/RunPropertyCollector.hpp>
 
+#include "WordedErrors.hpp"
+
 #include <Platform/Tasks.hpp>
 #include <PresentationModel/PresentationInventory.hpp>
 
@@ -79,14 +81,8 @@ private:
     PresentationInventory inventory_;
 };
 
-}  // namespace
-
-PresentationInventory PresentationDocument::inspect() const {
-    return inspect(Platform::ThreadPool::shared());
-}
-
-PresentationInventory PresentationDocument::inspect(Platform::ThreadPool& pool) const {
-    const std::vector<PartJob> jobs = partJobs(false);
+PresentationInventory inventory(const PresentationDocument& document, Platform::ThreadPool& pool) {
+    const std::vector<PartJob> jobs = document.partJobs(false);
     // Each child checks for cancellation before reading its part; one already parsing finishes
     // it. Any failure makes the group throw, so nothing partial leaves.
     OrderedMerge merge(jobs.size());
@@ -95,10 +91,20 @@ PresentationInventory PresentationDocument::inspect(Platform::ThreadPool& pool) 
         [&](std::size_t index) {
             Platform::checkCancellation();
             const PartJob& job = jobs[index];
-            merge.deliver(index, RunPropertyCollector::collect(readPart(job.path), job));
+            merge.deliver(index, RunPropertyCollector::collect(document.readPart(job.path), job));
         },
         pool);
     return merge.take(jobs);
+}
+
+}  // namespace
+
+PresentationInventory PresentationDocument::inspect() const {
+    return inspect(Platform::ThreadPool::shared());
+}
+
+PresentationInventory PresentationDocument::inspect(Platform::ThreadPool& pool) const {
+    return worded([&] { return inventory(*this, pool); });
 }
 
 }  // namespace PPTXAdapter

@@ -8,6 +8,9 @@
 #include <PPTXAdapter/PackageWeight.hpp>
 #include <PPTXAdapter/SharingFacts.hpp>
 
+#include "DeckLimits.hpp"
+#include "PlannedJobs.hpp"
+#include "WordedErrors.hpp"
 #include "XMLParsing.hpp"
 
 #include <OOXMLCore/OOXMLError.hpp>
@@ -53,10 +56,21 @@ std::string lastPathComponent(const std::filesystem::path& url) {
     return (url.has_filename() ? url.filename() : url.parent_path().filename()).string();
 }
 
+// Whether bytes that do not parse as a ZIP package still show one: a ZIP signature at the start
+// or an end record somewhere. Text, HTML or an image shows neither, and is no damaged presentation.
+bool looksLikeZip(const ZipArchive::Bytes& bytes) {
+    constexpr std::string_view endRecord("PK\x05\x06", 4);
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return text.starts_with("PK") || text.find(endRecord) != std::string_view::npos;
+}
+
 ZipArchive parseArchive(std::shared_ptr<const ZipArchive::Bytes> bytes) {
     try {
-        return ZipArchive(std::move(bytes));
-    } catch (const std::exception& error) {
+        return ZipArchive(bytes);
+    } catch (const OOXMLCore::OOXMLError& error) {
+        if (!looksLikeZip(*bytes))
+            throw PresentationThemeError::unsupportedFormat(
+                "it is not a ZIP package, which every .pptx, .pptm, .potx and .potm file is");
         throw PresentationThemeError::wrapping(error);
     }
 }
@@ -65,7 +79,10 @@ ZipArchive parseArchive(std::shared_ptr<const ZipArchive::Bytes> bytes) {
 
 PresentationDocument::PresentationDocument(std::filesystem::path url, ZipArchive archive,
                                            std::string presentationPartPath)
-    : url_(std::move(url)), archive_(std::move(archive)), presentationPartPath_(std::move(presentationPartPath)) {}
+    : url_(std::move(url)),
+      archive_(std::move(archive)),
+      presentationPartPath_(std::move(presentationPartPath)),
+      partPlan_(std::make_shared<PlannedJobs>()) {}
 
 PresentationDocument PresentationDocument::open(const std::filesystem::path& url) {
     std::shared_ptr<const Bytes> bytes;
@@ -84,6 +101,11 @@ PresentationDocument PresentationDocument::open(const std::filesystem::path& url
 }
 
 PresentationDocument PresentationDocument::open(const std::filesystem::path& url, std::shared_ptr<const Bytes> bytes) {
+    return worded([&] { return openBytes(url, std::move(bytes)); });
+}
+
+PresentationDocument PresentationDocument::openBytes(const std::filesystem::path& url,
+                                                     std::shared_ptr<const Bytes> bytes) {
     if (!bytes) bytes = std::make_shared<const Bytes>();
     if (const auto finding = OOXMLCore::OpaqueContainerProbe::probe(*bytes)) {
         if (*finding == OOXMLCore::OpaqueContainerProbe::Finding::encryptedOOXML)
@@ -91,6 +113,12 @@ PresentationDocument PresentationDocument::open(const std::filesystem::path& url
         throw PresentationThemeError::legacyBinaryPresentation();
     }
     PresentationDocument document(url, parseArchive(std::move(bytes)), {});
+    // An encrypted entry could be neither read nor written back: refused now, before the user
+    // inspects and plans a repair that could never be saved.
+    for (const auto& [name, entry] : document.archive_.entries()) {
+        if ((entry.flag & ZipArchive::encryptedFlag) != 0)
+            throw PresentationThemeError::invalidPackage(name + " is stored encrypted, which Tavolin cannot read");
+    }
     if (!document.archive_.contains("[Content_Types].xml"))
         throw PresentationThemeError::invalidPackage("[Content_Types].xml not found — not an OOXML package");
 
@@ -109,7 +137,7 @@ PresentationDocument PresentationDocument::open(const std::filesystem::path& url
 PresentationDocument::Bytes PresentationDocument::readPart(const std::string& path) const {
     try {
         return archive_.read(path);
-    } catch (const std::exception& error) {
+    } catch (const OOXMLCore::OOXMLError& error) {
         throw PresentationThemeError::wrapping(error);
     }
 }
@@ -127,8 +155,10 @@ std::optional<RelationshipSet> PresentationDocument::relationshipsIfPresent(cons
     if (!archive_.contains(relsPath)) return std::nullopt;
     const Bytes bytes = readPart(relsPath);
     try {
-        return RelationshipSet::parse(bytes, partPath);
-    } catch (const std::exception& error) {
+        auto rels = RelationshipSet::parse(bytes, partPath);
+        requireListWithinLimit(rels.relationships.size(), relsPath, "relationships");
+        return rels;
+    } catch (const OOXMLCore::OOXMLError& error) {
         throw PresentationThemeError::wrapping(error);
     }
 }
@@ -138,38 +168,39 @@ RelationshipSet PresentationDocument::relationships(const std::string& partPath)
     throw PresentationThemeError::invalidPackage(RelationshipSet::relsPath(partPath) + " not found");
 }
 
-// The reads the inspector runs, as document-level calls; each read lives in its own file.
+// The reads the inspector runs, as document-level calls; each read lives in its own file, and
+// what it throws is worded here.
 
 PresentationModel::PresentationThemes PresentationDocument::themeSchemes() const {
-    return PPTXAdapter::themeSchemes(*this);
+    return worded([&] { return PPTXAdapter::themeSchemes(*this); });
 }
 
 std::vector<PresentationModel::MasterOutline> PresentationDocument::masterOutline() const {
-    return PPTXAdapter::masterOutline(*this);
+    return worded([&] { return PPTXAdapter::masterOutline(*this); });
 }
 
 PresentationModel::PackageWeight PresentationDocument::weight(int largestCount) const {
-    return PPTXAdapter::weight(*this, largestCount);
+    return worded([&] { return PPTXAdapter::weight(*this, largestCount); });
 }
 
 std::vector<PresentationModel::EmbeddedFont> PresentationDocument::embeddedFonts() const {
-    return PPTXAdapter::embeddedFonts(*this);
+    return worded([&] { return PPTXAdapter::embeddedFonts(*this); });
 }
 
 std::vector<PresentationModel::ExternalLink> PresentationDocument::externalLinks() const {
-    return PPTXAdapter::externalLinks(*this);
+    return worded([&] { return PPTXAdapter::externalLinks(*this); });
 }
 
 PresentationModel::DocumentProperties PresentationDocument::documentProperties() const {
-    return PPTXAdapter::documentProperties(*this);
+    return worded([&] { return PPTXAdapter::documentProperties(*this); });
 }
 
 std::vector<std::int64_t> PresentationDocument::hiddenSlideNumbers() const {
-    return PPTXAdapter::hiddenSlideNumbers(*this);
+    return worded([&] { return PPTXAdapter::hiddenSlideNumbers(*this); });
 }
 
 std::vector<SlideSharingFacts> PresentationDocument::sharingFacts() const {
-    return PPTXAdapter::sharingFacts(*this);
+    return worded([&] { return PPTXAdapter::sharingFacts(*this); });
 }
 
 }  // namespace PPTXAdapter

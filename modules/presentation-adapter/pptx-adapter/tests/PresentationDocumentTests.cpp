@@ -88,6 +88,8 @@ TEST(PresentationDocumentOpen, RefusesWhatIsNoPresentationPackage) {
         PresentationTestSupport::Bytes{'j', 'u', 's', 't', ' ', 't', 'e', 'x', 't', ' ', 'i', 'n', ' ', 'a', ' ', 'f',
                                        'i', 'l', 'e', ' ', 'n', 'a', 'm', 'e', 'd', ' ', '.', 'p', 'p', 't', 'x'};
     const Bytes tiny = {'P', 'K'};
+    const auto notZip = PresentationThemeError::unsupportedFormat(
+        "it is not a ZIP package, which every .pptx, .pptm, .potx and .potm file is");
     struct Case {
         const char* what;
         Bytes bytes;
@@ -96,7 +98,9 @@ TEST(PresentationDocumentOpen, RefusesWhatIsNoPresentationPackage) {
     const Case cases[] = {
         {"legacy compound file", compoundFile(false), PresentationThemeError::legacyBinaryPresentation()},
         {"encrypted package", compoundFile(true), PresentationThemeError::encryptedPresentation()},
-        {"text named .pptx", text, PresentationThemeError::invalidPackage(zipReaderDetail(text))},
+        // Bytes that show no ZIP structure at all are no damaged presentation, and are told so.
+        {"text named .pptx", text, notZip},
+        {"a web page", bytesOf("<!DOCTYPE html><html><body>Sign in</body></html>"), notZip},
         {"shorter than a signature", tiny, PresentationThemeError::invalidPackage(zipReaderDetail(tiny))},
         {"no content types", deckWith([](auto& d) { d.removed.insert("[Content_Types].xml"); }),
          PresentationThemeError::invalidPackage("[Content_Types].xml not found — not an OOXML package")},

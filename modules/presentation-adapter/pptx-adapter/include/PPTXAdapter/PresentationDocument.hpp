@@ -1,7 +1,8 @@
 #pragma once
 // An opened presentation package held whole in memory. Every read of a deck starts here.
 // The value never changes after open(); copies share the package bytes, so any number of
-// threads may read copies at once. Nothing is cached: each operation inflates what it needs.
+// threads may read copies at once. Only the part jobs are kept, planned once on first use and
+// shared by every copy; each operation inflates the parts it needs.
 //
 // The class holds the document-level calls: opening, part access, the part jobs, the inventory,
 // the repair pass and the reads the inspector runs. Each read lives in the header named for it
@@ -38,6 +39,7 @@ struct RepairReport;
 
 namespace PPTXAdapter {
 
+class PlannedJobs;
 struct PartJob;
 struct SlideSharingFacts;
 
@@ -47,7 +49,12 @@ public:
 
     // Reads the file whole (never memory-mapped) and checks that it is a presentation package.
     // Throws PresentationThemeError: legacyBinaryPresentation, encryptedPresentation,
-    // invalidPackage or unsupportedFormat (a package whose main part is outside "ppt/").
+    // invalidPackage, or unsupportedFormat (bytes that are no ZIP package at all, or a package
+    // whose main part is outside "ppt/").
+    //
+    // Every public call below throws PresentationThemeError for whatever goes wrong with the
+    // package (the package core's errors mapped, running out of memory as invalidPackage) and
+    // Platform::CancellationError when cancelled; nothing else, short of a fault of ours.
     static PresentationDocument open(const std::filesystem::path& url);
     // The same checks on bytes already read from url.
     static PresentationDocument open(const std::filesystem::path& url, std::shared_ptr<const Bytes> bytes);
@@ -73,9 +80,10 @@ public:
 
     // --- Part jobs and the inventory (PartJobs.cpp, Inventory.cpp) ---------------------------
 
-    // Every XML part to scan, in order: slides, layouts, masters, notes slides, notes and handout
-    // masters, the presentation part, diagrams, charts, themes. forRepair adds each diagram's
-    // drawing part right after its data part. Throws PresentationThemeError.
+    // Every XML part to scan, once each, in order: slides, layouts, masters, notes slides, notes and
+    // handout masters, the presentation part, diagrams, charts, themes. forRepair adds each
+    // diagram's drawing part right after its data part. Planned on the first call for the document
+    // and all its copies; later calls share that plan. Throws PresentationThemeError.
     std::vector<PartJob> partJobs(bool forRepair) const;
 
     // Scans every job's part on the pool and merges the results in job order. Throws
@@ -85,8 +93,7 @@ public:
 
     // --- The repair pass (RepairPass.cpp) ----------------------------------------------------
 
-    // What the plan would change. Throws PresentationThemeError, the scanners' malformed-XML
-    // OOXMLError, or Platform::CancellationError.
+    // What the plan would change.
     PresentationModel::RepairPreview preview(const PresentationModel::RepairPlan& plan) const;
     PresentationModel::RepairPreview preview(const PresentationModel::RepairPlan& plan,
                                              Platform::ThreadPool& pool) const;
@@ -108,11 +115,14 @@ public:
     std::vector<SlideSharingFacts> sharingFacts() const;                  // SharingFacts.hpp
 
 private:
+    static PresentationDocument openBytes(const std::filesystem::path& url, std::shared_ptr<const Bytes> bytes);
+
     PresentationDocument(std::filesystem::path url, OOXMLCore::ZipArchive archive, std::string presentationPartPath);
 
     std::filesystem::path url_;
     OOXMLCore::ZipArchive archive_;
     std::string presentationPartPath_;
+    std::shared_ptr<PlannedJobs> partPlan_;  // shared by every copy; see PlannedJobs.hpp
 };
 
 }  // namespace PPTXAdapter
