@@ -15,6 +15,7 @@
 
 #include <OOXMLCore/OOXMLError.hpp>
 #include <OOXMLCore/OpaqueContainerProbe.hpp>
+#include <OOXMLCore/XMLEncoding.hpp>
 #include <Platform/Files.hpp>
 #include <Platform/XML.hpp>
 #include <PresentationModel/DocumentProperties.hpp>
@@ -134,9 +135,13 @@ PresentationDocument PresentationDocument::openBytes(const std::filesystem::path
     return document;
 }
 
+// A part stored in UTF-16 is decoded here, once, so that every parser, scanner and patcher after
+// this point reads UTF-8; untouched entries are still copied as they are stored.
 PresentationDocument::Bytes PresentationDocument::readPart(const std::string& path) const {
     try {
-        return archive_.read(path);
+        Bytes bytes = archive_.read(path);
+        if (OOXMLCore::XMLEncoding::isUTF16(bytes)) return OOXMLCore::XMLEncoding::utf8FromUTF16(bytes, path);
+        return bytes;
     } catch (const OOXMLCore::OOXMLError& error) {
         throw PresentationThemeError::wrapping(error);
     }

@@ -66,6 +66,7 @@ public:
     // --- Part access -----------------------------------------------------------------------
 
     // A part's bytes through the capped reader; package errors become PresentationThemeError.
+    // A part stored in UTF-16 comes back decoded to UTF-8, its declaration saying UTF-8.
     Bytes readPart(const std::string& path) const;
 
     // The relationship ids ("r:id", else any "…:id") of every element with this local name,
