@@ -16,7 +16,7 @@
 #include <PresentationModel/PresentationThemes.hpp>
 #include <PresentationModel/RepairPlan.hpp>
 #include <PresentationModel/RepairPreview.hpp>
-#include <PresentationTestSupport/PresentationBuilder.hpp>
+#include <PresentationTestSupport/HostileDecks.hpp>
 
 #include <benchmark/benchmark.h>
 
@@ -37,21 +37,11 @@ double peakResidentMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-// One slide with a run in Arial, listed `times` times under the same relationship.
+// One slide (and its notes) with runs in Arial, hidden, listed `times` times under the same relationship.
 std::shared_ptr<const Bytes> repeatedSlideDeck(int times) {
-    PresentationBuilder deck;
-    deck.slides.push_back({.shapes = {PresentationTestSupport::ShapeSpec::textBox(
-                               {PresentationTestSupport::RunSpec{.text = "Hello", .latin = "Arial"}})},
-                           .hidden = true});
-    std::string presentation;
-    for (const auto& [path, text] : deck.parts()) {
-        if (path == "ppt/presentation.xml") presentation = text;
-    }
-    std::string list;
-    for (int i = 0; i < times; ++i) list += "<p:sldId id=\"" + std::to_string(256 + i) + "\" r:id=\"rId2\"/>";
-    const auto start = presentation.find("<p:sldIdLst>") + std::string("<p:sldIdLst>").size();
-    deck.overrides["ppt/presentation.xml"] =
-        presentation.substr(0, start) + list + presentation.substr(presentation.find("</p:sldIdLst>"));
+    PresentationBuilder deck = PresentationTestSupport::arialDeck();
+    deck.slides[0].hidden = true;
+    PresentationTestSupport::listFirstSlide(deck, times);
     return std::make_shared<const Bytes>(deck.build());
 }
 

@@ -18,7 +18,7 @@
 #include <PresentationModel/PresentationThemes.hpp>
 #include <PresentationModel/RepairPlan.hpp>
 #include <PresentationModel/RepairPreview.hpp>
-#include <PresentationTestSupport/PresentationBuilder.hpp>
+#include <PresentationTestSupport/HostileDecks.hpp>
 
 #include <gtest/gtest.h>
 
@@ -31,11 +31,12 @@
 
 using namespace PresentationModel;
 using PPTXAdapter::PresentationDocument;
+using PresentationTestSupport::arialDeck;
 using PresentationTestSupport::Bytes;
+using PresentationTestSupport::editPart;
+using PresentationTestSupport::listFirstSlide;
 using PresentationTestSupport::PresentationBuilder;
-using PresentationTestSupport::RunSpec;
-using PresentationTestSupport::ShapeSpec;
-using PresentationTestSupport::SlideSpec;
+using PresentationTestSupport::storeAsUTF16;
 namespace fs = std::filesystem;
 
 namespace {
@@ -62,14 +63,6 @@ private:
     fs::path path_;
 };
 
-// A deck with one slide whose text is set in Arial, so a font rule has something to change.
-PresentationBuilder arialDeck() {
-    PresentationBuilder deck;
-    deck.slides.push_back({.shapes = {ShapeSpec::textBox({RunSpec{.text = "Hello", .latin = "Arial"}})},
-                           .notes = std::vector<RunSpec>{{.text = "Say hello", .latin = "Arial"}}});
-    return deck;
-}
-
 RepairPlan arialToInter() {
     RepairPlan plan;
     plan.rules = {{RepairRule::ReplaceFont{
@@ -77,57 +70,10 @@ RepairPlan arialToInter() {
     return plan;
 }
 
-std::string partOf(const PresentationBuilder& deck, const std::string& path) {
-    for (const auto& [name, text] : deck.parts()) {
-        if (name == path) return text;
-    }
-    ADD_FAILURE() << path << " is not in the deck";
-    return {};
-}
-
-// The part's text with `from` (which must occur) replaced by `to`.
-void edit(PresentationBuilder& deck, const std::string& path, const std::string& from, const std::string& to) {
-    std::string text = partOf(deck, path);
-    const auto at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << from;
-    deck.overrides[path] = text.replace(at, from.size(), to);
-}
-
-void addRelationship(PresentationBuilder& deck, const std::string& relsPath, const std::string& line) {
-    edit(deck, relsPath, "</Relationships>", line + "</Relationships>");
-}
-
-// The slide list naming the first slide `times` times.
-void listFirstSlide(PresentationBuilder& deck, int times) {
-    std::string list;
-    for (int i = 0; i < times; ++i) list += "<p:sldId id=\"" + std::to_string(256 + i) + "\" r:id=\"rId2\"/>";
-    const std::string presentation = partOf(deck, "ppt/presentation.xml");
-    const auto start = presentation.find("<p:sldIdLst>") + std::string("<p:sldIdLst>").size();
-    const auto end = presentation.find("</p:sldIdLst>");
-    deck.overrides["ppt/presentation.xml"] = presentation.substr(0, start) + list + presentation.substr(end);
-}
-
-// The part stored as UTF-16 (little-endian, with a byte order mark), its declaration saying so.
-void storeAsUTF16(PresentationBuilder& deck, const std::string& path) {
-    std::string text = partOf(deck, path);
-    if (const auto at = text.find("encoding=\"UTF-8\""); at != std::string::npos)
-        text.replace(at, 16, "encoding=\"UTF-16\"");
-    std::string stored = "\xFF\xFE";
-    auto put = [&](char32_t unit) {
-        stored += static_cast<char>(unit & 0xFF);
-        stored += static_cast<char>((unit >> 8) & 0xFF);
-    };
-    for (std::size_t offset = 0; offset < text.size();) {
-        const auto decoded = Platform::UTF8::decodeScalar(text, offset);
-        offset += decoded.length;
-        if (decoded.scalar < 0x10000) {
-            put(decoded.scalar);
-        } else {
-            put(0xD800 + ((decoded.scalar - 0x10000) >> 10));
-            put(0xDC00 + ((decoded.scalar - 0x10000) & 0x3FF));
-        }
-    }
-    deck.overrides[path] = stored;
+PresentationBuilder with(const std::function<void(PresentationBuilder&)>& change) {
+    PresentationBuilder deck = arialDeck();
+    change(deck);
+    return deck;
 }
 
 // What one step of the walk did: nothing thrown, or the PresentationThemeError it threw.
@@ -183,143 +129,32 @@ void expectOwnWords(const PresentationThemeError& error) {
     }
 }
 
-struct Refusal {
-    std::string firstStep;  // where the refusal first shows; every later failure is the same cause
-    PresentationThemeError::Kind kind;
-    std::string names;  // a text the part or detail must hold: the real cause
-};
-
-struct Fixture {
-    std::string name;
-    Bytes bytes;
-    std::optional<Refusal> refusal;  // none: every step succeeds
-};
-
-PresentationBuilder with(const std::function<void(PresentationBuilder&)>& change) {
-    PresentationBuilder deck = arialDeck();
-    change(deck);
-    return deck;
-}
-
-Bytes withPackage(const PresentationBuilder& deck,
-                  const std::function<void(OOXMLTestSupport::PackageBuilder&)>& change) {
-    auto package = deck.packageBuilder();
-    change(package);
-    return package.build();
-}
-
-OOXMLTestSupport::EntrySpec& entryNamed(OOXMLTestSupport::PackageBuilder& package, const std::string& name) {
-    for (auto& entry : package.entries()) {
-        if (entry.name == name) return entry;
-    }
-    throw std::runtime_error(name + " is not in the package");
-}
-
-std::vector<Fixture> fixtures() {
-    using Kind = PresentationThemeError::Kind;
-    const std::string master = "ppt/slideMasters/slideMaster1.xml";
-    auto truncated = [](PresentationBuilder& deck, const std::string& path) {
-        const std::string text = partOf(deck, path);
-        deck.overrides[path] = text.substr(0, text.size() / 2);
-    };
-    return {
-        // Unbounded work: repeated slide ids are one slide; past any package's size, refused up front.
-        {"one slide listed five times", with([](auto& d) { listFirstSlide(d, 5); }).build(), std::nullopt},
-        {"one slide listed 70,000 times", with([](auto& d) { listFirstSlide(d, 70'000); }).build(),
-         Refusal{"inspect", Kind::invalidPackage, "lists 70000 slides; Tavolin reads at most 65535"}},
-        // Internal text: damaged parts that the byte-level scanners meet.
-        {"truncated master", with([&](auto& d) { truncated(d, master); }).build(),
-         Refusal{"inspect", Kind::malformedXML, master}},
-        {"truncated layout", with([&](auto& d) { truncated(d, "ppt/slideLayouts/slideLayout1.xml"); }).build(),
-         Refusal{"inspect", Kind::malformedXML, "ppt/slideLayouts/slideLayout1.xml"}},
-        {"truncated diagram drawing",
-         with([&](auto& d) {
-             d.slides[0].diagrams = {{.runs = {{.text = "d", .latin = "Arial"}}, .writesDrawing = true}};
-             truncated(d, "ppt/diagrams/drawing1.xml");
-         }).build(),
-         Refusal{"preview", Kind::malformedXML, "ppt/diagrams/drawing1.xml"}},
-        {"UTF-16 master with a broken surrogate", with([&](auto& d) {
-                                                      storeAsUTF16(d, master);
-                                                      d.overrides[master] += std::string("\x00\xD8", 2);
-                                                  }).build(),
-         Refusal{"inspect", Kind::malformedXML, master}},
-        // UTF-16 parts of every kind the byte-level readers meet are valid and read.
-        {"UTF-16 slide, presentation, master and relationships",
-         with([&](auto& d) {
-             for (const std::string& path :
-                  std::vector<std::string>{"ppt/slides/slide1.xml", "ppt/presentation.xml", master,
-                                           "ppt/_rels/presentation.xml.rels", "ppt/slides/_rels/slide1.xml.rels"})
-                 storeAsUTF16(d, path);
-         }).build(),
-         std::nullopt},
-        // One part reached by two paths.
-        {"notes relationship naming the slide", with([](auto& d) {
-                                                    edit(d, "ppt/slides/_rels/slide1.xml.rels",
-                                                         "../notesSlides/notesSlide1.xml", "slide1.xml");
-                                                }).build(),
-         std::nullopt},
-        {"layout relationship naming the master",
-         with([](auto& d) {
-             addRelationship(
-                 d, "ppt/slideMasters/_rels/slideMaster1.xml.rels",
-                 "<Relationship Id=\"rId90\" Type=\"" + officeRel + "slideLayout\" Target=\"slideMaster1.xml\"/>");
-         }).build(),
-         std::nullopt},
-        {"master listed twice", with([](auto& d) {
-                                    edit(d, "ppt/presentation.xml", "</p:sldMasterIdLst>",
-                                         "<p:sldMasterId id=\"2147483700\" r:id=\"rId1\"/></p:sldMasterIdLst>");
-                                }).build(),
-         std::nullopt},
-        // Write refusals are write refusals.
-        {"entries flagged encrypted",
-         withPackage(arialDeck(), [](auto& p) { entryNamed(p, "ppt/slides/slide1.xml").flag = 1; }),
-         Refusal{"open", Kind::invalidPackage, "ppt/slides/slide1.xml is stored encrypted"}},
-        {"an entry named twice",
-         withPackage(arialDeck(),
-                     [](auto& p) { p.add("docProps/custom.xml", "<a/>").add("docProps/custom.xml", "<b/>"); }),
-         Refusal{"write", Kind::unsupportedForWriting, "duplicate entry names"}},
-        {"bytes before the first entry", withPackage(arialDeck(), [](auto& p) { p.leadingBytes(Bytes(7, 'x')); }),
-         Refusal{"write", Kind::unsupportedForWriting, "7 bytes precede the first entry"}},
-        {"ZIP64 package", withPackage(arialDeck(), [](auto& p) { p.zip64(); }),
-         Refusal{"write", Kind::unsupportedForWriting, "ZIP64 package"}},
-        // The part named is the part at fault.
-        {"master relationship to an absolute URL", with([](auto& d) {
-                                                       edit(d, "ppt/_rels/presentation.xml.rels",
-                                                            "slideMasters/slideMaster1.xml", "http://example.com/%zz");
-                                                   }).build(),
-         Refusal{"inspect", Kind::invalidPackage, "slide master http://example.com/%zz (relationship rId1) not found"}},
-        {"plain text", PresentationTestSupport::Bytes(80, 'a'),
-         Refusal{"open", Kind::unsupportedFormat, "not a ZIP package"}},
-    };
-}
-
 }  // namespace
 
 TEST(HostilePackages, EveryStepGivesAResultOrARefusalNamingTheCause) {
     TemporaryFolder folder;
-    for (const Fixture& fixture : fixtures()) {
-        SCOPED_TRACE(fixture.name);
-        const fs::path copy = folder / (std::to_string(std::hash<std::string>{}(fixture.name)) + ".pptx");
+    for (const auto& deck : PresentationTestSupport::hostileDecks()) {
+        SCOPED_TRACE(deck.name);
+        const fs::path copy = folder / (std::to_string(std::hash<std::string>{}(deck.name)) + ".pptx");
         bool refused = false;
-        for (const Step& step : walk(fixture.bytes, copy)) {
+        for (const Step& step : walk(deck.bytes, copy)) {
             SCOPED_TRACE(step.name);
-            if (!fixture.refusal) {
+            if (deck.refusedAt.empty()) {
                 EXPECT_FALSE(step.error) << step.error->description();
                 continue;
             }
-            if (step.name == fixture.refusal->firstStep) {
+            if (step.name == deck.refusedAt) {
                 EXPECT_TRUE(step.error) << "expected the refusal here";
                 refused = true;
             }
             if (!step.error) continue;
-            EXPECT_TRUE(refused) << "refused before " << fixture.refusal->firstStep << ": "
-                                 << step.error->description();
+            EXPECT_TRUE(refused) << "refused before " << deck.refusedAt << ": " << step.error->description();
             expectOwnWords(*step.error);
-            EXPECT_EQ(step.error->kind(), fixture.refusal->kind) << step.error->description();
-            EXPECT_NE((step.error->part() + " " + step.error->detail()).find(fixture.refusal->names), std::string::npos)
+            EXPECT_EQ(toString(step.error->kind()), deck.refusalCase) << step.error->description();
+            EXPECT_NE((step.error->part() + " " + step.error->detail()).find(deck.refusalNames), std::string::npos)
                 << step.error->description();
         }
-        if (!fixture.refusal) {
+        if (deck.refusedAt.empty()) {
             // The repaired copy reopens and no longer uses the replaced font.
             const auto written = PresentationDocument::open(copy).inspect();
             for (const auto& font : written.fonts) EXPECT_NE(font.resolvedFont, Themes::FontName("Arial"));
@@ -341,13 +176,42 @@ TEST(HostilePackages, APartReachedTwiceIsOneJob) {
 
     const auto notesAtSlide = PresentationDocument::open(
         "c.pptx", std::make_shared<const Bytes>(with([](auto& d) {
-                                                    edit(d, "ppt/slides/_rels/slide1.xml.rels",
-                                                         "../notesSlides/notesSlide1.xml", "slide1.xml");
+                                                    editPart(d, "ppt/slides/_rels/slide1.xml.rels",
+                                                             "../notesSlides/notesSlide1.xml", "slide1.xml");
                                                 }).build()));
     for (const auto& job : notesAtSlide.partJobs(true)) {
         SCOPED_TRACE(job.path);
         EXPECT_NE(job.kind, PresentationPartKind::notesSlide);
     }
+
+    // A master listed twice, or named as a layout, is one master for every read and for the
+    // master step alike.
+    const auto masterTwice = PresentationDocument::open(
+        "d.pptx", std::make_shared<const Bytes>(
+                      with([](auto& d) {
+                          editPart(d, "ppt/presentation.xml", "</p:sldMasterIdLst>",
+                                   "<p:sldMasterId id=\"2147483700\" r:id=\"rId1\"/>"
+                                   "</p:sldMasterIdLst>");
+                          editPart(d, "ppt/slideMasters/_rels/slideMaster1.xml.rels", "</Relationships>",
+                                   "<Relationship Id=\"rId90\" Type=\"" + officeRel +
+                                       "slideLayout\" Target=\"slideMaster1.xml\"/></Relationships>");
+                      }).build()));
+    const auto outline = masterTwice.masterOutline();
+    ASSERT_EQ(outline.size(), 1u);
+    EXPECT_EQ(outline[0].layouts.size(), 2u);
+    EXPECT_EQ(masterTwice.themeSchemes().masters.size(), 1u);
+    const auto removal = [&] {
+        RepairPlan plan;
+        plan.masterRemovals = {2};
+        masterTwice.preview(plan);
+    };
+    try {
+        removal();
+        ADD_FAILURE() << "a second master was removed";
+    } catch (const PresentationThemeError& error) {
+        EXPECT_EQ(error.detail(), "no slide master 2 in this presentation");
+    }
+    EXPECT_EQ(repeated.masterOutline()[0].layouts[0].slideNumbers, (std::vector<std::int64_t>{1, 2, 3, 4, 5}));
 }
 
 // Reads of a deck stored in UTF-16 equal those of the same deck in UTF-8; the parts a repair does
