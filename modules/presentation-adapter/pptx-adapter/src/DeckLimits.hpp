@@ -13,6 +13,15 @@ namespace PPTXAdapter {
 
 inline constexpr std::size_t mostListedParts = 65'535;
 
+// What a list of these elements names, for the refusal: "slides" for "sldId".
+inline std::string listedPartsNoun(std::string_view elementLocalName) {
+    if (elementLocalName == "sldId") return "slides";
+    if (elementLocalName == "sldMasterId") return "slide masters";
+    if (elementLocalName == "notesMasterId") return "notes masters";
+    if (elementLocalName == "handoutMasterId") return "handout masters";
+    return std::string(elementLocalName) + " elements";
+}
+
 // Throws invalidPackage("<part> lists <count> <what>; Tavolin reads at most 65535") past the cap.
 inline void requireListWithinLimit(std::size_t count, const std::string& part, std::string_view what) {
     if (count <= mostListedParts) return;

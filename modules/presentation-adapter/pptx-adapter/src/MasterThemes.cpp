@@ -2,7 +2,6 @@
 #include <PPTXAdapter/MasterThemes.hpp>
 #include <PPTXAdapter/PresentationDocument.hpp>
 
-#include "DeckLimits.hpp"
 #include "XMLParsing.hpp"
 
 #include <PresentationModel/PresentationThemes.hpp>
@@ -111,7 +110,6 @@ std::vector<MasterEntry> masterEntries(const PresentationDocument& document) {
     const auto ids =
         PresentationDocument::relationshipIDs(document.readPart(presentationPath), presentationPath, "sldMasterId");
     if (ids.empty()) throw PresentationThemeError::invalidPackage("no slide masters in " + presentationPath);
-    requireListWithinLimit(ids.size(), presentationPath, "slide masters");
     const auto rels = document.relationships(presentationPath);
 
     std::vector<MasterEntry> entries;

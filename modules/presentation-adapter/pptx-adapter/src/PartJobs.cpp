@@ -7,7 +7,6 @@
 #include <PPTXAdapter/PartJob.hpp>
 #include <PPTXAdapter/PresentationDocument.hpp>
 
-#include "DeckLimits.hpp"
 #include "FileNumber.hpp"
 #include "PlannedJobs.hpp"
 #include "SlideList.hpp"
@@ -225,7 +224,6 @@ private:
         const std::string& presentationPath = document_.presentationPartPath();
         for (const auto& [element, kind] : lists) {
             const auto ids = PresentationDocument::relationshipIDs(presentation, presentationPath, element);
-            requireListWithinLimit(ids.size(), presentationPath, element);
             for (const auto& id : ids) {
                 const auto path = presentTarget(presentationRels, presentationRels[id]);
                 if (!path)

@@ -40,12 +40,16 @@ class RelationshipIDCollector : public Platform::XMLHandler {
 public:
     explicit RelationshipIDCollector(std::string_view localName) : localName_(localName) {}
 
+    // Past the list limit the ids are only counted, so a hostile list costs no memory.
     void startElement(const std::string& name, const Platform::XMLAttributes& attributes) override {
         if (Platform::localName(name) != localName_) return;
-        if (const std::string* id = relationshipID(attributes)) ids.push_back(*id);
+        const std::string* id = relationshipID(attributes);
+        if (!id) return;
+        if (++count <= mostListedParts) ids.push_back(*id);
     }
 
     std::vector<std::string> ids;
+    std::size_t count = 0;
 
 private:
     std::string_view localName_;
@@ -152,6 +156,7 @@ std::vector<std::string> PresentationDocument::relationshipIDs(std::span<const s
                                                                std::string_view elementLocalName) {
     RelationshipIDCollector collector(elementLocalName);
     parseOrThrow(xml, collector, part);
+    requireListWithinLimit(collector.count, part, listedPartsNoun(elementLocalName));
     return std::move(collector.ids);
 }
 

@@ -1,7 +1,5 @@
 #include "SlideList.hpp"
 
-#include "DeckLimits.hpp"
-
 #include <PPTXAdapter/PresentationDocument.hpp>
 
 #include <string_view>
@@ -10,9 +8,7 @@
 namespace PPTXAdapter {
 
 std::vector<std::string> slideIDs(std::span<const std::uint8_t> presentation, const std::string& presentationPath) {
-    auto ids = PresentationDocument::relationshipIDs(presentation, presentationPath, "sldId");
-    requireListWithinLimit(ids.size(), presentationPath, "slides");
-    return ids;
+    return PresentationDocument::relationshipIDs(presentation, presentationPath, "sldId");
 }
 
 // The relationships are indexed once: a long list would otherwise search them once per slide.

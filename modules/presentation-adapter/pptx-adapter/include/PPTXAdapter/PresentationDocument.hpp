@@ -70,7 +70,8 @@ public:
     Bytes readPart(const std::string& path) const;
 
     // The relationship ids ("r:id", else any "…:id") of every element with this local name,
-    // in document order. Throws malformedXML naming the part.
+    // in document order. Throws malformedXML naming the part, and invalidPackage for a list
+    // longer than any package holds (65,535 parts).
     static std::vector<std::string> relationshipIDs(std::span<const std::uint8_t> xml, const std::string& part,
                                                     std::string_view elementLocalName);
 
