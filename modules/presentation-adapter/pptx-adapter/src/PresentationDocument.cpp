@@ -142,13 +142,11 @@ PresentationDocument PresentationDocument::openBytes(const std::filesystem::path
 // A part stored in UTF-16 is decoded here, once, so that every parser, scanner and patcher after
 // this point reads UTF-8; untouched entries are still copied as they are stored.
 PresentationDocument::Bytes PresentationDocument::readPart(const std::string& path) const {
-    try {
+    return worded([&] {
         Bytes bytes = archive_.read(path);
         if (OOXMLCore::XMLEncoding::isUTF16(bytes)) return OOXMLCore::XMLEncoding::utf8FromUTF16(bytes, path);
         return bytes;
-    } catch (const OOXMLCore::OOXMLError& error) {
-        throw PresentationThemeError::wrapping(error);
-    }
+    });
 }
 
 std::vector<std::string> PresentationDocument::relationshipIDs(std::span<const std::uint8_t> xml,
@@ -164,13 +162,11 @@ std::optional<RelationshipSet> PresentationDocument::relationshipsIfPresent(cons
     const std::string relsPath = RelationshipSet::relsPath(partPath);
     if (!archive_.contains(relsPath)) return std::nullopt;
     const Bytes bytes = readPart(relsPath);
-    try {
+    return worded([&] {
         auto rels = RelationshipSet::parse(bytes, partPath);
         requireListWithinLimit(rels.relationships.size(), relsPath, "relationships");
-        return rels;
-    } catch (const OOXMLCore::OOXMLError& error) {
-        throw PresentationThemeError::wrapping(error);
-    }
+        return std::optional(std::move(rels));
+    });
 }
 
 RelationshipSet PresentationDocument::relationships(const std::string& partPath) const {
