@@ -220,26 +220,45 @@ TEST(HostilePackages, UTF16PartsReadAsTheirUTF8Twins) {
     PresentationBuilder plain = arialDeck();
     plain.slides[0].hidden = true;
     plain.slides[0].pictures = {{.linkTarget = "https://example.com/logo.png"}};
+    plain.coreProperties = std::map<std::string, std::string>{{"dc:title", "Quarterly 四半期"}};
+    // Every XML part of the deck, relationships and content types included, stored as UTF-16.
     PresentationBuilder wide = plain;
-    const std::vector<std::string> widened = {"ppt/slides/slide1.xml", "ppt/presentation.xml",
-                                              "ppt/slideMasters/slideMaster1.xml", "ppt/_rels/presentation.xml.rels",
-                                              "ppt/slides/_rels/slide1.xml.rels"};
-    for (const auto& path : widened) storeAsUTF16(wide, path);
+    for (const auto& [path, text] : plain.parts()) {
+        if (path.ends_with(".xml") || path.ends_with(".rels")) storeAsUTF16(wide, path);
+    }
     const auto a = PresentationDocument::open("a.pptx", std::make_shared<const Bytes>(plain.build()));
     const auto b = PresentationDocument::open("b.pptx", std::make_shared<const Bytes>(wide.build()));
     EXPECT_EQ(b.inspect(), a.inspect());
+    EXPECT_EQ(b.themeSchemes(), a.themeSchemes());
     EXPECT_EQ(b.externalLinks(), a.externalLinks());
+    EXPECT_EQ(b.documentProperties(), a.documentProperties());
     EXPECT_EQ(b.hiddenSlideNumbers(), std::vector<std::int64_t>{1});
     EXPECT_EQ(b.masterOutline(), a.masterOutline());
-    EXPECT_EQ(b.preview(arialToInter()), a.preview(arialToInter()));
+    EXPECT_EQ(b.sharingFacts(), a.sharingFacts());
+
+    // A plan that patches a slide, a relationships part and the core properties.
+    RepairPlan plan = arialToInter();
+    plan.slidesToReveal = {1};
+    plan.propertyChanges = {{DocumentProperties::Field::title, CanonicalText("Q3")}};
+    const auto links = b.externalLinks();
+    ASSERT_EQ(links.size(), 1u);
+    const auto& link = links[0];
+    plan.linkChanges = {{link.source.partPath, link.relationshipID, CanonicalText("https://example.com/new.png")}};
+    EXPECT_EQ(b.preview(plan), a.preview(plan));
 
     TemporaryFolder folder;
-    b.write(arialToInter(), folder / "copy.pptx");
+    b.write(plan, folder / "copy.pptx");
     const OOXMLCore::ZipArchive original(std::make_shared<const Bytes>(wide.build()));
     const auto copy = PresentationDocument::open(folder / "copy.pptx");
+    // Untouched parts stay as stored; patched ones are UTF-8 and say so.
     EXPECT_EQ(copy.archive().read("ppt/_rels/presentation.xml.rels"), original.read("ppt/_rels/presentation.xml.rels"));
-    const auto patched = copy.archive().read("ppt/slides/slide1.xml");
-    const std::string text(patched.begin(), patched.end());
-    EXPECT_TRUE(text.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"")) << text.substr(0, 60);
-    EXPECT_NE(text.find("typeface=\"Inter\""), std::string::npos);
+    for (const std::string path : {"ppt/slides/slide1.xml", "ppt/slides/_rels/slide1.xml.rels", "docProps/core.xml"}) {
+        const auto patched = copy.archive().read(path);
+        const std::string text(patched.begin(), patched.end());
+        EXPECT_TRUE(text.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"")) << path << ": " << text.substr(0, 60);
+    }
+    EXPECT_TRUE(copy.hiddenSlideNumbers().empty());
+    a.write(plan, folder / "plain.pptx");
+    EXPECT_EQ(copy.documentProperties(), PresentationDocument::open(folder / "plain.pptx").documentProperties());
+    EXPECT_EQ(copy.externalLinks()[0].target, CanonicalText("https://example.com/new.png"));
 }
