@@ -48,10 +48,11 @@ void BM_InflateAndTokenize(benchmark::State& state) {
     state.counters["xmlMB"] = static_cast<double>(bytes) / 1e6;
 }
 
-// Planning alone: which parts, in which order, under which theme fonts.
+// Planning alone: which parts, in which order, under which theme fonts. A document plans once and
+// keeps its plan, so each round opens the same bytes afresh (reading the ZIP directory only).
 void BM_PartJobs(benchmark::State& state) {
-    const auto& deck = document();
-    for (auto _ : state) benchmark::DoNotOptimize(deck.partJobs(false));
+    const auto bytes = document().archive().data();
+    for (auto _ : state) benchmark::DoNotOptimize(PresentationDocument::open("bench.pptx", bytes).partJobs(false));
 }
 
 // The caller alone: the pool's only worker is held for the whole run, so the group's helper never starts.

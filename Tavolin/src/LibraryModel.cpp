@@ -294,6 +294,7 @@ std::string LibraryModel::message(const std::exception& error) {
         case Kind::encryptedPresentation:
         case Kind::malformedXML:
         case Kind::permissionDenied:
+        case Kind::unsupportedForWriting:
             break;
     }
     return themeError->description();

@@ -27,6 +27,8 @@ std::string sentence(const PresentationThemeError& error) {
             return "This would not have produced a valid file, so nothing was written: " + error.detail();
         case Kind::writeFailed:
             return "This presentation could not be saved: " + error.detail();
+        case Kind::unsupportedForWriting:
+            return "This presentation can't be saved as a repaired copy: " + error.detail();
         case Kind::legacyBinaryPresentation:
             return "This is a PowerPoint 97\u20132003 file (.ppt). Open it in PowerPoint and save it as .pptx, "
                    "then bring it back here.";

@@ -159,33 +159,35 @@ std::filesystem::path templateFile(const std::filesystem::path& path, std::optio
     builder.slides.push_back({});
     if (picture) builder.overrides["docProps/thumbnail.png"] = *picture;
     return builder.writeTo(path);
-    // Two masters whose themes differ in both schemes, hidden slides, English and Japanese text, fonts no
-    // computer has and direct colours.
-    std::filesystem::path twoMastersDeck(const std::filesystem::path& folder) {
-        using namespace PresentationTestSupport;
-        PresentationBuilder builder;
-        MasterSpec brand;
-        brand.theme.name = "Brand 2026";
-        brand.theme.colors = {{"accent1", "FF6600"}, {"dk2", "1F3864"}};
-        brand.theme.fontSchemeName = "Brand Fonts";
-        brand.theme.major = {"Georgia", "", "", {}};
-        brand.theme.minor = {"Brand Sans", "IPAGothic", "", {}};
-        builder.masters.push_back(brand);
-        SlideSpec title;
-        title.shapes.push_back(ShapeSpec::textBox({{.text = "\u56DB\u534A\u671F\u306E\u7D50\u679C", .lang = "ja-JP"}}));
-        title.shapes.push_back(ShapeSpec::textBox(
-            {{.text = "Quarterly results", .latin = "Corporate Sans Pro", .lang = "en-US", .color = "C00000"},
-             {.text = "draft", .latin = "Corporate Sans Pro", .lang = "en-US"}}));
-        SlideSpec agenda{.layout = 3};
-        agenda.shapes.push_back(ShapeSpec::textBox({{.text = "Agenda", .latin = "<Legacy> Display", .lang = "en-GB"},
-                                                    {.text = "\u8B70\u984C", .lang = "ja-JP", .color = "C00000"}}));
-        agenda.hidden = true;
-        SlideSpec summary{.layout = 4};
-        summary.shapes.push_back(ShapeSpec::textBox({{.text = "Summary", .lang = "en-US", .color = "2E75B6"},
-                                                     {.text = "\u307E\u3068\u3081", .lang = "ja-JP"}}));
-        builder.slides = {title, agenda, summary};
-        return builder.writeTo(folder / "Quarterly results (two masters).pptx");
-    }
+}
+
+// Two masters whose themes differ in both schemes, hidden slides, English and Japanese text, fonts no
+// computer has and direct colours.
+std::filesystem::path twoMastersDeck(const std::filesystem::path& folder) {
+    using namespace PresentationTestSupport;
+    PresentationBuilder builder;
+    MasterSpec brand;
+    brand.theme.name = "Brand 2026";
+    brand.theme.colors = {{"accent1", "FF6600"}, {"dk2", "1F3864"}};
+    brand.theme.fontSchemeName = "Brand Fonts";
+    brand.theme.major = {"Georgia", "", "", {}};
+    brand.theme.minor = {"Brand Sans", "IPAGothic", "", {}};
+    builder.masters.push_back(brand);
+    SlideSpec title;
+    title.shapes.push_back(ShapeSpec::textBox({{.text = "\u56DB\u534A\u671F\u306E\u7D50\u679C", .lang = "ja-JP"}}));
+    title.shapes.push_back(ShapeSpec::textBox(
+        {{.text = "Quarterly results", .latin = "Corporate Sans Pro", .lang = "en-US", .color = "C00000"},
+         {.text = "draft", .latin = "Corporate Sans Pro", .lang = "en-US"}}));
+    SlideSpec agenda{.layout = 3};
+    agenda.shapes.push_back(ShapeSpec::textBox({{.text = "Agenda", .latin = "<Legacy> Display", .lang = "en-GB"},
+                                                {.text = "\u8B70\u984C", .lang = "ja-JP", .color = "C00000"}}));
+    agenda.hidden = true;
+    SlideSpec summary{.layout = 4};
+    summary.shapes.push_back(ShapeSpec::textBox(
+        {{.text = "Summary", .lang = "en-US", .color = "2E75B6"}, {.text = "\u307E\u3068\u3081", .lang = "ja-JP"}}));
+    builder.slides = {title, agenda, summary};
+    return builder.writeTo(folder / "Quarterly results (two masters).pptx");
+}
 
 }  // namespace
 

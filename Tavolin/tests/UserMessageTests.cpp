@@ -4,17 +4,35 @@
 #include <Tavolin/repair/RepairModel.hpp>
 
 #include <OOXMLCore/OOXMLError.hpp>
+#include <PPTXAdapter/PresentationDocument.hpp>
+#include <PPTXAdapter/SlideSharingFacts.hpp>
 #include <Platform/Tasks.hpp>
+#include <PresentationModel/DocumentProperties.hpp>
+#include <PresentationModel/EmbeddedFont.hpp>
+#include <PresentationModel/ExternalLink.hpp>
+#include <PresentationModel/MasterOutline.hpp>
+#include <PresentationModel/PackageWeight.hpp>
+#include <PresentationModel/PresentationInventory.hpp>
 #include <PresentationModel/PresentationThemeError.hpp>
+#include <PresentationModel/PresentationThemes.hpp>
+#include <PresentationModel/RepairPlan.hpp>
+#include <PresentationModel/RepairPreview.hpp>
+#include <PresentationTestSupport/HostileDecks.hpp>
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace {
 
 using OOXMLCore::OOXMLError;
 using PresentationModel::PresentationThemeError;
+using PresentationTestSupport::Bytes;
 using Tavolin::userMessage;
 
 const std::string advice =
@@ -42,6 +60,8 @@ TEST(UserMessage, WordsEveryEngineErrorCase) {
              "Tavolin does not write over the presentation it read \u2014 choose another name."),
          "This presentation could not be saved: Tavolin does not write over the presentation it read \u2014 choose "
          "another name."},
+        {PresentationThemeError::unsupportedForWriting("encrypted entry ppt/slides/slide1.xml"),
+         "This presentation can't be saved as a repaired copy: encrypted entry ppt/slides/slide1.xml"},
         {PresentationThemeError::legacyBinaryPresentation(),
          "This is a PowerPoint 97\u20132003 file (.ppt). Open it in PowerPoint and save it as .pptx, then bring it "
          "back here."},
@@ -93,6 +113,45 @@ TEST(UserMessage, RepairFlowFailures) {
     const auto refused = PresentationThemeError::writeFailed("disk full");
     EXPECT_EQ(RepairModel::failureMessage(refused), userMessage(refused));
     EXPECT_EQ(RepairModel::failureMessage(std::make_exception_ptr(42)), userMessage(std::make_exception_ptr(42)));
+}
+
+// Every failure that a deck from elsewhere causes anywhere in the engine is worded by the app: open,
+// each of the inspector's reads, a preview and a repaired copy of every hostile deck.
+TEST(UserMessage, HostileDecksAreAlwaysWorded) {
+    PresentationModel::RepairPlan plan;
+    plan.rules = {{PresentationModel::RepairRule::ReplaceFont{
+        Themes::FontName("Arial"),
+        PresentationModel::FontDestination::named(Themes::FontName("Inter")),
+        {Themes::FontScript::latin}}}};
+    const auto copy = std::filesystem::temp_directory_path() / ("hostile-" + std::to_string(getpid()) + ".pptx");
+    for (const auto& deck : PresentationTestSupport::hostileDecks()) {
+        SCOPED_TRACE(deck.name);
+        auto expectWorded = [&](const char* step, const std::function<void()>& call) {
+            try {
+                call();
+            } catch (...) {
+                EXPECT_FALSE(userMessage(std::current_exception()).starts_with("Something unexpected went wrong"))
+                    << step << ": " << userMessage(std::current_exception());
+            }
+        };
+        std::optional<PPTXAdapter::PresentationDocument> document;
+        expectWorded("open", [&] {
+            document = PPTXAdapter::PresentationDocument::open("deck.pptx", std::make_shared<const Bytes>(deck.bytes));
+        });
+        if (!document) continue;
+        expectWorded("inspect", [&] { document->inspect(); });
+        expectWorded("themeSchemes", [&] { document->themeSchemes(); });
+        expectWorded("externalLinks", [&] { document->externalLinks(); });
+        expectWorded("weight", [&] { document->weight(10); });
+        expectWorded("embeddedFonts", [&] { document->embeddedFonts(); });
+        expectWorded("documentProperties", [&] { document->documentProperties(); });
+        expectWorded("sharingFacts", [&] { document->sharingFacts(); });
+        expectWorded("hiddenSlideNumbers", [&] { document->hiddenSlideNumbers(); });
+        expectWorded("masterOutline", [&] { document->masterOutline(); });
+        expectWorded("preview", [&] { document->preview(plan); });
+        expectWorded("write", [&] { document->write(plan, copy); });
+    }
+    std::filesystem::remove(copy);
 }
 
 }  // namespace

@@ -23,12 +23,6 @@ namespace {
 
 using namespace Tavolin;
 
-QPushButton* button(std::string_view title, QWidget* parent, std::function<void()> action) {
-    auto* push = new QPushButton(literal(title), parent);
-    QObject::connect(push, &QPushButton::clicked, parent, [action = std::move(action)] { action(); });
-    return push;
-}
-
 struct Page {
     QWidget* widget;
     QVBoxLayout* layout;

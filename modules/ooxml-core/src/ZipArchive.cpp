@@ -224,6 +224,9 @@ void ZipArchive::index() {
 }
 
 const std::uint8_t* ZipArchive::payloadOf(const Entry& entry) const {
+    // Encrypted data cannot be read, and ZipWriter refuses to write the flag back: reader and
+    // writer agree on it rather than reading data that only claims to be plain.
+    if ((entry.flag & encryptedFlag) != 0) throw corrupted("encrypted entry " + entry.name);
     const Bytes& bytes = *data_;
     const auto count = static_cast<std::int64_t>(bytes.size());
     const std::int64_t header = entry.localHeaderOffset;

@@ -152,7 +152,7 @@ void checkWritable(const ZipArchive& archive, const std::map<std::string, Bytes>
     for (const auto& name : removing)
         if (replacing.count(name) != 0) throw OOXMLError::unsupportedForWriting(name + " is both replaced and removed");
     for (const auto& name : archive.entryOrder())
-        if ((archive.entries().at(name).flag & 0x0001) != 0)
+        if ((archive.entries().at(name).flag & ZipArchive::encryptedFlag) != 0)
             throw OOXMLError::unsupportedForWriting("encrypted entry " + name);
     if (!archive.entries().empty()) {
         std::int64_t first = std::numeric_limits<std::int64_t>::max();

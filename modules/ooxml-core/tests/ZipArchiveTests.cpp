@@ -267,11 +267,14 @@ TEST(ZipArchive, ReadRefusals) {
              e.payload = Bytes{0xFF, 0xFF, 0xFF, 0xFF};
          }),
          OOXMLError::corruptedContainer("inflate produced 0 of 300 bytes for p.xml")},
-        {"encrypted entry decoded like any other", readOne([](EntrySpec& e) {
+        // The writer refuses the flag, so the reader does too: whatever the data holds.
+        {"encrypted entry", readOne([](EntrySpec& e) {
              e.flag = 1;
              e.payload = Bytes(40, 0xFF);
          }),
-         OOXMLError::corruptedContainer("inflate produced 0 of 300 bytes for p.xml")},
+         OOXMLError::corruptedContainer("encrypted entry p.xml")},
+        {"flagged encrypted, data in the clear", readOne([](EntrySpec& e) { e.flag = 1; }),
+         OOXMLError::corruptedContainer("encrypted entry p.xml")},
     };
     for (const auto& c : cases) EXPECT_EQ(c.thrown, c.expected) << c.what << ": " << describe(c.thrown);
 }

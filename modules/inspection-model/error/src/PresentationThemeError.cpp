@@ -72,6 +72,10 @@ PresentationThemeError PresentationThemeError::writeFailed(std::string detail) {
     return {Kind::writeFailed, {}, std::move(detail)};
 }
 
+PresentationThemeError PresentationThemeError::unsupportedForWriting(std::string detail) {
+    return {Kind::unsupportedForWriting, {}, std::move(detail)};
+}
+
 PresentationThemeError PresentationThemeError::wrapping(const OOXMLCore::OOXMLError& error) {
     using OOXMLKind = OOXMLCore::OOXMLError::Kind;
     switch (error.kind()) {
@@ -84,7 +88,7 @@ PresentationThemeError PresentationThemeError::wrapping(const OOXMLCore::OOXMLEr
         case OOXMLKind::malformedXML:
             return malformedXML(error.part(), error.detail());
         case OOXMLKind::unsupportedForWriting:
-            return unsupportedFormat("this package cannot be written back: " + error.detail());
+            return unsupportedForWriting(error.detail());
     }
     return invalidPackage(error.what());
 }

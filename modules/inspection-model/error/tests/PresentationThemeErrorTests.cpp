@@ -33,6 +33,7 @@ TEST(PresentationThemeError, TextFormOfEveryCase) {
         {PresentationThemeError::permissionDenied(), "permissionDenied"},
         {PresentationThemeError::validationFailed("say \"hi\"\\now\n"), R"(validationFailed("say \"hi\"\\now\n"))"},
         {PresentationThemeError::writeFailed(""), R"(writeFailed(""))"},
+        {PresentationThemeError::unsupportedForWriting("ZIP64 package"), R"(unsupportedForWriting("ZIP64 package"))"},
     };
     for (const auto& [error, text] : cases) {
         EXPECT_EQ(error.description(), text);
@@ -77,7 +78,7 @@ TEST(PresentationThemeError, WrapsPackageCoreErrors) {
         {OOXMLError::malformedXML("ppt/theme/theme1.xml", "unexpected end at byte 12"),
          PresentationThemeError::malformedXML("ppt/theme/theme1.xml", "unexpected end at byte 12")},
         {OOXMLError::unsupportedForWriting("ZIP64 archive"),
-         PresentationThemeError::unsupportedFormat("this package cannot be written back: ZIP64 archive")},
+         PresentationThemeError::unsupportedForWriting("ZIP64 archive")},
     };
     for (const auto& [incoming, expected] : cases) {
         EXPECT_EQ(PresentationThemeError::wrapping(incoming), expected) << incoming.what();

@@ -31,6 +31,9 @@ public:
         friend bool operator==(const Entry&, const Entry&) = default;
     };
 
+    // Bit 0 of an entry's flag: the entry's data is encrypted.
+    static constexpr std::uint16_t encryptedFlag = 0x0001;
+
     // The largest part read() returns unless the caller asks for more.
     static constexpr std::int64_t defaultMaxEntryBytes = std::int64_t{128} * 1024 * 1024;
 
@@ -49,7 +52,8 @@ public:
     bool contains(const std::string& name) const { return entries_.count(name) != 0; }
 
     // The entry's uncompressed bytes. Throws missingEntry, corruptedContainer (also when the
-    // entry would be larger than maxBytes, before anything is allocated) or crcMismatch.
+    // entry would be larger than maxBytes, before anything is allocated, and for an entry flagged
+    // encrypted, which ZipWriter refuses too) or crcMismatch.
     Bytes read(const std::string& name, std::int64_t maxBytes = defaultMaxEntryBytes) const;
 
     // The first `length` bytes of the entry's uncompressed data (all of it when shorter),

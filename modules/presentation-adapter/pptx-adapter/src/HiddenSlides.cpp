@@ -13,6 +13,7 @@
 #include <PresentationModel/RepairPlan.hpp>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include <unicode/uchar.h>
@@ -73,9 +74,12 @@ private:
 // (4 KB, then twice as much each time): a large slide costs no more than a small one.
 // prefixOf(n) gives the first n bytes, fewer only when that is the whole part. A prefix that
 // ends before the root tag is complete fails to parse and the next one is tried.
+// A slide that fails to parse before its root is reported with the parser's own error, as every
+// other read reports it; "invalid slide root" is kept for a root that is not a slide.
 template <class PrefixOf>
 SlideVisibilityRoot readSlideRoot(PrefixOf prefixOf, const std::string& path) {
     SlideVisibilityRoot root;
+    std::string parseFailure;
     for (std::size_t prefix = 4096;; prefix *= 2) {
         const auto piece = prefixOf(prefix);
         const bool whole = piece.size() < prefix;
@@ -84,10 +88,14 @@ SlideVisibilityRoot readSlideRoot(PrefixOf prefixOf, const std::string& path) {
             break;
         } catch (const RootRead&) {
             break;
-        } catch (const Platform::XMLParseError&) {
-            if (whole) break;
+        } catch (const Platform::XMLParseError& error) {
+            if (whole) {
+                parseFailure = *error.what() != '\0' ? error.what() : "unknown parser error";
+                break;
+            }
         }
     }
+    if (!root.seenRoot && !parseFailure.empty()) throw PresentationThemeError::malformedXML(path, parseFailure);
     if (!root.seenRoot || !root.isSlide) throw PresentationThemeError::malformedXML(path, "invalid slide root");
     return root;
 }
@@ -116,19 +124,29 @@ std::optional<XMLAttributeSite> rootShowAttribute(std::span<const std::uint8_t> 
     return site;
 }
 
+// The root's "show" attribute of a hidden slide; none when the slide is shown.
+std::optional<XMLAttributeSite> hiddenSlideAttribute(const PresentationDocument& document, const std::string& path) {
+    // Only a hidden slide is read whole, for the site of its attribute.
+    const auto prefixOf = [&](std::size_t length) { return document.readPartPrefix(path, length); };
+    if (!isHidden(readSlideRoot(prefixOf, path))) return std::nullopt;
+    const auto bytes = document.readPart(path);
+    auto attribute = rootShowAttribute(bytes, path);
+    if (!attribute) throw PresentationThemeError::malformedXML(path, "slide visibility attribute not found");
+    return attribute;
+}
+
 // A slide list entry without a relationship or target is an error here: a hidden slide must not
 // go unnoticed, and the reveal step must never skip a slide the user asked for. A part that is
 // named but missing fails on its read, as "missing part".
+// A slide listed again is one part: it is read once, and each of its numbers is reported.
 std::vector<HiddenSlideSite> hiddenSlideSites(const PresentationDocument& document) {
     std::vector<HiddenSlideSite> sites;
+    std::map<std::string, std::optional<XMLAttributeSite>> visibility;  // per part: its show attribute when hidden
     for (const auto& slide : slideList(document)) {
         if (!slide.path) throw PresentationThemeError::invalidPackage("missing slide relationship");
-        const auto prefixOf = [&](std::size_t length) { return document.readPartPrefix(*slide.path, length); };
-        if (!isHidden(readSlideRoot(prefixOf, *slide.path))) continue;
-        const auto bytes = document.readPart(*slide.path);
-        auto attribute = rootShowAttribute(bytes, *slide.path);
-        if (!attribute) throw PresentationThemeError::malformedXML(*slide.path, "slide visibility attribute not found");
-        sites.push_back({slide.number, *slide.path, std::move(*attribute)});
+        const auto [known, isNew] = visibility.try_emplace(*slide.path);
+        if (isNew) known->second = hiddenSlideAttribute(document, *slide.path);
+        if (known->second) sites.push_back({slide.number, *slide.path, *known->second});
     }
     return sites;
 }
@@ -156,9 +174,10 @@ StepPatches<std::int64_t> revealPatches(const PresentationDocument& document,
         if (std::ranges::none_of(sites, [&](const auto& site) { return site.number == number; }))
             throw PresentationThemeError::validationFailed("only currently hidden slides can be revealed");
     }
+    std::set<std::string> patched;  // a part listed as two slides takes its one patch once
     for (const auto& site : sites) {
         if (!requested.contains(site.number)) continue;
-        result.patches[site.path].push_back({site.attribute.valueRange, {'1'}});
+        if (patched.insert(site.path).second) result.patches[site.path].push_back({site.attribute.valueRange, {'1'}});
         result.effects.push_back(site.number);
     }
     return result;

@@ -4,6 +4,8 @@
 #include <PPTXAdapter/PresentationDocument.hpp>
 #include <PPTXAdapter/RunPropertyCollector.hpp>
 
+#include "WordedErrors.hpp"
+
 #include <Platform/Tasks.hpp>
 #include <PresentationModel/PresentationInventory.hpp>
 
@@ -47,14 +49,8 @@ PresentationInventory mergeInventories(const std::vector<PartJob>& jobs, std::ve
     return inventory;
 }
 
-}  // namespace
-
-PresentationInventory PresentationDocument::inspect() const {
-    return inspect(Platform::ThreadPool::shared());
-}
-
-PresentationInventory PresentationDocument::inspect(Platform::ThreadPool& pool) const {
-    const std::vector<PartJob> jobs = partJobs(false);
+PresentationInventory inventory(const PresentationDocument& document, Platform::ThreadPool& pool) {
+    const std::vector<PartJob> jobs = document.partJobs(false);
     // Each child checks for cancellation before reading its part; one already parsing finishes
     // it. Any failure makes the group throw, so nothing partial leaves.
     // Each job writes only its own slot; the group's end orders the writes before the merge.
@@ -64,10 +60,20 @@ PresentationInventory PresentationDocument::inspect(Platform::ThreadPool& pool) 
         [&](std::size_t index) {
             Platform::checkCancellation();
             const PartJob& job = jobs[index];
-            parts[index] = RunPropertyCollector::collect(readPart(job.path), job);
+            parts[index] = RunPropertyCollector::collect(document.readPart(job.path), job);
         },
         pool);
     return mergeInventories(jobs, parts);
+}
+
+}  // namespace
+
+PresentationInventory PresentationDocument::inspect() const {
+    return inspect(Platform::ThreadPool::shared());
+}
+
+PresentationInventory PresentationDocument::inspect(Platform::ThreadPool& pool) const {
+    return worded([&] { return inventory(*this, pool); });
 }
 
 }  // namespace PPTXAdapter

@@ -11,6 +11,7 @@
 #include <PresentationModel/PresentationThemeError.hpp>
 
 #include <map>
+#include <set>
 
 namespace PPTXAdapter {
 
@@ -35,13 +36,16 @@ bool isPreservedValue(const std::optional<std::string>& value) {
 std::vector<std::vector<std::string>> discoverLayouts(const std::vector<MasterEntry>& entries,
                                                       const OOXMLCore::ZipArchive& archive,
                                                       std::map<std::string, std::int64_t>& numbers) {
+    // A master named as a layout stays a master: each part has one role.
+    std::set<std::string> masterPaths;
+    for (const auto& entry : entries) masterPaths.insert(entry.path);
     std::vector<std::vector<std::string>> perMaster;
     for (const auto& entry : entries) {
         auto& layouts = perMaster.emplace_back();
         for (const auto& relationship : entry.rels.relationships) {
             if (relationship.isExternal || !relationship.type.ends_with("/slideLayout")) continue;
             const auto path = entry.rels.resolveTarget(relationship);
-            if (!path || !archive.contains(*path) || numbers.count(*path) != 0) continue;
+            if (!path || !archive.contains(*path) || numbers.count(*path) != 0 || masterPaths.contains(*path)) continue;
             numbers[*path] = static_cast<std::int64_t>(numbers.size()) + 1;
             layouts.push_back(*path);
         }
@@ -80,13 +84,18 @@ MasterProjections masterProjections(const PresentationDocument& document) {
 
     MasterProjections result;
     std::map<std::string, std::vector<std::int64_t>> slidesOfLayout;
+    std::map<std::string, std::optional<std::string>> layoutOfSlide;  // a slide listed again is read once
     for (const auto& slide : slideList(document)) {
         if (!slide.path || !document.archive().contains(*slide.path))
             throw PresentationThemeError::invalidPackage("slide relationship " + slide.id + " not found");
-        std::optional<std::string> layoutPath;
-        if (const auto slideRels = document.relationshipsIfPresent(*slide.path)) {
-            if (const auto* layout = slideRels->first("/slideLayout")) layoutPath = slideRels->resolveTarget(*layout);
+        const auto [known, isNew] = layoutOfSlide.try_emplace(*slide.path);
+        if (isNew) {
+            if (const auto slideRels = document.relationshipsIfPresent(*slide.path)) {
+                if (const auto* layout = slideRels->first("/slideLayout"))
+                    known->second = slideRels->resolveTarget(*layout);
+            }
         }
+        const std::optional<std::string>& layoutPath = known->second;
         if (layoutPath) slidesOfLayout[*layoutPath].push_back(slide.number);
         result.slides.push_back({slide.number, *slide.path, layoutPath});
     }

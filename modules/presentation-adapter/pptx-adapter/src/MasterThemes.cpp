@@ -9,6 +9,7 @@
 #include <Themes/FontSchemeCollector.hpp>
 
 #include <memory>
+#include <set>
 
 namespace PPTXAdapter {
 
@@ -112,10 +113,17 @@ std::vector<MasterEntry> masterEntries(const PresentationDocument& document) {
     const auto rels = document.relationships(presentationPath);
 
     std::vector<MasterEntry> entries;
+    std::set<std::string> seen;
     for (const std::string& id : ids) {
         const auto* relationship = rels[id];
         const auto path = relationship ? rels.resolveTarget(*relationship) : std::nullopt;
         if (!path) throw PresentationThemeError::invalidPackage("slide master relationship " + id + " not found");
+        // A master listed twice is one master, numbered where it first appears.
+        if (!seen.insert(*path).second) continue;
+        // Named as written: a target such as an absolute URL resolves to no useful path.
+        if (!document.archive().contains(*path))
+            throw PresentationThemeError::invalidPackage("slide master " + relationship->target + " (relationship " +
+                                                         id + ") not found");
         auto masterRels = document.relationships(*path);
         const auto* themeRelationship = masterRels.first("/theme");
         const auto themePath = themeRelationship ? masterRels.resolveTarget(*themeRelationship) : std::nullopt;

@@ -11,10 +11,14 @@
 #include <PPTXAdapter/PackageWeight.hpp>
 #include <PPTXAdapter/SharingFacts.hpp>
 
+#include "DeckLimits.hpp"
+#include "PlannedJobs.hpp"
+#include "WordedErrors.hpp"
 #include "XMLParsing.hpp"
 
 #include <OOXMLCore/OOXMLError.hpp>
 #include <OOXMLCore/OpaqueContainerProbe.hpp>
+#include <OOXMLCore/XMLEncoding.hpp>
 #include <Platform/Files.hpp>
 #include <Platform/XML.hpp>
 #include <PresentationModel/DocumentProperties.hpp>
@@ -39,12 +43,16 @@ class RelationshipIDCollector : public Platform::XMLHandler {
 public:
     explicit RelationshipIDCollector(std::string_view localName) : localName_(localName) {}
 
+    // Past the list limit the ids are only counted, so a hostile list costs no memory.
     void startElement(const std::string& name, const Platform::XMLAttributes& attributes) override {
         if (Platform::localName(name) != localName_) return;
-        if (const std::string* id = relationshipID(attributes)) ids.push_back(*id);
+        const std::string* id = relationshipID(attributes);
+        if (!id) return;
+        if (++count <= mostListedParts) ids.push_back(*id);
     }
 
     std::vector<std::string> ids;
+    std::size_t count = 0;
 
 private:
     std::string_view localName_;
@@ -56,10 +64,21 @@ std::string lastPathComponent(const std::filesystem::path& url) {
     return (url.has_filename() ? url.filename() : url.parent_path().filename()).string();
 }
 
+// Whether bytes that do not parse as a ZIP package still show one: a ZIP signature at the start
+// or an end record somewhere. Text, HTML or an image shows neither, and is no damaged presentation.
+bool looksLikeZip(const ZipArchive::Bytes& bytes) {
+    constexpr std::string_view endRecord("PK\x05\x06", 4);
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return text.starts_with("PK") || text.find(endRecord) != std::string_view::npos;
+}
+
 ZipArchive parseArchive(std::shared_ptr<const ZipArchive::Bytes> bytes) {
     try {
-        return ZipArchive(std::move(bytes));
-    } catch (const std::exception& error) {
+        return ZipArchive(bytes);
+    } catch (const OOXMLCore::OOXMLError& error) {
+        if (!looksLikeZip(*bytes))
+            throw PresentationThemeError::unsupportedFormat(
+                "it is not a ZIP package, which every .pptx, .pptm, .potx and .potm file is");
         throw PresentationThemeError::wrapping(error);
     }
 }
@@ -68,7 +87,10 @@ ZipArchive parseArchive(std::shared_ptr<const ZipArchive::Bytes> bytes) {
 
 PresentationDocument::PresentationDocument(std::filesystem::path url, ZipArchive archive,
                                            std::string presentationPartPath)
-    : url_(std::move(url)), archive_(std::move(archive)), presentationPartPath_(std::move(presentationPartPath)) {}
+    : url_(std::move(url)),
+      archive_(std::move(archive)),
+      presentationPartPath_(std::move(presentationPartPath)),
+      partPlan_(std::make_shared<PlannedJobs>()) {}
 
 PresentationDocument PresentationDocument::open(const std::filesystem::path& url) {
     std::shared_ptr<const Bytes> bytes;
@@ -90,6 +112,11 @@ PresentationDocument PresentationDocument::open(const std::filesystem::path& url
 }
 
 PresentationDocument PresentationDocument::open(const std::filesystem::path& url, std::shared_ptr<const Bytes> bytes) {
+    return worded([&] { return openBytes(url, std::move(bytes)); });
+}
+
+PresentationDocument PresentationDocument::openBytes(const std::filesystem::path& url,
+                                                     std::shared_ptr<const Bytes> bytes) {
     if (!bytes) bytes = std::make_shared<const Bytes>();
     if (const auto finding = OOXMLCore::OpaqueContainerProbe::probe(*bytes)) {
         if (*finding == OOXMLCore::OpaqueContainerProbe::Finding::encryptedOOXML)
@@ -97,6 +124,12 @@ PresentationDocument PresentationDocument::open(const std::filesystem::path& url
         throw PresentationThemeError::legacyBinaryPresentation();
     }
     PresentationDocument document(url, parseArchive(std::move(bytes)), {});
+    // An encrypted entry could be neither read nor written back: refused now, before the user
+    // inspects and plans a repair that could never be saved.
+    for (const auto& [name, entry] : document.archive_.entries()) {
+        if ((entry.flag & ZipArchive::encryptedFlag) != 0)
+            throw PresentationThemeError::invalidPackage(name + " is stored encrypted, which Tavolin cannot read");
+    }
     if (!document.archive_.contains("[Content_Types].xml"))
         throw PresentationThemeError::invalidPackage("[Content_Types].xml not found — not an OOXML package");
 
@@ -112,20 +145,23 @@ PresentationDocument PresentationDocument::open(const std::filesystem::path& url
     return document;
 }
 
+// A part stored in UTF-16 is decoded here, once, so that every parser, scanner and patcher after
+// this point reads UTF-8; untouched entries are still copied as they are stored.
 PresentationDocument::Bytes PresentationDocument::readPart(const std::string& path) const {
-    try {
-        return archive_.read(path);
-    } catch (const std::exception& error) {
-        throw PresentationThemeError::wrapping(error);
-    }
+    return worded([&] {
+        Bytes bytes = archive_.read(path);
+        if (OOXMLCore::XMLEncoding::isUTF16(bytes)) return OOXMLCore::XMLEncoding::utf8FromUTF16(bytes, path);
+        return bytes;
+    });
 }
 
 PresentationDocument::Bytes PresentationDocument::readPartPrefix(const std::string& path, std::size_t length) const {
-    try {
-        return archive_.readPrefix(path, static_cast<std::int64_t>(std::min<std::size_t>(length, INT64_MAX)));
-    } catch (const std::exception& error) {
-        throw PresentationThemeError::wrapping(error);
-    }
+    return worded([&] {
+        Bytes prefix = archive_.readPrefix(path, static_cast<std::int64_t>(std::min<std::size_t>(length, INT64_MAX)));
+        // A UTF-16 part is read whole and decoded, so every reader sees the same UTF-8 text.
+        if (OOXMLCore::XMLEncoding::isUTF16(prefix)) return readPart(path);
+        return prefix;
+    });
 }
 
 std::vector<std::string> PresentationDocument::relationshipIDs(std::span<const std::uint8_t> xml,
@@ -133,6 +169,7 @@ std::vector<std::string> PresentationDocument::relationshipIDs(std::span<const s
                                                                std::string_view elementLocalName) {
     RelationshipIDCollector collector(elementLocalName);
     parseOrThrow(xml, collector, part);
+    requireListWithinLimit(collector.count, part, listedPartsNoun(elementLocalName));
     return std::move(collector.ids);
 }
 
@@ -140,11 +177,11 @@ std::optional<RelationshipSet> PresentationDocument::relationshipsIfPresent(cons
     const std::string relsPath = RelationshipSet::relsPath(partPath);
     if (!archive_.contains(relsPath)) return std::nullopt;
     const Bytes bytes = readPart(relsPath);
-    try {
-        return RelationshipSet::parse(bytes, partPath);
-    } catch (const std::exception& error) {
-        throw PresentationThemeError::wrapping(error);
-    }
+    return worded([&] {
+        auto rels = RelationshipSet::parse(bytes, partPath);
+        requireListWithinLimit(rels.relationships.size(), relsPath, "relationships");
+        return std::optional(std::move(rels));
+    });
 }
 
 RelationshipSet PresentationDocument::relationships(const std::string& partPath) const {
@@ -152,38 +189,39 @@ RelationshipSet PresentationDocument::relationships(const std::string& partPath)
     throw PresentationThemeError::invalidPackage(RelationshipSet::relsPath(partPath) + " not found");
 }
 
-// The reads the inspector runs, as document-level calls; each read lives in its own file.
+// The reads the inspector runs, as document-level calls; each read lives in its own file, and
+// what it throws is worded here.
 
 PresentationModel::PresentationThemes PresentationDocument::themeSchemes() const {
-    return PPTXAdapter::themeSchemes(*this);
+    return worded([&] { return PPTXAdapter::themeSchemes(*this); });
 }
 
 std::vector<PresentationModel::MasterOutline> PresentationDocument::masterOutline() const {
-    return PPTXAdapter::masterOutline(*this);
+    return worded([&] { return PPTXAdapter::masterOutline(*this); });
 }
 
 PresentationModel::PackageWeight PresentationDocument::weight(int largestCount) const {
-    return PPTXAdapter::weight(*this, largestCount);
+    return worded([&] { return PPTXAdapter::weight(*this, largestCount); });
 }
 
 std::vector<PresentationModel::EmbeddedFont> PresentationDocument::embeddedFonts() const {
-    return PPTXAdapter::embeddedFonts(*this);
+    return worded([&] { return PPTXAdapter::embeddedFonts(*this); });
 }
 
 std::vector<PresentationModel::ExternalLink> PresentationDocument::externalLinks() const {
-    return PPTXAdapter::externalLinks(*this);
+    return worded([&] { return PPTXAdapter::externalLinks(*this); });
 }
 
 PresentationModel::DocumentProperties PresentationDocument::documentProperties() const {
-    return PPTXAdapter::documentProperties(*this);
+    return worded([&] { return PPTXAdapter::documentProperties(*this); });
 }
 
 std::vector<std::int64_t> PresentationDocument::hiddenSlideNumbers() const {
-    return PPTXAdapter::hiddenSlideNumbers(*this);
+    return worded([&] { return PPTXAdapter::hiddenSlideNumbers(*this); });
 }
 
 std::vector<SlideSharingFacts> PresentationDocument::sharingFacts() const {
-    return PPTXAdapter::sharingFacts(*this);
+    return worded([&] { return PPTXAdapter::sharingFacts(*this); });
 }
 
 }  // namespace PPTXAdapter

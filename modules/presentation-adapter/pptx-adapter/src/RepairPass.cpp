@@ -6,6 +6,7 @@
 #include <PPTXAdapter/PresentationDocument.hpp>
 
 #include "RepairSteps.hpp"
+#include "WordedErrors.hpp"
 
 #include <OOXMLCore/XMLElementScanner.hpp>
 #include <OOXMLCore/XMLPatcher.hpp>
@@ -179,7 +180,8 @@ private:
         const RoleMap* inherited = &none;
         if (roleMaps && job.kind == PresentationModel::PresentationPartKind::slide)
             inherited = inheritedRoles(job.path, *roleMaps, none);
-        return RepairEngine::patches(plan_, bytes, job.path, job.scheme, range, *inherited);
+        const std::optional<Themes::ThemeFontScheme> theme = job.scheme ? std::optional(*job.scheme) : std::nullopt;
+        return RepairEngine::patches(plan_, bytes, job.path, theme, range, *inherited);
     }
 
     // The placeholder roles of the slide's layout; none when the slide names no known layout.
@@ -282,6 +284,37 @@ private:
     std::optional<Platform::UnchangedFile> source_;
 };
 
+// The source is never written over, under any spelling of its path. A pass that changes nothing
+// writes the bytes that were opened and analysed, not whatever the file holds now.
+// `sourceIdentity` is the opened file's identity when its bytes were read from it unchanged: untouched
+// entries are then copied from the file itself while it keeps that identity.
+PresentationModel::RepairReport writeCopy(const PresentationDocument& document, const RepairPlan& plan,
+                                          const std::filesystem::path& destination,
+                                          const std::optional<Platform::FileIdentity>& sourceIdentity,
+                                          Platform::ThreadPool& pool) {
+    if (Platform::isSameFile(destination, document.url()))
+        throw PresentationThemeError::writeFailed(
+            "Tavolin does not write over the presentation it read — choose another name.");
+    RepairPass pass = runPass(document, plan, pool);
+    const bool wasCopy = pass.replacements.empty() && pass.removals.empty();
+    try {
+        if (wasCopy)
+            Platform::writeFileAtomically(destination, *document.archive().data());
+        else
+            Platform::writeFileAtomically(destination, [&](Platform::FileOutput& file) {
+                FileSink sink(file, sourceIdentity ? Platform::UnchangedFile::open(document.url(), *sourceIdentity)
+                                                   : std::nullopt);
+                OOXMLCore::ZipWriter::write(document.archive(), pass.replacements, pass.removals, sink);
+            });
+    } catch (const std::system_error& error) {
+        throw PresentationThemeError::writeFailed("cannot write " + destination.filename().string() + ": " +
+                                                  error.code().message());
+    } catch (const OOXMLCore::OOXMLError& error) {
+        throw PresentationThemeError::wrapping(error);
+    }
+    return PresentationModel::RepairReport{std::move(pass.preview), wasCopy, std::move(pass.changedParts)};
+}
+
 }  // namespace
 
 RepairPreview PresentationDocument::preview(const RepairPlan& plan) const {
@@ -289,7 +322,7 @@ RepairPreview PresentationDocument::preview(const RepairPlan& plan) const {
 }
 
 RepairPreview PresentationDocument::preview(const RepairPlan& plan, Platform::ThreadPool& pool) const {
-    return runPass(*this, plan, pool).preview;
+    return worded([&] { return runPass(*this, plan, pool).preview; });
 }
 
 PresentationModel::RepairReport PresentationDocument::write(const RepairPlan& plan,
@@ -297,32 +330,10 @@ PresentationModel::RepairReport PresentationDocument::write(const RepairPlan& pl
     return write(plan, destination, Platform::ThreadPool::shared());
 }
 
-// The source is never written over, under any spelling of its path. A pass that changes nothing
-// writes the bytes that were opened and analysed, not whatever the file holds now.
 PresentationModel::RepairReport PresentationDocument::write(const RepairPlan& plan,
                                                             const std::filesystem::path& destination,
                                                             Platform::ThreadPool& pool) const {
-    if (Platform::isSameFile(destination, url_))
-        throw PresentationThemeError::writeFailed(
-            "Tavolin does not write over the presentation it read — choose another name.");
-    RepairPass pass = runPass(*this, plan, pool);
-    const bool wasCopy = pass.replacements.empty() && pass.removals.empty();
-    try {
-        if (wasCopy)
-            Platform::writeFileAtomically(destination, *archive_.data());
-        else
-            Platform::writeFileAtomically(destination, [&](Platform::FileOutput& file) {
-                FileSink sink(file,
-                              sourceIdentity_ ? Platform::UnchangedFile::open(url_, *sourceIdentity_) : std::nullopt);
-                OOXMLCore::ZipWriter::write(archive_, pass.replacements, pass.removals, sink);
-            });
-    } catch (const std::system_error& error) {
-        throw PresentationThemeError::writeFailed("cannot write " + destination.filename().string() + ": " +
-                                                  error.code().message());
-    } catch (const std::exception& error) {
-        throw PresentationThemeError::wrapping(error);
-    }
-    return PresentationModel::RepairReport{std::move(pass.preview), wasCopy, std::move(pass.changedParts)};
+    return worded([&] { return writeCopy(*this, plan, destination, sourceIdentity_, pool); });
 }
 
 }  // namespace PPTXAdapter

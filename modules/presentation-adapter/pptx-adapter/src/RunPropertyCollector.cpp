@@ -99,8 +99,7 @@ Themes::FontReference fontReference(std::string_view typeface) {
 }
 
 // The typeface a theme reference stands for under the scheme; none when the slot is empty.
-std::optional<Themes::FontName> resolve(const Themes::FontReference& reference,
-                                        const std::optional<Themes::ThemeFontScheme>& scheme) {
+std::optional<Themes::FontName> resolve(const Themes::FontReference& reference, const Themes::ThemeFontScheme* scheme) {
     if (const Themes::FontName* named = reference.namedValue()) return *named;
     if (!scheme) return std::nullopt;
     const auto& theme = *reference.themeValue();
@@ -335,7 +334,7 @@ private:
         const auto typeface = nonEmptyAttribute(attributes, "typeface");
         if (!typeface) return;
         Themes::FontReference reference = fontReference(*typeface);
-        std::optional<Themes::FontName> resolved = resolve(reference, job_.scheme);
+        std::optional<Themes::FontName> resolved = resolve(reference, job_.scheme.get());
         FontOccurrence occurrence{std::move(reference), std::move(resolved), slot,        site_->kind, site_->location,
                                   site_->object,        site_->textRole,     std::nullopt};
         record(pendingFonts_, inventory.fonts, std::move(occurrence));

@@ -6,6 +6,7 @@
 #include <Platform/Text.hpp>
 
 #include <algorithm>
+#include <map>
 
 namespace PPTXAdapter {
 
@@ -24,14 +25,19 @@ bool isCommentsType(std::string_view type) {
 // review, and one broken slide must not hide what the others carry.
 std::vector<SlideSharingFacts> sharingFacts(const PresentationDocument& document) {
     std::vector<SlideSharingFacts> facts;
+    std::map<std::string, std::pair<bool, bool>> known;  // per part: notes, comments; a slide listed again is read once
     for (const auto& slide : slideList(document)) {
         if (!slide.path) continue;
-        const auto slideRels = document.relationshipsIfPresent(*slide.path);
-        if (!slideRels) continue;
-        const bool hasNotes = slideRels->first("/notesSlide") != nullptr;
-        const bool hasComments = std::ranges::any_of(slideRels->relationships, [](const auto& candidate) {
-            return !candidate.isExternal && isCommentsType(candidate.type);
-        });
+        const auto [entry, isNew] = known.try_emplace(*slide.path);
+        if (isNew) {
+            if (const auto slideRels = document.relationshipsIfPresent(*slide.path)) {
+                entry->second.first = slideRels->first("/notesSlide") != nullptr;
+                entry->second.second = std::ranges::any_of(slideRels->relationships, [](const auto& candidate) {
+                    return !candidate.isExternal && isCommentsType(candidate.type);
+                });
+            }
+        }
+        const auto [hasNotes, hasComments] = entry->second;
         if (hasNotes || hasComments) facts.push_back({slide.number, hasNotes, hasComments});
     }
     return facts;

@@ -2,19 +2,26 @@
 
 #include <PPTXAdapter/PresentationDocument.hpp>
 
+#include <string_view>
+#include <unordered_map>
+
 namespace PPTXAdapter {
 
 std::vector<std::string> slideIDs(std::span<const std::uint8_t> presentation, const std::string& presentationPath) {
     return PresentationDocument::relationshipIDs(presentation, presentationPath, "sldId");
 }
 
+// The relationships are indexed once: a long list would otherwise search them once per slide.
 std::vector<SlideListEntry> slideList(std::vector<std::string> ids,
                                       const OOXMLCore::RelationshipSet& presentationRels) {
+    std::unordered_map<std::string_view, const OOXMLCore::Relationship*> byID;
+    for (const auto& relationship : presentationRels.relationships) byID.try_emplace(relationship.id, &relationship);
     std::vector<SlideListEntry> slides;
+    slides.reserve(ids.size());
     std::int64_t number = 0;
     for (std::string& id : ids) {
-        const auto* relationship = presentationRels[id];
-        auto path = relationship ? presentationRels.resolveTarget(*relationship) : std::nullopt;
+        const auto found = byID.find(id);
+        auto path = found != byID.end() ? presentationRels.resolveTarget(*found->second) : std::nullopt;
         slides.push_back({++number, std::move(id), std::move(path)});
     }
     return slides;

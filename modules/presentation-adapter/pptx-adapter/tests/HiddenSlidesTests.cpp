@@ -3,6 +3,8 @@
 #include <PPTXAdapter/SlideSharingFacts.hpp>
 #include <PresentationModel/RepairPlan.hpp>
 
+#include <PresentationModel/PresentationInventory.hpp>
+
 #include <gtest/gtest.h>
 
 using namespace AdapterTests;
@@ -71,13 +73,26 @@ TEST(HiddenSlides, Failures) {
          PresentationThemeError::malformedXML(slidePath(1), "invalid slide root")},
         {"<p:sld xmlns:p=\"urn:not-presentationml\"/>",
          PresentationThemeError::malformedXML(slidePath(1), "invalid slide root")},
-        {"not xml", PresentationThemeError::malformedXML(slidePath(1), "invalid slide root")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slideText);
         PresentationBuilder deck = deckShowing({std::nullopt});
         deck.overrides[slidePath(1)] = c.slideText;
         EXPECT_EQ(themeErrorOf([&] { openDeck(deck).hiddenSlideNumbers(); }), c.expected);
+    }
+}
+
+// A slide that does not parse before its root gets the parser's error, as the other reads give it.
+TEST(HiddenSlides, UnparsableSlideGivesTheParsersError) {
+    for (const std::string& text : std::vector<std::string>{"not xml", "<p:sld xmlns:p=\"" + nsP + "\"", ""}) {
+        SCOPED_TRACE(text);
+        PresentationBuilder deck = deckShowing({std::nullopt});
+        deck.overrides[slidePath(1)] = text;
+        const auto hidden = themeErrorOf([&] { openDeck(deck).hiddenSlideNumbers(); });
+        ASSERT_TRUE(hidden);
+        EXPECT_EQ(hidden->part(), slidePath(1));
+        EXPECT_NE(hidden->detail(), "invalid slide root");
+        EXPECT_EQ(hidden, themeErrorOf([&] { openDeck(deck).inspect(); }));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "AdapterTestHelpers.hpp"
 
 #include <PPTXAdapter/PartJob.hpp>
+#include <PresentationModel/PresentationInventory.hpp>
 
 #include "../src/FileNumber.hpp"
 
@@ -210,4 +211,36 @@ TEST(PartJobs, BrokenListsFailTheCall) {
         EXPECT_EQ(error->kind(), PresentationThemeError::Kind::invalidPackage);
         EXPECT_EQ(error->detail(), testCase.message);
     }
+}
+
+// The plan is made once per opened document: later calls, and copies of the document, get the
+// same jobs with the very same font schemes, and every job under one theme shares its scheme.
+TEST(PartJobs, PlannedOncePerDocumentWithOneSchemePerTheme) {
+    PresentationBuilder deck;
+    deck.slides.push_back({.layout = 2});
+    deck.slides.push_back({.layout = 1});
+    const auto document = openDeck(deck);
+    const auto first = document.partJobs(false);
+    const auto copy = document;
+    const auto repair = copy.partJobs(true);
+    ASSERT_EQ(first.size(), repair.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        SCOPED_TRACE(first[i].path);
+        EXPECT_EQ(first[i].scheme.get(), repair[i].scheme.get());
+        if (first[i].scheme && first[0].scheme && first[i].scheme->id == first[0].scheme->id) {
+            EXPECT_EQ(first[i].scheme.get(), first[0].scheme.get());
+        }
+    }
+    EXPECT_NE(first[0].scheme, nullptr);
+}
+
+// A refusal is kept with the plan: the package cannot change, so neither can its answer.
+TEST(PartJobs, ARefusedPlanIsRefusedAgain) {
+    PresentationBuilder deck;
+    deck.slides.push_back({});
+    deck.removed.insert("ppt/slides/slide1.xml");
+    const auto document = openDeck(deck);
+    const auto first = themeErrorOf([&] { document.partJobs(false); });
+    ASSERT_TRUE(first);
+    EXPECT_EQ(themeErrorOf([&] { document.inspect(); }), first);
 }

@@ -88,6 +88,8 @@ TEST(PresentationDocumentOpen, RefusesWhatIsNoPresentationPackage) {
         PresentationTestSupport::Bytes{'j', 'u', 's', 't', ' ', 't', 'e', 'x', 't', ' ', 'i', 'n', ' ', 'a', ' ', 'f',
                                        'i', 'l', 'e', ' ', 'n', 'a', 'm', 'e', 'd', ' ', '.', 'p', 'p', 't', 'x'};
     const Bytes tiny = {'P', 'K'};
+    const auto notZip = PresentationThemeError::unsupportedFormat(
+        "it is not a ZIP package, which every .pptx, .pptm, .potx and .potm file is");
     struct Case {
         const char* what;
         Bytes bytes;
@@ -96,7 +98,9 @@ TEST(PresentationDocumentOpen, RefusesWhatIsNoPresentationPackage) {
     const Case cases[] = {
         {"legacy compound file", compoundFile(false), PresentationThemeError::legacyBinaryPresentation()},
         {"encrypted package", compoundFile(true), PresentationThemeError::encryptedPresentation()},
-        {"text named .pptx", text, PresentationThemeError::invalidPackage(zipReaderDetail(text))},
+        // Bytes that show no ZIP structure at all are no damaged presentation, and are told so.
+        {"text named .pptx", text, notZip},
+        {"a web page", bytesOf("<!DOCTYPE html><html><body>Sign in</body></html>"), notZip},
         {"shorter than a signature", tiny, PresentationThemeError::invalidPackage(zipReaderDetail(tiny))},
         {"no content types", deckWith([](auto& d) { d.removed.insert("[Content_Types].xml"); }),
          PresentationThemeError::invalidPackage("[Content_Types].xml not found — not an OOXML package")},
@@ -198,4 +202,28 @@ TEST(PresentationDocumentParts, RelationshipIDsByLocalName) {
     EXPECT_EQ(error->kind(), Kind::malformedXML);
     EXPECT_EQ(error->part(), "ppt/presentation.xml");
     EXPECT_FALSE(error->detail().empty());
+}
+
+// Lists no package could hold are refused with their count before any work grows with them; a
+// list at the limit is read.
+TEST(PresentationDocumentParts, ListsLongerThanAnyPackageHoldsAreRefused) {
+    auto ids = [](std::size_t count) {
+        std::string xml = "<p:presentation xmlns:p=\"p\" xmlns:r=\"r\"><p:sldMasterIdLst>";
+        for (std::size_t i = 0; i < count; ++i) xml += "<p:sldMasterId r:id=\"rId1\"/>";
+        return bytesOf(xml + "</p:sldMasterIdLst></p:presentation>");
+    };
+    EXPECT_EQ(PresentationDocument::relationshipIDs(ids(65'535), "ppt/presentation.xml", "sldMasterId").size(),
+              65'535u);
+    EXPECT_EQ(
+        themeErrorOf([&] { PresentationDocument::relationshipIDs(ids(65'536), "ppt/p.xml", "sldMasterId"); }),
+        PresentationThemeError::invalidPackage("ppt/p.xml lists 65536 slide masters; Tavolin reads at most 65535"));
+
+    PresentationBuilder deck;
+    std::string rels = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    for (int i = 0; i < 65'536; ++i)
+        rels += "<Relationship Id=\"rId" + std::to_string(i) + "\" Type=\"t\" Target=\"x.xml\"/>";
+    deck.overrides["ppt/slides/_rels/slide9.xml.rels"] = rels + "</Relationships>";
+    EXPECT_EQ(themeErrorOf([&] { openDeck(deck).relationshipsIfPresent("ppt/slides/slide9.xml"); }),
+              PresentationThemeError::invalidPackage(
+                  "ppt/slides/_rels/slide9.xml.rels lists 65536 relationships; Tavolin reads at most 65535"));
 }

@@ -28,12 +28,9 @@ TEST(QualifiedNames, CollectorReadsAnyPrefixEngineOnlyTheWrittenOne) {
                                  {Themes::FontScript::latin}}},
         {RepairRule::ReplaceLanguage{Themes::LanguageTag("de-DE"), Themes::LanguageTag("de-AT")}},
     };
-    const PPTXAdapter::PartJob job{0,
-                                   PresentationModel::PresentationPartKind::slide,
-                                   1,
-                                   "ppt/slides/slide1.xml",
-                                   std::nullopt,
-                                   PPTXAdapter::PartScope::whole};
+    const PPTXAdapter::PartJob job{0,       PresentationModel::PresentationPartKind::slide,
+                                   1,       "ppt/slides/slide1.xml",
+                                   nullptr, PPTXAdapter::PartScope::whole};
 
     // The typography walk of the bulk rules matches qualified names too.
     PresentationModel::RepairPlan bulk;

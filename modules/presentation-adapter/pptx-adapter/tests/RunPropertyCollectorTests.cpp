@@ -37,7 +37,12 @@ Themes::ThemeFontScheme scheme() {
 
 PartInventory collect(const std::string& xml, PresentationPartKind kind = PresentationPartKind::slide,
                       PartScope scope = PartScope::whole, std::optional<Themes::ThemeFontScheme> fonts = scheme()) {
-    const PartJob job{0, kind, 4, "ppt/part.xml", std::move(fonts), scope};
+    const PartJob job{0,
+                      kind,
+                      4,
+                      "ppt/part.xml",
+                      fonts ? std::make_shared<const Themes::ThemeFontScheme>(std::move(*fonts)) : nullptr,
+                      scope};
     return RunPropertyCollector::collect(std::span(reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()), job);
 }
 

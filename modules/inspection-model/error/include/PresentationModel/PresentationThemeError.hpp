@@ -30,6 +30,10 @@ public:
         permissionDenied,
         validationFailed,
         writeFailed,
+        // The package is sound to read but cannot be written back faithfully as a repaired copy
+        // (ZIP64, names listed twice, encrypted entries, leading bytes, results past the classic
+        // format's limits). Kept apart from unsupportedFormat, which refuses the file at opening.
+        unsupportedForWriting,
     };
 
     static PresentationThemeError unsupportedFormat(std::string detail);
@@ -42,6 +46,7 @@ public:
     static PresentationThemeError permissionDenied();
     static PresentationThemeError validationFailed(std::string detail);
     static PresentationThemeError writeFailed(std::string detail);
+    static PresentationThemeError unsupportedForWriting(std::string detail);
 
     /// A package-core error converted case by case.
     static PresentationThemeError wrapping(const OOXMLCore::OOXMLError& error);
@@ -73,7 +78,7 @@ private:
 };
 
 /// The case names, for example "malformedXML"; toString(kind) gives one.
-constexpr std::array<std::pair<PresentationThemeError::Kind, std::string_view>, 10> enumerationCases(
+constexpr std::array<std::pair<PresentationThemeError::Kind, std::string_view>, 11> enumerationCases(
     PresentationThemeError::Kind) {
     using enum PresentationThemeError::Kind;
     return {{
@@ -87,6 +92,7 @@ constexpr std::array<std::pair<PresentationThemeError::Kind, std::string_view>, 
         {permissionDenied, "permissionDenied"},
         {validationFailed, "validationFailed"},
         {writeFailed, "writeFailed"},
+        {unsupportedForWriting, "unsupportedForWriting"},
     }};
 }
 using Platform::toString;

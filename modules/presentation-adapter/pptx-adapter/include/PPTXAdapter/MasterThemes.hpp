@@ -17,8 +17,9 @@ namespace PPTXAdapter {
 
 class PresentationDocument;
 
-// The slide masters in the presentation's order, each with its relationships and parsed theme.
-// Throws invalidPackage for a missing master or relationships part, invalidTheme for a master
+// The slide masters in the presentation's order, each with its relationships and parsed theme;
+// a master listed twice counts once, where it first appears. Throws invalidPackage for a missing
+// master or relationships part or a list longer than any package holds, invalidTheme for a master
 // without a theme relationship, and the errors of parseTheme.
 std::vector<MasterEntry> masterEntries(const PresentationDocument& document);
 

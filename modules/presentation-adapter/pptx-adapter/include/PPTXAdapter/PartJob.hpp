@@ -5,7 +5,7 @@
 #include <Themes/ThemeFontScheme.hpp>
 
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
 
 namespace PPTXAdapter {
@@ -19,11 +19,17 @@ struct PartJob {
     PresentationModel::PresentationPartKind kind{};
     std::int64_t ordinal = 0;  // from 1 within the kind; a notes slide takes its slide's number
     std::string path;
-    // Font scheme of the governing theme (id: theme path + "#fonts"); none when it cannot be found.
-    std::optional<Themes::ThemeFontScheme> scheme;
+    // Font scheme of the governing theme (id: theme path + "#fonts"); null when it cannot be found.
+    // Every job under one theme shares the one scheme its plan read.
+    std::shared_ptr<const Themes::ThemeFontScheme> scheme;
     PartScope scope = PartScope::whole;
 
-    friend bool operator==(const PartJob&, const PartJob&) = default;
+    // Schemes compare by value: two plans of one deck are equal.
+    friend bool operator==(const PartJob& a, const PartJob& b) {
+        const bool sameScheme = a.scheme && b.scheme ? *a.scheme == *b.scheme : a.scheme == b.scheme;
+        return a.order == b.order && a.kind == b.kind && a.ordinal == b.ordinal && a.path == b.path && sameScheme &&
+               a.scope == b.scope;
+    }
 };
 
 }  // namespace PPTXAdapter

@@ -1,7 +1,8 @@
 #pragma once
 // An opened presentation package held whole in memory. Every read of a deck starts here.
 // The value never changes after open(); copies share the package bytes, so any number of
-// threads may read copies at once. Nothing is cached: each operation inflates what it needs.
+// threads may read copies at once. Only the part jobs are kept, planned once on first use and
+// shared by every copy; each operation inflates the parts it needs.
 //
 // The class holds the document-level calls: opening, part access, the part jobs, the inventory,
 // the repair pass and the reads the inspector runs. Each read lives in the header named for it
@@ -39,6 +40,7 @@ struct RepairReport;
 
 namespace PPTXAdapter {
 
+class PlannedJobs;
 struct PartJob;
 struct SlideSharingFacts;
 
@@ -48,7 +50,12 @@ public:
 
     // Reads the file whole (never memory-mapped) and checks that it is a presentation package.
     // Throws PresentationThemeError: legacyBinaryPresentation, encryptedPresentation,
-    // invalidPackage or unsupportedFormat (a package whose main part is outside "ppt/").
+    // invalidPackage, or unsupportedFormat (bytes that are no ZIP package at all, or a package
+    // whose main part is outside "ppt/").
+    //
+    // Every public call below throws PresentationThemeError for whatever goes wrong with the
+    // package (the package core's errors mapped, running out of memory as invalidPackage) and
+    // Platform::CancellationError when cancelled; nothing else, short of a fault of ours.
     static PresentationDocument open(const std::filesystem::path& url);
     // The same checks on bytes already read from url.
     static PresentationDocument open(const std::filesystem::path& url, std::shared_ptr<const Bytes> bytes);
@@ -60,13 +67,15 @@ public:
     // --- Part access -----------------------------------------------------------------------
 
     // A part's bytes through the capped reader; package errors become PresentationThemeError.
+    // A part stored in UTF-16 comes back decoded to UTF-8, its declaration saying UTF-8.
     Bytes readPart(const std::string& path) const;
     // The first `length` bytes of a part, inflating no more; the part's CRC, which covers all
     // of it, is not checked. Package errors become PresentationThemeError.
     Bytes readPartPrefix(const std::string& path, std::size_t length) const;
 
     // The relationship ids ("r:id", else any "…:id") of every element with this local name,
-    // in document order. Throws malformedXML naming the part.
+    // in document order. Throws malformedXML naming the part, and invalidPackage for a list
+    // longer than any package holds (65,535 parts).
     static std::vector<std::string> relationshipIDs(std::span<const std::uint8_t> xml, const std::string& part,
                                                     std::string_view elementLocalName);
 
@@ -77,9 +86,10 @@ public:
 
     // --- Part jobs and the inventory (PartJobs.cpp, Inventory.cpp) ---------------------------
 
-    // Every XML part to scan, in order: slides, layouts, masters, notes slides, notes and handout
-    // masters, the presentation part, diagrams, charts, themes. forRepair adds each diagram's
-    // drawing part right after its data part. Throws PresentationThemeError.
+    // Every XML part to scan, once each, in order: slides, layouts, masters, notes slides, notes and
+    // handout masters, the presentation part, diagrams, charts, themes. forRepair adds each
+    // diagram's drawing part right after its data part. Planned on the first call for the document
+    // and all its copies; later calls share that plan. Throws PresentationThemeError.
     std::vector<PartJob> partJobs(bool forRepair) const;
 
     // Scans every job's part on the pool and merges the results in job order. Throws
@@ -89,8 +99,7 @@ public:
 
     // --- The repair pass (RepairPass.cpp) ----------------------------------------------------
 
-    // What the plan would change. Throws PresentationThemeError, the scanners' malformed-XML
-    // OOXMLError, or Platform::CancellationError.
+    // What the plan would change.
     PresentationModel::RepairPreview preview(const PresentationModel::RepairPlan& plan) const;
     PresentationModel::RepairPreview preview(const PresentationModel::RepairPlan& plan,
                                              Platform::ThreadPool& pool) const;
@@ -112,6 +121,8 @@ public:
     std::vector<SlideSharingFacts> sharingFacts() const;                  // SharingFacts.hpp
 
 private:
+    static PresentationDocument openBytes(const std::filesystem::path& url, std::shared_ptr<const Bytes> bytes);
+
     PresentationDocument(std::filesystem::path url, OOXMLCore::ZipArchive archive, std::string presentationPartPath);
 
     std::filesystem::path url_;
@@ -120,6 +131,7 @@ private:
     // The opened file's identity when its bytes were read from it unchanged; the repaired copy
     // then copies untouched entries from the file itself while it keeps that identity.
     std::optional<Platform::FileIdentity> sourceIdentity_;
+    std::shared_ptr<PlannedJobs> partPlan_;  // shared by every copy; see PlannedJobs.hpp
 };
 
 }  // namespace PPTXAdapter
