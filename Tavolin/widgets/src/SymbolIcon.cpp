@@ -14,7 +14,7 @@ struct SymbolMapping {
     const char* bundled;
 };
 
-constexpr std::array<SymbolMapping, 44> symbols = {{
+constexpr std::array<SymbolMapping, 47> symbols = {{
     {"house", "go-home", "go-home"},
     {"doc.richtext", "x-office-presentation", "x-office-presentation"},
     {"checklist", "view-list-details", "format-justify-left"},
@@ -59,6 +59,9 @@ constexpr std::array<SymbolMapping, 44> symbols = {{
     {"checkmark.circle.fill", "emblem-default", "software-update-available"},
     {"arrow.right", "go-next", "go-next"},
     {"minus.circle", "list-remove", "list-remove"},
+    {"questionmark.circle", "dialog-question", "dialog-warning"},
+    {"hand.raised", "process-stop", "process-stop"},
+    {"doc.on.doc", "edit-copy", "edit-copy"},
 }};
 
 constexpr const char* genericPicture = "text-x-generic";
