@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 
 #include "../TestEnvironment.hpp"
 
@@ -350,6 +351,23 @@ TEST_F(ReviewTabTest, TheTabShowsTheListsAndTheReportAndCopiesALocation) {
     list->copyLocation(list->model()->index(0, 0));
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), locationText(list->siteModel()->site(0)));
     EXPECT_TRUE(repair().preview());  // copying changes nothing
+
+    // "Exclude" clicked in the list: the list that ran the click is replaced once the new preview is stored.
+    list->parentWidget()->show();
+    const QRect first = list->visualRect(list->model()->index(0, 0));
+    const QRect control = TavolinWidgets::SiteListView::controlRect(
+        first, list->controlTitle(list->model()->index(0, 0)), list->fontMetrics());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, control.center());
+    EXPECT_EQ(repair().excludedTypographySites().size(), 1u);
+    ASSERT_TRUE(previewed());
+    // The old list goes once the click has returned; the new one comes folded, without the excluded site.
+    ASSERT_TRUE(waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // as the app's own event loop does
+        return view.findChildren<TavolinWidgets::SiteListView*>("changesList").size() == 1;
+    }));
+    auto* shown = view.findChild<TavolinWidgets::SiteListView*>("changesList");
+    EXPECT_EQ(shown->siteModel()->rowCount(), 4);
+    EXPECT_FALSE(shown->isVisibleTo(&view));
 
     view.pageModel().startSave();
     ASSERT_TRUE(waitUntil([&] { return view.findChild<QPushButton*>("inspectSavedCopy") != nullptr; }));
