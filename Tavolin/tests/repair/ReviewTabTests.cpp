@@ -11,6 +11,7 @@
 #include <Tavolin/repair/ReviewTab.hpp>
 #include <Tavolin/repair/SiteListModel.hpp>
 #include <Tavolin/repair/TypographyDraft.hpp>
+#include <TavolinWidgets/FileManager.hpp>
 #include <TavolinWidgets/form/DisclosureGroup.hpp>
 #include <TavolinWidgets/repair/PresentationRepairView.hpp>
 #include <TavolinWidgets/repair/ReviewSectionView.hpp>
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <fstream>
 
 #include "../TestEnvironment.hpp"
 
@@ -379,6 +382,23 @@ TEST_F(ReviewTabTest, TheTabShowsTheListsAndTheReportAndCopiesALocation) {
     for (auto* button : view.findChild<QWidget*>("savedCopyActions")->findChildren<QPushButton*>())
         buttons << button->text();
     EXPECT_EQ(buttons, (QStringList{"Show in Finder", "Inspect Saved Copy"}));
+}
+
+}  // namespace
+
+namespace {
+
+// "Open in PowerPoint" is offered only when a desktop entry with that identity is installed.
+TEST_F(ReviewTabTest, TheApplicationIsFoundByItsDesktopEntry) {
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((folder / "share").string()));
+    EXPECT_FALSE(TavolinWidgets::applicationFor("com.microsoft.Powerpoint"));
+    std::filesystem::create_directories(folder / "share" / "applications");
+    std::ofstream(folder / "share" / "applications" / "com.microsoft.Powerpoint.desktop") << "[Desktop Entry]\n";
+    const auto found = TavolinWidgets::applicationFor("com.microsoft.Powerpoint");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->filename(), "com.microsoft.Powerpoint.desktop");
+    saved.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", saved);
 }
 
 }  // namespace
