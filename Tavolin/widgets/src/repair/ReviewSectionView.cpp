@@ -1,6 +1,7 @@
 #include <TavolinWidgets/repair/ReviewSectionView.hpp>
 
 #include <Tavolin/repair/SiteListModel.hpp>
+#include <TavolinWidgets/ElidedLabel.hpp>
 #include <TavolinWidgets/FileManager.hpp>
 #include <TavolinWidgets/SymbolIcon.hpp>
 #include <TavolinWidgets/form/DisclosureGroup.hpp>
@@ -23,9 +24,17 @@ namespace {
 constexpr const char* presentationApplicationID = "com.microsoft.Powerpoint";
 
 QLabel* styledLabel(const std::string& value, ReviewStyle style, QWidget* parent) {
-    auto* label = new QLabel(QString::fromStdString(value), parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    QLabel* label = nullptr;
+    if (style == ReviewStyle::captionSecondary) {
+        // A part path: one line, shortened in the middle when it does not fit.
+        auto* elided = new ElidedLabel(parent);
+        elided->setFullText(QString::fromStdString(value));
+        label = elided;
+    } else {
+        label = new QLabel(QString::fromStdString(value), parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+    }
     QPalette palette = label->palette();
     switch (style) {
         case ReviewStyle::plain:
@@ -46,10 +55,7 @@ QLabel* styledLabel(const std::string& value, ReviewStyle style, QWidget* parent
     label->setPalette(palette);
     if (style == ReviewStyle::footnoteSecondary || style == ReviewStyle::footnoteWarning)
         label->setFont(FormStyle::scaledFont(*label, 0.92));
-    if (style == ReviewStyle::captionSecondary) {
-        label->setFont(FormStyle::scaledFont(*label, 0.85));
-        label->setWordWrap(false);  // one line; a long path is cut by the row's width
-    }
+    if (style == ReviewStyle::captionSecondary) label->setFont(FormStyle::scaledFont(*label, 0.85));
     return label;
 }
 
