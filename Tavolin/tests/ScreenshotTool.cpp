@@ -7,7 +7,9 @@
 // "pages-file-*.png" (each tab of the file details page, on a deck with links and properties),
 // "repair-typography.png" (the repair page's Typography tab with rules and the conflict banner),
 // "repair-font-picker.png" (two typeface rows, one naming a font that is not installed) and
-// "repair-font-panel.png" (the font panel opened from a rule).
+// "repair-font-panel.png" (the font panel opened from a rule), "review-preview.png" (the Review & Save tab
+// after a preview, an effect and the list of single changes folded out) and "review-saved.png" (the
+// same tab after a save, with the report).
 #include <TavolinWidgets/MainWindow.hpp>
 #include <TavolinWidgets/form/FormSectionBox.hpp>
 #include <TavolinWidgets/library/FontPanelDialog.hpp>
@@ -18,6 +20,7 @@
 #include <TavolinWidgets/collection/AssetLibraryView.hpp>
 #include <TavolinWidgets/presentation/PresentationFileView.hpp>
 #include <TavolinWidgets/repair/PresentationRepairView.hpp>
+#include <TavolinWidgets/form/DisclosureGroup.hpp>
 #include <TavolinWidgets/repair/RuleRowsView.hpp>
 // "pages-file-*.png" (each tab of the file details page, on a deck with links and properties) and
 // "inspect-overview.png", "inspect-audit.png", "inspect-fonts.png" and "inspect-languages.png" (the
@@ -33,11 +36,13 @@
 
 #include <PresentationTestSupport/PresentationBuilder.hpp>
 
+#include <Tavolin/repair/TypographyDraft.hpp>
 #include <Tavolin/repair/TypographyTab.hpp>
 
 #include <QApplication>
 #include <QFontDialog>
 #include <QToolButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QBuffer>
 #include <QDialog>
@@ -299,6 +304,41 @@ int main(int argc, char* argv[]) {
         if (auto* fonts = window.findChild<TavolinWidgets::PresentationFontsView*>())
             if (fonts->tree()) fonts->tree()->expand(fonts->tree()->model()->index(0, 0));
         saved &= save(window, out / "inspect-fonts.png");
+    }
+    {
+        TavolinApp app(InspectionServices::engine(), data);
+        TavolinWidgets::MainWindow window(app);
+        window.resize(ContentView::defaultWidth, 1000);
+        window.show();
+        app.inspectorModel().open(typographyDeck(data));
+        TavolinTesting::waitUntil([&] { return !app.inspectorModel().isLoading(); });
+        app.commandRelay().setSelection(SidebarSelection::presentationRepair);
+        TypographyTab tab(app.inspectorModel(), app.repairModel());
+        tab.setReplacementFont(tab.addFontRule(Themes::FontName("Arial")), "Liberation Sans");
+        // The text boxes' Aptos, mapped in bulk, so the tab lists its single values.
+        TypographyDraft bulk;
+        bulk.fonts[{PresentationModel::TypographyRole::other, PresentationModel::TypographyScript::western}] =
+            PresentationModel::FontDestination::named(Themes::FontName("Carlito"));
+        bulk.source = PresentationModel::FontDestination::named(Themes::FontName("Aptos"));
+        app.repairModel().setTypography(bulk, nullptr);
+        auto* repairView = window.findChild<TavolinWidgets::PresentationRepairView*>();
+        if (repairView) {
+            repairView->pageModel().chooseDestination = [&](const std::string& name) {
+                return std::optional(data / name);
+            };
+            repairView->pageModel().startPreview();
+            TavolinTesting::waitUntil([&] { return !app.repairModel().isWorking(); });
+            const auto groups = repairView->findChildren<TavolinWidgets::DisclosureGroup*>();
+            for (auto* group : groups)
+                if (group->content() && (group->content()->objectName() == "changesList" || group == groups.back()))
+                    group->setExpanded(true);
+            saved &= save(window, out / "review-preview.png");
+            repairView->pageModel().startSave();
+            TavolinTesting::waitUntil([&] { return !app.repairModel().isWorking(); });
+            if (auto* scroller = repairView->findChild<QScrollArea*>("repairScroller"))
+                scroller->ensureWidgetVisible(repairView->findChild<QWidget*>("savedCopyActions"));
+            saved &= save(window, out / "review-saved.png");
+        }
     }
     {
         // Reads that wait until the picture is taken.

@@ -16,7 +16,7 @@ struct SymbolMapping {
     const char* bundled;
 };
 
-constexpr std::array<SymbolMapping, 51> symbols = {{
+constexpr std::array<SymbolMapping, 53> symbols = {{
     {"house", "go-home", "go-home"},
     {"doc.richtext", "x-office-presentation", "x-office-presentation"},
     {"checklist", "view-list-details", "format-justify-left"},
@@ -68,6 +68,8 @@ constexpr std::array<SymbolMapping, 51> symbols = {{
     {"doc.text", "x-office-document", "x-office-document"},
     {"tablecells", "x-office-spreadsheet", "x-office-spreadsheet"},
     {"doc.badge.gearshape", "text-x-script", "text-x-script"},
+    {"hand.raised", "process-stop", "process-stop"},
+    {"doc.on.doc", "edit-copy", "edit-copy"},
 }};
 
 constexpr const char* genericPicture = "text-x-generic";

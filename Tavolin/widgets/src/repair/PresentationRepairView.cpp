@@ -6,6 +6,7 @@
 #include <TavolinWidgets/form/FormStyle.hpp>
 #include <TavolinWidgets/form/LabeledRow.hpp>
 #include <TavolinWidgets/presentation/PresentationEmptyView.hpp>
+#include <TavolinWidgets/repair/ReviewSectionView.hpp>
 #include <TavolinWidgets/repair/RuleRowsView.hpp>
 
 #include "../UIText.hpp"
@@ -59,7 +60,10 @@ QWidget* symbolLine(const char* symbol, QLabel*& textLabel, QLabel** iconLabel, 
 PresentationRepairView::PresentationRepairView(InspectorModel& inspector, RepairModel& repair, StudioModel& studio,
                                                CommandRelay& relay, DestinationChooser chooseDestination,
                                                QWidget* parent)
-    : QWidget(parent), model_(new RepairPageModel(inspector, repair, studio, relay, this)), tab_(inspector, repair) {
+    : QWidget(parent),
+      model_(new RepairPageModel(inspector, repair, studio, relay, this)),
+      tab_(inspector, repair),
+      review_(*model_) {
     setObjectName("presentationRepair");
     setWindowTitle(RepairPageModel::navigationTitle);
     model_->chooseDestination = std::move(chooseDestination);
@@ -264,6 +268,10 @@ QWidget* PresentationRepairView::sectionContent(RepairSectionKind kind, QWidget*
             return ruleSection(false, parent);
         case tidyUp:
             return this->tidyUp(parent);
+        case review:
+            return new ReviewSectionView(review_, parent);
+        case savedReport:
+            return new SavedReportView(review_, parent);
         case noExternalLinks: {
             auto* note = new FormNoteLabel({RepairPageModel::noLinksText, "checkmark.circle"}, parent);
             note->setContentsMargins(14, 9, 14, 9);

@@ -1,7 +1,7 @@
 #pragma once
 // The repair page: the header with the tab control, the sections of the shown
 // tab in a grouped form (the Typography tab's rules, language rules and
-// tidy-up; the other tabs' contents are drawn by their own pages), the
+// tidy-up, the Review & Save tab's preview and result; the other tabs' contents are drawn by their own pages), the
 // conflict banner and notice, and the action bar pinned below with Preview
 // and Save. Everything shown comes from Tavolin::RepairPageModel; section
 // widgets are kept while the page lives, so a field keeps its focus when a
@@ -15,6 +15,7 @@
 #include <string>
 
 #include <Tavolin/repair/RepairPageModel.hpp>
+#include <Tavolin/repair/ReviewTab.hpp>
 #include <Tavolin/repair/TypographyTab.hpp>
 
 class QButtonGroup;
@@ -55,6 +56,7 @@ private:
 
     Tavolin::RepairPageModel* model_ = nullptr;
     Tavolin::TypographyTab tab_;
+    Tavolin::ReviewTab review_;
     QStackedLayout* states_ = nullptr;
     QWidget* empty_ = nullptr;
     QWidget* page_ = nullptr;
