@@ -16,7 +16,7 @@ struct SymbolMapping {
     const char* bundled;
 };
 
-constexpr std::array<SymbolMapping, 50> symbols = {{
+constexpr std::array<SymbolMapping, 53> symbols = {{
     {"house", "go-home", "go-home"},
     {"doc.richtext", "x-office-presentation", "x-office-presentation"},
     {"checklist", "view-list-details", "format-justify-left"},
@@ -61,6 +61,9 @@ constexpr std::array<SymbolMapping, 50> symbols = {{
     {"checkmark.circle.fill", "emblem-default", "software-update-available"},
     {"arrow.right", "go-next", "go-next"},
     {"minus.circle", "list-remove", "list-remove"},
+    {"square.on.square", "edit-copy", "edit-copy"},
+    {"ellipsis.circle", "view-more", "document-properties"},
+    {"arrow.triangle.merge", "merge", "go-jump"},
     {"star", "non-starred", "star"},
     {"star.fill", "starred", "star"},
     {"doc", "text-x-generic", "text-x-generic"},
