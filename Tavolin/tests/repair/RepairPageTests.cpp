@@ -448,7 +448,11 @@ TEST(RepairPageSymbols, EverySymbolOfThePageHasABundledPicture) {
                                       "paintpalette",
                                       "xmark.circle",
                                       "minus.circle",
-                                      "checkmark.circle"};
+                                      "checkmark.circle",
+                                      "trash",
+                                      "square.on.square",
+                                      "ellipsis.circle",
+                                      "arrow.triangle.merge"};
     for (const auto& tab : repairTabs) shown.push_back(tab.symbol);
     for (const auto& entry : repairBulkEntries) shown.push_back(entry.symbol);
     for (const auto& name : shown) {

@@ -116,6 +116,7 @@ public:
     InspectorModel& inspector() const { return inspector_; }
     RepairModel& repair() const { return repair_; }
     CommandRelay& relay() const { return relay_; }
+    StudioModel& studio() const { return studio_; }
 
     /// No inspected presentation: the page shows only the empty state.
     bool showsEmptyState() const { return !inspector_.inventory(); }

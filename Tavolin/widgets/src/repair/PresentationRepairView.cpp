@@ -8,6 +8,8 @@
 #include <TavolinWidgets/presentation/PresentationEmptyView.hpp>
 #include <TavolinWidgets/repair/ReviewSectionView.hpp>
 #include <TavolinWidgets/repair/RuleRowsView.hpp>
+#include <TavolinWidgets/repair/SharingSections.hpp>
+#include <TavolinWidgets/repair/SlidesThemesSections.hpp>
 
 #include "../UIText.hpp"
 
@@ -272,6 +274,13 @@ QWidget* PresentationRepairView::sectionContent(RepairSectionKind kind, QWidget*
             return new ReviewSectionView(review_, parent);
         case savedReport:
             return new SavedReportView(review_, parent);
+        case hiddenSlides:
+        case theme:
+        case masters:
+            return slidesThemesSection(kind, model_->inspector(), model_->repair(), model_->studio(), parent);
+        case propertyEdits:
+        case linkChanges:
+            return sharingSection(kind, model_->inspector(), model_->repair(), parent);
         case noExternalLinks: {
             auto* note = new FormNoteLabel({RepairPageModel::noLinksText, "checkmark.circle"}, parent);
             note->setContentsMargins(14, 9, 14, 9);
