@@ -23,8 +23,10 @@ if(TAVOLIN_FUZZ)
     message(FATAL_ERROR "TAVOLIN_FUZZ brings its own sanitizers")
   endif()
   # Every library is instrumented for coverage and checked by both sanitizers; any
-  # undefined behaviour stops the run so the fuzzer keeps the input.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  # undefined behaviour stops the run so the fuzzer keeps the input. Configured as a Debug
+  # build so assertions stay on; -O1 and line tables keep it quick to build and to run.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+                      -O1 -gline-tables-only)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -13,7 +13,8 @@ parallel="${TAVOLIN_FUZZ_JOBS:-2}"
 build="$root/build-fuzz"
 "$root/scripts/setup.sh"
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# Debug keeps assertions on; the fuzz build adds its own optimisation (cmake/TavolinModule.cmake).
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DTAVOLIN_FUZZ=ON -DTAVOLIN_BUILD_TESTS=OFF >/dev/null
 declare -A dictionaries
 targets=()
@@ -26,7 +27,9 @@ if [[ -n "${TAVOLIN_FUZZ_TARGETS:-}" ]]; then
 fi
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}"
+# A small quarantine, so that the 512 MB limit measures the code and not freed memory
+# AddressSanitizer holds back (256 MB by default).
+export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:quarantine_size_mb=32}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 
 run() {
