@@ -15,6 +15,21 @@ if(TAVOLIN_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(TAVOLIN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "TAVOLIN_FUZZ needs clang (scripts/fuzz.sh configures it)")
+  endif()
+  if(TAVOLIN_SANITIZE OR TAVOLIN_TSAN)
+    message(FATAL_ERROR "TAVOLIN_FUZZ brings its own sanitizers")
+  endif()
+  # Every library is instrumented for coverage and checked by both sanitizers; any
+  # undefined behaviour stops the run so the fuzzer keeps the input. Configured as a Debug
+  # build so assertions stay on; -O1 and line tables keep it quick to build and to run.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+                      -O1 -gline-tables-only)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 option(TAVOLIN_TSAN "Build with ThreadSanitizer" OFF)
 if(TAVOLIN_TSAN)
   if(TAVOLIN_SANITIZE)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds everything and runs every test.
 # TAVOLIN_SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer into build-sanitize/.
+# Ends with a short fuzzing pass: every fuzz target for TAVOLIN_FUZZ_SECONDS (default 20; 0 skips it).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -15,5 +16,9 @@ jobs="$(nproc)"
 
 cmake -S "$root" -B "$build" -G Ninja -DTAVOLIN_WERROR=ON "${extra[@]}"
 cmake --build "$build" --parallel "$jobs"
-cd "$build"
-ctest --output-on-failure --parallel "$jobs" --timeout 600
+(cd "$build" && ctest --output-on-failure --parallel "$jobs" --timeout 600)
+
+fuzz_seconds="${TAVOLIN_FUZZ_SECONDS:-20}"
+if ((fuzz_seconds > 0)); then
+  "$root/scripts/fuzz.sh" "$fuzz_seconds"
+fi

@@ -17,7 +17,8 @@ template <ValueType J>
 J parse(std::string_view text) {
     try {
         return J::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
+    } catch (const nlohmann::json::exception& error) {
+        // Syntax faults and numbers no double can hold (out_of_range) alike.
         throw DecodingError(std::string("malformed JSON: ") + error.what());
     }
 }

@@ -47,6 +47,13 @@ TEST(JSON, Members) {
     EXPECT_THROW(parse("{\"a\":"), DecodingError);
 }
 
+// Found by fuzzing: a number too large for a double escaped as the JSON library's own error.
+TEST(JSON, MalformedTextIsADecodingError) {
+    for (const char* text : {"{\"a\":", "2e308", "[-1e400]", "{\"size\":183333333333333333333331e308}", "\"\xff\""}) {
+        EXPECT_THROW(parse(text), DecodingError) << text;
+    }
+}
+
 TEST(JSON, NumbersAreStrict) {
     struct Case {
         const char* text;

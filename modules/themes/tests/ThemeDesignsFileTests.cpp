@@ -98,6 +98,8 @@ TEST(ThemeDesignsFileCoding, RefusesTheWholeFileOnAnyFault) {
         {"font set without supplemental", noSupplemental.dump(), std::nullopt},
         {"top level not an array", json[0].dump(), std::nullopt},
         {"not JSON", "[{", std::nullopt},
+        // Found by fuzzing: the number escaped as the JSON library's own error and ended the app.
+        {"number too large for a double", "[1e309]", std::nullopt},
     };
     for (const auto& [what, text, message] : cases) {
         try {

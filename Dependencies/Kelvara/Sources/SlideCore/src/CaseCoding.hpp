@@ -32,7 +32,10 @@ JSONValue encodeCases(const std::variant<Cases...>& value) {
 template <class... Cases>
 std::variant<Cases...> decodeCases(const JSONValue& json, std::type_identity<std::variant<Cases...>>) {
     static constexpr std::array<std::string_view, sizeof...(Cases)> names{Cases::caseName...};
-    const auto [name, payload] = Platform::JSON::decodeCase(json, names);
+    // Not a structured binding: the lambda below captures both, which clang 14 (the fuzz build) refuses.
+    const auto decoded = Platform::JSON::decodeCase(json, names);
+    const std::string& name = decoded.first;
+    const JSONValue* payload = decoded.second;
     if (!payload->is_object()) {
         throw DecodingError("expected an object for the case \"" + name + "\", found " + payload->type_name());
     }

@@ -152,7 +152,8 @@ JSONValue encodeValue(const T& value) {
     } else if constexpr (isTextMap<T>) {
         JSONValue object = JSONValue::object();
         for (const auto& [key, element] : value) {
-            object[key] = encodeChild(key, [&] { return encodeValue(element); });
+            // Captured by name: clang 14 (the fuzz build) cannot capture a structured binding.
+            object[key] = encodeChild(key, [&item = element] { return encodeValue(item); });
         }
         return object;
     } else if constexpr (Record<T>) {
@@ -276,7 +277,8 @@ T decodeValue(const JSONValue& json) {
         if (!json.is_object()) throwTypeMismatch("an object", json);
         T map;
         for (const auto& [key, element] : json.items()) {
-            map.emplace(key, decodeChild(key, [&] { return decodeValue<typename T::mapped_type>(element); }));
+            map.emplace(key,
+                        decodeChild(key, [&item = element] { return decodeValue<typename T::mapped_type>(item); }));
         }
         return map;
     } else if constexpr (Record<T>) {
