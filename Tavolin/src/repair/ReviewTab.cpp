@@ -128,33 +128,6 @@ ReviewRow textRow(std::string text, std::string symbol, ReviewStyle style) {
 
 }  // namespace
 
-std::string partLabel(const PresentationLocation& location) {
-    const std::string n = str(location.ordinal);
-    switch (location.part) {
-        case PresentationPartKind::slide:
-            return "Slide " + n;
-        case PresentationPartKind::slideLayout:
-            return "Layout " + n;
-        case PresentationPartKind::slideMaster:
-            return "Master " + n;
-        case PresentationPartKind::notesSlide:
-            return "Notes for slide " + n;
-        case PresentationPartKind::notesMaster:
-            return "Notes master";
-        case PresentationPartKind::handoutMaster:
-            return "Handout master";
-        case PresentationPartKind::presentation:
-            return "Presentation defaults";
-        case PresentationPartKind::diagram:
-            return "Diagram " + n;
-        case PresentationPartKind::chart:
-            return "Chart " + n;
-        case PresentationPartKind::theme:
-            return "Shape defaults (theme " + n + ")";
-    }
-    return {};
-}
-
 std::string ruleTitle(const RepairRule& rule) {
     const std::string arrow = " \u2192 ";
     return std::visit(

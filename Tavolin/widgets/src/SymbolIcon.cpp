@@ -16,7 +16,7 @@ struct SymbolMapping {
     const char* bundled;
 };
 
-constexpr std::array<SymbolMapping, 53> symbols = {{
+constexpr std::array<SymbolMapping, 56> symbols = {{
     {"house", "go-home", "go-home"},
     {"doc.richtext", "x-office-presentation", "x-office-presentation"},
     {"checklist", "view-list-details", "format-justify-left"},

@@ -13,6 +13,7 @@
 #include <PresentationModel/RepairEffect.hpp>
 #include <PresentationModel/RepairPreview.hpp>
 #include <PresentationModel/RepairRule.hpp>
+#include <Tavolin/presentation/LocationLabels.hpp>
 #include <Tavolin/repair/RepairPageModel.hpp>
 
 namespace Tavolin {
@@ -51,8 +52,6 @@ struct ReviewRow {
     bool operator==(const ReviewRow&) const = default;
 };
 
-/// "Slide 3", "Layout 2", "Master 1", "Notes for slide 4", "Notes master", … for a whole part.
-std::string partLabel(const PresentationModel::PresentationLocation& location);
 std::string ruleTitle(const PresentationModel::RepairRule& rule);
 std::string slotLabel(const PresentationModel::ThemeSlotChange::Slot& slot);
 std::string skipReasonText(PresentationModel::NormalizationSkip::Reason reason);
