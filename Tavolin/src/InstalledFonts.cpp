@@ -84,7 +84,7 @@ const std::unordered_set<Themes::FontName>& installedFontNames() {
 
 std::optional<std::string> installationWarning(const std::string& typeface) {
     if (typeface.empty() || installedFontNames().contains(Themes::FontName(typeface))) return std::nullopt;
-    return "Not installed on this Mac";
+    return "Not installed on this computer";
 }
 
 }  // namespace Tavolin

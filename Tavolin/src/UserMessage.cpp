@@ -37,7 +37,7 @@ std::string sentence(const PresentationThemeError& error) {
         case Kind::themeFolderUnavailable:
             return "Tavolin has no access to an Office theme folder yet. Choose one in Office Library first.";
         case Kind::permissionDenied:
-            return "Tavolin is not allowed to use this file or folder. Choose it again so macOS can grant access.";
+            return "Tavolin is not allowed to use this file or folder. Check its permissions, then choose it again.";
     }
     return "Something unexpected went wrong: " + error.description();
 }

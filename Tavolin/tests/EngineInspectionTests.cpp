@@ -100,7 +100,7 @@ TEST_F(EngineInspection, AFileTheUserMayNotReadGivesThePermissionSentence) {
     ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);  // only the file itself is closed
     ASSERT_EQ(::chmod(url.c_str(), 0), 0);
     const std::string sentence =
-        "Tavolin is not allowed to use this file or folder. Choose it again so macOS can grant access.";
+        "Tavolin is not allowed to use this file or folder. Check its permissions, then choose it again.";
     auto openedMessage = [&]() -> std::string {
         try {
             PPTXAdapter::PresentationDocument::open(url);

@@ -34,7 +34,7 @@ TEST(InstalledFonts, NamesCoverFamilyFullPostScriptAndLocalizedNames) {
 TEST(InstalledFonts, OnlyATypedNameNoFontAnswersToIsWarnedAbout) {
     EXPECT_EQ(Tavolin::installationWarning("IPAPGothic"), std::nullopt);
     EXPECT_EQ(Tavolin::installationWarning(""), std::nullopt);
-    EXPECT_EQ(Tavolin::installationWarning("Arial"), "Not installed on this Mac");
+    EXPECT_EQ(Tavolin::installationWarning("Arial"), "Not installed on this computer");
 }
 
 TEST(InstalledFonts, FamiliesAreSortedAndBuiltOnceUnderConcurrentFirstUse) {

@@ -70,7 +70,7 @@ TEST(UserMessage, WordsEveryEngineErrorCase) {
         {PresentationThemeError::themeFolderUnavailable(),
          "Tavolin has no access to an Office theme folder yet. Choose one in Office Library first."},
         {PresentationThemeError::permissionDenied(),
-         "Tavolin is not allowed to use this file or folder. Choose it again so macOS can grant access."},
+         "Tavolin is not allowed to use this file or folder. Check its permissions, then choose it again."},
     };
     for (const auto& [error, sentence] : cases) {
         EXPECT_EQ(userMessage(error), sentence) << error.description();

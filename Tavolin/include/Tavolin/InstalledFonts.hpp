@@ -20,7 +20,7 @@ const std::vector<std::string>& installedFontFamilies();
 const std::unordered_set<Themes::FontName>& installedFontNames();
 
 /// What a typeface field says of a typed name that no installed font answers
-/// to: "Not installed on this Mac"; nothing for an empty or installed name.
+/// to: "Not installed on this computer"; nothing for an empty or installed name.
 std::optional<std::string> installationWarning(const std::string& typeface);
 
 }  // namespace Tavolin

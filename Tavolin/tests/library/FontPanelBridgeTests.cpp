@@ -93,7 +93,7 @@ TEST(FontPickerRow, WarnsForNamesNoInstalledFontCarriesAndFollowsTheFontDialog) 
     QString upper = QString::fromStdString(families[0]).toUpper();
     if (upper != QString::fromStdString(families[0])) {
         japanese->setFontName(upper.toStdString());
-        EXPECT_EQ(japanese->warning(), "Not installed on this Mac");
+        EXPECT_EQ(japanese->warning(), "Not installed on this computer");
         japanese->setFontName(families[0]);
     }
 

@@ -381,7 +381,7 @@ TEST_F(ReviewTabTest, TheTabShowsTheListsAndTheReportAndCopiesALocation) {
     QStringList buttons;
     for (auto* button : view.findChild<QWidget*>("savedCopyActions")->findChildren<QPushButton*>())
         buttons << button->text();
-    EXPECT_EQ(buttons, (QStringList{"Show in Finder", "Inspect Saved Copy"}));
+    EXPECT_EQ(buttons, (QStringList{"Show in File Manager", "Inspect Saved Copy"}));
 }
 
 }  // namespace

@@ -1,15 +1,12 @@
 #include <TavolinWidgets/FileManager.hpp>
 
+#include <Tavolin/DesktopFiles.hpp>
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
-
-#if TAVOLIN_HAS_QTDBUS
-#include <QDBusConnection>
-#include <QDBusMessage>
-#endif
 
 namespace TavolinWidgets {
 
@@ -19,25 +16,10 @@ QString native(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
 }
 
-#if TAVOLIN_HAS_QTDBUS
-bool showItemsOverDBus(const std::filesystem::path& file) {
-    auto bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) return false;
-    auto call = QDBusMessage::createMethodCall("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
-                                               "org.freedesktop.FileManager1", "ShowItems");
-    call << QStringList{QUrl::fromLocalFile(native(file)).toString()} << QString();
-    const auto reply = bus.call(call, QDBus::Block, 3000);
-    return reply.type() == QDBusMessage::ReplyMessage;
-}
-#endif
-
 }  // namespace
 
 void revealInFileManager(const std::filesystem::path& file) {
-#if TAVOLIN_HAS_QTDBUS
-    if (showItemsOverDBus(file)) return;
-#endif
-    QDesktopServices::openUrl(QUrl::fromLocalFile(native(file.parent_path())));
+    Tavolin::DesktopFiles::reveal(file);
 }
 
 std::optional<std::filesystem::path> applicationFor(const QString& identity) {

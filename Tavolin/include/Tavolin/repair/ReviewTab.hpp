@@ -75,7 +75,7 @@ public:
     static constexpr const char* excludeTitle = "Exclude";
     static constexpr const char* copyLocationTitle = "Copy location";
     static constexpr const char* comparisonUnavailable = "Slide preview unavailable. Review the change list below.";
-    static constexpr const char* showInFileManagerTitle = "Show in Finder";
+    static constexpr const char* showInFileManagerTitle = "Show in File Manager";
     static constexpr const char* openInPresentationAppTitle = "Open in PowerPoint";
     static constexpr const char* inspectCopyTitle = "Inspect Saved Copy";
 

@@ -26,7 +26,7 @@ public:
     std::string fontName() const;
     /// Shows a name set elsewhere; not reported as an edit.
     void setFontName(const std::string& fontName);
-    /// The warning's text while it shows ("Not installed on this Mac"), else empty.
+    /// The warning's text while it shows ("Not installed on this computer"), else empty.
     QString warning() const;
 
 Q_SIGNALS:
