@@ -14,7 +14,11 @@ if [[ "${TAVOLIN_SANITIZE:-0}" == 1 ]]; then
 fi
 jobs="$(nproc)"
 
-cmake -S "$root" -B "$build" -G Ninja -DTAVOLIN_WERROR=ON "${extra[@]}"
+# The tests need no debug information: leaving it out takes about a quarter off the build,
+# which keeps CI inside its budget. The optimisation (and so every warning) stays that of
+# the default RelWithDebInfo build.
+cmake -S "$root" -B "$build" -G Ninja -DTAVOLIN_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" "${extra[@]}"
 cmake --build "$build" --parallel "$jobs"
 (cd "$build" && ctest --output-on-failure --parallel "$jobs" --timeout 600)
 
