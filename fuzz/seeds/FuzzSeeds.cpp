@@ -10,14 +10,17 @@
 
 #include <Orvessa/PresentationModel/LayoutJSON.hpp>
 #include <Orvessa/PresentationModel/PresentationArchive.hpp>
+#include <Orvessa/PresentationLayout/DrawingPresetDefinitions.hpp>
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "RenderFixtures.hpp"
 #include "SceneFixtures.hpp"
 #include "ThemeSamples.hpp"
 
@@ -146,6 +149,76 @@ Corpus sceneArchives() {
             {"empty.json", PresentationArchive(LayoutDocument{.title = "Empty"}, std::nullopt, {}).encoded(limits)}};
 }
 
+// Small SVG documents reaching each kind of element the reader draws, and what it refuses.
+Corpus svgPictures() {
+    const auto svg = [](std::string_view rootAttributes, std::string_view body) {
+        return bytesOf(R"svg(<svg xmlns="http://www.w3.org/2000/svg" )svg" + std::string(rootAttributes) + ">" +
+                       std::string(body) + "</svg>");
+    };
+    return {
+        {"shapes.svg",
+         svg(R"svg(width="40" height="20" viewBox="0 0 80 40" preserveAspectRatio="xMidYMid slice")svg",
+             R"svg(<g transform="translate(2,3) scale(1.5)" fill="#f00"><rect x="1" y="1" width="10" height="8" rx="2"/>)svg"
+             R"svg(<circle cx="20" cy="10" r="5" stroke="blue" stroke-width="2" stroke-dasharray="2 1"/></g>)svg"
+             R"svg(<ellipse cx="40" cy="20" rx="8" ry="4" style="fill:rgb(0,128,0);opacity:.5"/>)svg"
+             R"svg(<line x1="0" y1="0" x2="80" y2="40" stroke="#000"/><polyline points="1,1 5,9 9,1" fill="none"/>)svg"
+             R"svg(<a href="#x"><polygon points="60,5 70,25 50,25" transform="rotate(30 60 15) skewX(10)"/></a>)svg")},
+        {"path.svg",
+         svg(R"svg(width="10mm" height="10mm")svg",
+             R"svg(<path d="M1 1L9 1h-2v3C1 2 3 4 5 5s2 2 3 3Q1 1 2 2t3 3A2 3 30 1 0 8 8z" fill-rule="evenodd"/>)svg"
+             R"svg(<text x="1" y="5">skipped</text>)svg")},
+        {"utf16.svg", {0xFF, 0xFE, '<', 0, 's', 0, 'v', 0, 'g', 0, '/', 0, '>', 0}},
+        {"doctype.svg", bytesOf(R"svg(<!DOCTYPE svg [<!ENTITY e "x">]><svg xmlns="http://www.w3.org/2000/svg"/>)svg")},
+    };
+}
+
+// Tiny pictures from the renderer's test fixtures: PNG of each colour type, interlaced and
+// with an orientation, and JPEG baseline, progressive, grey, CMYK and with EXIF.
+Corpus rasterPictures() {
+    using namespace RenderFixtures;
+    const auto pixel = [](int x, int y) { return quadrants(x, y, 4, 4); };
+    return {
+        {"rgba.png", pngFile(4, 4, pixel)},
+        {"palette.png", pngFile(4, 4, pixel, {.colorType = 3, .bitDepth = 2})},
+        {"grey16.png", pngFile(3, 2, pixel, {.colorType = 0, .bitDepth = 16})},
+        {"interlaced.png", pngFile(5, 5, pixel, {.colorType = 2, .interlaced = true, .exifOrientation = 6})},
+        {"baseline.jpg", jpegFile(4, 4, pixel)},
+        {"progressive.jpg", jpegFile(4, 4, pixel, 8, true)},
+        {"grey.jpg", jpegFile(3, 5, pixel, std::nullopt, false, JPEGColors::grey)},
+        {"cmyk.jpg", jpegFile(2, 2, pixel, 3, false, JPEGColors::adobeCMYK)},
+    };
+}
+
+// A definitions file the reader accepts: the expected edition and count, one preset using
+// adjustments, guides, a text rectangle and every path command, the rest plain rectangles.
+Corpus presetDefinitions() {
+    using Orvessa::PresentationLayout::DrawingPresetDefinitions;
+    using Json = nlohmann::json;
+    const Json rectangle{{"adjustments", Json::array()},
+                         {"guides", Json::array()},
+                         {"paths", {{{"commands", {{"moveTo", "l", "t"}, {"lnTo", "r", "b"}, {"close"}}}}}}};
+    Json shapes = Json::object();
+    shapes["callout"] = {
+        {"adjustments", {{"adj1", "val 18750"}, {"adj2", "val -8333"}}},
+        {"guides", {{"y1", "*/ h adj1 100000"}, {"x1", "+- l adj2 wd2"}, {"a", "at2 w h"}, {"c", "?: adj1 x1 y1"}}},
+        {"rect", {"l", "y1", "x1", "b"}},
+        {"paths",
+         {{{"width", 21600},
+           {"height", 21600},
+           {"fillMode", "darken"},
+           {"stroke", false},
+           {"commands",
+            {{"moveTo", "l", "t"},
+             {"quadBezTo", "x1", "t", "r", "y1"},
+             {"cubicBezTo", "r", "b", "x1", "b", "l", "y1"},
+             {"arcTo", "wd2", "hd2", "cd2", "a"},
+             {"close"}}}}}}};
+    for (std::size_t i = 0; shapes.size() < DrawingPresetDefinitions::expectedPresetCount; ++i)
+        shapes["r" + std::to_string(i)] = rectangle;
+    const Json file{{"sourceSHA256", DrawingPresetDefinitions::expectedSourceSHA256}, {"shapes", shapes}};
+    return {{"definitions.json", bytesOf(file.dump())}};
+}
+
 void write(const fs::path& folder, const Corpus& corpus) {
     fs::create_directories(folder);
     for (const auto& [name, bytes] : corpus) {
@@ -197,5 +270,8 @@ int main(int argc, char** argv) {
     write(root / "TypographyPresetsFuzz", typographyPresets());
     write(root / "LayoutJSONFuzz", scenes());
     write(root / "SceneArchiveFuzz", sceneArchives());
+    write(root / "SVGImageFuzz", svgPictures());
+    write(root / "RasterImageFuzz", rasterPictures());
+    write(root / "PresetDefinitionsFuzz", presetDefinitions());
     return 0;
 }

@@ -18,6 +18,10 @@ struct Field {
     Member Record::*member;
 };
 
+// Written out because clang before 17 deduces no aggregate's template arguments (the fuzz build).
+template <class Record, class Member>
+Field(std::string_view, Member Record::*) -> Field<Record, Member>;
+
 /// A record's fields in declaration order; each record specialises it.
 template <class T>
 inline constexpr auto recordFields = std::tuple<>{};

@@ -114,7 +114,7 @@ DrawingPresetDefinitions::Shapes decodeShapes(const JSONValue& json) {
     requireObject(json);
     DrawingPresetDefinitions::Shapes shapes;
     for (const auto& [name, definition] : json.items()) {
-        shapes.emplace(name, within(name, [&] { return decodeDefinition(definition); }));
+        shapes.emplace(name, within(name, [&definition = definition] { return decodeDefinition(definition); }));
     }
     return shapes;
 }

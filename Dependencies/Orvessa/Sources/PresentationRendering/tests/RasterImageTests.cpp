@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ExifOrientation.hpp"
 #include "PixelDownscaler.hpp"
 #include "RenderFixtures.hpp"
@@ -192,6 +194,17 @@ TEST(RasterImage, DamagedOrForeignBytesGiveNoImage) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(RasterImage::decode(c.bytes));
     }
+}
+
+TEST(RasterImage, AChunkClaimingMoreThanTheFileHoldsIsRefusedBeforeAnythingIsReserved) {
+    // Found by fuzzing: an eXIf chunk claiming 1.7 GB made libpng reserve it all.
+    auto file = RenderFixtures::pngFile(5, 5, quadrantsOf(5, 5), {.colorType = 2, .exifOrientation = 6});
+    ASSERT_TRUE(RasterImage::decode(file));
+    const auto exif = std::search(file.begin(), file.end(), std::begin("eXIf"), std::end("eXIf") - 1);
+    ASSERT_NE(exif, file.end());
+    const std::uint8_t huge[] = {0x65, 0x58, 0x49, 0x66};
+    std::copy(std::begin(huge), std::end(huge), exif - 4);
+    EXPECT_FALSE(RasterImage::decode(file));
 }
 
 TEST(RasterImage, EveryCutAndEveryFlippedByteIsReadSafely) {
