@@ -15,6 +15,11 @@ namespace {
 /// starts after the run has ended finds nothing left to claim and never calls
 /// the job, which lives on the caller's stack.
 struct BoundedRun {
+    // Spelled out: not every compiler the project builds with takes parenthesised aggregate
+    // initialisation through make_shared yet.
+    BoundedRun(const std::function<void(std::size_t)>* job_, std::size_t count_, Platform::CancellationToken token_)
+        : job(job_), count(count_), token(std::move(token_)) {}
+
     const std::function<void(std::size_t)>* job;
     std::size_t count;
     Platform::CancellationToken token;  // follows the caller's; cancelled on the first failure
