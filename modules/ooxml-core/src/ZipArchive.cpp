@@ -81,8 +81,14 @@ public:
     ThreadInflater(const ThreadInflater&) = delete;
     ThreadInflater& operator=(const ThreadInflater&) = delete;
 
+    // inflateReset keeps the buffer counts of the last entry: a stream cut short leaves input
+    // behind, and a count left over would make the next entry read past its own bytes.
     z_stream& fresh() {
         if (inflateReset(&stream_) != Z_OK) throw std::bad_alloc();
+        stream_.next_in = nullptr;
+        stream_.avail_in = 0;
+        stream_.next_out = nullptr;
+        stream_.avail_out = 0;
         return stream_;
     }
 

@@ -1,5 +1,6 @@
 #include "ErrorExpectations.hpp"
 
+#include <OOXMLCore/CRC32.hpp>
 #include <OOXMLCore/ZipArchive.hpp>
 #include <OOXMLTestSupport/PackageBuilder.hpp>
 
@@ -156,4 +157,24 @@ TEST(ZipArchiveHostile, DamagedCopiesNeverEscape) {
         flipped[at] ^= 0xFF;
         check(flipped, "flipped at " + std::to_string(at));
     }
+}
+
+// Found by fuzzing: the per-thread inflater kept the buffer counts a damaged entry left behind,
+// so the next entry (here one whose stream runs past its declared size) was inflated into more
+// room than its buffer has. Each entry must start from counts of its own.
+TEST(ZipArchiveHostile, AnEntryAfterADamagedOneInflatesIntoItsOwnBuffer) {
+    EntrySpec damaged;
+    damaged.name = "damaged.xml";
+    damaged.content = Bytes(10000, 'a');
+    damaged.payload = Bytes(64, 0xFF);
+    const Bytes longStream(1000, 'x');
+    const Bytes kept(5, 'x');
+    EntrySpec cut;
+    cut.name = "cut.xml";
+    cut.content = longStream;
+    cut.uncompressedSize = 5;
+    cut.crc = OOXMLCore::CRC32::checksum(kept);
+    const ZipArchive archive(PackageBuilder().add(damaged).add(cut).build());
+    EXPECT_THROW(archive.read("damaged.xml"), OOXMLError);
+    EXPECT_EQ(archive.read("cut.xml"), kept);
 }
