@@ -211,6 +211,9 @@ void AssetLibraryModel::readFavorites() {
             throw Platform::JSON::DecodingError(std::string("expected an array of file names, found ") +
                                                 names.type_name());
         for (const auto& name : names) favorites.insert(Platform::JSON::decodeString(name));
+    } catch (const Platform::JSON::DecodingError&) {
+        // The JSON library's own text means nothing to the user.
+        throw AssetLibraryError(Kind::favoritesNotRead, {}, "it is not a list of file names");
     } catch (const std::exception& failure) {
         throw AssetLibraryError(Kind::favoritesNotRead, {}, AssetLibraryError::detailOf(failure));
     }

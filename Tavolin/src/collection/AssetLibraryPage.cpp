@@ -1,5 +1,8 @@
 #include <Tavolin/collection/AssetLibraryPage.hpp>
 
+#include <Tavolin/AssetLibraryError.hpp>
+#include <Tavolin/UserMessage.hpp>
+
 #include <Tavolin/ChangeNotification.hpp>
 
 #include <algorithm>
@@ -199,9 +202,10 @@ void AssetLibraryPage::dismissError() {
     model_.setError(std::nullopt);
 }
 
-// The failure types of the model word their own sentence; anything else keeps its description.
+// The collection's own failures word their own sentence; anything else is worded as the app words errors.
 void AssetLibraryPage::report(const std::exception& failure) {
-    model_.setError(failure.what());
+    if (dynamic_cast<const AssetLibraryError*>(&failure)) return model_.setError(failure.what());
+    model_.setError(userMessage(failure));
 }
 
 }  // namespace Tavolin
