@@ -1,0 +1,23 @@
+#pragma once
+// The options a presentation is laid out under. The three limits are budgets
+// of one whole document; a negative limit is refused before any slide is built.
+#include <cstdint>
+#include <string>
+
+namespace Orvessa::PresentationLayout {
+
+struct LayoutOptions {
+    /// The summed byte size of all picture data one document collects.
+    std::int64_t maxAssetBytes;
+    /// The number of layout nodes of the whole document.
+    std::int64_t maxNodes;
+    /// The source file's size, and the running total of package XML the
+    /// inheritance resolver parses.
+    std::int64_t maxFileBytes;
+    /// When date fields of text are evaluated, in seconds since 1970-01-01 UTC.
+    double fieldDate;
+    std::string fieldLocaleIdentifier;
+    std::string fieldTimeZoneIdentifier;
+};
+
+}  // namespace Orvessa::PresentationLayout

@@ -1,0 +1,71 @@
+#pragma once
+// The inheritance resolver: made once per document, it re-reads each slide's
+// package XML to complete the slide from its layout, master and theme, the
+// way presentation programs draw it. It parses parts on demand and keeps them
+// for the document's lifetime.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <Orvessa/PresentationLayout/LayoutOptions.hpp>
+#include <Orvessa/PresentationModel/LayoutNotice.hpp>
+#include <Orvessa/PresentationModel/LayoutText.hpp>
+#include <SlideCore/CustomGeometry.hpp>
+#include <SlideCore/Presentation.hpp>
+#include <SlideCore/Slide.hpp>
+#include <SlideCore/ThemePart.hpp>
+
+namespace Orvessa::PresentationLayout {
+
+/// The raw DrawingML texts of an element's effective line: cap "flat", "rnd"
+/// or "sq"; join "round", "bevel" or "miter"; the sizes "sm", "med" or "lg".
+struct InheritedLineFormatting {
+    std::optional<std::string> cap;
+    std::optional<std::string> join;
+    std::optional<std::string> startWidth;
+    std::optional<std::string> startLength;
+    std::optional<std::string> endWidth;
+    std::optional<std::string> endLength;
+
+    friend bool operator==(const InheritedLineFormatting&, const InheritedLineFormatting&) = default;
+};
+
+/// One slide as drawn, with what the layout builder needs beside it. Maps are
+/// keyed by element identifier.
+struct InheritedSlide {
+    /// The background inherited when the slide has none, placeholders
+    /// completed from layout and master, and the master's and layout's
+    /// decorations before the slide's own elements when they are shown.
+    SlideCore::Slide slide{};
+    std::optional<SlideCore::ThemePart> theme{};
+    /// Scheme colour name to theme colour name.
+    std::map<std::string, std::string> colorMap{};
+    /// Free of repeats, each with this slide's identifier.
+    std::vector<PresentationModel::LayoutNotice> notices{};
+    std::map<std::string, PresentationModel::LayoutTextOverflow> textOverflows{};
+    std::map<std::string, std::vector<SlideCore::GeometryGuide>> presetAdjustments{};
+    std::map<std::string, InheritedLineFormatting> lineFormatting{};
+    /// Package path of the element's SVG picture.
+    std::map<std::string, std::string> svgImagePaths{};
+};
+
+class PPTXInheritance {
+public:
+    /// For a PPTX or PPTM presentation, reads the package's relationships,
+    /// the presentation part and its slide list. Throws LayoutError or the
+    /// document engine's errors when the structure it needs cannot be read.
+    PPTXInheritance(const SlideCore::Presentation& presentation, const LayoutOptions& options);
+    ~PPTXInheritance();
+    PPTXInheritance(const PPTXInheritance&) = delete;
+    PPTXInheritance& operator=(const PPTXInheritance&) = delete;
+
+    InheritedSlide resolve(const SlideCore::Slide& slide);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace Orvessa::PresentationLayout
