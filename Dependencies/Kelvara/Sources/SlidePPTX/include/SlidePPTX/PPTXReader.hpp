@@ -7,14 +7,41 @@
 // Copies share the collector and the budget.
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <SlideCore/Bytes.hpp>
 #include <SlideCore/CanonicalText.hpp>
 #include <SlideCore/MarkupNode.hpp>
 #include <SlideCore/OPCPackage.hpp>
 #include <SlideCore/ReadOptions.hpp>
+#include <SlideCore/Chart.hpp>
+#include <SlideCore/Color.hpp>
+#include <SlideCore/CustomGeometry.hpp>
+#include <SlideCore/Diagram.hpp>
+#include <SlideCore/Element.hpp>
+#include <SlideCore/ElementEffects.hpp>
+#include <SlideCore/Fill.hpp>
+#include <SlideCore/MediaReference.hpp>
+#include <SlideCore/NativeFeatureDescriptor.hpp>
+#include <SlideCore/ParagraphStyle.hpp>
+#include <SlideCore/Rect.hpp>
+#include <SlideCore/Slide.hpp>
+#include <SlideCore/SlideComment.hpp>
+#include <SlideCore/SlideLayoutPart.hpp>
+#include <SlideCore/SlideMasterPart.hpp>
+#include <SlideCore/SlideTiming.hpp>
+#include <SlideCore/SlideTransition.hpp>
+#include <SlideCore/Stroke.hpp>
+#include <SlideCore/Table.hpp>
+#include <SlideCore/TextBody.hpp>
+#include <SlideCore/TextListStyle.hpp>
+#include <SlideCore/TextStyle.hpp>
+#include <SlideCore/ThemePart.hpp>
 #include <SlideCore/WarningCollector.hpp>
 
 namespace SlidePPTX {
@@ -23,6 +50,10 @@ namespace SlidePPTX {
 struct TableReadBudget {
     long long used = 0;
 };
+
+using Node = SlideCore::MarkupNode::Pointer;
+/// A part's relationships by identifier.
+using Relationships = SlideCore::OPCPackage::Relationships;
 
 struct PPTXReader {
     /// Opens the package under the options' limits. Throws the package
@@ -46,23 +77,84 @@ struct PPTXReader {
     std::shared_ptr<TableReadBudget> tableBudget = std::make_shared<TableReadBudget>();
 
     // Each group of reading operations below is defined in the source file
-    // named after it.
-
-    // ---- Codec and reading pipeline (Reader.cpp) ----
+    // named after it. `part` is the path of the part being read, for
+    // messages and warnings; an absent node gives an absent or empty result.
 
     // ---- Relationships, master and layout parts (SourcePartReading.cpp) ----
 
-    // ---- Shape tree and slide parts (ShapeTreeReading.cpp, SlidePartReading.cpp) ----
+    /// The relationships of a part ("" for the package itself).
+    Relationships relationships(std::string_view from) const;
+    SlideCore::SlideLayoutPart layout(std::string_view path) const;
+    SlideCore::SlideMasterPart master(std::string_view path) const;
 
-    // ---- Colours, fills, lines, effects, custom geometry, style references, themes (ValueReading.cpp) ----
+    // ---- Shape tree (ShapeTreeReading.cpp) ----
 
-    // ---- Text bodies, text and paragraph properties, tables (TextReading.cpp, TableReading.cpp) ----
+    /// The elements of a shape tree in document order. `ids` is created empty
+    /// for each part and shared by its nested groups.
+    std::vector<SlideCore::Element> elements(const Node& tree, const Relationships& rels, std::string_view part,
+                                             const std::optional<std::string>& slideID,
+                                             std::set<std::string>& ids) const;
+
+    // ---- Slide parts (SlidePartReading.cpp) ----
+
+    SlideCore::Slide readSlide(const std::string& id, std::string_view path) const;
+
+    // ---- Colours, fills and lines (ValueReading.cpp) ----
+
+    std::optional<SlideCore::Color> color(const Node& container, std::string_view part) const;
+    std::optional<SlideCore::Fill> fill(const Node& properties, std::string_view part) const;
+    std::optional<SlideCore::Stroke> stroke(const Node& line, std::string_view part) const;
+    std::optional<SlideCore::ImageCrop> imageCrop(const Node& sourceRect, std::string_view part) const;
+    /// A number attribute that must be finite when present.
+    std::optional<double> finite(const std::optional<std::string>& text, std::string_view part,
+                                 std::string_view name) const;
+
+    // ---- Effects, custom geometry and style references (EffectReading.cpp) ----
+
+    std::optional<SlideCore::ElementEffects> effects(const Node& shapeProperties, const Node& style,
+                                                     std::string_view part) const;
+    std::optional<SlideCore::CustomGeometry> customGeometry(const Node& geometry, std::string_view part) const;
+    std::optional<SlideCore::StyleReference> styleReference(const Node& reference, std::string_view part) const;
+
+    // ---- Theme parts (ThemeReading.cpp) ----
+
+    std::vector<SlideCore::ThemePart> themes() const;
+
+    // ---- Text bodies, text and paragraph properties (TextReading.cpp) ----
+
+    SlideCore::TextBody text(const Node& body, const Relationships& rels, std::string_view part) const;
+    SlideCore::TextStyle textStyle(const Node& properties, std::string_view part) const;
+    SlideCore::ParagraphStyle paragraphStyle(const Node& properties, std::string_view part) const;
+    std::optional<SlideCore::TextSpacing> spacing(const Node& spacing, std::string_view part) const;
+    std::optional<SlideCore::TextListStyle> listStyle(const Node& listStyle, std::string_view part) const;
+
+    // ---- Tables (TableReading.cpp) ----
+
+    SlideCore::Table table(const Node& table, const Relationships& rels, std::string_view part) const;
 
     // ---- Transitions, timing, media, comments, native features (AdvancedReading.cpp) ----
 
+    std::optional<SlideCore::SlideTransition> transition(const Node& transition, std::string_view part,
+                                                         const std::string& slideID) const;
+    std::optional<SlideCore::SlideTiming> timing(const Node& timing, std::string_view part,
+                                                 const std::string& slideID) const;
+    /// None when there are none, never an empty list.
+    std::optional<std::vector<SlideCore::MediaReference>> media(const Node& in, const Relationships& rels,
+                                                                std::string_view part) const;
+    struct Comments {
+        std::vector<SlideCore::SlideComment> comments;
+        std::vector<SlideCore::NativeFeatureDescriptor> native;
+    };
+    Comments comments(const Relationships& rels, std::string_view part, const std::string& slideID) const;
+    SlideCore::NativeFeatureDescriptor nativeFeature(const Node& element, const Relationships& rels,
+                                                     std::string_view part) const;
+
     // ---- Diagrams and charts (DiagramReading.cpp, ChartReading.cpp) ----
 
-    // ---- Package reference inventory (Inventory.cpp) ----
+    std::optional<SlideCore::Diagram> diagram(const Node& graphicData, const Relationships& rels,
+                                              std::string_view part) const;
+    std::optional<SlideCore::Chart> chart(const Node& graphicData, const Relationships& rels,
+                                          std::string_view part) const;
 };
 
 }  // namespace SlidePPTX

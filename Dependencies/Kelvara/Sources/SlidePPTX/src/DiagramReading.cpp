@@ -1,0 +1,13 @@
+#include <SlidePPTX/PPTXReader.hpp>
+
+// Placeholder until this group of readers lands: nothing is read.
+
+namespace SlidePPTX {
+
+using namespace SlideCore;
+
+std::optional<Diagram> PPTXReader::diagram(const Node&, const Relationships&, std::string_view) const {
+    return std::nullopt;
+}
+
+}  // namespace SlidePPTX
