@@ -19,6 +19,14 @@ void hashCombine(std::size_t& seed, const T& value) noexcept(noexcept(std::hash<
     hashMix(seed, std::hash<T>{}(value));
 }
 
+/// The fields' hashes mixed in the order given, from a zero seed.
+template <class... T>
+std::size_t hashValues(const T&... values) noexcept((noexcept(std::hash<T>{}(values)) && ...)) {
+    std::size_t seed = 0;
+    (hashCombine(seed, values), ...);
+    return seed;
+}
+
 /// An absent value hashes differently from every present one it could hold:
 /// a presence marker, then the value's hash.
 template <class T>

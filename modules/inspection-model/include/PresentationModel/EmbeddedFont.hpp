@@ -44,12 +44,10 @@ struct EmbeddedFont {
 };
 
 constexpr std::array<std::pair<EmbeddedFont::Style, std::string_view>, 4> enumerationCases(EmbeddedFont::Style) {
-    return {{
-        {EmbeddedFont::Style::regular, "regular"},
-        {EmbeddedFont::Style::bold, "bold"},
-        {EmbeddedFont::Style::italic, "italic"},
-        {EmbeddedFont::Style::boldItalic, "boldItalic"},
-    }};
+    return {{{EmbeddedFont::Style::regular, "regular"},
+             {EmbeddedFont::Style::bold, "bold"},
+             {EmbeddedFont::Style::italic, "italic"},
+             {EmbeddedFont::Style::boldItalic, "boldItalic"}}};
 }
 
 template <>

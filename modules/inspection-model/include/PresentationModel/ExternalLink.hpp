@@ -47,14 +47,12 @@ struct ExternalLink {
 };
 
 constexpr std::array<std::pair<ExternalLink::Kind, std::string_view>, 6> enumerationCases(ExternalLink::Kind) {
-    return {{
-        {ExternalLink::Kind::hyperlink, "hyperlink"},
-        {ExternalLink::Kind::image, "image"},
-        {ExternalLink::Kind::oleObject, "oleObject"},
-        {ExternalLink::Kind::package, "package"},
-        {ExternalLink::Kind::media, "media"},
-        {ExternalLink::Kind::other, "other"},
-    }};
+    return {{{ExternalLink::Kind::hyperlink, "hyperlink"},
+             {ExternalLink::Kind::image, "image"},
+             {ExternalLink::Kind::oleObject, "oleObject"},
+             {ExternalLink::Kind::package, "package"},
+             {ExternalLink::Kind::media, "media"},
+             {ExternalLink::Kind::other, "other"}}};
 }
 
 struct LinkChange {

@@ -38,12 +38,10 @@ struct LayoutOutline {
 enum class LayoutMatch { layoutType, name, fallback, chosen };
 
 constexpr std::array<std::pair<LayoutMatch, std::string_view>, 4> enumerationCases(LayoutMatch) {
-    return {{
-        {LayoutMatch::layoutType, "layoutType"},
-        {LayoutMatch::name, "name"},
-        {LayoutMatch::fallback, "fallback"},
-        {LayoutMatch::chosen, "chosen"},
-    }};
+    return {{{LayoutMatch::layoutType, "layoutType"},
+             {LayoutMatch::name, "name"},
+             {LayoutMatch::fallback, "fallback"},
+             {LayoutMatch::chosen, "chosen"}}};
 }
 
 struct LayoutDestination {

@@ -17,23 +17,19 @@ namespace PresentationModel {
 enum class PresentationObjectKind { placeholder, textBox, shape, table };
 
 constexpr std::array<std::pair<PresentationObjectKind, std::string_view>, 4> enumerationCases(PresentationObjectKind) {
-    return {{
-        {PresentationObjectKind::placeholder, "placeholder"},
-        {PresentationObjectKind::textBox, "textBox"},
-        {PresentationObjectKind::shape, "shape"},
-        {PresentationObjectKind::table, "table"},
-    }};
+    return {{{PresentationObjectKind::placeholder, "placeholder"},
+             {PresentationObjectKind::textBox, "textBox"},
+             {PresentationObjectKind::shape, "shape"},
+             {PresentationObjectKind::table, "table"}}};
 }
 
 enum class TextRole { title, subtitle, body, other };
 
 constexpr std::array<std::pair<TextRole, std::string_view>, 4> enumerationCases(TextRole) {
-    return {{
-        {TextRole::title, "title"},
-        {TextRole::subtitle, "subtitle"},
-        {TextRole::body, "body"},
-        {TextRole::other, "other"},
-    }};
+    return {{{TextRole::title, "title"},
+             {TextRole::subtitle, "subtitle"},
+             {TextRole::body, "body"},
+             {TextRole::other, "other"}}};
 }
 
 struct ObjectContext {

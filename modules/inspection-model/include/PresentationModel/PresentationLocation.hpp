@@ -31,18 +31,16 @@ enum class PresentationPartKind {
 };
 
 constexpr std::array<std::pair<PresentationPartKind, std::string_view>, 10> enumerationCases(PresentationPartKind) {
-    return {{
-        {PresentationPartKind::slide, "slide"},
-        {PresentationPartKind::slideLayout, "slideLayout"},
-        {PresentationPartKind::slideMaster, "slideMaster"},
-        {PresentationPartKind::notesSlide, "notesSlide"},
-        {PresentationPartKind::notesMaster, "notesMaster"},
-        {PresentationPartKind::handoutMaster, "handoutMaster"},
-        {PresentationPartKind::presentation, "presentation"},
-        {PresentationPartKind::diagram, "diagram"},
-        {PresentationPartKind::chart, "chart"},
-        {PresentationPartKind::theme, "theme"},
-    }};
+    return {{{PresentationPartKind::slide, "slide"},
+             {PresentationPartKind::slideLayout, "slideLayout"},
+             {PresentationPartKind::slideMaster, "slideMaster"},
+             {PresentationPartKind::notesSlide, "notesSlide"},
+             {PresentationPartKind::notesMaster, "notesMaster"},
+             {PresentationPartKind::handoutMaster, "handoutMaster"},
+             {PresentationPartKind::presentation, "presentation"},
+             {PresentationPartKind::diagram, "diagram"},
+             {PresentationPartKind::chart, "chart"},
+             {PresentationPartKind::theme, "theme"}}};
 }
 
 struct PresentationLocation {

@@ -52,11 +52,9 @@ struct RepairEffect {
 enum class RepairExclusion { themeDefinition, chartStyleParts, bulletFonts };
 
 constexpr std::array<std::pair<RepairExclusion, std::string_view>, 3> enumerationCases(RepairExclusion) {
-    return {{
-        {RepairExclusion::themeDefinition, "themeDefinition"},
-        {RepairExclusion::chartStyleParts, "chartStyleParts"},
-        {RepairExclusion::bulletFonts, "bulletFonts"},
-    }};
+    return {{{RepairExclusion::themeDefinition, "themeDefinition"},
+             {RepairExclusion::chartStyleParts, "chartStyleParts"},
+             {RepairExclusion::bulletFonts, "bulletFonts"}}};
 }
 
 struct ThemeSlotChange {

@@ -27,32 +27,24 @@ namespace PresentationModel {
 enum class TypographyRole { heading, body, other };
 
 constexpr std::array<std::pair<TypographyRole, std::string_view>, 3> enumerationCases(TypographyRole) {
-    return {{
-        {TypographyRole::heading, "heading"},
-        {TypographyRole::body, "body"},
-        {TypographyRole::other, "other"},
-    }};
+    return {{{TypographyRole::heading, "heading"}, {TypographyRole::body, "body"}, {TypographyRole::other, "other"}}};
 }
 
 enum class TypographyScript { western, japanese, other };
 
 constexpr std::array<std::pair<TypographyScript, std::string_view>, 3> enumerationCases(TypographyScript) {
-    return {{
-        {TypographyScript::western, "western"},
-        {TypographyScript::japanese, "japanese"},
-        {TypographyScript::other, "other"},
-    }};
+    return {{{TypographyScript::western, "western"},
+             {TypographyScript::japanese, "japanese"},
+             {TypographyScript::other, "other"}}};
 }
 
 /// What normalization does with a font that counts as both heading and body.
 enum class AmbiguousRolePolicy { leaveAlone, treatAsBody, treatAsHeading };
 
 constexpr std::array<std::pair<AmbiguousRolePolicy, std::string_view>, 3> enumerationCases(AmbiguousRolePolicy) {
-    return {{
-        {AmbiguousRolePolicy::leaveAlone, "leaveAlone"},
-        {AmbiguousRolePolicy::treatAsBody, "treatAsBody"},
-        {AmbiguousRolePolicy::treatAsHeading, "treatAsHeading"},
-    }};
+    return {{{AmbiguousRolePolicy::leaveAlone, "leaveAlone"},
+             {AmbiguousRolePolicy::treatAsBody, "treatAsBody"},
+             {AmbiguousRolePolicy::treatAsHeading, "treatAsHeading"}}};
 }
 
 /// Where a font change sends text: a typeface by name, or the theme's heading

@@ -17,11 +17,9 @@ enum class RunPropertySite {
 };
 
 constexpr std::array<std::pair<RunPropertySite, std::string_view>, 3> enumerationCases(RunPropertySite) {
-    return {{
-        {RunPropertySite::run, "run"},
-        {RunPropertySite::defaultRun, "defaultRun"},
-        {RunPropertySite::endParagraph, "endParagraph"},
-    }};
+    return {{{RunPropertySite::run, "run"},
+             {RunPropertySite::defaultRun, "defaultRun"},
+             {RunPropertySite::endParagraph, "endParagraph"}}};
 }
 
 enum class LanguageProperty {
@@ -30,10 +28,7 @@ enum class LanguageProperty {
 };
 
 constexpr std::array<std::pair<LanguageProperty, std::string_view>, 2> enumerationCases(LanguageProperty) {
-    return {{
-        {LanguageProperty::language, "language"},
-        {LanguageProperty::alternativeLanguage, "alternativeLanguage"},
-    }};
+    return {{{LanguageProperty::language, "language"}, {LanguageProperty::alternativeLanguage, "alternativeLanguage"}}};
 }
 
 }  // namespace PresentationModel

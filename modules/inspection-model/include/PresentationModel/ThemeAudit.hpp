@@ -24,12 +24,10 @@ namespace PresentationModel {
 enum class AuditCheck { fontAvailability, directFormatting, languageConformance, themeConsistency };
 
 constexpr std::array<std::pair<AuditCheck, std::string_view>, 4> enumerationCases(AuditCheck) {
-    return {{
-        {AuditCheck::fontAvailability, "fontAvailability"},
-        {AuditCheck::directFormatting, "directFormatting"},
-        {AuditCheck::languageConformance, "languageConformance"},
-        {AuditCheck::themeConsistency, "themeConsistency"},
-    }};
+    return {{{AuditCheck::fontAvailability, "fontAvailability"},
+             {AuditCheck::directFormatting, "directFormatting"},
+             {AuditCheck::languageConformance, "languageConformance"},
+             {AuditCheck::themeConsistency, "themeConsistency"}}};
 }
 
 struct AuditInputs {
@@ -55,10 +53,8 @@ struct ThemeDifference {
 
 constexpr std::array<std::pair<ThemeDifference::Aspect, std::string_view>, 2> enumerationCases(
     ThemeDifference::Aspect) {
-    return {{
-        {ThemeDifference::Aspect::fontScheme, "fontScheme"},
-        {ThemeDifference::Aspect::colorScheme, "colorScheme"},
-    }};
+    return {
+        {{ThemeDifference::Aspect::fontScheme, "fontScheme"}, {ThemeDifference::Aspect::colorScheme, "colorScheme"}}};
 }
 
 struct ThemeIssue {

@@ -25,9 +25,6 @@ struct ByteRange {
 template <>
 struct std::hash<OOXMLCore::ByteRange> {
     std::size_t operator()(const OOXMLCore::ByteRange& range) const noexcept {
-        std::size_t seed = 0;
-        Platform::hashCombine(seed, range.lower);
-        Platform::hashCombine(seed, range.upper);
-        return seed;
+        return Platform::hashValues(range.lower, range.upper);
     }
 };

@@ -54,22 +54,14 @@ std::vector<std::uint8_t> escapeText(std::string_view text);
 template <>
 struct std::hash<OOXMLCore::PropertyElementSite> {
     std::size_t operator()(const OOXMLCore::PropertyElementSite& site) const noexcept {
-        std::size_t seed = 0;
-        Platform::hashCombine(seed, site.element);
-        Platform::hashCombine(seed, site.localName);
-        Platform::hashCombine(seed, site.elementRange);
-        Platform::hashCombine(seed, site.contentRange);
-        Platform::hashCombine(seed, site.isSelfClosing);
-        return seed;
+        return Platform::hashValues(site.element, site.localName, site.elementRange, site.contentRange,
+                                    site.isSelfClosing);
     }
 };
 
 template <>
 struct std::hash<OOXMLCore::RootInsertion> {
     std::size_t operator()(const OOXMLCore::RootInsertion& insertion) const noexcept {
-        std::size_t seed = 0;
-        Platform::hashCombine(seed, insertion.offset);
-        Platform::hashCombine(seed, insertion.rootStartTag);
-        return seed;
+        return Platform::hashValues(insertion.offset, insertion.rootStartTag);
     }
 };

@@ -36,13 +36,6 @@ std::vector<RelationshipSite> scan(std::span<const std::uint8_t> bytes, std::str
 template <>
 struct std::hash<OOXMLCore::RelationshipSite> {
     std::size_t operator()(const OOXMLCore::RelationshipSite& site) const noexcept {
-        std::size_t seed = 0;
-        Platform::hashCombine(seed, site.id);
-        Platform::hashCombine(seed, site.type);
-        Platform::hashCombine(seed, site.target);
-        Platform::hashCombine(seed, site.isExternal);
-        Platform::hashCombine(seed, site.targetRange);
-        Platform::hashCombine(seed, site.quote);
-        return seed;
+        return Platform::hashValues(site.id, site.type, site.target, site.isExternal, site.targetRange, site.quote);
     }
 };

@@ -54,11 +54,6 @@ struct RelationshipSet {
 template <>
 struct std::hash<OOXMLCore::Relationship> {
     std::size_t operator()(const OOXMLCore::Relationship& relationship) const noexcept {
-        std::size_t seed = 0;
-        Platform::hashCombine(seed, relationship.id);
-        Platform::hashCombine(seed, relationship.type);
-        Platform::hashCombine(seed, relationship.target);
-        Platform::hashCombine(seed, relationship.isExternal);
-        return seed;
+        return Platform::hashValues(relationship.id, relationship.type, relationship.target, relationship.isExternal);
     }
 };

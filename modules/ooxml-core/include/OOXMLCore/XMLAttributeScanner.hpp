@@ -42,12 +42,6 @@ std::vector<std::uint8_t> escape(std::string_view text, std::uint8_t quote);
 template <>
 struct std::hash<OOXMLCore::XMLAttributeSite> {
     std::size_t operator()(const OOXMLCore::XMLAttributeSite& site) const noexcept {
-        std::size_t seed = 0;
-        Platform::hashCombine(seed, site.element);
-        Platform::hashCombine(seed, site.attribute);
-        Platform::hashCombine(seed, site.value);
-        Platform::hashCombine(seed, site.valueRange);
-        Platform::hashCombine(seed, site.quote);
-        return seed;
+        return Platform::hashValues(site.element, site.attribute, site.value, site.valueRange, site.quote);
     }
 };

@@ -21,10 +21,6 @@ struct SlideSharingFacts {
 template <>
 struct std::hash<PPTXAdapter::SlideSharingFacts> {
     std::size_t operator()(const PPTXAdapter::SlideSharingFacts& facts) const noexcept {
-        std::size_t seed = 0;
-        Platform::hashCombine(seed, facts.number);
-        Platform::hashCombine(seed, facts.hasNotes);
-        Platform::hashCombine(seed, facts.hasComments);
-        return seed;
+        return Platform::hashValues(facts.number, facts.hasNotes, facts.hasComments);
     }
 };
