@@ -100,6 +100,7 @@ std::vector<ColorTransform> transforms(const MarkupNode& element) {
 std::optional<Color> PPTXReader::color(const Node& container, std::string_view part) const {
     if (!container) return std::nullopt;
     Node element;
+    const BaseKind* elementKind = nullptr;
     std::optional<ColorBase> base;
     for (const auto& child : container->children()) {
         if (!child->isA()) continue;
@@ -111,13 +112,14 @@ std::optional<Color> PPTXReader::color(const Node& container, std::string_view p
         base = kind->read(*child);
         if (base) {
             element = child;
+            elementKind = kind;
             break;
         }
         warnUninterpreted(*this, part, child->name(), "未対応の要素を原本に保持します");
     }
     if (!base) return std::nullopt;
 
-    if (!baseKind(element->name())->layoutEvaluates) {
+    if (!elementKind->layoutEvaluates) {
         warnUninterpreted(*this, part, element->name(), "この基本色の実効値計算は未対応です", FeatureID("PNT-001"));
     }
     std::vector<ColorTransform> list = transforms(*element);

@@ -65,36 +65,43 @@ Node schemeContainer(const Node& root) {
     throw SlideError::corruptedPackage("不正なテーマ");
 }
 
+// One part's name, fonts, colour scheme and effect styles.
+ThemePart themePart(const PPTXReader& reader, const std::string& path) {
+    const Node root = reader.tree(path);
+    const Node container = schemeContainer(root);
+
+    ThemePart theme;
+    theme.path = path;
+    theme.isOverride = root->name() == "themeOverride";
+    if (const Node scheme = container->child("clrScheme")) {
+        // A slot without a readable colour is left out; a repeated slot replaces the earlier one.
+        for (const auto& slot : scheme->children()) {
+            if (auto slotColor = reader.color(slot, path)) {
+                theme.colors.insert_or_assign(slot->name(), std::move(*slotColor));
+            }
+        }
+    }
+    theme.name = root->attr("name").value_or("");
+    theme.titleFont = schemeFont(grandchild(container, "fontScheme", "majorFont"));
+    theme.bodyFont = schemeFont(grandchild(container, "fontScheme", "minorFont"));
+    if (const Node list = grandchild(container, "fmtScheme", "effectStyleLst")) {
+        // One entry per style, so that style references keep their indices.
+        std::vector<ElementEffects> styles;
+        for (const auto& style : list->named("effectStyle")) {
+            styles.push_back(
+                reader.effects(style, nullptr, path).value_or(ElementEffects{std::vector<VisualEffect>{}}));
+        }
+        theme.effectStyles = std::move(styles);
+    }
+    return theme;
+}
+
 }  // namespace
 
 std::vector<ThemePart> PPTXReader::themes() const {
     std::vector<ThemePart> themes;
     for (const PackagePart& candidate : package.parts()) {
-        if (!isThemeContentType(candidate.contentType)) continue;
-        const std::string path = candidate.path;
-        const Node root = tree(path);
-        const Node container = schemeContainer(root);
-
-        ThemePart theme;
-        theme.path = path;
-        theme.isOverride = root->name() == "themeOverride";
-        if (const Node scheme = container->child("clrScheme")) {
-            for (const auto& slot : scheme->children()) {
-                if (auto slotColor = color(slot, path))
-                    theme.colors.insert_or_assign(slot->name(), std::move(*slotColor));
-            }
-        }
-        theme.name = root->attr("name").value_or("");
-        theme.titleFont = schemeFont(grandchild(container, "fontScheme", "majorFont"));
-        theme.bodyFont = schemeFont(grandchild(container, "fontScheme", "minorFont"));
-        if (const Node list = grandchild(container, "fmtScheme", "effectStyleLst")) {
-            std::vector<ElementEffects> styles;
-            for (const auto& style : list->named("effectStyle")) {
-                styles.push_back(effects(style, nullptr, path).value_or(ElementEffects{std::vector<VisualEffect>{}}));
-            }
-            theme.effectStyles = std::move(styles);
-        }
-        themes.push_back(std::move(theme));
+        if (isThemeContentType(candidate.contentType)) themes.push_back(themePart(*this, candidate.path));
     }
     return themes;
 }

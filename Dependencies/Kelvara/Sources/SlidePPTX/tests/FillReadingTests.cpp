@@ -103,6 +103,18 @@ TEST(FillReading, AGradientStopOutsideTheUnitRangeOrWithoutAColourFailsTheRead) 
     }
 }
 
+TEST(FillReading, AHugeStopListIsReadToItsEndAndItsLastBadStopStillFails) {
+    std::string stops;
+    for (int index = 0; index < 20000; ++index) stops += R"(<a:gs pos="50%"><a:srgbClr val="000000"/></a:gs>)";
+    const PPTXReader reader = deckReader();
+    const Node good = xml("<p:spPr><a:gradFill><a:gsLst>" + stops + "</a:gsLst></a:gradFill></p:spPr>");
+    EXPECT_EQ(gradientOf(reader.fill(good, slidePart)).stops.size(), 20000u);
+    const Node bad = xml("<p:spPr><a:gradFill><a:gsLst>" + stops +
+                         R"(<a:gs pos="nan"><a:srgbClr val="000000"/></a:gs>)" + "</a:gsLst></a:gradFill></p:spPr>");
+    EXPECT_EQ(slideErrorOf([&] { reader.fill(bad, slidePart); }),
+              SlideError::corruptedPackage("不正なgradient stop: ppt/slides/slide1.xml"));
+}
+
 TEST(FillReading, AGradientWithoutStopsIsKeptAndReported) {
     for (const char* snippet : {"<p:spPr><a:gradFill><a:gsLst/></a:gradFill></p:spPr>",
                                 "<p:spPr><a:gradFill><a:gsLst><p:gs pos=\"0\"/></a:gsLst></a:gradFill></p:spPr>",
