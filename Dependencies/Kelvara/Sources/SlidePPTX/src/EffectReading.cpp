@@ -1,21 +1,67 @@
 #include <SlidePPTX/PPTXReader.hpp>
 
-// Placeholder until this group of readers lands: nothing is read.
+#include "AttributeValues.hpp"
+#include "ReaderWarnings.hpp"
+
+// Effects are read without being composed: the outer shadow is the one effect
+// the model knows member by member; any other is kept by name with its XML.
 
 namespace SlidePPTX {
 
 using namespace SlideCore;
 
-std::optional<ElementEffects> PPTXReader::effects(const Node&, const Node&, std::string_view) const {
-    return std::nullopt;
+namespace {
+
+const FeatureID effectsFeature("PNT-009");
+
+OuterShadow outerShadow(const PPTXReader& reader, const Node& element, std::string_view part) {
+    OuterShadow shadow;
+    shadow.blurRadius = points(element->attr("blurRad"));
+    shadow.distance = points(element->attr("dist"));
+    shadow.direction = degrees(element->attr("dir"));
+    shadow.scaleX = percentage(element->attr("sx"));
+    shadow.scaleY = percentage(element->attr("sy"));
+    shadow.skewX = degrees(element->attr("kx"));
+    shadow.skewY = degrees(element->attr("ky"));
+    if (const auto alignment = element->attr("algn")) shadow.alignment = CanonicalText(*alignment);
+    shadow.rotateWithShape = optionalFlag(element->attr("rotWithShape"));
+    shadow.color = reader.color(element, part);
+    return shadow;
 }
 
-std::optional<CustomGeometry> PPTXReader::customGeometry(const Node&, std::string_view) const {
-    return std::nullopt;
+}  // namespace
+
+std::optional<ElementEffects> PPTXReader::effects(const Node& shapeProperties, const Node& style,
+                                                  std::string_view part) const {
+    const std::optional<StyleReference> reference = styleReference(style ? style->child("effectRef") : nullptr, part);
+    const Node list = shapeProperties ? shapeProperties->child("effectLst") : nullptr;
+    const Node graph = shapeProperties ? shapeProperties->child("effectDag") : nullptr;
+    if (!list && !graph) {
+        if (!reference) return std::nullopt;
+        return ElementEffects{std::nullopt, reference};
+    }
+
+    std::vector<VisualEffect> direct;
+    if (list) {
+        for (const auto& effect : list->children()) {
+            if (effect->isA() && effect->name() == "outerShdw") {
+                direct.push_back(VisualEffect::outerShadow(outerShadow(*this, effect, part)));
+                continue;
+            }
+            direct.push_back(VisualEffect::unsupported(effect->name(), effect->xml()));
+            warnUninterpreted(*this, part, effect->name(), "この効果の解釈・合成は未対応です", effectsFeature);
+        }
+    }
+    if (graph) {
+        direct.push_back(VisualEffect::unsupported("effectDag", graph->xml()));
+        warnUninterpreted(*this, part, "effectDag", "効果DAGは未対応です", effectsFeature);
+    }
+    return ElementEffects{std::move(direct), reference};
 }
 
-std::optional<StyleReference> PPTXReader::styleReference(const Node&, std::string_view) const {
-    return std::nullopt;
+std::optional<StyleReference> PPTXReader::styleReference(const Node& reference, std::string_view part) const {
+    if (!reference) return std::nullopt;
+    return StyleReference{integer(reference->attr("idx")), color(reference, part)};
 }
 
 }  // namespace SlidePPTX
