@@ -1,5 +1,6 @@
 #include <SlidePPTX/PPTXReader.hpp>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -105,7 +106,8 @@ void reportUnreadCellProperties(const PPTXReader& reader, const MarkupNode& prop
 TableCell cell(const PPTXReader& reader, const MarkupNode& element, const Relationships& rels, std::string_view part) {
     const Node properties = element.child("tcPr");
     auto fill = properties ? reader.fill(properties, part) : std::nullopt;
-    auto border = properties ? reader.stroke(properties->child("lnL"), part) : std::nullopt;
+    const Node leftLine = properties ? properties->child("lnL") : nullptr;
+    auto border = leftLine ? reader.stroke(leftLine, part) : std::nullopt;
     const bool continuation = isTrueOnly(element.attr("hMerge")) || isTrueOnly(element.attr("vMerge"));
     TableCell cell = TableCell::withText("", TextStyle(), std::move(fill), std::move(border), std::nullopt,
                                          AttributeNumbers::integer(element.attr("rowSpan")).value_or(1),
