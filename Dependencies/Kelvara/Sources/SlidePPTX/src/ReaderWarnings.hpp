@@ -9,16 +9,16 @@
 #include <SlideCore/SlideWarning.hpp>
 #include <SlidePPTX/PPTXReader.hpp>
 
-namespace SlidePPTX {
+namespace SlidePPTX::ReaderWarnings {
 
-inline void warn(const PPTXReader& reader, SlideCore::SlideWarning::Code code, std::string_view part,
-                 std::string_view element, std::string_view message,
-                 const std::optional<SlideCore::FeatureID>& feature = std::nullopt) {
+inline void add(const PPTXReader& reader, SlideCore::SlideWarning::Code code, std::string_view part,
+                std::string_view element, std::string_view message,
+                const std::optional<SlideCore::FeatureID>& feature = std::nullopt) {
     reader.warnings->add(code, SlideCore::CanonicalText(part), SlideCore::CanonicalText(element),
                          SlideCore::CanonicalText(message), feature, std::nullopt, std::nullopt);
 }
 
 /// "Kept in the source" for an element the readers do not interpret.
-inline constexpr std::string_view keptElementMessage = "未対応の要素を原本に保持します";
+inline constexpr std::string_view keptElement = "未対応の要素を原本に保持します";
 
-}  // namespace SlidePPTX
+}  // namespace SlidePPTX::ReaderWarnings

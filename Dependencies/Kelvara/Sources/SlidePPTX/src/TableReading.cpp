@@ -98,8 +98,8 @@ void reportUnreadCellProperties(const PPTXReader& reader, const MarkupNode& prop
         const bool read = child->isA() && std::find(readCellProperties.begin(), readCellProperties.end(),
                                                     child->name()) != readCellProperties.end();
         if (read) continue;
-        warn(reader, SlideWarning::Code::uninterpretedFormatting, part, child->name(),
-             "セルの個別辺・追加書式を原本で保持します");
+        ReaderWarnings::add(reader, SlideWarning::Code::uninterpretedFormatting, part, child->name(),
+                            "セルの個別辺・追加書式を原本で保持します");
     }
 }
 
@@ -141,8 +141,8 @@ Table PPTXReader::table(const Node& tableElement, const Relationships& rels, std
 
     if (const Node properties = tableElement->child("tblPr")) {
         if (!properties->attributes.empty()) {
-            warn(*this, SlideWarning::Code::uninterpretedFormatting, part, "tblPr",
-                 "表スタイルの適用フラグを原本で保持します");
+            ReaderWarnings::add(*this, SlideWarning::Code::uninterpretedFormatting, part, "tblPr",
+                                "表スタイルの適用フラグを原本で保持します");
         }
         if (const Node style = properties->child("tableStyleId")) table.styleID = CanonicalText(style->text());
     }

@@ -112,21 +112,24 @@ TextStyle PPTXReader::textStyle(const Node& properties, std::string_view part) c
 
     // The model keeps only whether the text is underlined, not how.
     if (underline && *underline != "none" && *underline != "sng") {
-        warn(*this, SlideWarning::Code::uninterpretedFormatting, part, properties->name(),
-             "下線の種類を原本で保持します");
+        ReaderWarnings::add(*this, SlideWarning::Code::uninterpretedFormatting, part, properties->name(),
+                            "下線の種類を原本で保持します");
     }
     for (const auto& [key, value] : properties->attributes) {
         if (isListed(knownRunAttributes, key)) continue;
-        warn(*this, SlideWarning::Code::uninterpretedFormatting, part, key, "未対応の文字属性を原本で保持します");
+        ReaderWarnings::add(*this, SlideWarning::Code::uninterpretedFormatting, part, key,
+                            "未対応の文字属性を原本で保持します");
     }
     for (const Node& child : properties->children()) {
         if (isListed(knownRunChildren, child->name())) continue;
-        warn(*this, SlideWarning::Code::uninterpretedFormatting, part, child->name(), keptElementMessage);
+        ReaderWarnings::add(*this, SlideWarning::Code::uninterpretedFormatting, part, child->name(),
+                            ReaderWarnings::keptElement);
     }
     // A size the strict reading refused as infinite or not a number is
     // reported; one that is simply no number is absent without a word.
     if (AttributeNumbers::isNonFiniteNumber(sizeText)) {
-        warn(*this, SlideWarning::Code::uninterpretedFormatting, part, properties->name(), keptElementMessage);
+        ReaderWarnings::add(*this, SlideWarning::Code::uninterpretedFormatting, part, properties->name(),
+                            ReaderWarnings::keptElement);
     }
     return style;
 }
@@ -145,8 +148,8 @@ std::optional<TextSpacing> PPTXReader::spacing(const Node& spacingElement, std::
             if (fraction && std::isfinite(*fraction)) return TextSpacing::percentage(*fraction);
         }
     }
-    warn(*this, SlideWarning::Code::uninterpretedFormatting, part, spacingElement->name(),
-         "間隔の値または単位が未解決です", FeatureID("TXT-009"));
+    ReaderWarnings::add(*this, SlideWarning::Code::uninterpretedFormatting, part, spacingElement->name(),
+                        "間隔の値または単位が未解決です", FeatureID("TXT-009"));
     return std::nullopt;
 }
 
@@ -169,11 +172,13 @@ ParagraphStyle PPTXReader::paragraphStyle(const Node& properties, std::string_vi
 
     for (const Node& child : properties->children()) {
         if (isListed(knownParagraphChildren, child->name())) continue;
-        warn(*this, SlideWarning::Code::uninterpretedFormatting, part, child->name(), keptElementMessage);
+        ReaderWarnings::add(*this, SlideWarning::Code::uninterpretedFormatting, part, child->name(),
+                            ReaderWarnings::keptElement);
     }
     for (const auto& [key, value] : properties->attributes) {
         if (isListed(knownParagraphAttributes, key)) continue;
-        warn(*this, SlideWarning::Code::uninterpretedFormatting, part, key, "段落属性を原本に保持します");
+        ReaderWarnings::add(*this, SlideWarning::Code::uninterpretedFormatting, part, key,
+                            "段落属性を原本に保持します");
     }
     return style;
 }
@@ -195,7 +200,8 @@ std::optional<TextListStyle> PPTXReader::listStyle(const Node& listStyleElement,
     }
     for (const Node& child : listStyleElement->children()) {
         if (child->name() == "defPPr" || isListed(listLevelNames, child->name())) continue;
-        warn(*this, SlideWarning::Code::uninterpretedFormatting, part, child->name(), keptElementMessage);
+        ReaderWarnings::add(*this, SlideWarning::Code::uninterpretedFormatting, part, child->name(),
+                            ReaderWarnings::keptElement);
     }
     if (const Node defaults = listStyleElement->child("defPPr")) style.defaultStyle = styleLevel(defaults, part);
     return style;

@@ -63,7 +63,8 @@ std::optional<Link> runLink(const PPTXReader& reader, const Node& runProperties,
     const Relationship& relationship = found->second;
     if (relationship.isExternal()) return Link::external(relationship.target);
     if (relationship.type == CanonicalText("slide")) return Link::slide(*relationship.path);
-    warn(reader, SlideWarning::Code::unsupportedContent, part, click->name(), keptElementMessage);
+    ReaderWarnings::add(reader, SlideWarning::Code::unsupportedContent, part, click->name(),
+                        ReaderWarnings::keptElement);
     return std::nullopt;
 }
 
@@ -77,8 +78,8 @@ TextField field(const PPTXReader& reader, const Node& element, const CanonicalTe
     const bool recognised =
         isFieldIdentifier(field.id.str()) && TextFieldEvaluator::supportedTypes().contains(field.type.str());
     if (!recognised) {
-        warn(reader, SlideWarning::Code::unsupportedContent, part, element->name(),
-             "不正または未対応のフィールドをキャッシュ付きで保持します", FeatureID("TXT-020"));
+        ReaderWarnings::add(reader, SlideWarning::Code::unsupportedContent, part, element->name(),
+                            "不正または未対応のフィールドをキャッシュ付きで保持します", FeatureID("TXT-020"));
     }
     return field;
 }
@@ -107,7 +108,8 @@ Paragraph paragraph(const PPTXReader& reader, const Node& element, const Relatio
             // A break's own hyperlink is not kept in the model.
             paragraph.runs.push_back(TextRun{.text = "\n", .style = reader.textStyle(child->child("rPr"), part)});
         } else if (!isDrawingML(child, "pPr") && !isDrawingML(child, "endParaRPr")) {
-            warn(reader, SlideWarning::Code::unsupportedContent, part, child->name(), keptElementMessage);
+            ReaderWarnings::add(reader, SlideWarning::Code::unsupportedContent, part, child->name(),
+                                ReaderWarnings::keptElement);
         }
     }
     paragraph.defaultTextStyle = reader.textStyle(properties ? properties->child("defRPr") : nullptr, part);
@@ -119,11 +121,12 @@ void readBodyProperties(const PPTXReader& reader, const MarkupNode& properties, 
     body.insets = boxInsets(properties, bodyInsetKeys);
     for (const auto& [key, value] : properties.attributes) {
         if (std::find(readBodyAttributes.begin(), readBodyAttributes.end(), key) != readBodyAttributes.end()) continue;
-        warn(reader, SlideWarning::Code::uninterpretedFormatting, part, key,
-             "テキスト領域の追加属性を原本で保持します");
+        ReaderWarnings::add(reader, SlideWarning::Code::uninterpretedFormatting, part, key,
+                            "テキスト領域の追加属性を原本で保持します");
     }
     for (const Node& child : properties.children()) {
-        warn(reader, SlideWarning::Code::uninterpretedFormatting, part, child->name(), keptElementMessage);
+        ReaderWarnings::add(reader, SlideWarning::Code::uninterpretedFormatting, part, child->name(),
+                            ReaderWarnings::keptElement);
     }
     if (const auto anchor = properties.attr("anchor")) body.verticalAlignment = fromString<VerticalAlignment>(*anchor);
     if (const auto wrap = properties.attr("wrap")) body.wrap = *wrap != "none";
