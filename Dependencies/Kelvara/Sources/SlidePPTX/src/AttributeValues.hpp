@@ -56,6 +56,11 @@ inline std::optional<double> percentage(const std::optional<std::string>& text) 
     return *value / 100000;
 }
 
+/// Whether the C library would read the whole text as an infinite or
+/// not-a-number value ("inf", "nan", "1e999"): texts `number` refuses that
+/// some readers still report as unusable numbers rather than as missing ones.
+bool isNonFiniteNumber(const std::optional<std::string>& text);
+
 /// A flag that may be left out (rotWithShape, scaled, stroke, extrusionOk):
 /// "0", "false" and "off" say no, any other text yes.
 inline std::optional<bool> optionalFlag(const std::optional<std::string>& text) {

@@ -1,6 +1,8 @@
 #pragma once
 // The reader's warnings about one part, with no slide or element named: what
-// the value readers report when they keep something they do not interpret.
+// the value, text and table readers report when they keep something they do
+// not interpret. Where the capability ledger has a row, the warning names its
+// feature.
 #include <optional>
 #include <string_view>
 
@@ -23,5 +25,8 @@ inline void warnUninterpreted(const PPTXReader& reader, std::string_view part, s
                               const std::optional<SlideCore::FeatureID>& feature = std::nullopt) {
     warn(reader, SlideCore::SlideWarning::Code::uninterpretedFormatting, part, element, message, feature);
 }
+
+/// "Kept in the source" for an element the readers do not interpret.
+inline constexpr std::string_view keptElement = "未対応の要素を原本に保持します";
 
 }  // namespace SlidePPTX

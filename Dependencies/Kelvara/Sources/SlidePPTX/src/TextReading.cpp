@@ -1,29 +1,147 @@
 #include <SlidePPTX/PPTXReader.hpp>
 
-// Placeholder until this group of readers lands: nothing is read.
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string>
+#include <string_view>
+
+#include <Platform/Tasks.hpp>
+#include <SlideCore/SlideError.hpp>
+#include <SlideCore/TextField.hpp>
+
+#include "BoxInsets.hpp"
+#include "ReaderWarnings.hpp"
+
+// Text bodies: the body properties, the paragraphs with their runs, breaks
+// and fields, run hyperlinks and the body's own list style. Markup the model
+// does not hold is reported and stays in the source part.
 
 namespace SlidePPTX {
 
 using namespace SlideCore;
 
-TextBody PPTXReader::text(const Node&, const Relationships&, std::string_view) const {
-    return TextBody();
+namespace {
+
+constexpr InsetKeys bodyInsetKeys{.top = "tIns", .left = "lIns", .bottom = "bIns", .right = "rIns"};
+constexpr std::array<std::string_view, 6> readBodyAttributes = {"lIns", "rIns", "tIns", "bIns", "anchor", "wrap"};
+
+bool isDrawingML(const Node& node, std::string_view name) {
+    return node->isA() && node->name() == name;
 }
 
-TextStyle PPTXReader::textStyle(const Node&, std::string_view) const {
-    return TextStyle();
+bool isHexDigit(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
 }
 
-ParagraphStyle PPTXReader::paragraphStyle(const Node&, std::string_view) const {
-    return ParagraphStyle();
+/// A UUID in its 36-character form, letters in either case, with any braces
+/// around it removed.
+bool isFieldIdentifier(std::string_view id) {
+    while (!id.empty() && (id.front() == '{' || id.front() == '}')) id.remove_prefix(1);
+    while (!id.empty() && (id.back() == '{' || id.back() == '}')) id.remove_suffix(1);
+    if (id.size() != 36) return false;
+    for (std::size_t at = 0; at < id.size(); ++at) {
+        const bool hyphenPlace = at == 8 || at == 13 || at == 18 || at == 23;
+        if (hyphenPlace ? id[at] != '-' : !isHexDigit(id[at])) return false;
+    }
+    return true;
 }
 
-std::optional<TextSpacing> PPTXReader::spacing(const Node&, std::string_view) const {
+/// The target of a run's click hyperlink. An action without a relationship
+/// gives none; a relationship missing from the part fails the read, since a
+/// link that cannot be kept would be lost on saving.
+std::optional<Link> runLink(const PPTXReader& reader, const Node& runProperties, const Relationships& rels,
+                            std::string_view part) {
+    if (!runProperties) return std::nullopt;
+    const Node click = runProperties->child("hlinkClick");
+    if (!click) return std::nullopt;
+    const auto id = click->rel("id");
+    if (!id) return std::nullopt;
+    const auto found = id->empty() ? rels.end() : rels.find(CanonicalText(*id));
+    if (found == rels.end())
+        throw SlideError::invalidRelationship(std::string(part), "テキストリンクの参照がありません");
+    const Relationship& relationship = found->second;
+    if (relationship.isExternal()) return Link::external(relationship.target);
+    if (relationship.type == CanonicalText("slide")) return Link::slide(*relationship.path);
+    warn(reader, SlideWarning::Code::unsupportedContent, part, click->name(), keptElement);
     return std::nullopt;
 }
 
-std::optional<TextListStyle> PPTXReader::listStyle(const Node&, std::string_view) const {
-    return std::nullopt;
+TextField field(const PPTXReader& reader, const Node& element, const CanonicalText& cachedText, std::string_view part) {
+    TextField field{
+        .id = CanonicalText(element->attr("id").value_or("")),
+        .type = CanonicalText(element->attr("type").value_or("")),
+        .cachedText = cachedText,
+    };
+    if (const Node properties = element->child("pPr")) field.paragraphStyle = reader.styleLevel(properties, part);
+    const bool recognised =
+        isFieldIdentifier(field.id.str()) && TextFieldEvaluator::supportedTypes().contains(field.type.str());
+    if (!recognised) {
+        warn(reader, SlideWarning::Code::unsupportedContent, part, element->name(),
+             "不正または未対応のフィールドをキャッシュ付きで保持します", FeatureID("TXT-020"));
+    }
+    return field;
+}
+
+/// A text run or a field, which is a run whose text the layout may recompute.
+TextRun run(const PPTXReader& reader, const Node& element, const Relationships& rels, std::string_view part) {
+    const Node textElement = element->child("t");
+    const Node properties = element->child("rPr");
+    TextRun run{.text = CanonicalText(textElement ? textElement->text() : std::string())};
+    run.style = reader.textStyle(properties, part);
+    run.link = runLink(reader, properties, rels, part);
+    if (element->name() == "fld") run.field = field(reader, element, run.text, part);
+    return run;
+}
+
+Paragraph paragraph(const PPTXReader& reader, const Node& element, const Relationships& rels, std::string_view part) {
+    Platform::checkCancellation();
+    const Node properties = element->child("pPr");
+    Paragraph paragraph;
+    paragraph.style = reader.paragraphStyle(properties, part);
+    for (const Node& child : element->children()) {
+        Platform::checkCancellation();
+        if (isDrawingML(child, "r") || isDrawingML(child, "fld")) {
+            paragraph.runs.push_back(run(reader, child, rels, part));
+        } else if (isDrawingML(child, "br")) {
+            // A break's own hyperlink is not kept in the model.
+            paragraph.runs.push_back(TextRun{.text = "\n", .style = reader.textStyle(child->child("rPr"), part)});
+        } else if (!isDrawingML(child, "pPr") && !isDrawingML(child, "endParaRPr")) {
+            warn(reader, SlideWarning::Code::unsupportedContent, part, child->name(), keptElement);
+        }
+    }
+    paragraph.defaultTextStyle = reader.textStyle(properties ? properties->child("defRPr") : nullptr, part);
+    paragraph.endTextStyle = reader.textStyle(element->child("endParaRPr"), part);
+    return paragraph;
+}
+
+void readBodyProperties(const PPTXReader& reader, const MarkupNode& properties, TextBody& body, std::string_view part) {
+    body.insets = boxInsets(properties, bodyInsetKeys);
+    for (const auto& [key, value] : properties.attributes) {
+        if (std::find(readBodyAttributes.begin(), readBodyAttributes.end(), key) != readBodyAttributes.end()) continue;
+        warn(reader, SlideWarning::Code::uninterpretedFormatting, part, key,
+             "テキスト領域の追加属性を原本で保持します");
+    }
+    for (const Node& child : properties.children()) {
+        warn(reader, SlideWarning::Code::uninterpretedFormatting, part, child->name(), keptElement);
+    }
+    if (const auto anchor = properties.attr("anchor")) body.verticalAlignment = fromString<VerticalAlignment>(*anchor);
+    if (const auto wrap = properties.attr("wrap")) body.wrap = *wrap != "none";
+}
+
+}  // namespace
+
+TextBody PPTXReader::text(const Node& bodyElement, const Relationships& rels, std::string_view part) const {
+    TextBody body;
+    if (!bodyElement) return body;
+    const Node bodyProperties = bodyElement->child("bodyPr");
+    for (const Node& element : bodyElement->named("p")) {
+        body.paragraphs.push_back(paragraph(*this, element, rels, part));
+    }
+    if (bodyProperties) readBodyProperties(*this, *bodyProperties, body, part);
+    const Node listStyleElement = bodyElement->child("lstStyle");
+    if (listStyleElement && !listStyleElement->children().empty()) body.listStyle = listStyle(listStyleElement, part);
+    return body;
 }
 
 }  // namespace SlidePPTX

@@ -1,0 +1,53 @@
+#pragma once
+// A reader over a small deck whose slide links to an image, a web address and
+// a second slide, and the warnings it collected written one to a line, so
+// tests compare the readers' findings, and their order, at a glance.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <SlideCore/Enumeration.hpp>
+#include <SlideCore/NS.hpp>
+#include <SlidePPTX/PPTXReader.hpp>
+
+#include "PackageFixture.hpp"
+
+namespace SlidePPTX::Testing {
+
+inline constexpr std::string_view slidePart = "ppt/slides/slide1.xml";
+
+/// The slide holds `shapes` in its shape tree; its relationships are rId1
+/// (image), rId2 (external hyperlink) and rId3 (the second slide).
+inline PPTXReader linkedDeckReader(bool strict = false, SlideCore::PackageLimits limits = {},
+                                   const std::string& shapes = "") {
+    using namespace SlideCore::Testing;
+    const std::string p(strict ? SlideCore::NS::strictP : SlideCore::NS::p);
+    const std::string a(strict ? SlideCore::NS::strictA : SlideCore::NS::a);
+    const std::string r(strict ? SlideCore::NS::strictR : SlideCore::NS::r);
+    SlideCore::ZIPWriter::Parts parts = minimalDeck(presentationType, strict);
+    parts["ppt/slides/_rels/slide1.xml.rels"] =
+        bytesOf(relationshipsXML(relationshipEntry("rId1", r + "/image", "../media/image1.png") +
+                                 relationshipEntry("rId2", r + "/hyperlink", "https://example.com/?a=1", "External") +
+                                 relationshipEntry("rId3", r + "/slide", "slide2.xml")));
+    parts["ppt/slides/slide1.xml"] = bytesOf(R"(<p:sld xmlns:p=")" + p + R"(" xmlns:a=")" + a + R"(" xmlns:r=")" + r +
+                                             R"("><p:cSld><p:spTree>)" + shapes + "</p:spTree></p:cSld></p:sld>");
+    parts["ppt/slides/slide2.xml"] = bytesOf(R"(<p:sld xmlns:p=")" + p + R"("><p:cSld/></p:sld>)");
+    auto data = std::make_shared<const SlideCore::Bytes>(SlideCore::ZIPWriter::write(parts, true));
+    return PPTXReader::open(data, SlideCore::ReadOptions(limits, true));
+}
+
+/// "code element message", then " feature" and " ×count" where there are.
+inline std::vector<std::string> warningLines(const PPTXReader& reader) {
+    std::vector<std::string> lines;
+    for (const SlideCore::SlideWarning& warning : reader.warnings->result()) {
+        std::string line =
+            std::string(SlideCore::toString(warning.code)) + " " + warning.element.str() + " " + warning.message.str();
+        if (warning.feature) line += " " + warning.feature->rawValue.str();
+        if (warning.count > 1) line += " ×" + std::to_string(warning.count);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace SlidePPTX::Testing
