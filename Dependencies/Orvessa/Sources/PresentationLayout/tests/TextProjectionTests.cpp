@@ -222,6 +222,21 @@ TEST(TextProjection, ThemeFontReferencesResolveThroughTheTheme) {
               std::vector<std::string>{"テーマフォント +mj-xx は未解決です。"});
 }
 
+TEST(TextProjection, NoticesOfAParagraphComeInReadingOrder) {
+    TextStyle unsized = sized();
+    unsized.font.size.reset();
+    TextRun linked = run("link", unsized);
+    linked.link = SlideCore::Link::external("https://example.com");
+    TextBody body;
+    body.paragraphs = {paragraph({linked}, ParagraphStyle{.leftMargin = -1,
+                                                          .spaceAfterValue = SlideCore::TextSpacing::points(-1),
+                                                          .bullet = Bullet::numbered("arabicPeriod", 0)})};
+    std::vector<std::string> codes;
+    for (const auto& notice : laidOut(body).slide.notices) codes.push_back(notice.code);
+    EXPECT_EQ(codes, (std::vector<std::string>{"layout.fontSize", "layout.link", "layout.numbering", "layout.numbering",
+                                               "layout.paragraphFormatting", "layout.textSpacing"}));
+}
+
 TEST(TextProjection, FieldsShowTheSlidesOwnNumber) {
     TextRun number = run("99");
     number.field = SlideCore::TextField{"{B6F15528-19B5-4C5C-9F4E-B2A5F0C1B1B7}", "slidenum", "99"};
