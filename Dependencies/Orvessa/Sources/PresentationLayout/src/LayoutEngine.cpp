@@ -1,17 +1,101 @@
 #include <Orvessa/PresentationLayout/LayoutEngine.hpp>
 
+#include <cerrno>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <system_error>
+
+#include <Kelvara/StandardCodecs.hpp>
+#include <Orvessa/PresentationLayout/PPTXInheritance.hpp>
 #include <Orvessa/PresentationModel/LayoutError.hpp>
+#include <Platform/Files.hpp>
+#include <Platform/Tasks.hpp>
+#include <SlideCore/SlideWarning.hpp>
+
+#include "Builder.hpp"
 
 namespace Orvessa::PresentationLayout {
 
-// Placeholders until the slide builder lands: nothing can be laid out yet.
-PresentationModel::LayoutDocument LayoutEngine::open(const std::filesystem::path&, const LayoutOptions&) {
-    throw PresentationModel::LayoutError::unsupportedFormat();
+namespace {
+
+using PresentationModel::LayoutError;
+
+// What the preview reads a package with, whatever the layout options say.
+SlideCore::ReadOptions readOptions() {
+    SlideCore::PackageLimits limits;
+    limits.maxEntries = 10000;
+    limits.maxExpandedBytes = 536870912;
+    limits.maxPartBytes = 67108864;
+    limits.maxXMLDepth = 128;
+    limits.maxXMLNodes = 2000000;
+    limits.maxTableCells = 1000000;
+    return SlideCore::ReadOptions(limits, true);
 }
 
-PresentationModel::LayoutDocument LayoutEngine::build(const SlideCore::Presentation&, const std::string&,
-                                                      const LayoutOptions&) {
-    throw PresentationModel::LayoutError::unsupportedFormat();
+// The source file, refused when it is larger than the limit. The limit is
+// enforced on what is read, so a file that grows after a size query cannot
+// slip past it; a negative limit refuses every file.
+SlideCore::SharedBytes readSource(const std::filesystem::path& file, std::int64_t maxFileBytes) {
+    const auto cap = static_cast<std::size_t>(std::max<std::int64_t>(maxFileBytes, 0));
+    try {
+        auto bytes = std::make_shared<const SlideCore::Bytes>(Platform::readFile(file, cap));
+        if (maxFileBytes < 0) throw LayoutError::limitExceeded("原本ファイルのサイズ");
+        return bytes;
+    } catch (const std::system_error& error) {
+        if (error.code() == std::errc::file_too_large) throw LayoutError::limitExceeded("原本ファイルのサイズ");
+        throw;
+    }
+}
+
+bool isUsableSlideSide(double length) {
+    return std::isfinite(length) && length > 0 && length <= 100000;
+}
+
+PresentationModel::LayoutNotice readerNotice(const SlideCore::SlideDiagnostic& diagnostic) {
+    PresentationModel::LayoutNotice notice;
+    notice.code = "reader." + diagnostic.code.rawValue.str();
+    notice.message = diagnostic.message.str() + " (" + diagnostic.location.part.str() + ", " +
+                     std::to_string(diagnostic.count) + "件)";
+    if (diagnostic.location.slideID) notice.slideID = diagnostic.location.slideID->str();
+    if (diagnostic.location.elementID) notice.elementID = diagnostic.location.elementID->str();
+    return notice;
+}
+
+}  // namespace
+
+PresentationModel::LayoutDocument LayoutEngine::open(const std::filesystem::path& file, const LayoutOptions& options) {
+    Platform::checkCancellation();
+    SlideCore::SharedBytes bytes = readSource(file, options.maxFileBytes);
+    SlideCore::ReadResult result = Kelvara::allCodecs().read(std::move(bytes), std::nullopt, readOptions());
+    const auto& format = result.presentation.sourceFormat();
+    if (format != SlideCore::PresentationFormat::pptx && format != SlideCore::PresentationFormat::pptm) {
+        throw LayoutError::unsupportedFormat();
+    }
+    return build(result.presentation, file.stem().string(), options);
+}
+
+PresentationModel::LayoutDocument LayoutEngine::build(const SlideCore::Presentation& presentation,
+                                                      const std::string& title, const LayoutOptions& options) {
+    if (options.maxAssetBytes < 0 || options.maxNodes < 0 || options.maxFileBytes < 0) {
+        throw LayoutError::limitExceeded("上限には0以上を指定してください");
+    }
+    if (!isUsableSlideSide(presentation.size.width) || !isUsableSlideSide(presentation.size.height)) {
+        throw LayoutError::invalidGeometry("スライド寸法");
+    }
+    PPTXInheritance inheritance(presentation, options);
+    Builder builder(presentation, options, inheritance);
+
+    PresentationModel::LayoutDocument document;
+    document.slides.reserve(presentation.slides.size());
+    for (const auto& slide : presentation.slides) document.slides.push_back(builder.slide(slide));
+    document.title = presentation.metadata.title ? presentation.metadata.title->str() : title;
+    for (const auto& diagnostic :
+         SlideCore::diagnostics(presentation.readWarnings(), SlideCore::DiagnosticStage::read)) {
+        document.notices.push_back(readerNotice(diagnostic));
+    }
+    document.assets = builder.assets();
+    return document;
 }
 
 }  // namespace Orvessa::PresentationLayout

@@ -5,9 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include <Orvessa/PresentationModel/DecimalText.hpp>
+
 namespace Orvessa::PresentationRendering {
 
-std::string decimalDescription(double value);
+using PresentationModel::decimalDescription;
 
 inline std::string fontKey(std::string_view name, double size) {
     return std::string(name) + "/" + decimalDescription(size);

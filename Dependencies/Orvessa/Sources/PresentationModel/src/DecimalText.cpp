@@ -1,17 +1,16 @@
-#include "FontKey.hpp"
+#include <Orvessa/PresentationModel/DecimalText.hpp>
 
 #include <charconv>
 #include <cmath>
 
-namespace Orvessa::PresentationRendering {
+namespace Orvessa::PresentationModel {
 
-// Plain notation from 1e-4 up to 2^53, exponent notation outside it.
 std::string decimalDescription(double value) {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
     char buffer[64];
-    double magnitude = std::fabs(value);
-    bool plain = magnitude == 0 || (magnitude >= 1e-4 && magnitude < 9007199254740992.0);
+    const double magnitude = std::fabs(value);
+    const bool plain = magnitude == 0 || (magnitude >= 1e-4 && magnitude < 9007199254740992.0);
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
                                       plain ? std::chars_format::fixed : std::chars_format::scientific);
     std::string text(buffer, end);
@@ -19,4 +18,4 @@ std::string decimalDescription(double value) {
     return text;
 }
 
-}  // namespace Orvessa::PresentationRendering
+}  // namespace Orvessa::PresentationModel

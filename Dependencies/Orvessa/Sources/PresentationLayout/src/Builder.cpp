@@ -1,0 +1,182 @@
+#include "Builder.hpp"
+
+#include <cmath>
+
+#include <Orvessa/PresentationLayout/ViewerColorResolver.hpp>
+#include <Orvessa/PresentationModel/LayoutError.hpp>
+#include <Platform/Tasks.hpp>
+#include <SlideCore/ColorResolver.hpp>
+#include <SlideCore/SlideNumbering.hpp>
+
+namespace Orvessa::PresentationLayout {
+
+namespace {
+
+// The notice's four fields as one text; equal notices give equal keys.
+std::string noticeKey(const PM::LayoutNotice& notice) {
+    std::string key = notice.code;
+    key += '\0';
+    key += notice.message;
+    key += '\0';
+    key += notice.slideID.value_or("");
+    key += notice.slideID ? '\1' : '\0';
+    if (notice.elementID) {
+        key += '\1';
+        key += *notice.elementID;
+    }
+    return key;
+}
+
+// Whether a transform scales its axes away from 1 (NaN never counts).
+bool differsFromOne(double scale) {
+    return std::fabs(scale - 1) > 1e-6;
+}
+
+bool inScaleRange(double scale) {
+    return scale >= 1e-6 && scale <= 1e6;
+}
+
+}  // namespace
+
+Builder::Builder(const SlideCore::Presentation& presentation, const LayoutOptions& options,
+                 PPTXInheritance& inheritance)
+    : presentation_(presentation), options_(options), inheritance_(inheritance) {
+    slideIDs_.reserve(presentation.slides.size());
+    for (const auto& slide : presentation.slides) slideIDs_.push_back(slide.id);
+}
+
+PM::LayoutSlide Builder::slide(const SlideCore::Slide& source) {
+    Platform::checkCancellation();
+    InheritedSlide inherited = inheritance_.resolve(source);
+    const SlideCore::Slide& drawn = inherited.slide;
+    slideNumber_ = SlideCore::slideNumber(source.id, slideIDs_, presentation_.firstSlideNumber);
+
+    slideID_ = drawn.id.str();
+    nodes_.clear();
+    tables_.clear();
+    notices_.clear();
+    noticeKeys_.clear();
+    for (auto& notice : inherited.notices) {
+        if (noticeKeys_.insert(noticeKey(notice)).second) notices_.push_back(std::move(notice));
+    }
+    textOverflows_ = std::move(inherited.textOverflows);
+    presetAdjustments_ = std::move(inherited.presetAdjustments);
+    lineFormatting_ = std::move(inherited.lineFormatting);
+    svgImagePaths_ = std::move(inherited.svgImagePaths);
+    activeTheme_ = std::move(inherited.theme);
+    colorMap_ = std::move(inherited.colorMap);
+    setColorContext();
+
+    PM::LayoutColor background = PM::LayoutColor::white;
+    if (drawn.background) {
+        const auto& payload = drawn.background->payload;
+        if (const auto* solid = std::get_if<SlideCore::Fill::Solid>(&payload)) {
+            background = resolve(solid->color, PM::LayoutColor::white, std::nullopt);
+        } else if (std::holds_alternative<SlideCore::Fill::Pattern>(payload) ||
+                   std::holds_alternative<SlideCore::Fill::Picture>(payload)) {
+            warn("layout.fill", "パターン・画像の塗りは未対応です。背景は白、要素は透明で代替します。", std::nullopt);
+        }
+    }
+    std::optional<PM::LayoutGradient> backgroundGradient = gradient(drawn.background, std::nullopt);
+    if (!drawn.background) {
+        warn("layout.background", "背景未指定のため白を使います。継承背景は未解決です。", std::nullopt);
+    }
+    if (drawn.transition || drawn.timing) {
+        warn("layout.animation", "画面切替・アニメーションは再生せず、静止画として表示します。", std::nullopt);
+    }
+    if (drawn.comments && !drawn.comments->empty()) {
+        warn("layout.comments", "コメントはスライド上に表示しません。", std::nullopt);
+    }
+    if (drawn.nativeFeatures && !drawn.nativeFeatures->empty()) {
+        warn("layout.nativeFeature", "スライドの追加機能には未対応の内容があります。", std::nullopt);
+    }
+
+    for (const auto& element : drawn.elements) append(element, PM::LayoutTransform::identity, {});
+
+    PM::LayoutSlide slide;
+    slide.id = drawn.id.str();
+    slide.name = drawn.name.str();
+    slide.size = {presentation_.size.width, presentation_.size.height};
+    slide.background = background;
+    slide.isHidden = drawn.isHidden;
+    slide.nodes = std::move(nodes_);
+    slide.notes = drawn.notes ? drawn.notes->plainText() : std::string();
+    // The slide's own elements: the master's and layout's decorations are drawn but not extracted.
+    slide.extractedText = extractedText(source.elements);
+    slide.notices = std::move(notices_);
+    if (!tables_.empty()) slide.tables = std::move(tables_);
+    slide.backgroundGradient = std::move(backgroundGradient);
+    nodes_.clear();
+    tables_.clear();
+    notices_.clear();
+    return slide;
+}
+
+void Builder::add(PM::LayoutNode node) {
+    if (nodeCount_ >= options_.maxNodes) throw PM::LayoutError::limitExceeded("描画ノード数");
+    if (node.text) {
+        const auto& t = node.transform;
+        const double sx = std::hypot(t.a, t.b);
+        const double sy = std::hypot(t.c, t.d);
+        if (differsFromOne(sx) || differsFromOne(sy)) {
+            if (inScaleRange(sx) && inScaleRange(sy) && node.size.width * sx <= 1e6 && node.size.height * sy <= 1e6) {
+                node.textScale = PM::LayoutSize{sx, sy};
+                if (std::fabs(t.a * t.c + t.b * t.d) > sx * sy * 1e-6) {
+                    warn("layout.groupTextSkew",
+                         "縦横倍率の異なる回転グループの文字は、文字サイズを維持し、軸間の傾きを近似します。",
+                         node.sourceElementID);
+                }
+            } else {
+                warn("layout.groupTextScale",
+                     "文字のグループ倍率が退化または上限外のため、図形と同じ変換で代替します。", node.sourceElementID);
+            }
+        }
+    }
+    ++nodeCount_;
+    nodes_.push_back(std::move(node));
+}
+
+void Builder::warn(std::string_view code, std::string message, const std::optional<std::string>& elementID) {
+    PM::LayoutNotice notice{std::string(code), std::move(message), slideID_, elementID};
+    if (noticeKeys_.insert(noticeKey(notice)).second) notices_.push_back(std::move(notice));
+}
+
+void Builder::setColorContext() {
+    coreThemeColors_.clear();
+    viewerThemeColors_.clear();
+    if (activeTheme_) {
+        coreThemeColors_ = activeTheme_->colors;
+    } else if (!presentation_.sourceFormat()) {
+        // A presentation built in memory has only its summary theme.
+        for (const auto& [name, hex] : presentation_.theme.colors) {
+            coreThemeColors_.emplace(name, SlideCore::Color::rgb(hex));
+        }
+    }
+    for (const auto& [name, color] : coreThemeColors_) viewerThemeColors_.emplace(name.str(), color);
+    coreColorMap_.clear();
+    for (const auto& [from, to] : colorMap_) coreColorMap_.emplace(from, to);
+}
+
+PM::LayoutColor Builder::resolve(const SlideCore::Color& color, PM::LayoutColor fallback,
+                                 const std::optional<std::string>& id) {
+    auto core = SlideCore::ColorResolver::resolve(color, coreThemeColors_, coreColorMap_, std::nullopt);
+    if (core.color) return {core.color->red, core.color->green, core.color->blue, core.color->alpha};
+    auto viewer = ViewerColorResolver::resolve(color, viewerThemeColors_, colorMap_, std::nullopt);
+    for (auto& message : viewer.messages) warn("layout.color", std::move(message), id);
+    return viewer.color.value_or(fallback);
+}
+
+std::optional<PM::LayoutColor> Builder::color(const std::optional<SlideCore::Fill>& fill, PM::LayoutColor fallback,
+                                              const std::optional<std::string>& id) {
+    if (!fill) return std::nullopt;
+    if (const auto* solid = std::get_if<SlideCore::Fill::Solid>(&fill->payload)) {
+        return resolve(solid->color, fallback, id);
+    }
+    if (std::holds_alternative<SlideCore::Fill::Pattern>(fill->payload) ||
+        std::holds_alternative<SlideCore::Fill::Picture>(fill->payload)) {
+        warn("layout.fill", "パターン・画像の塗りは未対応です。背景は白、要素は透明で代替します。", id);
+    }
+    return std::nullopt;
+}
+
+}  // namespace Orvessa::PresentationLayout

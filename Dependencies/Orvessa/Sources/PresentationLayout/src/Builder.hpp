@@ -1,0 +1,128 @@
+#pragma once
+// The layout builder's working state for one document: it lays out one slide
+// at a time into nodes, tables and notices, while the picture table, the
+// picture byte total and the node count run over the whole document (they are
+// the document's budgets). Every projection is an operation on it, adds its
+// nodes through add() and reports through warn(). Used by one call of
+// LayoutEngine::build only; it refers to the presentation and the resolver of
+// that call.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include <Orvessa/PresentationLayout/LayoutOptions.hpp>
+#include <Orvessa/PresentationLayout/PPTXInheritance.hpp>
+#include <Orvessa/PresentationModel/LayoutDocument.hpp>
+#include <SlideCore/Element.hpp>
+#include <SlideCore/Presentation.hpp>
+#include <SlideCore/Slide.hpp>
+
+namespace Orvessa::PresentationLayout {
+
+namespace PM = PresentationModel;
+
+class Builder {
+public:
+    Builder(const SlideCore::Presentation& presentation, const LayoutOptions& options, PPTXInheritance& inheritance);
+
+    /// Lays out one slide. Throws cancellation, LayoutError, the slide
+    /// number's SlideError and whatever the resolver and projections throw.
+    PM::LayoutSlide slide(const SlideCore::Slide& slide);
+    /// Appends a finished node to the current slide; the node budget may throw.
+    void add(PM::LayoutNode node);
+    /// Records a notice on the current slide unless an equal one is there.
+    void warn(std::string_view code, std::string message, const std::optional<std::string>& elementID);
+
+    const std::map<std::string, PM::SharedBytes>& assets() const { return assets_; }
+
+    // Colours: the document core's resolver first, then the viewer's evaluator.
+    PM::LayoutColor resolve(const SlideCore::Color& color, PM::LayoutColor fallback,
+                            const std::optional<std::string>& id);
+    std::optional<PM::LayoutColor> color(const std::optional<SlideCore::Fill>& fill, PM::LayoutColor fallback,
+                                         const std::optional<std::string>& id);
+
+    // Strokes, gradients and shadows; they never throw.
+    std::optional<PM::LayoutStroke> stroke(const std::optional<SlideCore::Stroke>& stroke, const std::string& id);
+    std::optional<PM::LayoutGradient> gradient(const std::optional<SlideCore::Fill>& fill,
+                                               const std::optional<std::string>& id);
+    std::optional<PM::LayoutShadow> shadow(const std::optional<SlideCore::ElementEffects>& effects,
+                                           const PM::LayoutTransform& transform, const std::string& id);
+
+    /// One element and its children, placed by `parent`.
+    void append(const SlideCore::Element& element, const PM::LayoutTransform& parent,
+                PM::LayoutTextReflection inheritedReflection);
+
+    // Text.
+    PM::LayoutText text(const SlideCore::TextBody& body, const std::string& id,
+                        const std::optional<std::string>& overflowID);
+
+    // Tables.
+    PM::LayoutSize tableSize(const SlideCore::Table& table, const std::string& id) const;
+    void appendTable(const SlideCore::Table& table, const SlideCore::Element& element,
+                     const PM::LayoutTransform& transform, PM::LayoutTextReflection reflection);
+
+    // Diagrams and the slide's plain text.
+    /// False when the caller must draw the element another way.
+    bool appendDiagram(const SlideCore::Diagram& diagram, const SlideCore::Element& element,
+                       const PM::LayoutTransform& transform, PM::LayoutSize size, PM::LayoutTextReflection reflection);
+    std::string extractedText(const std::vector<SlideCore::Element>& elements) const;
+
+private:
+    // Element projection steps.
+    PM::LayoutContent presetContent(const SlideCore::Element& element, PM::LayoutSize size);
+    PM::LayoutContent customContent(const SlideCore::Element& element, PM::LayoutSize size);
+    PM::LayoutContent pictureContent(const SlideCore::Element& element);
+    void loadAsset(const std::string& path, bool isKey, const SlideCore::Image& image, const std::string& id);
+    std::string assetKey(const SlideCore::Element& element) const;
+    const std::vector<SlideCore::GeometryGuide>& adjustmentsFor(const std::string& id) const;
+
+    // Text projection steps.
+    PM::LayoutParagraph paragraph(const SlideCore::Paragraph& paragraph, std::size_t position,
+                                  const std::optional<SlideCore::TextListStyle>& listStyle, const std::string& id);
+    PM::LayoutRun run(const SlideCore::TextRun& run, const SlideCore::TextStyle& defaults, const std::string& id);
+    PM::LayoutRun paragraphEnd(const SlideCore::Paragraph& paragraph, const SlideCore::TextStyle& defaults,
+                               const std::string& id);
+    void applyFamilies(PM::LayoutRun& run, const SlideCore::TextStyle& style, std::string_view text,
+                       const std::string& id);
+    std::optional<std::string> fontReference(const std::optional<SlideCore::CanonicalText>& name,
+                                             const std::optional<SlideCore::CanonicalText>& language,
+                                             std::string_view text, const std::string& id);
+    std::optional<PM::LayoutSpacing> spacing(const std::optional<SlideCore::TextSpacing>& value, const std::string& id);
+    SlideCore::TextFieldContext fieldContext() const;
+
+    // The colour tables that apply to the current slide.
+    void setColorContext();
+
+    const SlideCore::Presentation& presentation_;
+    LayoutOptions options_;
+    PPTXInheritance& inheritance_;
+    std::vector<SlideCore::CanonicalText> slideIDs_;
+
+    std::optional<SlideCore::ThemePart> activeTheme_;
+    std::map<std::string, std::string> colorMap_;
+    std::map<std::string, PM::SharedBytes> assets_;
+    std::int64_t assetBytes_ = 0;
+    std::int64_t nodeCount_ = 0;
+    std::vector<PM::LayoutNotice> notices_;
+    // Beside notices_ so a repeat is found without walking the list.
+    std::unordered_set<std::string> noticeKeys_;
+    std::string slideID_;
+    std::int64_t slideNumber_ = 1;
+    std::vector<PM::LayoutNode> nodes_;
+    std::vector<PM::LayoutTable> tables_;
+    std::map<std::string, PM::LayoutTextOverflow> textOverflows_;
+    std::map<std::string, std::vector<SlideCore::GeometryGuide>> presetAdjustments_;
+    std::map<std::string, InheritedLineFormatting> lineFormatting_;
+    std::map<std::string, std::string> svgImagePaths_;
+
+    // The current slide's colour context in the forms the two resolvers take.
+    SlideCore::ThemeColors coreThemeColors_;
+    SlideCore::ColorMap coreColorMap_;
+    std::map<std::string, SlideCore::Color> viewerThemeColors_;
+};
+
+}  // namespace Orvessa::PresentationLayout

@@ -1,0 +1,351 @@
+// One element of a slide into nodes: its frame checked and turned into a
+// transform, groups recursed into, tables, diagrams and charts handed to their
+// own projections, and shapes, custom geometry and pictures given content and
+// the fill, stroke, text, shadow and gradient of the neighbouring projections.
+#include <cmath>
+#include <initializer_list>
+#include <set>
+
+#include <Orvessa/PresentationLayout/DrawingPathProjector.hpp>
+#include <Orvessa/PresentationLayout/GeometryProjectionError.hpp>
+#include <Orvessa/PresentationLayout/ShapeGeometryNotices.hpp>
+#include <Orvessa/PresentationModel/DecimalText.hpp>
+#include <Orvessa/PresentationModel/LayoutError.hpp>
+#include <Platform/Tasks.hpp>
+
+#include "Builder.hpp"
+
+namespace Orvessa::PresentationLayout {
+
+namespace {
+
+using PM::LayoutTransform;
+using SlideCore::Element;
+
+constexpr std::int64_t maxCustomGeometryOperations = 50000;
+
+// Steps applied in the order given: the first maps the element's own space.
+LayoutTransform compose(std::initializer_list<LayoutTransform> steps) {
+    LayoutTransform result = LayoutTransform::identity;
+    for (const auto& step : steps) result = step.multiplied(result);
+    return result;
+}
+
+bool isPlaceable(const SlideCore::Rect& frame, double rotation) {
+    for (double value : {frame.x, frame.y, frame.width, frame.height, rotation}) {
+        if (!std::isfinite(value)) return false;
+    }
+    return frame.width >= 0 && frame.height >= 0 && std::fabs(frame.x) <= 1000000 && std::fabs(frame.y) <= 1000000 &&
+           frame.width <= 1000000 && frame.height <= 1000000;
+}
+
+bool isPlaceable(const LayoutTransform& t) {
+    for (double value : {t.a, t.b, t.c, t.d, t.tx, t.ty}) {
+        if (!std::isfinite(value) || std::fabs(value) > 1000000000) return false;
+    }
+    return true;
+}
+
+bool isUsableChildFrame(const std::optional<SlideCore::Rect>& frame) {
+    return frame && std::isfinite(frame->x) && std::isfinite(frame->y) && std::isfinite(frame->width) &&
+           std::isfinite(frame->height) && frame->width > 0 && frame->height > 0;
+}
+
+bool tableSideDiffers(double frame, double table) {
+    return std::fabs(frame - table) > std::max(table * 0.000001, 0.01);
+}
+
+// The geometry code's own forms of the document's geometry values.
+std::vector<GeometryGuide> geometryGuides(const std::vector<SlideCore::GeometryGuide>& guides) {
+    std::vector<GeometryGuide> result;
+    result.reserve(guides.size());
+    for (const auto& guide : guides) result.push_back({guide.name.str(), guide.formula.str()});
+    return result;
+}
+
+GeometryPoint geometryPoint(const SlideCore::GeometryPoint& point) {
+    return {point.x.str(), point.y.str()};
+}
+
+PathCommand geometryCommand(const SlideCore::PathCommand& command) {
+    using Source = SlideCore::PathCommand;
+    return std::visit(
+        [](const auto& c) -> PathCommand {
+            using C = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<C, Source::Move>) {
+                return PathCommand::Move{geometryPoint(c.point)};
+            } else if constexpr (std::is_same_v<C, Source::Line>) {
+                return PathCommand::Line{geometryPoint(c.point)};
+            } else if constexpr (std::is_same_v<C, Source::Quadratic>) {
+                return PathCommand::Quadratic{geometryPoint(c.control), geometryPoint(c.end)};
+            } else if constexpr (std::is_same_v<C, Source::Cubic>) {
+                return PathCommand::Cubic{geometryPoint(c.control1), geometryPoint(c.control2), geometryPoint(c.end)};
+            } else if constexpr (std::is_same_v<C, Source::Arc>) {
+                return PathCommand::Arc{c.widthRadius.str(), c.heightRadius.str(), c.startAngle.str(),
+                                        c.sweepAngle.str()};
+            } else if constexpr (std::is_same_v<C, Source::Close>) {
+                return PathCommand::Close{};
+            } else {
+                return PathCommand::Unsupported{c.xml.str()};
+            }
+        },
+        command.payload);
+}
+
+CustomGeometry geometryOf(const SlideCore::CustomGeometry& source) {
+    CustomGeometry geometry;
+    for (const auto& path : source.paths) {
+        GeometryPath converted{path.width, path.height, std::nullopt, path.stroke, path.extrusionOK, {}};
+        if (path.fillMode) converted.fillMode = path.fillMode->str();
+        for (const auto& command : path.commands) converted.commands.push_back(geometryCommand(command));
+        geometry.paths.push_back(std::move(converted));
+    }
+    geometry.guides = geometryGuides(source.guides);
+    geometry.adjustments = geometryGuides(source.adjustments);
+    geometry.rawXML = source.rawXML.str();
+    return geometry;
+}
+
+std::optional<PM::LayoutShape> presetShape(std::string_view preset) {
+    if (preset == "rect") return PM::LayoutShape::rectangle;
+    if (preset == "ellipse") return PM::LayoutShape::ellipse;
+    if (preset == "line" || preset == "straightConnector1") return PM::LayoutShape::line;
+    return std::nullopt;
+}
+
+std::string joined(const std::vector<SlideCore::CanonicalText>& texts, std::string_view separator) {
+    std::string result;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0) result += separator;
+        result += texts[i].str();
+    }
+    return result;
+}
+
+}  // namespace
+
+void Builder::append(const Element& element, const LayoutTransform& parent,
+                     PM::LayoutTextReflection inheritedReflection) {
+    Platform::checkCancellation();
+    const std::string id = element.id.str();
+    if (!element.frame) {
+        const std::string& name = element.name.empty() ? id : element.name.str();
+        warn("layout.missingFrame", name + " の位置は未解決です。抽出テキストで内容を確認できます。", id);
+        return;
+    }
+    const SlideCore::Rect& frame = *element.frame;
+    if (!isPlaceable(frame, element.rotation)) throw PM::LayoutError::invalidGeometry(id);
+    if (element.media && !element.media->empty()) {
+        warn("layout.media", "音声・動画は再生せず、保存されたプレビューがある場合だけ表示します。", id);
+    }
+    if (element.nativeFeatures && !element.nativeFeatures->empty()) {
+        warn("layout.nativeFeature", "要素の追加機能には未対応の内容があります。", id);
+    }
+
+    const bool isTable = element.kind == Element::Kind::table && element.table;
+    PM::LayoutSize size{frame.width, frame.height};
+    if (isTable) {
+        size = tableSize(*element.table, id);
+        if (tableSideDiffers(frame.width, size.width) || tableSideDiffers(frame.height, size.height)) {
+            using PM::decimalDescription;
+            warn("layout.tableExtent",
+                 "表の外枠 " + decimalDescription(frame.width) + " × " + decimalDescription(frame.height) +
+                     " pt と列幅・行高の合計 " + decimalDescription(size.width) + " × " +
+                     decimalDescription(size.height) + " pt が一致しません。原本の列幅・行高を使用します。",
+                 id);
+        }
+    }
+    const double w = size.width, h = size.height;
+    const LayoutTransform transform =
+        compose({LayoutTransform::translation(-w / 2, -h / 2),
+                 LayoutTransform::scale(element.flipHorizontal ? -1 : 1, element.flipVertical ? -1 : 1),
+                 LayoutTransform::rotation(element.rotation),
+                 LayoutTransform::translation(frame.x + w / 2, frame.y + h / 2), parent});
+    if (!isPlaceable(transform)) throw PM::LayoutError::invalidGeometry("変換後の座標 " + id);
+    const PM::LayoutTextReflection reflection{inheritedReflection.horizontal != element.flipHorizontal,
+                                              inheritedReflection.vertical != element.flipVertical};
+
+    if (element.kind == Element::Kind::group) {
+        if (element.effects) warn("layout.effects", "グループ全体の効果は未対応です。", id);
+        if (!isUsableChildFrame(element.childFrame)) {
+            warn("layout.group", "グループ内の座標領域が未解決のため描画できません。", id);
+            return;
+        }
+        const SlideCore::Rect& child = *element.childFrame;
+        const LayoutTransform childTransform =
+            compose({LayoutTransform::translation(-child.x, -child.y),
+                     LayoutTransform::scale(w / child.width, h / child.height), transform});
+        for (const auto& member : element.children) append(member, childTransform, reflection);
+        return;
+    }
+    const LayoutTransform origin = compose({LayoutTransform::translation(frame.x, frame.y), parent});
+    if (isTable) {
+        if (element.effects) warn("layout.effects", "表全体の効果は未対応です。", id);
+        tables_.push_back(PM::LayoutTable{id, size.width, element.table->rowHeights, origin, element.rotation,
+                                          element.flipHorizontal, element.flipVertical});
+        appendTable(*element.table, element, transform, reflection);
+        return;
+    }
+
+    PM::LayoutContent content;
+    if (element.diagram && appendDiagram(*element.diagram, element, transform, size, reflection)) return;
+    if (element.chart) {
+        // Charts are drawn as their labelled placeholder.
+        content = PM::LayoutContent::unsupported(element.chart->title ? element.chart->title->str() : "未対応チャート");
+    } else if (element.diagram) {
+        const auto& texts = element.diagram->dataTexts;
+        content = PM::LayoutContent::unsupported(texts.empty() ? "未対応SmartArt" : joined(texts, "・"));
+    } else if (element.customGeometry) {
+        content = customContent(element, size);
+    } else if (element.kind == Element::Kind::shape || element.kind == Element::Kind::connector) {
+        content = presetContent(element, size);
+    } else if (element.kind == Element::Kind::image && element.image) {
+        content = pictureContent(element);
+    } else {
+        std::string label = element.name.str();
+        if (label.empty())
+            label = element.kind == Element::Kind::image   ? "image"
+                    : element.kind == Element::Kind::table ? "table"
+                                                           : "opaque";
+        warn("layout.unsupported", label + " は説明枠で表示します。", id);
+        content = PM::LayoutContent::unsupported(element.name.empty() ? "未対応要素" : element.name.str());
+    }
+
+    PM::LayoutNode node;
+    node.id = id;
+    node.sourceElementID = id;
+    node.name = element.name.str();
+    node.size = size;
+    node.transform = transform;
+    node.content = std::move(content);
+    node.fill = color(element.fill, PM::LayoutColor::white, id);
+    if (element.kind == Element::Kind::shape && !element.isTextBox && !element.fill && !element.stroke) {
+        warn("layout.appearance", "図形の塗りと線が未指定です。継承外観は未解決のため透明で表示します。", id);
+    }
+    node.stroke = stroke(element.stroke, id);
+    std::optional<PM::LayoutText> text;
+    if (element.text) text = this->text(*element.text, id, std::nullopt);
+    {
+        std::optional<CustomGeometry> custom;
+        if (element.customGeometry) custom = geometryOf(*element.customGeometry);
+        ShapeGeometrySource source{id};
+        if (element.geometry) source.preset = element.geometry->preset.str();
+        source.customGeometry = custom ? &*custom : nullptr;
+        node.text = shapeText(std::move(text), source, size, geometryGuides(adjustmentsFor(id)),
+                              [this](std::string_view code, const std::string& message, const std::string& elementID) {
+                                  warn(code, message, elementID);
+                              });
+    }
+    node.shadow = shadow(element.effects, transform, id);
+    node.gradient = gradient(element.fill, id);
+    if (element.image && svgImagePaths_.contains(id)) node.imageFallbackAssetID = assetKey(element);
+    if (element.image && element.image->crop) {
+        const SlideCore::ImageCrop& crop = *element.image->crop;
+        PM::LayoutImageCrop layoutCrop{crop.top.value_or(0), crop.left.value_or(0), crop.bottom.value_or(0),
+                                       crop.right.value_or(0)};
+        if (layoutCrop.isValid()) {
+            node.imageCrop = layoutCrop;
+        } else {
+            warn("layout.imageCrop", "画像のトリミング範囲が不正または上限外のため、元画像を枠へ配置します。", id);
+        }
+    }
+    node.textReflection = reflection;
+    if (node.text)
+        node.textFrame = PM::LayoutTextFrame{origin, element.rotation, element.flipHorizontal, element.flipVertical};
+    add(std::move(node));
+}
+
+const std::vector<SlideCore::GeometryGuide>& Builder::adjustmentsFor(const std::string& id) const {
+    static const std::vector<SlideCore::GeometryGuide> none;
+    auto found = presetAdjustments_.find(id);
+    return found != presetAdjustments_.end() ? found->second : none;
+}
+
+PM::LayoutContent Builder::presetContent(const Element& element, PM::LayoutSize size) {
+    const std::string id = element.id.str();
+    const std::string name = element.geometry ? element.geometry->preset.str() : "rect";
+    const auto& adjustments = adjustmentsFor(id);
+    if ((!element.geometry || presetShape(name)) && adjustments.empty()) {
+        if (auto shape = presetShape(name)) {
+            if (!element.geometry && !element.isTextBox) {
+                warn("layout.geometry", "図形形状未指定のため矩形を使います。", id);
+            }
+            return PM::LayoutContent::shape(*shape);
+        }
+    }
+    auto paths = presetPaths(name, size, geometryGuides(adjustments), id,
+                             [this](std::string_view code, const std::string& message, const std::string& elementID) {
+                                 warn(code, message, elementID);
+                             });
+    if (paths) return PM::LayoutContent::paths(std::move(*paths));
+    const std::string preset = element.geometry ? element.geometry->preset.str() : std::string();
+    warn("layout.geometry", "図形 " + preset + " は未対応です。", id);
+    return PM::LayoutContent::unsupported(element.geometry ? preset : "未対応図形");
+}
+
+PM::LayoutContent Builder::customContent(const Element& element, PM::LayoutSize size) {
+    const std::string id = element.id.str();
+    std::vector<PM::LayoutPath> paths;
+    try {
+        paths = DrawingPathProjector::project(geometryOf(*element.customGeometry), size, maxCustomGeometryOperations,
+                                              {}, false);
+    } catch (const GeometryProjectionError& error) {
+        warn("layout.customGeometry", error.description() + " 説明枠を表示します。", id);
+        return PM::LayoutContent::unsupported("未対応の自由曲線");
+    }
+    static const std::set<std::string> shadedModes = {"darken", "darkenLess", "lighten", "lightenLess"};
+    for (const auto& path : element.customGeometry->paths) {
+        if (path.fillMode && shadedModes.contains(path.fillMode->str())) {
+            warn("layout.shapeFillApproximation", "自由曲線のパス別の明暗は共通の塗りで近似します。", id);
+            break;
+        }
+    }
+    return PM::LayoutContent::paths(std::move(paths));
+}
+
+std::string Builder::assetKey(const Element& element) const {
+    if (element.image && element.image->path) return element.image->path->str();
+    return slideID_ + "/" + element.id.str();
+}
+
+PM::LayoutContent Builder::pictureContent(const Element& element) {
+    const std::string id = element.id.str();
+    const std::string key = assetKey(element);
+    auto svg = svgImagePaths_.find(id);
+    const std::string display = svg != svgImagePaths_.end() ? svg->second : key;
+    loadAsset(key, true, *element.image, id);
+    if (display != key) loadAsset(display, false, *element.image, id);
+    return PM::LayoutContent::image(display, element.image->alternativeText.str());
+}
+
+// Puts one picture's bytes into the asset table, counted against the
+// document's picture budget; a size the package declares is checked before
+// the part is expanded.
+void Builder::loadAsset(const std::string& path, bool isKey, const SlideCore::Image& image, const std::string& id) {
+    if (assets_.contains(path)) return;
+    const std::int64_t remaining = options_.maxAssetBytes - assetBytes_;
+    const bool inline_ = isKey && image.data;
+    std::int64_t declared = 0;
+    if (inline_) {
+        declared = static_cast<std::int64_t>(image.data->size());
+    } else {
+        for (const auto& part : presentation_.packageParts()) {
+            if (part.path.str() == path) {
+                declared = part.expandedSize;
+                break;
+            }
+        }
+    }
+    if (remaining < declared) throw PM::LayoutError::limitExceeded("画像Dataの合計");
+    SlideCore::SharedBytes bytes = image.data;
+    if (!inline_) {
+        if (isKey && !image.path) throw PM::LayoutError::invalidGeometry("画像参照 " + id);
+        bytes = presentation_.asset(path);
+    }
+    const auto count = static_cast<std::int64_t>(bytes ? bytes->size() : 0);
+    if (remaining < count) throw PM::LayoutError::limitExceeded("画像Dataの合計");
+    assets_.emplace(path, bytes ? PM::SharedBytes(bytes) : PM::SharedBytes());
+    assetBytes_ += count;
+}
+
+}  // namespace Orvessa::PresentationLayout

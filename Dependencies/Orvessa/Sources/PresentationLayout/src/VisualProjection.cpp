@@ -1,0 +1,258 @@
+// Strokes with dashes, caps, joins and line ends; linear gradients; the one
+// outer shadow a node draws. Nothing here throws: what cannot be drawn is
+// reported and left out, or drawn with the stated substitute.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <Orvessa/PresentationLayout/ViewerColorResolver.hpp>
+#include <Platform/Numbers.hpp>
+#include <Platform/XML.hpp>
+#include <SlideCore/ColorResolver.hpp>
+#include <SlideCore/NS.hpp>
+
+#include "Builder.hpp"
+
+namespace Orvessa::PresentationLayout {
+
+namespace {
+
+using SlideCore::Stroke;
+
+// Dash patterns as multiples of the line width, in the order of Stroke::Dash.
+const std::vector<double>& dashPattern(Stroke::Dash dash) {
+    static const std::vector<std::vector<double>> patterns = {
+        {},                  // solid
+        {1, 3},              // dot
+        {4, 3},              // dash
+        {8, 3},              // lgDash
+        {4, 3, 1, 3},        // dashDot
+        {8, 3, 1, 3},        // lgDashDot
+        {8, 3, 1, 3, 1, 3},  // lgDashDotDot
+        {3, 1},              // sysDash
+        {1, 1},              // sysDot
+        {3, 1, 1, 1},        // sysDashDot
+        {3, 1, 1, 1, 1, 1},  // sysDashDotDot
+    };
+    return patterns[static_cast<std::size_t>(dash)];
+}
+
+double lineEndSize(const std::optional<std::string>& text) {
+    if (text == "sm") return 2;
+    if (text == "lg") return 5;
+    return 3;
+}
+
+PM::LayoutLineEnd lineEnd(SlideCore::Arrowhead arrowhead, const std::optional<std::string>& width,
+                          const std::optional<std::string>& length) {
+    auto kind = PM::fromString<PM::LayoutLineEndKind>(SlideCore::toString(arrowhead));
+    return {kind.value_or(PM::LayoutLineEndKind::none), lineEndSize(width), lineEndSize(length)};
+}
+
+std::optional<PM::LayoutLineCap> lineCap(const std::optional<std::string>& text) {
+    if (text == "flat") return PM::LayoutLineCap::flat;
+    if (text == "rnd") return PM::LayoutLineCap::round;
+    if (text == "sq") return PM::LayoutLineCap::square;
+    return std::nullopt;
+}
+
+std::optional<PM::LayoutLineJoin> lineJoin(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    return PM::fromString<PM::LayoutLineJoin>(*text);
+}
+
+// What the tile rectangle of a gradient's XML says, when it says anything.
+enum class TileRect { absentOrZero, offset, unreadable };
+
+class TileRectReader : public Platform::XMLHandler {
+public:
+    TileRect result = TileRect::absentOrZero;
+    bool rootIsDrawingML = false;
+
+    void startElement(const std::string& name, const Platform::XMLAttributes& attributes) override {
+        auto [uri, local] = Platform::splitNamespacedName(name);
+        ++depth_;
+        if (depth_ == 1) rootIsDrawingML = uri == SlideCore::NS::a || uri == SlideCore::NS::strictA;
+        if (depth_ != 2 || local != "tileRect" || !(uri == SlideCore::NS::a || uri == SlideCore::NS::strictA)) return;
+        if (seenTileRect_) return;
+        seenTileRect_ = true;
+        for (const char* side : {"l", "t", "r", "b"}) {
+            const std::string* value = Platform::findAttribute(attributes, side);
+            if (!value) continue;
+            std::string_view text = *value;
+            if (!text.empty() && text.back() == '%') text.remove_suffix(1);
+            auto number = Platform::parseDouble(text);
+            if (!number || *number != 0) result = TileRect::offset;
+        }
+    }
+    void endElement(const std::string&) override { --depth_; }
+
+private:
+    int depth_ = 0;
+    bool seenTileRect_ = false;
+};
+
+TileRect tileRect(const std::string& xml) {
+    constexpr std::size_t maxGradientXMLBytes = 1048576;
+    if (xml.size() > maxGradientXMLBytes) return TileRect::unreadable;
+    TileRectReader reader;
+    try {
+        Platform::parseXML(std::string_view(xml), reader, {.processNamespaces = true, .maxDepth = 128});
+    } catch (const Platform::XMLParseError&) {
+        return TileRect::unreadable;
+    }
+    if (!reader.rootIsDrawingML) return TileRect::unreadable;
+    return reader.result;
+}
+
+double radians(double degrees) {
+    return degrees * std::numbers::pi / 180;
+}
+
+}  // namespace
+
+std::optional<PM::LayoutStroke> Builder::stroke(const std::optional<SlideCore::Stroke>& source, const std::string& id) {
+    if (!source) return std::nullopt;
+    double width = source->width;
+    if (!std::isfinite(width) || width < 0 || width > 100000) {
+        warn("layout.stroke", "線幅が不正または上限外のため1 ptを使います。", id);
+        width = 1;
+    }
+    const std::vector<double>& pattern = dashPattern(source->dash);
+    auto formatting = lineFormatting_.find(id);
+    const InheritedLineFormatting none;
+    const InheritedLineFormatting& line = formatting != lineFormatting_.end() ? formatting->second : none;
+    if (source->startArrow != SlideCore::Arrowhead::none || source->endArrow != SlideCore::Arrowhead::none) {
+        warn("layout.arrow", "線端の形状を保持し、矢印の寸法と軸線の接合は線幅に基づいて近似します。", id);
+    }
+    PM::LayoutStroke result;
+    result.color = resolve(source->color, PM::LayoutColor::black, id);
+    result.width = width;
+    for (double length : pattern) result.dash.push_back(length * std::max(width, 0.01));
+    result.startArrow = source->startArrow != SlideCore::Arrowhead::none;
+    result.endArrow = source->endArrow != SlideCore::Arrowhead::none;
+    result.startDecoration = lineEnd(source->startArrow, line.startWidth, line.startLength);
+    result.endDecoration = lineEnd(source->endArrow, line.endWidth, line.endLength);
+    result.cap = lineCap(line.cap);
+    result.join = lineJoin(line.join);
+    return result;
+}
+
+std::optional<PM::LayoutGradient> Builder::gradient(const std::optional<SlideCore::Fill>& fill,
+                                                    const std::optional<std::string>& id) {
+    if (!fill) return std::nullopt;
+    const auto* source = std::get_if<SlideCore::Fill::Gradient>(&fill->payload);
+    if (!source) return std::nullopt;
+    const SlideCore::GradientFill& g = source->gradient;
+    if (g.rawXML.str().find("tileRect") != std::string::npos) {
+        switch (tileRect(g.rawXML.str())) {
+            case TileRect::unreadable:
+                warn("layout.fill", "グラデーションのtileRect情報を解析できません。", id);
+                return std::nullopt;
+            case TileRect::offset:
+                warn("layout.fill", "グラデーションのtileRectによる配置調整は未対応です。", id);
+                return std::nullopt;
+            case TileRect::absentOrZero:
+                break;
+        }
+    }
+    if (g.path || (g.flip && g.flip->str() != "none") || g.rotateWithShape == false) {
+        warn("layout.fill",
+             "経路・反復・図形と独立した回転のグラデーションは未対応です。背景は白、要素は透明で代替します。", id);
+        return std::nullopt;
+    }
+    const double angle = g.angle.value_or(0);
+    const bool stopsUsable =
+        !g.stops.empty() && g.stops.size() <= 256 && std::all_of(g.stops.begin(), g.stops.end(), [](const auto& stop) {
+            return std::isfinite(stop.position) && stop.position >= 0 && stop.position <= 1;
+        });
+    if (!std::isfinite(angle) || !stopsUsable) {
+        warn("layout.fill", "グラデーションの角度・色位置・色数が不正または上限外です。", id);
+        return std::nullopt;
+    }
+    std::vector<SlideCore::GradientStop> stops = g.stops;
+    std::stable_sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.position < b.position; });
+    PM::LayoutGradient result;
+    for (const auto& stop : stops) {
+        result.stops.push_back({stop.position, resolve(stop.color, PM::LayoutColor::black, id)});
+    }
+    result.angle = std::fmod(angle, 360.0);
+    result.scaled = g.scaled.value_or(false);
+    return result;
+}
+
+std::optional<PM::LayoutShadow> Builder::shadow(const std::optional<SlideCore::ElementEffects>& effects,
+                                                const PM::LayoutTransform& transform, const std::string& id) {
+    if (!effects) return std::nullopt;
+    const std::string unresolvedReference = "テーマ効果の参照が未解決です。";
+    std::vector<SlideCore::VisualEffect> list;
+    if (effects->direct) {
+        list = *effects->direct;
+    } else if (effects->reference) {
+        const auto& index = effects->reference->index;
+        if (!index || *index < 0) {
+            warn("layout.effects", unresolvedReference, id);
+        } else if (*index >= 1) {
+            const auto n = static_cast<std::uint64_t>(*index);
+            if (!activeTheme_ || !activeTheme_->effectStyles || activeTheme_->effectStyles->size() < n) {
+                warn("layout.effects", unresolvedReference, id);
+            } else if (const auto& style = (*activeTheme_->effectStyles)[n - 1]; style.direct) {
+                list = *style.direct;
+            }
+        }
+    }
+    const std::optional<SlideCore::Color> placeholder =
+        effects->reference ? effects->reference->color : std::optional<SlideCore::Color>();
+
+    std::optional<PM::LayoutShadow> taken;
+    for (const auto& effect : list) {
+        const auto* outer = std::get_if<SlideCore::VisualEffect::Shadow>(&effect.payload);
+        if (!outer) {
+            warn("layout.effects", "外側の影以外の効果は未対応です。", id);
+            continue;
+        }
+        if (taken) {
+            warn("layout.effects", "複数の影は最初の外側の影で近似します。", id);
+            continue;
+        }
+        const SlideCore::OuterShadow& s = outer->shadow;
+        const double distance = s.distance.value_or(0);
+        const double blur = s.blurRadius.value_or(0);
+        const double direction = s.direction.value_or(0);
+        if (!std::isfinite(distance) || !std::isfinite(blur) || !std::isfinite(direction) || distance < 0 ||
+            distance > 100000 || blur < 0 || blur > 1000) {
+            warn("layout.effects", "影の距離・方向・ぼかしが不正です。", id);
+            continue;
+        }
+        if ((s.scaleX && *s.scaleX != 1) || (s.scaleY && *s.scaleY != 1) || (s.skewX && *s.skewX != 0) ||
+            (s.skewY && *s.skewY != 0)) {
+            warn("layout.shadowApproximation", "影の拡大・傾斜は未対応です。通常の外側の影で近似します。", id);
+        }
+        const SlideCore::Color color = s.color.value_or(SlideCore::Color::black);
+        PM::LayoutColor shadowColor = PM::LayoutColor::black;
+        auto core = SlideCore::ColorResolver::resolve(color, coreThemeColors_, coreColorMap_, placeholder);
+        if (core.color) {
+            shadowColor = {core.color->red, core.color->green, core.color->blue, core.color->alpha};
+        } else {
+            auto viewer = ViewerColorResolver::resolve(color, viewerThemeColors_, colorMap_, placeholder);
+            for (auto& message : viewer.messages) warn("layout.effects", std::move(message), id);
+            shadowColor = viewer.color.value_or(PM::LayoutColor::black);
+        }
+        double dx = distance * std::cos(radians(direction));
+        double dy = distance * std::sin(radians(direction));
+        if (s.rotateWithShape.value_or(true)) {
+            const double x = dx;
+            dx = transform.a * x + transform.c * dy;
+            dy = transform.b * x + transform.d * dy;
+        }
+        if (std::isfinite(dx) && std::isfinite(dy) && std::fabs(dx) <= 1000000 && std::fabs(dy) <= 1000000) {
+            warn("layout.shadowApproximation", "外側の影のぼかしはCore Graphicsで近似します。", id);
+            taken = PM::LayoutShadow{dx, dy, blur, shadowColor};
+        } else {
+            warn("layout.effects", "変換後の影の距離が不正または上限外です。", id);
+        }
+    }
+    return taken;
+}
+
+}  // namespace Orvessa::PresentationLayout

@@ -1,0 +1,173 @@
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "LayoutTestSupport.hpp"
+
+namespace Orvessa::PresentationLayout::Testing {
+namespace {
+
+using SlideCore::Color;
+using SlideCore::Fill;
+
+SlideCore::SlideWarning warning(std::string message, std::string part, std::int64_t count,
+                                std::optional<std::string> slideID = std::nullopt) {
+    SlideCore::SlideWarning warning;
+    warning.code = SlideCore::SlideWarning::Code::unsupportedContent;
+    warning.part = std::move(part);
+    warning.message = std::move(message);
+    warning.count = count;
+    if (slideID) warning.slideID = *slideID;
+    return warning;
+}
+
+TEST(LayoutEngine, BuildsEverySlideWithBackgroundNotesAndTheReaderNotices) {
+    Slide first = slide("S1", {textBox("T1", "Hello")});
+    first.background = Fill::solid(Color::rgb("FF0000"));
+    first.notes = SlideCore::TextBody::fromPlainText("Speak\nslowly");
+    Slide hidden = slide("S2");
+    hidden.isHidden = true;
+    hidden.background.reset();
+    Slide third = slide("S3");
+    third.background = Fill::picture({});
+    Presentation presentation = deck({first, hidden, third});
+    attachPackage(presentation, {warning("読めない要素", "ppt/slides/slide1.xml", 2, "S1"),
+                                 warning("読めない要素", "ppt/slides/slide1.xml", 2, "S1"),
+                                 warning("無視しました", "content.xml", 0)});
+
+    const PM::LayoutDocument document = layout(presentation);
+
+    EXPECT_EQ(document.schemaVersion, 10);
+    EXPECT_EQ(document.title, "fallback");
+    ASSERT_EQ(document.slides.size(), 3u);
+    EXPECT_EQ(document.slides[0].background, (PM::LayoutColor{1, 0, 0, 1}));
+    EXPECT_EQ(document.slides[0].notes, "Speak\nslowly");
+    EXPECT_EQ(document.slides[0].extractedText, "Hello");
+    EXPECT_EQ(document.slides[0].size, (PM::LayoutSize{960, 540}));
+    EXPECT_TRUE(document.slides[1].isHidden);
+    EXPECT_EQ(document.slides[1].background, PM::LayoutColor::white);
+    EXPECT_EQ(messages(document.slides[1], "layout.background"),
+              std::vector<std::string>{"背景未指定のため白を使います。継承背景は未解決です。"});
+    EXPECT_EQ(document.slides[2].background, PM::LayoutColor::white);
+    ASSERT_EQ(document.slides[2].notices.size(), 1u);
+    EXPECT_EQ(document.slides[2].notices[0],
+              (PM::LayoutNotice{"layout.fill", "パターン・画像の塗りは未対応です。背景は白、要素は透明で代替します。",
+                                "S3", std::nullopt}));
+
+    const PM::LayoutNotice repeated{"reader.unsupportedContent", "読めない要素 (ppt/slides/slide1.xml, 2件)", "S1",
+                                    std::nullopt};
+    const std::vector<PM::LayoutNotice> expected{
+        repeated, repeated,
+        PM::LayoutNotice{"reader.unsupportedContent", "無視しました (content.xml, 0件)", std::nullopt, std::nullopt}};
+    EXPECT_EQ(document.notices, expected) << "reader notices are kept as they come, repeats included";
+}
+
+TEST(LayoutEngine, TitleIsTheMetadataTitleEvenWhenEmpty) {
+    Presentation presentation = deck({});
+    EXPECT_EQ(layout(presentation).title, "fallback");
+    EXPECT_TRUE(layout(presentation).slides.empty());
+    presentation.metadata.title = "";
+    EXPECT_EQ(layout(presentation).title, "");
+    presentation.metadata.title = "Quarterly";
+    EXPECT_EQ(layout(presentation).title, "Quarterly");
+}
+
+TEST(LayoutEngine, RefusesNegativeLimitsBeforeAnySlide) {
+    for (int field = 0; field < 3; ++field) {
+        LayoutOptions limits = options();
+        (field == 0 ? limits.maxAssetBytes : field == 1 ? limits.maxNodes : limits.maxFileBytes) = -1;
+        auto error = layoutError([&] { layout(deck({slide("S1")}), limits); });
+        ASSERT_TRUE(error) << field;
+        EXPECT_EQ(error->kind(), PM::LayoutError::Kind::limitExceeded);
+        EXPECT_EQ(error->detail(), "上限には0以上を指定してください");
+    }
+}
+
+TEST(LayoutEngine, SlideSizeMustBeFinitePositiveAndAtMostOneHundredThousand) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        double width, height;
+        bool accepted;
+    } cases[] = {{100000, 100000, true}, {0, 540, false},   {-1, 540, false}, {960, 100000.5, false},
+                 {infinity, 540, false}, {960, nan, false}, {nan, nan, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        Presentation presentation = deck({});
+        presentation.size = {c.width, c.height};
+        auto error = layoutError([&] { layout(presentation); });
+        if (c.accepted) {
+            EXPECT_FALSE(error);
+        } else {
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->kind(), PM::LayoutError::Kind::invalidGeometry);
+            EXPECT_EQ(error->detail(), "スライド寸法");
+        }
+    }
+}
+
+TEST(LayoutEngine, NodeBudgetRunsOverTheWholeDocument) {
+    const Presentation presentation =
+        deck({slide("S1", {shape("A"), shape("B")}), slide("S2", {shape("C"), shape("D")})});
+    EXPECT_NO_THROW(layout(presentation, options(4)));
+    auto error = layoutError([&] { layout(presentation, options(3)); });
+    ASSERT_TRUE(error) << "each slide alone fits, the document does not";
+    EXPECT_EQ(error->description(), "研究版の上限を超えました: 描画ノード数");
+
+    EXPECT_NO_THROW(layout(deck({slide("S1")}), options(0))) << "a budget of 0 is a valid option";
+    EXPECT_TRUE(layoutError([&] { layout(deck({slide("S1", {shape("A")})}), options(0)); }));
+}
+
+TEST(LayoutEngine, TwoSlidesWithOneIdentifierCannotBeLaidOut) {
+    EXPECT_THROW(layout(deck({slide("S1"), slide("S1")})), SlideCore::SlideError);
+}
+
+class LayoutEngineOpen : public testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() / ("layout-open-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    std::filesystem::path fileOf(std::size_t size) {
+        const auto path = folder_ / "deck.pptx";
+        std::ofstream(path, std::ios::binary) << std::string(size, 'x');
+        return path;
+    }
+
+    static LayoutOptions withMaxFileBytes(std::int64_t maxFileBytes) {
+        LayoutOptions limits = options();
+        limits.maxFileBytes = maxFileBytes;
+        return limits;
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(LayoutEngineOpen, FileOfExactlyTheLimitIsReadAndOneByteMoreIsRefused) {
+    const auto path = fileOf(64);
+    // Within the limit the bytes reach the reader, which does not know them.
+    EXPECT_THROW(LayoutEngine::open(path, withMaxFileBytes(64)), SlideCore::SlideError);
+    auto error = layoutError([&] { LayoutEngine::open(path, withMaxFileBytes(63)); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->description(), "研究版の上限を超えました: 原本ファイルのサイズ");
+}
+
+TEST_F(LayoutEngineOpen, NegativeFileLimitFailsAsTheFileSize) {
+    auto error = layoutError([&] { LayoutEngine::open(fileOf(0), withMaxFileBytes(-1)); });
+    ASSERT_TRUE(error) << "the size check comes before the check of the options";
+    EXPECT_EQ(error->detail(), "原本ファイルのサイズ");
+}
+
+TEST_F(LayoutEngineOpen, MissingFilesAndFoldersFailWithTheFileError) {
+    EXPECT_THROW(LayoutEngine::open(folder_ / "absent.pptx", options()), std::system_error);
+    EXPECT_THROW(LayoutEngine::open(folder_, options()), std::system_error) << "only regular files are read";
+}
+
+}  // namespace
+}  // namespace Orvessa::PresentationLayout::Testing
