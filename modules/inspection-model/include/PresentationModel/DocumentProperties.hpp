@@ -88,23 +88,17 @@ struct PropertyEffect {
 };
 
 template <>
-inline constexpr auto recordFields<DocumentProperties> = std::tuple{
-    Field{"values", &DocumentProperties::values},
-    Field{"hasThumbnail", &DocumentProperties::hasThumbnail},
-    Field{"parts", &DocumentProperties::parts},
-};
+inline constexpr auto recordFields<DocumentProperties> =
+    std::tuple{Field{"values", &DocumentProperties::values}, Field{"hasThumbnail", &DocumentProperties::hasThumbnail},
+               Field{"parts", &DocumentProperties::parts}};
 
 template <>
-inline constexpr auto recordFields<DocumentPropertyChange> = std::tuple{
-    Field{"field", &DocumentPropertyChange::field},
-    Field{"newValue", &DocumentPropertyChange::newValue},
-};
+inline constexpr auto recordFields<DocumentPropertyChange> =
+    std::tuple{Field{"field", &DocumentPropertyChange::field}, Field{"newValue", &DocumentPropertyChange::newValue}};
 
 template <>
-inline constexpr auto recordFields<PropertyEffect> = std::tuple{
-    Field{"field", &PropertyEffect::field},
-    Field{"before", &PropertyEffect::before},
-    Field{"after", &PropertyEffect::after},
-};
+inline constexpr auto recordFields<PropertyEffect> =
+    std::tuple{Field{"field", &PropertyEffect::field}, Field{"before", &PropertyEffect::before},
+               Field{"after", &PropertyEffect::after}};
 
 }  // namespace PresentationModel

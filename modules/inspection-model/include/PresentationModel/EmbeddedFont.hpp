@@ -51,16 +51,12 @@ constexpr std::array<std::pair<EmbeddedFont::Style, std::string_view>, 4> enumer
 }
 
 template <>
-inline constexpr auto recordFields<EmbeddedFont::Face> = std::tuple{
-    Field{"style", &EmbeddedFont::Face::style},
-    Field{"partPath", &EmbeddedFont::Face::partPath},
-    Field{"bytes", &EmbeddedFont::Face::bytes},
-};
+inline constexpr auto recordFields<EmbeddedFont::Face> =
+    std::tuple{Field{"style", &EmbeddedFont::Face::style}, Field{"partPath", &EmbeddedFont::Face::partPath},
+               Field{"bytes", &EmbeddedFont::Face::bytes}};
 
 template <>
-inline constexpr auto recordFields<EmbeddedFont> = std::tuple{
-    Field{"typeface", &EmbeddedFont::typeface},
-    Field{"faces", &EmbeddedFont::faces},
-};
+inline constexpr auto recordFields<EmbeddedFont> =
+    std::tuple{Field{"typeface", &EmbeddedFont::typeface}, Field{"faces", &EmbeddedFont::faces}};
 
 }  // namespace PresentationModel

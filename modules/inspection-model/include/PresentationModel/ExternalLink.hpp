@@ -73,29 +73,20 @@ struct LinkEffect {
 
 template <>
 inline constexpr auto recordFields<LinkSource> = std::tuple{
-    Field{"partPath", &LinkSource::partPath},
-    Field{"part", &LinkSource::part},
-    Field{"ordinal", &LinkSource::ordinal},
-};
+    Field{"partPath", &LinkSource::partPath}, Field{"part", &LinkSource::part}, Field{"ordinal", &LinkSource::ordinal}};
 
 template <>
 inline constexpr auto recordFields<ExternalLink> = std::tuple{
     Field{"source", &ExternalLink::source}, Field{"relationshipID", &ExternalLink::relationshipID},
-    Field{"target", &ExternalLink::target}, Field{"kind", &ExternalLink::kind},
-    Field{"type", &ExternalLink::type},
-};
+    Field{"target", &ExternalLink::target}, Field{"kind", &ExternalLink::kind}, Field{"type", &ExternalLink::type}};
 
 template <>
-inline constexpr auto recordFields<LinkChange> = std::tuple{
-    Field{"sourcePartPath", &LinkChange::sourcePartPath},
-    Field{"relationshipID", &LinkChange::relationshipID},
-    Field{"newTarget", &LinkChange::newTarget},
-};
+inline constexpr auto recordFields<LinkChange> =
+    std::tuple{Field{"sourcePartPath", &LinkChange::sourcePartPath},
+               Field{"relationshipID", &LinkChange::relationshipID}, Field{"newTarget", &LinkChange::newTarget}};
 
 template <>
-inline constexpr auto recordFields<LinkEffect> = std::tuple{
-    Field{"link", &LinkEffect::link},
-    Field{"newTarget", &LinkEffect::newTarget},
-};
+inline constexpr auto recordFields<LinkEffect> =
+    std::tuple{Field{"link", &LinkEffect::link}, Field{"newTarget", &LinkEffect::newTarget}};
 
 }  // namespace PresentationModel

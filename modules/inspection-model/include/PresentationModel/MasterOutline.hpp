@@ -78,18 +78,14 @@ struct MasterOutline {
 };
 
 template <>
-inline constexpr auto recordFields<LayoutOutline> = std::tuple{
-    Field{"layoutIndex", &LayoutOutline::layoutIndex},
-    Field{"name", &LayoutOutline::name},
-    Field{"type", &LayoutOutline::type},
-    Field{"slideNumbers", &LayoutOutline::slideNumbers},
-};
+inline constexpr auto recordFields<LayoutOutline> =
+    std::tuple{Field{"layoutIndex", &LayoutOutline::layoutIndex}, Field{"name", &LayoutOutline::name},
+               Field{"type", &LayoutOutline::type}, Field{"slideNumbers", &LayoutOutline::slideNumbers}};
 
 template <>
-inline constexpr auto recordFields<MasterOutline> = std::tuple{
-    Field{"masterIndex", &MasterOutline::masterIndex}, Field{"name", &MasterOutline::name},
-    Field{"themeName", &MasterOutline::themeName},     Field{"isPreserved", &MasterOutline::isPreserved},
-    Field{"sharesTheme", &MasterOutline::sharesTheme}, Field{"layouts", &MasterOutline::layouts},
-};
+inline constexpr auto recordFields<MasterOutline> =
+    std::tuple{Field{"masterIndex", &MasterOutline::masterIndex}, Field{"name", &MasterOutline::name},
+               Field{"themeName", &MasterOutline::themeName},     Field{"isPreserved", &MasterOutline::isPreserved},
+               Field{"sharesTheme", &MasterOutline::sharesTheme}, Field{"layouts", &MasterOutline::layouts}};
 
 }  // namespace PresentationModel

@@ -43,10 +43,8 @@ struct ObjectContext {
 };
 
 template <>
-inline constexpr auto recordFields<ObjectContext> = std::tuple{
-    Field{"kind", &ObjectContext::kind},
-    Field{"name", &ObjectContext::name},
-    Field{"identifier", &ObjectContext::identifier},
-};
+inline constexpr auto recordFields<ObjectContext> =
+    std::tuple{Field{"kind", &ObjectContext::kind}, Field{"name", &ObjectContext::name},
+               Field{"identifier", &ObjectContext::identifier}};
 
 }  // namespace PresentationModel

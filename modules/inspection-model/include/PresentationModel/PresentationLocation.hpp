@@ -66,7 +66,6 @@ template <>
 inline constexpr auto recordFields<PresentationLocation> = std::tuple{
     Field{"part", &PresentationLocation::part},         Field{"ordinal", &PresentationLocation::ordinal},
     Field{"partName", &PresentationLocation::partName}, Field{"paragraphIndex", &PresentationLocation::paragraphIndex},
-    Field{"runIndex", &PresentationLocation::runIndex}, Field{"listLevel", &PresentationLocation::listLevel},
-};
+    Field{"runIndex", &PresentationLocation::runIndex}, Field{"listLevel", &PresentationLocation::listLevel}};
 
 }  // namespace PresentationModel

@@ -35,12 +35,9 @@ struct PresentationThemes {
 };
 
 template <>
-inline constexpr auto recordFields<MasterThemes> = std::tuple{
-    Field{"masterIndex", &MasterThemes::masterIndex},
-    Field{"themeName", &MasterThemes::themeName},
-    Field{"fonts", &MasterThemes::fonts},
-    Field{"colors", &MasterThemes::colors},
-};
+inline constexpr auto recordFields<MasterThemes> =
+    std::tuple{Field{"masterIndex", &MasterThemes::masterIndex}, Field{"themeName", &MasterThemes::themeName},
+               Field{"fonts", &MasterThemes::fonts}, Field{"colors", &MasterThemes::colors}};
 
 template <>
 inline constexpr auto recordFields<PresentationThemes> = std::tuple{Field{"masters", &PresentationThemes::masters}};

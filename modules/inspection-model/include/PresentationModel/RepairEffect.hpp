@@ -120,42 +120,31 @@ struct ThemeEffect {
 };
 
 template <>
-inline constexpr auto recordFields<RepairSite> = std::tuple{
-    Field{"location", &RepairSite::location},
-    Field{"count", &RepairSite::count},
-};
+inline constexpr auto recordFields<RepairSite> =
+    std::tuple{Field{"location", &RepairSite::location}, Field{"count", &RepairSite::count}};
 
 template <>
-inline constexpr auto recordFields<RepairEffect> = std::tuple{
-    Field{"rule", &RepairEffect::rule},
-    Field{"sites", &RepairEffect::sites},
-};
+inline constexpr auto recordFields<RepairEffect> =
+    std::tuple{Field{"rule", &RepairEffect::rule}, Field{"sites", &RepairEffect::sites}};
 
 template <>
-inline constexpr auto recordFields<ThemeSlotChange> = std::tuple{
-    Field{"slot", &ThemeSlotChange::slot},
-    Field{"before", &ThemeSlotChange::before},
-    Field{"after", &ThemeSlotChange::after},
-};
+inline constexpr auto recordFields<ThemeSlotChange> =
+    std::tuple{Field{"slot", &ThemeSlotChange::slot}, Field{"before", &ThemeSlotChange::before},
+               Field{"after", &ThemeSlotChange::after}};
 
 template <>
-inline constexpr auto recordFields<ThemeEffect> = std::tuple{
-    Field{"masterIndex", &ThemeEffect::masterIndex},
-    Field{"alsoAffectsMasters", &ThemeEffect::alsoAffectsMasters},
-    Field{"slots", &ThemeEffect::slots},
-};
+inline constexpr auto recordFields<ThemeEffect> =
+    std::tuple{Field{"masterIndex", &ThemeEffect::masterIndex},
+               Field{"alsoAffectsMasters", &ThemeEffect::alsoAffectsMasters}, Field{"slots", &ThemeEffect::slots}};
 
 template <>
 inline constexpr auto caseFields<ThemeSlotChange::Slot::Font> = std::tuple{
-    Field{"role", &ThemeSlotChange::Slot::Font::role},
-    Field{"script", &ThemeSlotChange::Slot::Font::script},
-};
+    Field{"role", &ThemeSlotChange::Slot::Font::role}, Field{"script", &ThemeSlotChange::Slot::Font::script}};
 
 template <>
-inline constexpr auto caseFields<ThemeSlotChange::Slot::Supplemental> = std::tuple{
-    Field{"_0", &ThemeSlotChange::Slot::Supplemental::role},
-    Field{"_1", &ThemeSlotChange::Slot::Supplemental::scriptTag},
-};
+inline constexpr auto caseFields<ThemeSlotChange::Slot::Supplemental> =
+    std::tuple{Field{"_0", &ThemeSlotChange::Slot::Supplemental::role},
+               Field{"_1", &ThemeSlotChange::Slot::Supplemental::scriptTag}};
 
 template <>
 inline constexpr std::array<std::string_view, 3> variantCases<ThemeSlotChange::Slot>{"font", "supplemental", "color"};

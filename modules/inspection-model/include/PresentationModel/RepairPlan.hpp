@@ -73,31 +73,25 @@ struct RepairPlan {
 };
 
 template <>
-inline constexpr auto recordFields<ThemeChange> = std::tuple{
-    Field{"masterIndex", &ThemeChange::masterIndex},
-    Field{"fonts", &ThemeChange::fonts},
-    Field{"colors", &ThemeChange::colors},
-};
+inline constexpr auto recordFields<ThemeChange> =
+    std::tuple{Field{"masterIndex", &ThemeChange::masterIndex}, Field{"fonts", &ThemeChange::fonts},
+               Field{"colors", &ThemeChange::colors}};
 
 template <>
-inline constexpr auto recordFields<TypographySite> = std::tuple{
-    Field{"part", &TypographySite::part},
-    Field{"offset", &TypographySite::offset},
-    Field{"original", &TypographySite::original},
-    Field{"attribute", &TypographySite::attribute},
-};
+inline constexpr auto recordFields<TypographySite> =
+    std::tuple{Field{"part", &TypographySite::part}, Field{"offset", &TypographySite::offset},
+               Field{"original", &TypographySite::original}, Field{"attribute", &TypographySite::attribute}};
 
 template <>
-inline constexpr auto recordFields<RepairPlan> = std::tuple{
-    Field{"excludedTypographySites", &RepairPlan::excludedTypographySites},
-    Field{"roleOverrides", &RepairPlan::roleOverrides},
-    Field{"rules", &RepairPlan::rules},
-    Field{"themeChanges", &RepairPlan::themeChanges},
-    Field{"linkChanges", &RepairPlan::linkChanges},
-    Field{"propertyChanges", &RepairPlan::propertyChanges},
-    Field{"masterRemovals", &RepairPlan::masterRemovals},
-    Field{"masterMerges", &RepairPlan::masterMerges},
-    Field{"slidesToReveal", &RepairPlan::slidesToReveal},
-};
+inline constexpr auto recordFields<RepairPlan> =
+    std::tuple{Field{"excludedTypographySites", &RepairPlan::excludedTypographySites},
+               Field{"roleOverrides", &RepairPlan::roleOverrides},
+               Field{"rules", &RepairPlan::rules},
+               Field{"themeChanges", &RepairPlan::themeChanges},
+               Field{"linkChanges", &RepairPlan::linkChanges},
+               Field{"propertyChanges", &RepairPlan::propertyChanges},
+               Field{"masterRemovals", &RepairPlan::masterRemovals},
+               Field{"masterMerges", &RepairPlan::masterMerges},
+               Field{"slidesToReveal", &RepairPlan::slidesToReveal}};
 
 }  // namespace PresentationModel

@@ -65,25 +65,22 @@ struct RepairReport {
 };
 
 template <>
-inline constexpr auto recordFields<RepairPreview> = std::tuple{
-    Field{"effects", &RepairPreview::effects},
-    Field{"themeEffects", &RepairPreview::themeEffects},
-    Field{"linkEffects", &RepairPreview::linkEffects},
-    Field{"propertyEffects", &RepairPreview::propertyEffects},
-    Field{"masterRemovalEffects", &RepairPreview::masterRemovalEffects},
-    Field{"masterMergeEffects", &RepairPreview::masterMergeEffects},
-    Field{"revealedSlides", &RepairPreview::revealedSlides},
-    Field{"normalizationSkips", &RepairPreview::normalizationSkips},
-    Field{"typographySites", &RepairPreview::typographySites},
-    Field{"unclassifiedSites", &RepairPreview::unclassifiedSites},
-    Field{"exclusions", &RepairPreview::exclusions},
-};
+inline constexpr auto recordFields<RepairPreview> =
+    std::tuple{Field{"effects", &RepairPreview::effects},
+               Field{"themeEffects", &RepairPreview::themeEffects},
+               Field{"linkEffects", &RepairPreview::linkEffects},
+               Field{"propertyEffects", &RepairPreview::propertyEffects},
+               Field{"masterRemovalEffects", &RepairPreview::masterRemovalEffects},
+               Field{"masterMergeEffects", &RepairPreview::masterMergeEffects},
+               Field{"revealedSlides", &RepairPreview::revealedSlides},
+               Field{"normalizationSkips", &RepairPreview::normalizationSkips},
+               Field{"typographySites", &RepairPreview::typographySites},
+               Field{"unclassifiedSites", &RepairPreview::unclassifiedSites},
+               Field{"exclusions", &RepairPreview::exclusions}};
 
 template <>
-inline constexpr auto recordFields<RepairReport> = std::tuple{
-    Field{"preview", &RepairReport::preview},
-    Field{"wasCopy", &RepairReport::wasCopy},
-    Field{"changedParts", &RepairReport::changedParts},
-};
+inline constexpr auto recordFields<RepairReport> =
+    std::tuple{Field{"preview", &RepairReport::preview}, Field{"wasCopy", &RepairReport::wasCopy},
+               Field{"changedParts", &RepairReport::changedParts}};
 
 }  // namespace PresentationModel

@@ -132,44 +132,32 @@ constexpr std::array<std::pair<NormalizationSkip::Reason, std::string_view>, 4> 
 }
 
 template <>
-inline constexpr auto recordFields<NormalizationSkip> = std::tuple{
-    Field{"reason", &NormalizationSkip::reason},
-    Field{"font", &NormalizationSkip::font},
-    Field{"count", &NormalizationSkip::count},
-};
+inline constexpr auto recordFields<NormalizationSkip> =
+    std::tuple{Field{"reason", &NormalizationSkip::reason}, Field{"font", &NormalizationSkip::font},
+               Field{"count", &NormalizationSkip::count}};
 
 template <>
-inline constexpr auto caseFields<RepairRule::BulkFont> = std::tuple{
-    Field{"role", &RepairRule::BulkFont::role},
-    Field{"script", &RepairRule::BulkFont::script},
-    Field{"source", &RepairRule::BulkFont::source},
-    Field{"to", &RepairRule::BulkFont::to},
-};
+inline constexpr auto caseFields<RepairRule::BulkFont> =
+    std::tuple{Field{"role", &RepairRule::BulkFont::role}, Field{"script", &RepairRule::BulkFont::script},
+               Field{"source", &RepairRule::BulkFont::source}, Field{"to", &RepairRule::BulkFont::to}};
 
 template <>
-inline constexpr auto caseFields<RepairRule::BulkLanguage> = std::tuple{
-    Field{"role", &RepairRule::BulkLanguage::role},
-    Field{"script", &RepairRule::BulkLanguage::script},
-    Field{"to", &RepairRule::BulkLanguage::to},
-};
+inline constexpr auto caseFields<RepairRule::BulkLanguage> =
+    std::tuple{Field{"role", &RepairRule::BulkLanguage::role}, Field{"script", &RepairRule::BulkLanguage::script},
+               Field{"to", &RepairRule::BulkLanguage::to}};
 
 template <>
-inline constexpr auto caseFields<RepairRule::ReplaceFont> = std::tuple{
-    Field{"from", &RepairRule::ReplaceFont::from},
-    Field{"to", &RepairRule::ReplaceFont::to},
-    Field{"slots", &RepairRule::ReplaceFont::slots},
-};
+inline constexpr auto caseFields<RepairRule::ReplaceFont> =
+    std::tuple{Field{"from", &RepairRule::ReplaceFont::from}, Field{"to", &RepairRule::ReplaceFont::to},
+               Field{"slots", &RepairRule::ReplaceFont::slots}};
 
 template <>
-inline constexpr auto caseFields<RepairRule::ReplaceLanguage> = std::tuple{
-    Field{"from", &RepairRule::ReplaceLanguage::from},
-    Field{"to", &RepairRule::ReplaceLanguage::to},
-};
+inline constexpr auto caseFields<RepairRule::ReplaceLanguage> =
+    std::tuple{Field{"from", &RepairRule::ReplaceLanguage::from}, Field{"to", &RepairRule::ReplaceLanguage::to}};
 
 template <>
-inline constexpr auto caseFields<RepairRule::NormalizeFontsToTheme> = std::tuple{
-    Field{"ambiguous", &RepairRule::NormalizeFontsToTheme::ambiguous},
-};
+inline constexpr auto caseFields<RepairRule::NormalizeFontsToTheme> =
+    std::tuple{Field{"ambiguous", &RepairRule::NormalizeFontsToTheme::ambiguous}};
 
 template <>
 inline constexpr std::array<std::string_view, 2> variantCases<FontDestination>{"named", "theme"};

@@ -96,29 +96,21 @@ struct ThemeAudit {
 };
 
 template <>
-inline constexpr auto recordFields<ThemeDifference> = std::tuple{
-    Field{"referenceMasterIndex", &ThemeDifference::referenceMasterIndex},
-    Field{"masterIndex", &ThemeDifference::masterIndex},
-    Field{"aspects", &ThemeDifference::aspects},
-};
+inline constexpr auto recordFields<ThemeDifference> =
+    std::tuple{Field{"referenceMasterIndex", &ThemeDifference::referenceMasterIndex},
+               Field{"masterIndex", &ThemeDifference::masterIndex}, Field{"aspects", &ThemeDifference::aspects}};
 
 template <>
-inline constexpr auto recordFields<ThemeAudit> = std::tuple{
-    Field{"issues", &ThemeAudit::issues},
-    Field{"unevaluated", &ThemeAudit::unevaluated},
-};
+inline constexpr auto recordFields<ThemeAudit> =
+    std::tuple{Field{"issues", &ThemeAudit::issues}, Field{"unevaluated", &ThemeAudit::unevaluated}};
 
 template <>
 inline constexpr auto recordFields<AuditInputs> = std::tuple{
-    Field{"installedFonts", &AuditInputs::installedFonts},
-    Field{"expectedLanguages", &AuditInputs::expectedLanguages},
-};
+    Field{"installedFonts", &AuditInputs::installedFonts}, Field{"expectedLanguages", &AuditInputs::expectedLanguages}};
 
 template <>
 inline constexpr auto caseFields<ThemeIssue::MissingFont> = std::tuple{
-    Field{"_0", &ThemeIssue::MissingFont::font},
-    Field{"occurrences", &ThemeIssue::MissingFont::occurrences},
-};
+    Field{"_0", &ThemeIssue::MissingFont::font}, Field{"occurrences", &ThemeIssue::MissingFont::occurrences}};
 
 template <>
 inline constexpr std::array<std::string_view, 5> variantCases<ThemeIssue>{"missingFont", "directFont", "directColor",

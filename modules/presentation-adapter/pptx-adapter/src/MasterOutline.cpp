@@ -56,21 +56,16 @@ std::vector<std::vector<std::string>> discoverLayouts(const std::vector<MasterEn
 }  // namespace
 
 PresentationModel::LayoutOutline LayoutProjection::outline() const {
-    PresentationModel::LayoutOutline shown;
-    shown.layoutIndex = index;
-    shown.name = name;
-    shown.type = type;
-    shown.slideNumbers = slideNumbers;
-    return shown;
+    return {.layoutIndex = index, .name = name, .type = type, .slideNumbers = slideNumbers};
 }
 
 PresentationModel::MasterOutline MasterProjection::outline() const {
-    PresentationModel::MasterOutline shown;
-    shown.masterIndex = index;
-    shown.name = name;
-    shown.themeName = themeName;
-    shown.isPreserved = isPreserved;
-    shown.sharesTheme = sharesTheme;
+    PresentationModel::MasterOutline shown{.masterIndex = index,
+                                           .name = name,
+                                           .themeName = themeName,
+                                           .isPreserved = isPreserved,
+                                           .sharesTheme = sharesTheme,
+                                           .layouts = {}};
     for (const auto& layout : layouts) shown.layouts.push_back(layout.outline());
     return shown;
 }
