@@ -226,7 +226,8 @@ private:
             if (model != slides.end() && shapeTree) bind(model->elements, *shapeTree, bindings);
         }
         const PartWalk walk{path, slideID, bindings, relationships};
-        visit(*root, step(*root, 1), std::nullopt, walk);
+        std::string rootPath = step(*root, 1);
+        visit(*root, rootPath, std::nullopt, walk);
     }
 
     // Pairs model elements with the shape tree's children by position.
@@ -244,30 +245,49 @@ private:
         }
     }
 
-    void visit(const MarkupNode& node, const std::string& path, const std::optional<CanonicalText>& owner,
+    // `path` is the node's own path; children extend it in place and restore it.
+    void visit(const MarkupNode& node, std::string& path, const std::optional<CanonicalText>& owner,
                const PartWalk& walk) {
         Platform::checkCancellation();
         const auto bound = walk.bindings.find(&node);
         const std::optional<CanonicalText> enclosing = bound != walk.bindings.end() ? bound->second : owner;
-        const ReferenceLocation here{walk.part, path, std::nullopt, walk.slideID, enclosing};
+        const Place place{path, enclosing};
         const bool unresolved = !knownNamespace(node.namespaceURI()) && !metadataID(node) && !imageSetting(node);
-        if (unresolved) graph_.unresolvedScopes.push_back(here);
+        if (unresolved) graph_.unresolvedScopes.push_back(locate(place, std::nullopt, walk));
 
-        for (const auto& [key, value] : node.attributes) {
-            ReferenceLocation location = here;
-            location.attribute = key;
-            addAttributeReference(node, key, value, std::move(location), unresolved, walk);
-        }
+        for (const auto& [key, value] : node.attributes)
+            addAttributeReference(node, key, value, place, unresolved, walk);
 
         std::map<std::pair<std::string, std::string>, std::size_t> seen;
         for (const Node& child : node.children()) {
             const std::size_t position = ++seen[{child->namespaceURI(), child->name()}];
-            visit(*child, path + "/" + step(*child, position), enclosing, walk);
+            const std::size_t length = path.size();
+            path += '/';
+            path += step(*child, position);
+            visit(*child, path, enclosing, walk);
+            path.resize(length);
         }
     }
 
+    // Where a node sits while it is visited.
+    struct Place {
+        const std::string& path;
+        const std::optional<CanonicalText>& enclosing;
+    };
+
+    // A location to store. Paths repeat every step above them, so a deep
+    // hostile part could make the graph far larger than the package: the text
+    // the graph holds is bounded like the package's expanded size.
+    ReferenceLocation locate(const Place& place, std::optional<CanonicalText> attribute, const PartWalk& walk) {
+        storedText_ += static_cast<std::int64_t>(place.path.size());
+        if (storedText_ > preservation_.limits().maxExpandedBytes) {
+            throw SlideError::limitExceeded("参照一覧の大きさ: " + walk.part);
+        }
+        return ReferenceLocation{walk.part, place.path, std::move(attribute), walk.slideID, place.enclosing};
+    }
+
     void addAttributeReference(const MarkupNode& node, const std::string& key, const std::string& value,
-                               ReferenceLocation location, bool unresolved, const PartWalk& walk) {
+                               const Place& place, bool unresolved, const PartWalk& walk) {
         if (isRelationshipKey(key)) {
             const auto relationship = walk.relationships.find(CanonicalText(value));
             if (relationship == walk.relationships.end()) {
@@ -276,19 +296,20 @@ private:
             const Relationship& target = relationship->second;
             const bool known = knownRelationship(target) && knownHost(node);
             graph_.references.push_back(PackageReference::make(
-                Kind::relationshipAttribute, known ? Knowledge::known : Knowledge::unknown, std::move(location), value,
-                std::nullopt, target.type, target.path, std::nullopt, target.isExternal()));
+                Kind::relationshipAttribute, known ? Knowledge::known : Knowledge::unknown, locate(place, key, walk),
+                value, std::nullopt, target.type, target.path, std::nullopt, target.isExternal()));
             return;
         }
         const bool timing = node.isP() && timingHosts.contains(node.name()) && key == "spid";
         const bool connector = node.isA() && connectorHosts.contains(node.name()) && key == "id";
         if (timing || connector) {
             graph_.references.push_back(PackageReference::make(
-                timing ? Kind::timing : Kind::connector, Knowledge::known, std::move(location), value, std::nullopt,
-                std::nullopt, CanonicalText(walk.part), CanonicalText(value), false));
+                timing ? Kind::timing : Kind::connector, Knowledge::known, locate(place, key, walk), value,
+                std::nullopt, std::nullopt, CanonicalText(walk.part), CanonicalText(value), false));
             return;
         }
         if ((!unresolved && isForeignAttribute(key)) || isReferenceLike(node, key)) {
+            ReferenceLocation location = locate(place, key, walk);
             // Inside an unresolved element, the element's own scope already stands for the attribute.
             if (!unresolved) graph_.unresolvedScopes.push_back(location);
             graph_.references.push_back(
@@ -301,6 +322,7 @@ private:
     std::map<CanonicalText, CanonicalText> slideParts_;
     std::map<CanonicalText, CanonicalText> notesSlides_;
     PackageGraph graph_;
+    std::int64_t storedText_ = 0;
 };
 
 // A reference or scope lies inside removed content when its enclosing element was removed.

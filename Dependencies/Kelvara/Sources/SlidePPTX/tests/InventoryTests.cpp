@@ -64,6 +64,7 @@ struct InventoryDeck {
         {"docProps/thumbnail.jpeg", "JPEG"},
     };
     std::vector<Element> elements = slideElements();
+    PackageLimits limits;
 
     Preservation preservation() const {
         const SharedBytes data = packageBytes(deckWith(parts));
@@ -73,7 +74,7 @@ struct InventoryDeck {
         Slide unplaced;
         unplaced.id = "300";
         unplaced.elements = {element("7")};
-        return Preservation(data, PackageArchive(data), "ppt/presentation.xml", PackageLimits(), Size{720, 540},
+        return Preservation(data, PackageArchive(data, limits), "ppt/presentation.xml", limits, Size{720, 540},
                             {slide, unplaced}, Metadata(), Theme::defaultTheme(), {{"256", slidePart}},
                             {{"256", notesPart}}, false, std::nullopt);
     }
@@ -274,6 +275,22 @@ TEST(PackageInventory, MisalignedShapeTreesAndDanglingRelationshipAttributesFail
     dangling.elements.push_back(element("6"));
     EXPECT_EQ(slideErrorOf([&] { dangling.graph(); }),
               SlideError::invalidRelationship(slidePart, "XML属性の参照がありません: rId404"));
+}
+
+TEST(PackageInventory, AGraphThatWouldOutgrowThePackageLimitsFailsInsteadOfExhaustingMemory) {
+    // Every element of an unknown namespace is a scope whose path repeats all the steps above it.
+    InventoryDeck deck;
+    std::string deep;
+    for (int level = 0; level < 120; ++level) deep += "<x:e>";
+    for (int level = 0; level < 120; ++level) deep += "</x:e>";
+    deck.parts["ppt/deep.xml"] = R"(<x:root xmlns:x="urn:example:unknown">)" + deep + "</x:root>";
+    std::int64_t expanded = 0;
+    for (const auto& [path, bytes] : deckWith(deck.parts)) expanded += static_cast<std::int64_t>(bytes.size());
+    deck.limits.maxExpandedBytes = expanded + 4096;
+    EXPECT_EQ(slideErrorOf([&] { deck.graph(); }), SlideError::limitExceeded("参照一覧の大きさ: ppt/deep.xml"));
+
+    deck.parts.erase("ppt/deep.xml");
+    EXPECT_NO_THROW(deck.graph());
 }
 
 TEST(PackageInventory, SlideIdentityAndImageSettingElementsAreRecognisedOnlyInTheirExactForm) {
