@@ -64,7 +64,8 @@ TEST(ChartReading, GroupsSeriesCachesAxesTitleAndLegendAreReadWithTheirXML) {
         barChart +
         R"(<c:catAx><c:axId val="10"/><c:scaling><c:min val="abc"/></c:scaling><c:delete val="off"/><c:axPos val="b"/>)"
         R"(<c:crossAx val="20"/></c:catAx><c:valAx><c:axId val="20"/><c:scaling><c:logBase val="10"/><c:max val="1e3"/>)"
-        R"(</c:scaling><c:delete val="1"/><c:numFmt formatCode="0%"/></c:valAx><c:dateAx><c:delete/></c:dateAx>)"
+        R"(</c:scaling><c:delete val="1"/><c:numFmt formatCode="0%"/></c:valAx><c:dateAx><c:scaling><c:min val="1e999"/><c:max val="nan"/><c:logBase val="inf"/></c:scaling>)"
+        R"(<c:delete/></c:dateAx>)"
         R"(<a:extLst/></c:plotArea><c:legend><c:legendPos val="r"/></c:legend></c:chart>)");
     const auto chart = readChart(reader);
     ASSERT_TRUE(chart);
@@ -110,6 +111,10 @@ TEST(ChartReading, GroupsSeriesCachesAxesTitleAndLegendAreReadWithTheirXML) {
     EXPECT_EQ(chart->axes[1].isDeleted, true);
     EXPECT_EQ(chart->axes[1].numberFormat, CanonicalText("0%"));
     EXPECT_FALSE(chart->axes[2].isDeleted);
+    // Overflow and non-finite texts are no numbers.
+    EXPECT_FALSE(chart->axes[2].minimum);
+    EXPECT_FALSE(chart->axes[2].maximum);
+    EXPECT_FALSE(chart->axes[2].logarithmicBase);
 
     using enum SlideWarning::Code;
     EXPECT_EQ(warningsOf(reader),
@@ -119,6 +124,7 @@ TEST(ChartReading, GroupsSeriesCachesAxesTitleAndLegendAreReadWithTheirXML) {
                   {uninterpretedFormatting, "barChart",
                    "高度なchart書式・ラベルはXMLで保持します。表示は呼出側で判断してください", 1},
                   {uninterpretedFormatting, "valAx", "log軸を保持します。表示の評価は未対応です", 1},
+                  {uninterpretedFormatting, "dateAx", "log軸を保持します。表示の評価は未対応です", 1},
               }));
     for (const SlideWarning& warning : reader.warnings->result()) {
         EXPECT_EQ(warning.part, CanonicalText(chartPart));
