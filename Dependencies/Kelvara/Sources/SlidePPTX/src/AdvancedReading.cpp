@@ -35,13 +35,6 @@ Node presentationChild(const MarkupNode& node, std::string_view name) {
     return nullptr;
 }
 
-bool isRelationshipKey(std::string_view key) {
-    for (const std::string_view space : {NS::r, NS::strictR}) {
-        if (key.size() > space.size() && key.starts_with(space) && key[space.size()] == '|') return true;
-    }
-    return false;
-}
-
 std::optional<CanonicalText> attributeText(const MarkupNode& node, std::string_view key) {
     const std::optional<std::string> value = node.attr(key);
     if (!value) return std::nullopt;

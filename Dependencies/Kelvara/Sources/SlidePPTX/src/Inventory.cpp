@@ -11,6 +11,7 @@
 #include <SlideCore/SlideError.hpp>
 
 #include "ExtensionNamespaces.hpp"
+#include "PartReferences.hpp"
 #include "UnsignedDecimal.hpp"
 
 namespace SlidePPTX::PPTXInventory {
@@ -77,13 +78,6 @@ const std::set<std::string_view> connectorHosts = {"stCxn", "endCxn"};
 // Elements whose "id" declares an identifier rather than pointing at one.
 const std::set<std::string_view> presentationIdentifiers = {"cNvPr", "cTn", "sldId", "sldMasterId", "sldLayoutId"};
 const std::set<std::string_view> referenceLikeNames = {"spid", "target", "ref", "id"};
-
-bool isRelationshipKey(std::string_view key) {
-    for (const std::string_view space : {NS::r, NS::strictR}) {
-        if (key.size() > space.size() && key.starts_with(space) && key[space.size()] == '|') return true;
-    }
-    return false;
-}
 
 bool knownRelationship(const Relationship& relationship) {
     return knownRelationships.contains(relationship.type.str());
