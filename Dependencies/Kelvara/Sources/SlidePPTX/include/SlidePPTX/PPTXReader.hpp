@@ -155,6 +155,12 @@ struct PPTXReader {
 
     std::optional<SlideCore::Diagram> diagram(const Node& graphicData, const Relationships& rels,
                                               std::string_view part) const;
+    /// Data and drawing parts of the diagrams being read, outermost first.
+    /// A saved drawing's shapes may hold diagrams again: one that leads back
+    /// to a part on this list is a cycle, and nesting is capped.
+    std::shared_ptr<std::vector<std::string>> diagramsInProgress = std::make_shared<std::vector<std::string>>();
+    /// Diagrams nested in the saved drawings of diagrams, at most.
+    static constexpr std::size_t maxDiagramNesting = 8;
     std::optional<SlideCore::Chart> chart(const Node& graphicData, const Relationships& rels,
                                           std::string_view part) const;
 };
