@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <Orvessa/PresentationRendering/TextFrame.hpp>
+#include <Orvessa/PresentationRendering/TextPreparation.hpp>
 
 namespace Orvessa::PresentationRendering {
 
@@ -16,6 +17,13 @@ PresentationModel::LayoutSize suggestedSize(const AttributedText& text, bool wra
         }
     }
     return TextFrame::layout(text, width, unconstrainedLength).size();
+}
+
+std::optional<PresentationModel::LayoutSize> measureText(const PresentationModel::LayoutText& text, double boxWidth,
+                                                         const std::string& id) {
+    const PreparedText prepared = SlideRenderer::prepareText(text, boxWidth, id);
+    if (prepared.attributed.empty()) return std::nullopt;
+    return suggestedSize(prepared.attributed, text.wrap, boxWidth - text.left - text.right);
 }
 
 }  // namespace Orvessa::PresentationRendering

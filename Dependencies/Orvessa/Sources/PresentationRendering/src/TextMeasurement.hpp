@@ -2,6 +2,10 @@
 // The one measurement every text step makes of a prepared text: its suggested
 // size. Drawing, fitting, table sizing and the text box metrics all ask it the
 // same way, so they agree on line breaks and heights.
+#include <optional>
+#include <string>
+
+#include <Orvessa/PresentationModel/LayoutText.hpp>
 #include <Orvessa/PresentationModel/LayoutTransform.hpp>
 #include <Orvessa/PresentationRendering/AttributedText.hpp>
 
@@ -14,5 +18,11 @@ inline constexpr double unconstrainedLength = 1'000'000;
 /// laid out in a column `availableWidth` wide when `wrap` is set (at least 1 point;
 /// not a number counts as 1) and unconstrainedLength wide when it is not.
 PresentationModel::LayoutSize suggestedSize(const AttributedText& text, bool wrap, double availableWidth);
+
+/// Prepares `text` for a box `boxWidth` wide (text units) and measures it in
+/// the width its insets leave. The preparation's notices are dropped: the
+/// drawing of the same text reports them. None when the prepared text is empty.
+std::optional<PresentationModel::LayoutSize> measureText(const PresentationModel::LayoutText& text, double boxWidth,
+                                                         const std::string& id);
 
 }  // namespace Orvessa::PresentationRendering
