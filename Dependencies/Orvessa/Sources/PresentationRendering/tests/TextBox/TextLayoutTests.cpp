@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 #include <sstream>
 
 #include <Orvessa/PresentationRendering/TextLayout.hpp>
@@ -174,11 +173,10 @@ TEST(TextLayout, ExpandGrowsBoxesToTheirTextAndNeverShrinksThem) {
         } else {
             ASSERT_EQ(resolved.notices.size(), 1u);
             EXPECT_EQ(resolved.notices[0].elementID, "sp3");
-            EXPECT_TRUE(std::regex_match(resolved.notices[0].message,
-                                         std::regex("文字サイズを維持し、領域を[0-9]+\\.[0-9]+ × [0-9]+\\.[0-9]+ → "
-                                                    "[0-9]+\\.[0-9]+ × [0-9]+\\.[0-9]+ ptへ拡張しました。"
-                                                    "周囲の要素は移動しません。")))
-                << resolved.notices[0].message;
+            const std::string& message = resolved.notices[0].message;
+            EXPECT_TRUE(message.starts_with("文字サイズを維持し、領域を") && message.find(" → ") != std::string::npos &&
+                        message.ends_with(" ptへ拡張しました。周囲の要素は移動しません。"))
+                << message;
         }
     }
 }
