@@ -39,6 +39,14 @@ bool isKnownTimeZone(std::string_view identifier) {
     return zone && zone->getID(id) != unknownZoneID;
 }
 
+std::string currentTimeZoneIdentifier() {
+    const std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::detectHostTimeZone());
+    icu::UnicodeString id = unknownZoneID;
+    if (zone) zone->getID(id);
+    std::string text;
+    return id.toUTF8String(text);
+}
+
 std::optional<std::string> formatGregorianDate(double secondsSince1970, std::string_view localeIdentifier,
                                                std::string_view timeZoneIdentifier,
                                                std::optional<std::string_view> pattern) {

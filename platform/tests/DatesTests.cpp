@@ -1,6 +1,8 @@
 // Dates through ICU. Expected texts are those of the installed ICU's CLDR data.
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,18 @@ TEST(Dates, KnownAndUnknownTimeZones) {
     }
     for (const char* unknown : {"", "Mars/Base", "Etc/Unknown", "Asia/Tokyo "}) {
         EXPECT_FALSE(isKnownTimeZone(unknown)) << '"' << unknown << '"';
+    }
+}
+
+TEST(Dates, TheSystemTimeZoneFollowsTheHost) {
+    const char* saved = std::getenv("TZ");
+    const std::string previous = saved ? saved : "";
+    setenv("TZ", "Asia/Tokyo", 1);
+    EXPECT_EQ(currentTimeZoneIdentifier(), "Asia/Tokyo");
+    if (saved) {
+        setenv("TZ", previous.c_str(), 1);
+    } else {
+        unsetenv("TZ");
     }
 }
 

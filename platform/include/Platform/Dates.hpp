@@ -16,6 +16,11 @@ std::string calendarType(std::string_view localeIdentifier);
 /// "GMT+09:00"); ICU answers "Etc/Unknown" for any other text.
 bool isKnownTimeZone(std::string_view identifier);
 
+/// The identifier of the system's time zone as ICU detects it from the host
+/// (the TZ variable, then /etc/localtime): "Asia/Tokyo", "UTC". "Etc/Unknown"
+/// when the host names none ICU knows.
+std::string currentTimeZoneIdentifier();
+
 /// A moment, in seconds since 1970-01-01T00:00:00Z, written in the Gregorian
 /// calendar with the locale's names and in the given time zone, either with a
 /// Unicode date pattern ("MM/dd/yyyy") or, when `pattern` is absent, with the

@@ -13,6 +13,7 @@
 #include "Placeholder.hpp"
 #include "ShapeGeometry.hpp"
 #include "StrokeDrawing.hpp"
+#include "TextBoxGeometry.hpp"
 #include "TextDrawing.hpp"
 
 namespace Orvessa::PresentationRendering {
@@ -32,10 +33,6 @@ struct NodeTexts {
         "グラフの種類・数値・軸・点数が不正または未対応です。説明枠で表示します。";
     static constexpr const char* textScaleInvalid = "文字のグループ倍率が不正なため、図形と同じ変換で代替します。";
 };
-
-/// The text scale factors the renderer accepts; outside them the text keeps the shape's transform.
-constexpr double minTextScale = 1e-6;
-constexpr double maxTextScale = 1e6;
 
 struct NodeDrawer {
     const LayoutNode& node;
@@ -135,14 +132,11 @@ struct NodeDrawer {
         } else if (node.textFrame) {
             mirror(node.textFrame->flipHorizontal, node.textFrame->flipVertical);
         }
-        const PresentationModel::LayoutSize scale = node.textScale.value_or(PresentationModel::LayoutSize{1, 1});
-        auto usable = [](double factor) {
-            return std::isfinite(factor) && factor >= minTextScale && factor <= maxTextScale;
-        };
         RenderRect rect = box();
-        if (usable(scale.width) && usable(scale.height)) {
-            cairo_scale(context, 1 / scale.width, 1 / scale.height);
-            rect = {0, 0, scale.width * node.size.width, scale.height * node.size.height};
+        // Outside the usable scales the text keeps the shape's transform.
+        if (const auto scale = usableTextScale(node)) {
+            cairo_scale(context, 1 / scale->width, 1 / scale->height);
+            rect = {0, 0, scale->width * node.size.width, scale->height * node.size.height};
         } else {
             notices.push_back({node.sourceElementID, NodeTexts::textScaleInvalid});
         }

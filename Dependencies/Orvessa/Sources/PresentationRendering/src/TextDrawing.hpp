@@ -1,10 +1,14 @@
 #pragma once
-// The renderer's text step: draws a node's text into its text rectangle and
-// returns what it had to cut or approximate.
+// The renderer's text step: draws a node's text into its text rectangle.
 //
-// This build has no text engine yet: the call draws nothing and reports
-// nothing. Shaping, line breaking, font fallback and drawing will fill this
-// function behind the same signature.
+// The text is prepared once (fonts, spacing), measured, placed inside the
+// insets by its vertical alignment and clipped as its overflow settings say:
+// each side is clipped to the text area unless the overflow names that side
+// `overflow`. A block taller than the area starts at the top unless overflow
+// settings are present, which keep the alignment and let it rise above. Text
+// more than 1 point larger than a clipped side is reported. Unwrapped text is
+// set in a frame at least as wide as its longest line, and right- or
+// centre-aligned lines are moved back so they stay aligned to the text area.
 #include <cairo.h>
 
 #include <string>
@@ -16,7 +20,9 @@
 
 namespace Orvessa::PresentationRendering {
 
-/// `elementID` goes into every notice. Leaves the context's state as found.
+/// Draws into the box (0, 0, rect.width, rect.height); the rectangle's origin
+/// is not used. Returns the preparation's notices, then its own, each with
+/// `elementID`. Leaves the context's state as found.
 std::vector<RenderNotice> drawText(const PresentationModel::LayoutText& text, const RenderRect& rect, cairo_t* context,
                                    const std::string& elementID);
 

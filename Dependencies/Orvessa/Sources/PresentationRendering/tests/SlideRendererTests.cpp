@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -277,7 +278,11 @@ TEST(SlideRenderer, UnsupportedContentShowsItsLabelUnlessItHasText) {
     const Pixels pixels = Pixels::fromPNG(rendered.png);
     EXPECT_PIXEL(pixels, 40, 40, (RGBA{0xF3, 0xF5, 0xF8}), 0);  // the placeholder ignores the node's fill
     EXPECT_PIXEL(pixels, 90, 40, (RGBA{255, 0, 0}), 0);         // the plain box takes it
-    EXPECT_EQ(rendered.notices.size(), 2u);
+    // The text's own notices (a run of no size) aside, each box reports its content once.
+    const auto unsupported = std::count_if(rendered.notices.begin(), rendered.notices.end(), [](const auto& notice) {
+        return notice.message == "未対応の内容（動画）を矩形で代替表示します。";
+    });
+    EXPECT_EQ(unsupported, 2);
 }
 
 TEST(SlideRenderer, AnUnusableTextScaleIsReportedAndIgnored) {

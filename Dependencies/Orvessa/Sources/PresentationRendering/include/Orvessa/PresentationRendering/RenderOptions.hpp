@@ -1,5 +1,12 @@
 #pragma once
-// How a render treats text that does not fit its box.
+// How a render treats text that does not fit its box, and the options every
+// render entry takes. The policy is stored as its raw value text ("preserve",
+// "shrink", "expand"); RenderOptions itself has no stored form.
+#include <array>
+
+#include <Orvessa/PresentationModel/LayoutJSON.hpp>
+#include <Orvessa/PresentationModel/RawValue.hpp>
+
 namespace Orvessa::PresentationRendering {
 
 enum class TextLayoutPolicy {
@@ -11,6 +18,17 @@ enum class TextLayoutPolicy {
     fitLayoutToText,
 };
 
+/// Every policy, in case order.
+inline constexpr std::array<TextLayoutPolicy, 3> allTextLayoutPolicies{
+    TextLayoutPolicy::preserveLayout, TextLayoutPolicy::fitTextToLayout, TextLayoutPolicy::fitLayoutToText};
+
+/// The raw value as a JSON string.
+PresentationModel::JSONValue encodeJSON(TextLayoutPolicy policy);
+/// Exactly one of the three raw values; anything else throws
+/// PresentationModel::JSONDecodingError (dataCorrupted for another text,
+/// typeMismatch for JSON that is not a string).
+TextLayoutPolicy decodeTextLayoutPolicy(const PresentationModel::JSONValue& json);
+
 struct RenderOptions {
     TextLayoutPolicy textLayoutPolicy;
 
@@ -18,3 +36,10 @@ struct RenderOptions {
 };
 
 }  // namespace Orvessa::PresentationRendering
+
+namespace Orvessa::PresentationModel {
+template <>
+struct RawValues<PresentationRendering::TextLayoutPolicy> {
+    static constexpr std::array<std::string_view, 3> texts{"preserve", "shrink", "expand"};
+};
+}  // namespace Orvessa::PresentationModel

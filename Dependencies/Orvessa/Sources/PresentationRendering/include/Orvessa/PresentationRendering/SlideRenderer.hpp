@@ -6,9 +6,6 @@
 // What cannot be drawn exactly is drawn approximately and reported as a
 // RenderNotice; only an unusable output size or a failing bitmap or encoder
 // throws (RenderError), and then nothing is returned.
-//
-// Text is not drawn by this build: nodes keep their text, and the text step
-// of node drawing is a seam that draws nothing yet.
 #include <cairo.h>
 
 #include <cstdint>

@@ -1,0 +1,32 @@
+#include "CairoFonts.hpp"
+
+#include <cairo-ft.h>
+
+#include <map>
+#include <mutex>
+#include <utility>
+
+namespace Orvessa::PresentationRendering {
+
+cairo_font_face_t* cairoFace(const Font& font) {
+    struct Entry {
+        // Holds the FreeType face open for as long as Cairo may use it.
+        Font font;
+        cairo_font_face_t* face;
+    };
+    static std::mutex mutex;
+    static std::map<FT_FaceRec_*, Entry> faces;
+
+    std::lock_guard lock(mutex);
+    FT_FaceRec_* freeType = font.freeTypeFace();
+    if (auto found = faces.find(freeType); found != faces.end()) return found->second.face;
+    cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(freeType, 0);
+    if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+        cairo_font_face_destroy(face);
+        face = nullptr;
+    }
+    faces.emplace(freeType, Entry{font, face});
+    return face;
+}
+
+}  // namespace Orvessa::PresentationRendering

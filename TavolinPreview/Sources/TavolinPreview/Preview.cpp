@@ -1,0 +1,94 @@
+#include "TavolinPreview/Preview.hpp"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include <Orvessa/PresentationRendering/SlideRenderer.hpp>
+#include <Platform/Dates.hpp>
+#include <Platform/Files.hpp>
+#include <Platform/Numbers.hpp>
+
+namespace TavolinPreview {
+
+namespace {
+
+using Orvessa::PresentationModel::LayoutDocument;
+using Orvessa::PresentationModel::LayoutSlide;
+namespace Rendering = Orvessa::PresentationRendering;
+
+constexpr std::size_t argumentCount = 4;  // the program path and three arguments
+constexpr double longerSidePixels = 1280;
+constexpr double largestScale = 2;
+
+const char* description(PreviewError::Kind kind) {
+    switch (kind) {
+        case PreviewError::Kind::invalidArguments:
+            return "引数が不正です。入力ファイル、0から始まるスライド番号、出力PNGのパスを指定してください。";
+        case PreviewError::Kind::slideOutOfRange:
+            return "指定したスライド番号のスライドがありません。";
+    }
+    return "";
+}
+
+std::span<const std::uint8_t> bytesOf(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+}  // namespace
+
+PreviewError::PreviewError(Kind kind) : std::runtime_error(description(kind)), kind_(kind) {}
+
+namespace Preview {
+
+Arguments parseArguments(const std::vector<std::string>& arguments) {
+    if (arguments.size() != argumentCount) throw PreviewError(PreviewError::Kind::invalidArguments);
+    // An optional sign and ASCII digits, nothing else, within 64 bits.
+    const std::optional<std::int64_t> index = Platform::parseInt64(arguments[2]);
+    if (!index) throw PreviewError(PreviewError::Kind::invalidArguments);
+    return {std::filesystem::absolute(arguments[1]), *index, arguments[3]};
+}
+
+Orvessa::PresentationLayout::LayoutOptions layoutOptions() {
+    return {
+        .maxAssetBytes = 64 * 1024 * 1024,
+        .maxNodes = 100'000,
+        .maxFileBytes = 128 * 1024 * 1024,
+        .fieldDate = 0,
+        .fieldLocaleIdentifier = "ja_JP",
+        .fieldTimeZoneIdentifier = Platform::currentTimeZoneIdentifier(),
+    };
+}
+
+double scale(Orvessa::PresentationModel::LayoutSize slideSize) {
+    return std::min(longerSidePixels / std::max(slideSize.width, slideSize.height), largestScale);
+}
+
+std::string encodeReport(const Report& report) {
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    json["notices"] = report.notices;
+    json["boxes"] = nlohmann::ordered_json::array();
+    for (const auto& box : report.boxes) json["boxes"].push_back(Rendering::TavolinTextMetrics::encodeJSON(box));
+    return json.dump();
+}
+
+void run(const std::vector<std::string>& arguments, const DocumentOpener& open) {
+    const Arguments parsed = parseArguments(arguments);
+    const LayoutDocument document = open(parsed.input, layoutOptions());
+    if (parsed.slideIndex < 0 || static_cast<std::uint64_t>(parsed.slideIndex) >= document.slides.size()) {
+        throw PreviewError(PreviewError::Kind::slideOutOfRange);
+    }
+    const LayoutSlide& slide = document.slides[static_cast<std::size_t>(parsed.slideIndex)];
+    const Rendering::RenderedSlide rendered =
+        Rendering::SlideRenderer::png(slide, document.assets, scale(slide.size),
+                                      Rendering::RenderOptions{Rendering::TextLayoutPolicy::preserveLayout});
+    Platform::writeFileAtomically(parsed.output, rendered.png);
+
+    const Report report{
+        static_cast<std::int64_t>(document.notices.size() + slide.notices.size() + rendered.notices.size()),
+        Rendering::TavolinTextMetrics::measure(slide)};
+    Platform::writeFileAtomically(parsed.output + ".json", bytesOf(encodeReport(report)));
+}
+
+}  // namespace Preview
+}  // namespace TavolinPreview

@@ -1,0 +1,256 @@
+// The preview program over documents built in code: arguments, the slide and
+// its scale, the two files written, the notice count, and every failure
+// leaving no report.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include <Orvessa/PresentationModel/LayoutError.hpp>
+#include <Orvessa/PresentationRendering/RenderError.hpp>
+#include <Platform/Files.hpp>
+
+#include "TavolinPreview/Preview.hpp"
+
+namespace TavolinPreview {
+namespace {
+
+namespace fs = std::filesystem;
+using Orvessa::PresentationModel::LayoutContent;
+using Orvessa::PresentationModel::LayoutDocument;
+using Orvessa::PresentationModel::LayoutNode;
+using Orvessa::PresentationModel::LayoutNotice;
+using Orvessa::PresentationModel::LayoutSize;
+using Orvessa::PresentationModel::LayoutSlide;
+
+class Folder {
+public:
+    Folder() {
+        std::string pattern = (Platform::temporaryFolder() / "preview-test-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~Folder() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    fs::path path_;
+};
+
+std::string read(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Width and height from the PNG's header.
+LayoutSize pngSize(const std::string& png) {
+    auto word = [&](std::size_t at) {
+        return static_cast<double>((static_cast<std::uint32_t>(static_cast<unsigned char>(png.at(at))) << 24) |
+                                   (static_cast<std::uint32_t>(static_cast<unsigned char>(png.at(at + 1))) << 16) |
+                                   (static_cast<std::uint32_t>(static_cast<unsigned char>(png.at(at + 2))) << 8) |
+                                   static_cast<std::uint32_t>(static_cast<unsigned char>(png.at(at + 3))));
+    };
+    return {word(16), word(20)};
+}
+
+LayoutSlide slide(const std::string& id, LayoutSize size) {
+    LayoutSlide result;
+    result.id = id;
+    result.size = size;
+    return result;
+}
+
+LayoutNotice notice(const std::string& code) {
+    return {code, "お知らせ", std::nullopt, std::nullopt};
+}
+
+// A hidden first slide with an unsupported element (one render notice) and a
+// visible second one, with two document notices and one slide notice.
+LayoutDocument deck() {
+    LayoutDocument document;
+    LayoutSlide first = slide("s1", {960, 540});
+    first.isHidden = true;
+    LayoutNode video;
+    video.id = "n1";
+    video.sourceElementID = "sp1";
+    video.size = {100, 50};
+    video.content = LayoutContent::unsupported("動画");
+    first.nodes.push_back(video);
+    first.notices.push_back(notice("layout.media"));
+    document.slides = {first, slide("s2", {300, 200})};
+    document.notices = {notice("reader.a"), notice("reader.a")};
+    return document;
+}
+
+struct Opener {
+    LayoutDocument document = deck();
+    int calls = 0;
+    Preview::DocumentOpener function() {
+        return [this](const fs::path& path, const Orvessa::PresentationLayout::LayoutOptions& options) {
+            ++calls;
+            EXPECT_TRUE(path.is_absolute());
+            EXPECT_EQ(options.maxNodes, 100'000);
+            return document;
+        };
+    }
+};
+
+std::vector<std::string> arguments(const Folder& folder, const std::string& index) {
+    return {"TavolinPreview", "deck.pptx", index, (folder.path() / "out.png").string()};
+}
+
+TEST(Preview, TheSlideIndexIsASignedDecimalInteger) {
+    for (const auto& [text, index] : std::vector<std::pair<std::string, std::int64_t>>{
+             {"0", 0}, {"+1", 1}, {"-0", 0}, {"-3", -3}, {"9223372036854775807", INT64_MAX}}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(Preview::parseArguments({"p", "in.pptx", text, "out.png"}).slideIndex, index);
+    }
+    for (const char* text : {" 1", "1 ", "1.0", "0x1", "+", "-", "", "+-1", "1e3", "٣", "9223372036854775808"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(Preview::parseArguments({"p", "in.pptx", text, "out.png"}), PreviewError);
+    }
+}
+
+TEST(Preview, TwoOrFourArgumentsAreRefusedBeforeTheFileIsOpened) {
+    Folder folder;
+    Opener opener;
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"p", "deck.pptx", "0"},
+                                                std::vector<std::string>{"p", "deck.pptx", "0", "out.png", "more"}}) {
+        EXPECT_THROW(Preview::run(bad, opener.function()), PreviewError);
+    }
+    EXPECT_EQ(opener.calls, 0);
+    EXPECT_TRUE(folder.files().empty());
+}
+
+TEST(Preview, WritesTheSlideAndItsReport) {
+    Folder folder;
+    Opener opener;
+    Preview::run(arguments(folder, "0"), opener.function());  // the first slide, hidden though it is
+    EXPECT_EQ(folder.files(), (std::vector<std::string>{"out.png", "out.png.json"}));
+    EXPECT_EQ(pngSize(read(folder.path() / "out.png")), (LayoutSize{1280, 720}));
+    // Two document notices (repeats kept), one of the slide's, one of the render's.
+    EXPECT_EQ(read(folder.path() / "out.png.json"), R"({"notices":4,"boxes":[]})");
+}
+
+TEST(Preview, TheReportListsTheTextBoxesAsLaidOut) {
+    Folder folder;
+    Opener opener;
+    LayoutNode box;
+    box.id = "n2";
+    box.sourceElementID = "title";
+    box.size = {5, 5};
+    box.content = LayoutContent::shape(Orvessa::PresentationModel::LayoutShape::rectangle);
+    box.text = Orvessa::PresentationModel::LayoutText{};
+    box.text->paragraphs.push_back({.runs = {{.text = "見出し", .fontSize = 40}}});
+    opener.document.slides[1].nodes = {box};
+    Preview::run(arguments(folder, "+1"), opener.function());
+    const std::string report = read(folder.path() / "out.png.json");
+    // The render's own notices (the clipped text among them) depend on the installed fonts.
+    const nlohmann::ordered_json json = nlohmann::ordered_json::parse(report);
+    ASSERT_EQ(json.begin().key(), "notices");
+    EXPECT_GE(json["notices"].get<int>(), 3);
+    EXPECT_EQ(json["boxes"].dump(), R"([{"id":"title","lines":1,"overflows":true}])");
+}
+
+TEST(Preview, SlidesAreScaledToTheLongerSideUpToTwice) {
+    struct Case {
+        LayoutSize slide;
+        LayoutSize pixels;
+    };
+    for (const Case& test : std::vector<Case>{{{960, 540}, {1280, 720}},
+                                              {{300, 200}, {600, 400}},
+                                              {{720, 540}, {1280, 960}},
+                                              {{540, 960}, {720, 1280}}}) {
+        SCOPED_TRACE(test.slide.width);
+        EXPECT_EQ(Preview::scale(test.slide), std::min(1280 / std::max(test.slide.width, test.slide.height), 2.0));
+        Folder folder;
+        Opener opener;
+        opener.document.slides = {slide("s", test.slide)};
+        Preview::run(arguments(folder, "0"), opener.function());
+        EXPECT_EQ(pngSize(read(folder.path() / "out.png")), test.pixels);
+    }
+}
+
+TEST(Preview, FailuresBeforeTheImageWriteNothing) {
+    struct Case {
+        const char* name;
+        std::string index;
+        std::function<void(Opener&)> change;
+    };
+    const std::vector<Case> cases{
+        {"an index equal to the slide count", "2", [](Opener&) {}},
+        {"a negative index", "-1", [](Opener&) {}},
+        {"a slide the renderer refuses", "0", [](Opener& opener) { opener.document.slides[0].size.width = 0; }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Folder folder;
+        Opener opener;
+        test.change(opener);
+        EXPECT_ANY_THROW(Preview::run(arguments(folder, test.index), opener.function()));
+        EXPECT_EQ(opener.calls, 1);
+        EXPECT_TRUE(folder.files().empty());
+    }
+    Folder folder;
+    auto refusing = [](const fs::path&, const Orvessa::PresentationLayout::LayoutOptions&) -> LayoutDocument {
+        throw Orvessa::PresentationModel::LayoutError::unsupportedFormat();
+    };
+    EXPECT_THROW(Preview::run(arguments(folder, "0"), refusing), Orvessa::PresentationModel::LayoutError);
+    EXPECT_TRUE(folder.files().empty());
+}
+
+TEST(Preview, AReportThatCannotBeWrittenFailsTheRunAndLeavesTheImage) {
+    Folder folder;
+    Opener opener;
+    fs::create_directory(folder.path() / "out.png.json");
+    EXPECT_THROW(Preview::run(arguments(folder, "0"), opener.function()), std::system_error);
+    EXPECT_EQ(pngSize(read(folder.path() / "out.png")), (LayoutSize{1280, 720}));
+    EXPECT_TRUE(fs::is_directory(folder.path() / "out.png.json"));
+}
+
+int runProgram(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    std::vector<std::string> copies = arguments;
+    for (std::string& argument : copies) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Preview, TheProgramExitsWithAFailureAndWritesNothingWhenItCannotRun) {
+    Folder folder;
+    const std::string output = (folder.path() / "out.png").string();
+    fs::path input = folder.path() / "deck.odp";
+    Platform::writeFileAtomically(input, std::vector<std::uint8_t>{'P', 'K'});
+    EXPECT_EQ(runProgram({TAVOLIN_PREVIEW_PROGRAM, input.string(), "0"}), 1);
+    EXPECT_EQ(runProgram({TAVOLIN_PREVIEW_PROGRAM, input.string(), " 1", output}), 1);
+    EXPECT_EQ(runProgram({TAVOLIN_PREVIEW_PROGRAM, input.string(), "0", output}), 1);
+    EXPECT_EQ(folder.files(), std::vector<std::string>{"deck.odp"});
+}
+
+}  // namespace
+}  // namespace TavolinPreview
