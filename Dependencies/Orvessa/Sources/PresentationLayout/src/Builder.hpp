@@ -71,6 +71,10 @@ public:
                        const PM::LayoutTransform& transform, PM::LayoutSize size, PM::LayoutTextReflection reflection);
     std::string extractedText(const std::vector<SlideCore::Element>& elements) const;
 
+    // Charts.
+    /// The chart as the chart geometry takes it, or none (after one "layout.chart" notice) when it cannot be drawn.
+    std::optional<PM::LayoutChart> chart(const SlideCore::Chart& chart, const std::string& id);
+
 private:
     // Element projection steps.
     PM::LayoutContent presetContent(const SlideCore::Element& element, PM::LayoutSize size);

@@ -190,8 +190,13 @@ void Builder::append(const Element& element, const LayoutTransform& parent,
     PM::LayoutContent content;
     if (element.diagram && appendDiagram(*element.diagram, element, transform, size, reflection)) return;
     if (element.chart) {
-        // Charts are drawn as their labelled placeholder.
-        content = PM::LayoutContent::unsupported(element.chart->title ? element.chart->title->str() : "未対応チャート");
+        if (auto layoutChart = chart(*element.chart, id)) {
+            content = PM::LayoutContent::chart(std::move(*layoutChart));
+        } else {
+            // A chart that cannot be drawn is its labelled placeholder.
+            content =
+                PM::LayoutContent::unsupported(element.chart->title ? element.chart->title->str() : "未対応チャート");
+        }
     } else if (element.diagram) {
         const auto& texts = element.diagram->dataTexts;
         content = PM::LayoutContent::unsupported(texts.empty() ? "未対応SmartArt" : joined(texts, "・"));

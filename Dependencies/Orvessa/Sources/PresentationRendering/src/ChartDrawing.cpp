@@ -1,11 +1,40 @@
 #include "ChartDrawing.hpp"
 
+#include <Orvessa/PresentationModel/ChartGeometry.hpp>
+#include <Orvessa/PresentationRendering/SlideRenderer.hpp>
+
+#include "CairoHandles.hpp"
+#include "CairoPath.hpp"
+
 namespace Orvessa::PresentationRendering {
 
-bool isDrawableChart(const PresentationModel::LayoutChart& /*chart*/, const PresentationModel::LayoutSize& /*size*/) {
-    return true;
+namespace ChartGeometry = PresentationModel::ChartGeometry;
+
+bool isDrawableChart(const PresentationModel::LayoutChart& chart, const PresentationModel::LayoutSize& size) {
+    try {
+        ChartGeometry::nodes(chart, size);
+        return true;
+    } catch (const PresentationModel::ChartGeometryError&) {
+        return false;
+    }
 }
 
-void drawChart(const PresentationModel::LayoutChart& /*chart*/, const RenderRect& /*rect*/, cairo_t* /*context*/) {}
+void drawChart(const PresentationModel::LayoutChart& chart, const RenderRect& rect, cairo_t* context) {
+    std::vector<PresentationModel::LayoutNode> nodes;
+    try {
+        nodes = ChartGeometry::nodes(chart, {rect.width, rect.height});
+    } catch (const PresentationModel::ChartGeometryError&) {
+        return;
+    }
+    CairoStateGuard chartState(context);
+    setPath(context, rectanglePath(rect));
+    cairo_clip(context);
+    ImageCache images;
+    for (const PresentationModel::LayoutNode& node : nodes) {
+        CairoStateGuard nodeState(context);
+        if (!concatTransform(context, node.transform)) continue;
+        SlideRenderer::drawNodeContent(node, {}, context, images);
+    }
+}
 
 }  // namespace Orvessa::PresentationRendering

@@ -1,9 +1,7 @@
 #pragma once
-// The renderer's chart step: checks a chart and draws it into a rectangle.
-//
-// This build has no chart geometry yet: every chart counts as valid and
-// draws nothing. Chart validation and drawing will fill these functions
-// behind the same signatures.
+// The renderer's chart step: a chart node is checked by computing its chart
+// geometry, and drawn by drawing the nodes that geometry returns, clipped to
+// the node's box.
 #include <cairo.h>
 
 #include <Orvessa/PresentationModel/LayoutChart.hpp>
@@ -12,9 +10,13 @@
 
 namespace Orvessa::PresentationRendering {
 
-/// Whether the chart's kind, values, axes and point counts can be drawn in a box of this size.
+/// Whether the chart geometry accepts the chart in a box of this size.
 bool isDrawableChart(const PresentationModel::LayoutChart& chart, const PresentationModel::LayoutSize& size);
 
+/// Draws the chart's nodes in a context already moved into the chart node's
+/// box; `rect` is (0, 0, width, height) of that box and only clips. A chart
+/// the geometry refuses draws nothing; the caller has shown its placeholder.
+/// Leaves the context's state as found and reports nothing.
 void drawChart(const PresentationModel::LayoutChart& chart, const RenderRect& rect, cairo_t* context);
 
 }  // namespace Orvessa::PresentationRendering
