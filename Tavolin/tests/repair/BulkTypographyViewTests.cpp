@@ -1,6 +1,7 @@
 // The bulk typography sheet and its destination chooser in the window,
 // offscreen: what a user clicks and types, down to the stored settings and
 // the undo of the whole change.
+#include <TavolinWidgets/ElidedLabel.hpp>
 #include <TavolinWidgets/MainWindow.hpp>
 #include <TavolinWidgets/repair/BulkTypographyView.hpp>
 #include <TavolinWidgets/repair/DestinationChooserView.hpp>
@@ -152,7 +153,7 @@ TEST_F(BulkTypographyViewTest, TheChooserWritesItsGroupAndCancelChangesNothing) 
     DestinationChooserView* chooser = sheet->chooser();
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(chooser->size(), QSize(420, 460));
-    EXPECT_EQ(chooser->findChild<QLabel*>("chooserHeading")->text(), "Headings");
+    EXPECT_EQ(chooser->findChild<TavolinWidgets::ElidedLabel*>("chooserHeading")->fullText(), "Headings");
     QTest::keyClicks(chooser->searchField(), "Japan");
     EXPECT_EQ(rowTitles(*chooser->list()),
               (std::vector<std::string>{"Keep current", "Japanese \u00B7 ja", "Japanese (Japan) \u00B7 ja-JP"}));
@@ -167,7 +168,7 @@ TEST_F(BulkTypographyViewTest, TheChooserWritesItsGroupAndCancelChangesNothing) 
     sheet->findChild<QPushButton*>("cell-0-0")->click();
     chooser = sheet->chooser();
     ASSERT_NE(chooser, nullptr);
-    EXPECT_EQ(chooser->findChild<QLabel*>("chooserHeading")->text(), "ja-JP");
+    EXPECT_EQ(chooser->findChild<TavolinWidgets::ElidedLabel*>("chooserHeading")->fullText(), "ja-JP");
     QTest::keyClicks(chooser->searchField(), "qx");
     QTest::keyClick(chooser, Qt::Key_Escape);
     EXPECT_EQ(sheet->chooser(), nullptr);

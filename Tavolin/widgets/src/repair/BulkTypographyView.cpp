@@ -233,8 +233,11 @@ QLayout* BulkTypographyView::buildPresetsRow() {
     nameField_ = new QLineEdit(this);
     nameField_->setObjectName("mappingName");
     nameField_->setPlaceholderText(BulkTypography::mappingNamePlaceholder);
-    connect(nameField_, &QLineEdit::textEdited, this, [this](const QString& name) {
-        model_->setPresetName(name.toStdString());
+    connect(nameField_, &QLineEdit::textEdited, this,
+            [this](const QString& name) { model_->setPresetName(name.toStdString()); });
+    connect(model_, &BulkTypography::presetNameChanged, this, [this] {
+        const QString name = text(model_->presetName());
+        if (nameField_->text() != name) nameField_->setText(name);
         saveButton_->setEnabled(model_->canSavePreset());
     });
     row->addWidget(nameField_, 1);

@@ -1,5 +1,6 @@
 #include <TavolinWidgets/repair/DestinationChooserView.hpp>
 
+#include <TavolinWidgets/ElidedLabel.hpp>
 #include <TavolinWidgets/form/FormStyle.hpp>
 
 #include "../UIText.hpp"
@@ -84,10 +85,11 @@ DestinationChooserView::DestinationChooserView(BulkTypography& model, QWidget* p
     setWindowTitle(literal(label));
 
     auto* layout = new QVBoxLayout(this);
-    auto* heading = new QLabel(text(label), this);
+    // A long font name as the heading is shortened, not cut off at the chooser's fixed width.
+    auto* heading = new ElidedLabel(this);
     heading->setObjectName("chooserHeading");
-    heading->setTextFormat(Qt::PlainText);
     heading->setFont(FormStyle::headlineFont(*this));
+    heading->setFullText(text(label));
     layout->addWidget(heading);
 
     search_ = new QLineEdit(this);
