@@ -22,6 +22,18 @@ icu::Locale localeOf(std::string_view identifier) {
     return icu::Locale::createFromName(underscored.c_str());
 }
 
+// The names of one display locale, kept per thread for the next call: a chooser asks for hundreds in a row.
+const icu::LocaleDisplayNames* displayNames(std::string_view displayLocale) {
+    thread_local std::string cachedLocale;
+    thread_local std::unique_ptr<icu::LocaleDisplayNames> cached;
+    if (!cached || cachedLocale != displayLocale) {
+        UDisplayContext contexts[] = {UDISPCTX_NO_SUBSTITUTE};
+        cached.reset(icu::LocaleDisplayNames::createInstance(localeOf(displayLocale), contexts, 1));
+        cachedLocale = std::string(displayLocale);
+    }
+    return cached.get();
+}
+
 }  // namespace
 
 std::vector<std::string> availableLocaleIdentifiers() {
@@ -40,9 +52,7 @@ std::string defaultLocaleIdentifier() {
 std::optional<std::string> localeDisplayName(std::string_view identifier, std::string_view displayLocale) {
     const icu::Locale locale = localeOf(identifier);
     if (locale.isBogus() || std::string_view(locale.getLanguage()).empty()) return std::nullopt;
-    UDisplayContext contexts[] = {UDISPCTX_NO_SUBSTITUTE};
-    const std::unique_ptr<icu::LocaleDisplayNames> names(
-        icu::LocaleDisplayNames::createInstance(localeOf(displayLocale), contexts, 1));
+    const icu::LocaleDisplayNames* names = displayNames(displayLocale);
     if (!names) return std::nullopt;
     icu::UnicodeString name;
     names->localeDisplayName(locale, name);

@@ -132,6 +132,10 @@ TEST_F(BulkTypographyViewTest, FontSchemeSavedMappingPreviewAndUndo) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(app.repairModel().typography(), TypographyDraft{});
+    EXPECT_TRUE(TavolinTesting::menuAction(window, "Redo")->isEnabled());
+
+    ASSERT_TRUE(openDeck(app));  // another presentation: nothing left to undo or redo
+    EXPECT_EQ(window.undoStack().count(), 0);
 }
 
 TEST_F(BulkTypographyViewTest, TheChooserWritesItsGroupAndCancelChangesNothing) {

@@ -79,6 +79,8 @@ MainWindow::MainWindow(TavolinApp& app, QWidget* parent)
     undoAction_->setShortcuts(QKeySequence::Undo);
     redoAction_ = undoStack_->createRedoAction(this, "Redo");
     redoAction_->setShortcuts(QKeySequence::Redo);
+    // Steps made for another presentation would do nothing; they leave with it.
+    connect(&app.repairModel(), &RepairModel::documentIDChanged, undoStack_, &QUndoStack::clear);
 
     auto* split = new QSplitter(this);
     split->setChildrenCollapsible(false);
