@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPushButton>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -163,7 +164,7 @@ TEST_F(MainWindowTest, MenusFollowTheShownPagesActionsAndCarryTheirShortcuts) {
         window.publishActions(std::nullopt);
     }
     EXPECT_EQ(menuCount(), menus);
-    EXPECT_EQ(window.menuBar()->actions().size(), 5);  // the app's four and Help
+    EXPECT_EQ(window.menuBar()->actions().size(), 6);  // the app's four, Edit and Help
 }
 
 TEST_F(MainWindowTest, TextsFromTheFileAreShownAsPlainText) {
@@ -348,6 +349,7 @@ TEST_F(MainWindowTest, BulkSheetStartsFromTheSourceFontAndDismissingClearsIt) {
     QDialog* sheet = window.findChild<QDialog*>("bulkTypography");
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->windowTitle(), "Change All Fonts");
+    EXPECT_EQ(sheet->findChild<QPushButton*>("sourceFont")->text(), "DejaVu Sans");
     sheet->reject();
     EXPECT_FALSE(relay.editor());
     EXPECT_FALSE(relay.sourceFont());

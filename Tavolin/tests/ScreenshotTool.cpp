@@ -14,12 +14,18 @@
 #include <TavolinWidgets/form/FormSectionBox.hpp>
 #include <TavolinWidgets/library/FontPanelDialog.hpp>
 #include <TavolinWidgets/library/FontPickerRow.hpp>
+// "bulk-fonts.png" (the "Change All Fonts" sheet after an Office font scheme, with a saved mapping
+// and one that could not be read), "bulk-font-chooser.png" (the destination chooser of one cell,
+// installed families with their samples), "bulk-languages.png" and "bulk-language-chooser.png"
+// (the proofing language sheet, and its chooser searching "Japan").
 // "templates-empty.png", "templates-page.png" (a few imported templates, one selected, with
 // its detail pane) and "templates-review.png" (the import review sheet).
 #include <TavolinWidgets/MainWindow.hpp>
 #include <TavolinWidgets/collection/AssetLibraryView.hpp>
 #include <TavolinWidgets/presentation/PresentationFileView.hpp>
 #include <TavolinWidgets/repair/PresentationRepairView.hpp>
+#include <TavolinWidgets/repair/BulkTypographyView.hpp>
+#include <TavolinWidgets/repair/DestinationChooserView.hpp>
 #include <TavolinWidgets/form/DisclosureGroup.hpp>
 #include <TavolinWidgets/repair/RuleRowsView.hpp>
 // "pages-file-*.png" (each tab of the file details page, on a deck with links and properties) and
@@ -37,6 +43,7 @@
 #include <PresentationTestSupport/PresentationBuilder.hpp>
 
 #include <Tavolin/repair/TypographyDraft.hpp>
+#include <Tavolin/repair/BulkTypography.hpp>
 #include <Tavolin/repair/TypographyTab.hpp>
 
 #include <QApplication>
@@ -49,6 +56,11 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPainter>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <Themes/SchemeFileCodec.hpp>
 
 #include <cstdio>
 #include <fstream>
@@ -355,6 +367,64 @@ int main(int argc, char* argv[]) {
         app.inspectorModel().open(data / "Annual results 2026 (board version).pptx");
         saved &= save(window, out / "opening.png");
         release.set_value();
+    }
+    {
+        // The bulk typography sheet over a deck, with an Office library of one font scheme.
+        const auto bulk = data / "bulk";
+        const auto themes = bulk / "Themes";
+        std::filesystem::create_directories(themes / "Theme Fonts");
+        Themes::ThemeFontSet major{.latin = Themes::FontName("Brand Display Condensed Extra Bold Italic"),
+                                   .eastAsian = Themes::FontName("Brand EA Display")};
+        major.supplemental.emplace(Themes::ScriptTag("Jpan"), "Brand JP Display");
+        const Themes::ThemeFontSet minor{.latin = Themes::FontName("Brand Text"),
+                                         .complexScript = Themes::FontName("Brand Arabic Text")};
+        const auto scheme = Themes::SchemeFileCodec::serializeFontScheme("Brand", major, minor);
+        std::ofstream(themes / "Theme Fonts" / "Brand Fonts 2026.xml", std::ios::binary)
+            .write(reinterpret_cast<const char*>(scheme.data()), static_cast<std::streamsize>(scheme.size()));
+        TavolinApp app(InspectionServices::engine(), bulk);
+        QSettings(*app.settingsFile(), QSettings::IniFormat)
+            .setValue("typographyPresets", QByteArray(R"({"Board 2025":{"fonts":[1],"languages":[]}})"));
+        TavolinWidgets::MainWindow window(app);
+        window.show();
+        bool attached = false;
+        app.libraryModel().attach(themes, [&] { attached = true; });
+        TavolinTesting::waitUntil([&] { return attached; });
+        app.inspectorModel().open(typographyDeck(bulk));
+        TavolinTesting::waitUntil([&] { return !app.inspectorModel().isLoading(); });
+        auto& relay = app.commandRelay();
+        relay.setSourceFont("Arial");
+        relay.setEditor(TypographyEditor::fonts);
+        auto* sheet = window.findChild<TavolinWidgets::BulkTypographyView*>();
+        if (sheet) {
+            sheet->model().applyFontScheme(0);
+            sheet->model().setPresetName("Brand 2026");
+            sheet->model().savePreset();
+            saved &= save(*sheet, out / "bulk-fonts.png");
+            sheet->findChild<QPushButton*>("cell-1-0")->click();
+            if (auto* chooser = sheet->chooser()) {
+                chooser->searchField()->setText("sans");
+                sheet->model().setQuery("sans");
+                saved &= save(*chooser, out / "bulk-font-chooser.png");
+                chooser->reject();
+            }
+            sheet->reject();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        relay.setEditor(TypographyEditor::languages);
+        sheet = window.findChild<TavolinWidgets::BulkTypographyView*>();
+        if (sheet) {
+            sheet->model().assign(Themes::LanguageTag("en-GB"),
+                                  BulkTypography::cells(PresentationModel::TypographyScript::western));
+            saved &= save(*sheet, out / "bulk-languages.png");
+            sheet->findChild<QPushButton*>("cell-0-1")->click();
+            if (auto* chooser = sheet->chooser()) {
+                chooser->searchField()->setText("Japan");
+                sheet->model().setQuery("Japan");
+                saved &= save(*chooser, out / "bulk-language-chooser.png");
+                chooser->reject();
+            }
+            sheet->reject();
+        }
     }
     {
         const auto collection = data / "collection";

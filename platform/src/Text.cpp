@@ -304,6 +304,11 @@ bool localizedStandardContains(std::string_view haystack, std::string_view needl
     return found != USEARCH_DONE;
 }
 
+bool caseInsensitiveContains(std::string_view haystack, std::string_view needle) {
+    if (needle.empty()) return true;
+    return caseFold(haystack).find(caseFold(needle)) != std::string::npos;
+}
+
 bool isXMLChar(char32_t c) {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
            (c >= 0x10000 && c <= 0x10FFFF);

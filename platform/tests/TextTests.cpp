@@ -101,6 +101,29 @@ TEST(Text, LocalizedStandardContains) {
     }
 }
 
+// The choosers' search: case folds (ß and SS, Σ and ς), accents still count.
+TEST(Text, CaseInsensitiveContains) {
+    const struct {
+        const char* haystack;
+        const char* needle;
+        bool found;
+    } cases[] = {
+        {"Japanese (Japan)", "japan", true},
+        {"ja-JP", "JA-jp", true},
+        {"anything", "", true},
+        {"", "x", false},
+        {"Stra\xC3\x9F"
+         "e",
+         "STRASSE", true},
+        {"\xCE\xA3\xCE\x9F\xCE\xA3", "\xCF\x82", true},
+        {"Caf\xC3\xA9", "cafe", false},
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(caseInsensitiveContains(test.haystack, test.needle), test.found)
+            << test.haystack << " / " << test.needle;
+    }
+}
+
 TEST(Text, BlanksAreTheTabAndTheSpaceSeparators) {
     struct Case {
         std::string text;

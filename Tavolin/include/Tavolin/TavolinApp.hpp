@@ -32,6 +32,9 @@ public:
     AssetLibraryModel& assetLibrary() { return assetLibrary_; }
     CommandRelay& commandRelay() { return commandRelay_; }
 
+    /// The settings file tests gave; absent for the user's own defaults.
+    const std::optional<QString>& settingsFile() const { return settingsFile_; }
+
     /// Run when the window's content is first shown: the saved brand themes, then the collection.
     void startUp();
 

@@ -3,6 +3,7 @@
 #include <Platform/JSON.hpp>
 #include <Tavolin/repair/FontRuleScope.hpp>
 #include <Tavolin/repair/TypographyDraft.hpp>
+#include <Tavolin/repair/TypographyPresets.hpp>
 
 #include <map>
 #include <string>
@@ -115,14 +116,10 @@ constexpr const char* storedPresets =
     R"("source":{"named":{"_0":"Arial"}}},)"
     R"("Plain":{"fonts":[{"role":"other","script":"other"},{"named":{"_0":"Yu Gothic"}}],"languages":[]}})";
 
-std::map<std::string, TypographyDraft> decodePresets(const JSONValue& json) {
-    std::map<std::string, TypographyDraft> presets;
-    for (const auto& [name, draft] : json.items()) presets[name] = decodeJSON<TypographyDraft>(draft);
-    return presets;
-}
-
 TEST(TypographyDraft, StoredMappingsDecodeAndEncodeBack) {
-    const auto presets = decodePresets(Platform::JSON::parse(storedPresets));
+    const auto stored = TypographyPresets::decode(storedPresets);
+    EXPECT_TRUE(stored.unreadable.empty() && !stored.unreadableValue);
+    const auto& presets = stored.mappings;
     const TypographyDraft brand{.fonts = {{headingsLatin, named("Meiryo UI")},
                                           {bodyLatin, FontDestination::theme(ThemeFontRole::minor)},
                                           {headingsJapanese, FontDestination::theme(ThemeFontRole::major)}},

@@ -4,6 +4,7 @@
 #include <TavolinWidgets/PlaceholderPage.hpp>
 #include <TavolinWidgets/SymbolIcon.hpp>
 #include <TavolinWidgets/collection/AssetLibraryView.hpp>
+#include <TavolinWidgets/repair/BulkTypographyView.hpp>
 
 #include "UIText.hpp"
 
@@ -32,6 +33,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -72,6 +74,13 @@ MainWindow::MainWindow(TavolinApp& app, QWidget* parent)
     setWindowIcon(applicationIcon());
     resize(ContentView::defaultWidth, ContentView::defaultHeight);
     setAcceptDrops(true);
+    undoStack_ = new QUndoStack(this);
+    undoAction_ = undoStack_->createUndoAction(this, "Undo");
+    undoAction_->setShortcuts(QKeySequence::Undo);
+    redoAction_ = undoStack_->createRedoAction(this, "Redo");
+    redoAction_->setShortcuts(QKeySequence::Redo);
+    // Steps made for another presentation would do nothing; they leave with it.
+    connect(&app.repairModel(), &RepairModel::documentIDChanged, undoStack_, &QUndoStack::clear);
 
     auto* split = new QSplitter(this);
     split->setChildrenCollapsible(false);
@@ -352,9 +361,13 @@ void MainWindow::rebuildMenus() {
     addDesktopMenuItems();
 }
 
-// What the desktop expects of every app: File > Quit and Help > About.
+// What the desktop expects of every app: File > Quit, Edit > Undo and Redo, and Help > About.
 void MainWindow::addDesktopMenuItems() {
     QMenu* file = menuBar()->actions().front()->menu();
+    auto* edit = new QMenu("Edit", menuBar());
+    edit->addAction(undoAction_);
+    edit->addAction(redoAction_);
+    menuBar()->insertMenu(menuBar()->actions().value(1), edit);
     file->addSeparator();
     QAction* quit = file->addAction(symbolIcon("power"), "Quit");
     quit->setShortcuts(QKeySequence::Quit);
@@ -439,25 +452,9 @@ void MainWindow::showSheet() {
         return;
     }
     if (sheet_) return;
-    sheet_ = new QDialog(this);
-    sheet_->setObjectName("bulkTypography");
-    sheet_->setWindowModality(Qt::WindowModal);
-    const bool fonts = *editor == TypographyEditor::fonts;
-    sheet_->setWindowTitle(fonts ? "Change All Fonts" : "Change Proofing Languages");
-    auto* layout = new QVBoxLayout(sheet_);
-    layout->addWidget(new QLabel(sheet_->windowTitle(), sheet_));
-    const auto draft = content_.bulkSheetDraft();
-    if (fonts && draft.source && draft.source->namedValue()) {
-        auto* source = new QLabel(text(draft.source->namedValue()->rawValue), sheet_);
-        source->setTextFormat(Qt::PlainText);
-        layout->addWidget(source);
-    }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, sheet_);
-    QPushButton* preview = buttons->addButton("Preview Changes", QDialogButtonBox::AcceptRole);
-    connect(preview, &QPushButton::clicked, sheet_, [&relay] { relay.requestPreview(); });
-    connect(buttons, &QDialogButtonBox::accepted, sheet_, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, sheet_, &QDialog::reject);
-    layout->addWidget(buttons);
+    sheet_ = new BulkTypographyView(
+        *editor, content_.bulkSheetDraft(),
+        {app_.repairModel(), app_.libraryModel(), app_.inspectorModel(), relay, undoStack_, app_.settingsFile()}, this);
     connect(sheet_, &QDialog::finished, this, [this, &relay] {
         sheet_->deleteLater();
         sheet_ = nullptr;

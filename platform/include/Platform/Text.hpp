@@ -46,6 +46,10 @@ int localizedStandardCompare(std::string_view a, std::string_view b);
 /// (the search fields' rule). An empty needle matches everything.
 bool localizedStandardContains(std::string_view haystack, std::string_view needle);
 
+/// True when the case-folded `needle` occurs in the case-folded `haystack`
+/// (accents still count). An empty needle matches everything.
+bool caseInsensitiveContains(std::string_view haystack, std::string_view needle);
+
 /// True for the tab and the Unicode space separators (general category Zs:
 /// U+0020, U+00A0, U+1680, U+2000 to U+200A, U+202F, U+205F, U+3000). Line
 /// breaks are not blanks.

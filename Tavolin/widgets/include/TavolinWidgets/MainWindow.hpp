@@ -18,6 +18,7 @@ class QMessageBox;
 class QProgressBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QUndoStack;
 class QVBoxLayout;
 
 namespace TavolinWidgets {
@@ -31,6 +32,8 @@ public:
     explicit MainWindow(Tavolin::TavolinApp& app, QWidget* parent = nullptr);
 
     Tavolin::ContentView& content() { return content_; }
+    /// The window's undo history: the bulk typography sheet's changes, undone with Edit > Undo.
+    QUndoStack& undoStack() { return *undoStack_; }
 
     /// The shown page's Library actions (absent when it offers none); the
     /// Library menu and "Export Copy…" are enabled from them.
@@ -85,6 +88,9 @@ private:
     QMessageBox* alert_ = nullptr;
     int shownAlertOrder_ = 0;
     QDialog* sheet_ = nullptr;
+    QUndoStack* undoStack_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
     bool fillingSidebar_ = false;
 };
 
