@@ -9,6 +9,8 @@
 #include "../TestEnvironment.hpp"
 
 #include <QColorDialog>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -120,6 +122,21 @@ TEST(FontSchemeEditorSheet, ClearingALatinFaceWarnsAndTheJapaneseFaceLeadsThePre
 
     QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
     EXPECT_EQ(saves, 1);
+}
+
+TEST(ColorSchemePreview, DrawsEachSlotWhereItBelongs) {
+    auto scheme = Tavolin::defaultColorScheme();
+    scheme[ThemeColorSlot::accent4] = Themes::ThemeColor::rgb({0x12, 0x34, 0x56});
+    scheme[ThemeColorSlot::light1] = Themes::ThemeColor::system(Themes::SystemThemeColor("windowText"));
+    ColorSchemePreview preview(scheme);
+    preview.resize(230, preview.sizeHint().height());
+    const QImage picture = preview.grab().toImage();
+    // The card's content starts 14 in; under the title come three bars 8 high, 5 apart, then the dots.
+    const int bars = 14 + QFontMetrics(FormStyle::headlineFont(preview)).height() + 10;
+    const int dots = bars + 3 * 8 + 2 * 5 + 10;
+    EXPECT_EQ(picture.pixelColor(20, bars + 4), QColor(0x44, 0x72, 0xC4));               // Accent 1's bar
+    EXPECT_EQ(picture.pixelColor(14 + 3 * 18 + 6, dots + 6), QColor(0x12, 0x34, 0x56));  // the fourth dot
+    EXPECT_EQ(picture.pixelColor(200, dots + 6), QColor(Qt::black));  // Light 1: windowText draws black
 }
 
 }  // namespace
