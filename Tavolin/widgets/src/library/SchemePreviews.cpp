@@ -28,8 +28,8 @@ constexpr int barSpacing = 5;
 constexpr int dotSize = 12;
 constexpr int dotSpacing = 6;
 
-// The sizes the previews are drawn at are screen points of the original
-// design; at the usual 96 dpi a point of Qt's is larger, so they are pixels here.
+// The samples' sizes (17 and 13) are meant as screen pixels; at the usual
+// 96 dpi a Qt point is a third larger than that.
 QFont pixelFont(const QFont& base, int pixels, QFont::Weight weight) {
     QFont font = base;
     font.setPixelSize(pixels);
