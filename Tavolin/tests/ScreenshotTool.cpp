@@ -18,8 +18,14 @@
 // and one that could not be read), "bulk-font-chooser.png" (the destination chooser of one cell,
 // installed families with their samples), "bulk-languages.png" and "bulk-language-chooser.png"
 // (the proofing language sheet, and its chooser searching "Japan").
+#include <TavolinWidgets/library/ColorSchemeEditorSheet.hpp>
+#include <TavolinWidgets/library/FontSchemeEditorSheet.hpp>
 // "templates-empty.png", "templates-page.png" (a few imported templates, one selected, with
 // its detail pane) and "templates-review.png" (the import review sheet).
+// "schemes-colors-new.png" and "schemes-colors-edit.png" (the colour scheme editor on a new scheme,
+// and on a stored one with a Japanese name and system colours after a generated palette),
+// "schemes-fonts-edit.png" (the font scheme editor on Japanese faces, one not installed) and
+// "schemes-fonts-no-latin.png" (a new font scheme whose body has no Latin face).
 #include <TavolinWidgets/MainWindow.hpp>
 #include <TavolinWidgets/collection/AssetLibraryView.hpp>
 #include <TavolinWidgets/presentation/PresentationFileView.hpp>
@@ -204,6 +210,33 @@ std::filesystem::path twoMastersDeck(const std::filesystem::path& folder) {
         {{.text = "Summary", .lang = "en-US", .color = "2E75B6"}, {.text = "\u307E\u3068\u3081", .lang = "ja-JP"}}));
     builder.slides = {title, agenda, summary};
     return builder.writeTo(folder / "Quarterly results (two masters).pptx");
+}
+
+Themes::StoredScheme<Themes::ThemeColorScheme> storedColorScheme(const std::filesystem::path& folder) {
+    using Themes::ThemeColor;
+    using Themes::ThemeColorSlot;
+    auto scheme = defaultColorScheme();
+    scheme.setName("Corporate");
+    scheme[ThemeColorSlot::dark1] = ThemeColor::system(Themes::SystemThemeColor("windowText"), Themes::SRGBColor{});
+    scheme[ThemeColorSlot::light1] = ThemeColor::system(Themes::SystemThemeColor("window"));
+    scheme[ThemeColorSlot::dark2] = ThemeColor::rgb({0x1F, 0x38, 0x64});
+    scheme[ThemeColorSlot::accent1] = ThemeColor::rgb({0xC0, 0x39, 0x2B});
+    return {folder / "Theme Colors" / "\u30b3\u30fc\u30dd\u30ec\u30fc\u30c8 2026.xml",
+            "\u30b3\u30fc\u30dd\u30ec\u30fc\u30c8 2026", scheme, std::nullopt};
+}
+
+Themes::StoredScheme<Themes::ThemeFontScheme> storedFontScheme(const std::filesystem::path& folder) {
+    using Themes::FontName;
+    using Themes::ScriptTag;
+    Themes::ThemeFontScheme scheme{Themes::ThemeID("F-2026"), "Brand Japanese", {}, {}};
+    scheme.major.latin = FontName("Liberation Serif");
+    scheme.major.eastAsian = FontName("Noto Serif CJK JP");
+    scheme.major.supplemental = {{ScriptTag("Jpan"), FontName("IPAMincho")}, {ScriptTag("Hang"), FontName("Batang")}};
+    scheme.minor.latin = FontName("Carlito");
+    scheme.minor.eastAsian = FontName("\u6e38\u30b4\u30b7\u30c3\u30af");  // not installed here
+    scheme.minor.supplemental = {{ScriptTag("Jpan"), FontName("IPA\u30b4\u30b7\u30c3\u30af")}};
+    return {folder / "Theme Fonts" / "\u548c\u6587\u30d6\u30e9\u30f3\u30c9.xml", "\u548c\u6587\u30d6\u30e9\u30f3\u30c9",
+            scheme, std::nullopt};
 }
 
 }  // namespace
@@ -459,6 +492,30 @@ int main(int argc, char* argv[]) {
         TavolinTesting::waitUntil([&] { return (review = window.findChild<QDialog*>("importReview")) != nullptr; });
         saved &= review && save(*review, out / "templates-review.png");
         if (review) review->reject();
+    }
+    {
+        // The scheme editors, as the library pages open them over the window.
+        TavolinApp app(InspectionServices::engine(), data);
+        TavolinWidgets::MainWindow window(app);
+        window.show();
+        const auto ignore = [](const std::string&, const auto&, SchemeEditorState::Reply) {};
+        auto* colors = TavolinWidgets::ColorSchemeEditorSheet::open(&window, ColorSchemeEditor::Mode::create(), ignore);
+        saved &= save(*colors, out / "schemes-colors-new.png");
+        colors->reject();
+        colors = TavolinWidgets::ColorSchemeEditorSheet::open(
+            &window, ColorSchemeEditor::Mode::edit(storedColorScheme(data)), ignore);
+        colors->editor().generatePalette(PaletteHarmony::triadic);
+        saved &= save(*colors, out / "schemes-colors-edit.png");
+        colors->reject();
+        auto* fonts = TavolinWidgets::FontSchemeEditorSheet::open(
+            &window, FontSchemeEditor::Mode::edit(storedFontScheme(data)), ignore);
+        saved &= save(*fonts, out / "schemes-fonts-edit.png");
+        fonts->reject();
+        fonts = TavolinWidgets::FontSchemeEditorSheet::open(&window, FontSchemeEditor::Mode::create(), ignore);
+        fonts->editor().setDisplayName("Brand");
+        fonts->editor().setFaceText({Themes::ThemeFontRole::minor, FontPlace::Face::latin}, "");
+        saved &= save(*fonts, out / "schemes-fonts-no-latin.png");
+        fonts->reject();
     }
     std::filesystem::remove_all(data);
     return saved ? 0 : 1;

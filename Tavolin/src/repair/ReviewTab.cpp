@@ -1,6 +1,7 @@
 #include <Tavolin/repair/ReviewTab.hpp>
 
 #include <Tavolin/presentation/CountFormat.hpp>
+#include <Tavolin/library/SchemeSupport.hpp>
 #include <Tavolin/repair/FontRuleScope.hpp>
 #include <Tavolin/repair/TypographyDraft.hpp>
 
@@ -27,27 +28,6 @@ std::string joined(const std::vector<std::int64_t>& numbers) {
     std::string text;
     for (const auto number : numbers) text += (text.empty() ? "" : ", ") + str(number);
     return text;
-}
-
-std::string colorSlotName(Themes::ThemeColorSlot slot) {
-    using enum Themes::ThemeColorSlot;
-    static constexpr std::array<std::pair<Themes::ThemeColorSlot, const char*>, 12> names{{
-        {dark1, "Dark 1"},
-        {light1, "Light 1"},
-        {dark2, "Dark 2"},
-        {light2, "Light 2"},
-        {accent1, "Accent 1"},
-        {accent2, "Accent 2"},
-        {accent3, "Accent 3"},
-        {accent4, "Accent 4"},
-        {accent5, "Accent 5"},
-        {accent6, "Accent 6"},
-        {hyperlink, "Hyperlink"},
-        {followedHyperlink, "Followed Hyperlink"},
-    }};
-    for (const auto& [value, name] : names)
-        if (value == slot) return name;
-    return {};
 }
 
 const std::string& orDash(const CanonicalText& text) {
@@ -176,7 +156,7 @@ std::string slotLabel(const ThemeSlotChange::Slot& slot) {
                                                                                            : "Theme body font") +
                                      " \u00b7 " + supplemental.scriptTag.str();
                           },
-                          [](Themes::ThemeColorSlot color) { return colorSlotName(color); },
+                          [](Themes::ThemeColorSlot color) { return slotDisplayName(color); },
                       },
                       slot.value);
 }

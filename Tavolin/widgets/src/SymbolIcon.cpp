@@ -16,7 +16,7 @@ struct SymbolMapping {
     const char* bundled;
 };
 
-constexpr std::array<SymbolMapping, 56> symbols = {{
+constexpr std::array<SymbolMapping, 57> symbols = {{
     {"house", "go-home", "go-home"},
     {"doc.richtext", "x-office-presentation", "x-office-presentation"},
     {"checklist", "view-list-details", "format-justify-left"},
@@ -73,6 +73,7 @@ constexpr std::array<SymbolMapping, 56> symbols = {{
     {"doc.badge.gearshape", "text-x-script", "text-x-script"},
     {"hand.raised", "process-stop", "process-stop"},
     {"doc.on.doc", "edit-copy", "edit-copy"},
+    {"wand.and.sparkles", "tools-wizard", "preferences-desktop-theme"},
 }};
 
 constexpr const char* genericPicture = "text-x-generic";

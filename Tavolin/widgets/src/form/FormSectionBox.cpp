@@ -8,6 +8,7 @@
 
 #include <Tavolin/form/DetailRowModel.hpp>
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -82,6 +83,25 @@ void FormSectionBox::setHeader(const QString& header) {
 void FormSectionBox::setFooter(const QString& footer) {
     footer_->setText(footer);
     footer_->setVisible(!footer.isEmpty());
+}
+
+void FormSectionBox::setHeaderAccessory(QWidget* accessory) {
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    column->removeWidget(header_);
+    row->addWidget(header_, 0, Qt::AlignBottom);
+    row->addStretch(1);
+    accessory->setParent(this);
+    row->addWidget(accessory);
+    column->insertLayout(0, row);
+}
+
+void FormSectionBox::setFooterColor(const QColor& color) {
+    QPalette colors = footer_->palette();
+    colors.setColor(QPalette::WindowText, color);
+    footer_->setPalette(colors);
+    footer_->setForegroundRole(QPalette::WindowText);
 }
 
 void FormSectionBox::addRow(QWidget* row) {

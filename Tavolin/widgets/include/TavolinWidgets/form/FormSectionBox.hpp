@@ -6,6 +6,7 @@
 
 #include <Tavolin/form/FormSection.hpp>
 
+class QColor;
 class QLabel;
 class QVBoxLayout;
 
@@ -25,7 +26,11 @@ public:
     explicit FormSectionBox(const Tavolin::FormSection& section, QWidget* parent = nullptr);
 
     void setHeader(const QString& header);
+    /// A control at the trailing end of the header row (a menu, say); the box owns it.
+    void setHeaderAccessory(QWidget* accessory);
     void setFooter(const QString& footer);
+    /// The footer's text colour; secondary unless set.
+    void setFooterColor(const QColor& color);
     /// Adds a widget to the card, under the ones added before.
     void addRow(QWidget* row);
     /// The model of the section's rows; null for a section built without a FormSection.
