@@ -28,8 +28,11 @@
 #include <SlideCore/Fill.hpp>
 #include <SlideCore/MediaReference.hpp>
 #include <SlideCore/NativeFeatureDescriptor.hpp>
+#include <SlideCore/Metadata.hpp>
 #include <SlideCore/ParagraphStyle.hpp>
+#include <SlideCore/ReadResult.hpp>
 #include <SlideCore/Rect.hpp>
+#include <SlideCore/Size.hpp>
 #include <SlideCore/Slide.hpp>
 #include <SlideCore/SlideComment.hpp>
 #include <SlideCore/SlideLayoutPart.hpp>
@@ -80,12 +83,35 @@ struct PPTXReader {
     // named after it. `part` is the path of the part being read, for
     // messages and warnings; an absent node gives an absent or empty result.
 
+    // ---- The presentation part, core properties and the whole read (PresentationReading.cpp) ----
+
+    struct Header {
+        Node root;             // p:presentation
+        SlideCore::Size size;  // points
+        /// (slide id as written, slide part path), in presentation order.
+        std::vector<std::pair<std::string, std::string>> slides;
+        Relationships relationships;  // of the presentation part
+    };
+    /// Throws corruptedPackage for a bad root, slide size or slide list.
+    Header header() const;
+    /// Throws corruptedPackage for a core-properties part of the wrong kind.
+    SlideCore::Metadata metadata() const;
+    /// The whole presentation with its notes (as the options say), themes,
+    /// warnings and preserved source. Checks for cancellation before each slide
+    /// and package part.
+    SlideCore::ReadResult read() const;
+
     // ---- Relationships, master and layout parts (SourcePartReading.cpp) ----
 
     /// The relationships of a part ("" for the package itself).
     Relationships relationships(std::string_view from) const;
     SlideCore::SlideLayoutPart layout(std::string_view path) const;
     SlideCore::SlideMasterPart master(std::string_view path) const;
+    /// The first relationship of this (short) type in the map's order, whichever
+    /// reader asks, so every reader makes the same choice.
+    static const SlideCore::Relationship* firstOfType(const Relationships& rels, std::string_view type);
+    /// The part path of that relationship; absent when there is none or it is external.
+    static std::optional<SlideCore::CanonicalText> firstPath(const Relationships& rels, std::string_view type);
 
     // ---- Shape tree (ShapeTreeReading.cpp) ----
 
@@ -94,6 +120,11 @@ struct PPTXReader {
     std::vector<SlideCore::Element> elements(const Node& tree, const Relationships& rels, std::string_view part,
                                              const std::optional<std::string>& slideID,
                                              std::set<std::string>& ids) const;
+    /// The offset and extent children of `node` (such as "off" and "ext") as a
+    /// rectangle in points; absent unless both and their four numbers are there.
+    static std::optional<SlideCore::Rect> rect(const Node& node, std::string_view offset, std::string_view extent);
+    /// The first DrawingML child with this local name.
+    static Node drawingChild(const Node& node, std::string_view name);
 
     // ---- Slide parts (SlidePartReading.cpp) ----
 
