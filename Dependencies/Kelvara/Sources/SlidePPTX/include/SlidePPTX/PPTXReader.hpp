@@ -54,6 +54,13 @@ struct TableReadBudget {
     long long used = 0;
 };
 
+/// Bytes of XML parts loaded by one reader, against maxExpandedBytes: parts
+/// that many others point at (one notes part under every slide) cannot make
+/// a small package expand without bound.
+struct LoadedBytes {
+    long long used = 0;
+};
+
 using Node = SlideCore::MarkupNode::Pointer;
 /// A part's relationships by identifier.
 using Relationships = SlideCore::OPCPackage::Relationships;
@@ -66,8 +73,9 @@ struct PPTXReader {
     PPTXReader(SlideCore::SharedBytes data, SlideCore::OPCPackage package, SlideCore::ReadOptions options);
 
     /// The part parsed as XML: from `extraParts` when it is there, else from
-    /// the archive. Throws missingPart, the package layer's and the XML
-    /// parser's errors.
+    /// the archive. Throws missingPart, limitExceeded when the parts this
+    /// reader loaded would expand beyond maxExpandedBytes together, the
+    /// package layer's and the XML parser's errors.
     SlideCore::MarkupNode::Pointer tree(std::string_view path) const;
 
     SlideCore::SharedBytes data;
@@ -78,6 +86,7 @@ struct PPTXReader {
     std::map<SlideCore::CanonicalText, std::string> extraTypes;
     std::shared_ptr<SlideCore::WarningCollector> warnings = std::make_shared<SlideCore::WarningCollector>();
     std::shared_ptr<TableReadBudget> tableBudget = std::make_shared<TableReadBudget>();
+    std::shared_ptr<LoadedBytes> loadedBytes = std::make_shared<LoadedBytes>();
 
     // Each group of reading operations below is defined in the source file
     // named after it. `part` is the path of the part being read, for
