@@ -84,8 +84,12 @@ PPTXReader sourcePartReader(const Presentation& presentation) {
 Relationships PPTXReader::relationships(std::string_view from) const {
     const std::string part = OPCPackage::relationshipPart(from);
     const auto extra = extraParts.find(CanonicalText(part));
-    if (extra == extraParts.end()) return package.relationships(from);
-
+    if (extra == extraParts.end()) {
+        const auto entry = package.archive().entries().find(CanonicalText(part));
+        if (entry != package.archive().entries().end()) countLoaded(entry->second.expandedSize);
+        return package.relationships(from);
+    }
+    countLoaded(static_cast<std::int64_t>(extra->second.size()));
     const Node root = MarkupNode::parse(extra->second, part, options.limits);
     if (root->name() != "Relationships" || root->namespaceURI() != NS::rels) {
         throw SlideError::invalidRelationship(part, "不正なrelationship root");

@@ -53,11 +53,19 @@ TEST(HostilePackage, APartSharedByEverySlideCannotExpandTheReadWithoutBound) {
         deck.slides.push_back(slide);
     }
     const std::string padding(100'000, ' ');
-    deck.parts["ppt/notesSlides/shared.xml"] = {deck.root("notes", "", shapeTree("") + padding), notesType};
-
+    const std::string text = "<p:txBody><a:bodyPr/><a:p/></p:txBody>";
+    deck.parts["ppt/notesSlides/shared.xml"] = {deck.root("notes", "", shapeTree(shape("2", "", text))), notesType};
     const PackageLimits limits{.maxExpandedBytes = 1 << 20};
+    EXPECT_EQ(readError(deck, limits), std::nullopt) << "a shared part of modest size";
+
+    deck.parts["ppt/notesSlides/shared.xml"] = {deck.root("notes", "", shapeTree("") + padding), notesType};
     EXPECT_EQ(readError(deck, limits), SlideError::limitExceeded("ZIP expanded bytes"));
     EXPECT_EQ(readError(deck), std::nullopt) << "the same deck within the default limits";
+    deck.relationshipParts["ppt/notesSlides/_rels/shared.xml.rels"] =
+        relationshipEntry("rId1", deck.relationshipType("image"), "../media/a.png") + padding;
+    deck.parts["ppt/notesSlides/shared.xml"] = {deck.root("notes", "", shapeTree(shape("2", "", text))), notesType};
+    deck.parts["ppt/media/a.png"] = {"PNG", ""};
+    EXPECT_EQ(readError(deck, limits), SlideError::limitExceeded("ZIP expanded bytes")) << "its relationships count";
     EXPECT_EQ(slideErrorOf([&] { (void)pptxCodec().implementation().inspect(deck.bytes(), limits); }), std::nullopt)
         << "a summary reads no slide";
 }

@@ -112,6 +112,35 @@ TEST(SlidePart, NotesArePresentWhenReadAndReportedWhenOmitted) {
               SlideError::corruptedPackage("不正なnotes: ppt/notesSlides/notesSlide1.xml"));
 }
 
+// Which notes shapes are read shows in whether the notes part's relationships
+// are needed: here they are broken, so reading them fails.
+TEST(SlidePart, NotesTextComesFromTheBodyAndFromShapesThatAreNoPlaceholders) {
+    const std::string text = "<p:txBody><a:bodyPr/><a:p/></p:txBody>";
+    struct Case {
+        std::string placeholder;
+        bool read;
+    };
+    const std::vector<Case> cases = {
+        {R"(<p:ph type="title"/>)", false},
+        {R"(<p:ph type="sldImg"/>)", false},
+        {R"(<p:ph type="body"/>)", true},
+        {R"(<p:ph idx="1"/>)", true},
+        {"", true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.placeholder);
+        TestDeck deck;
+        deck.slides[0].notes = shapeTree(shape("2", "", text, test.placeholder));
+        ZIPWriter::Parts parts = deck.build();
+        parts["ppt/notesSlides/_rels/notesSlide1.xml.rels"] = bytesOf("<broken/>");
+        const PPTXReader reader =
+            PPTXReader::open(std::make_shared<const Bytes>(ZIPWriter::write(parts, true)), ReadOptions({}, true));
+        const std::optional<SlideError> error =
+            slideErrorOf([&] { (void)reader.readSlide("256", "ppt/slides/slide1.xml"); });
+        EXPECT_EQ(error.has_value(), test.read);
+    }
+}
+
 TEST(SlidePart, AnExternalNotesRelationshipGivesNoNotes) {
     TestDeck deck;
     deck.slides[0].relationships =

@@ -54,9 +54,9 @@ struct TableReadBudget {
     long long used = 0;
 };
 
-/// Bytes of XML parts loaded by one reader, against maxExpandedBytes: parts
-/// that many others point at (one notes part under every slide) cannot make
-/// a small package expand without bound.
+/// Bytes of XML and relationship parts loaded by one reader, against
+/// maxExpandedBytes: parts that many others point at (one notes part under
+/// every slide) cannot make a small package expand without bound.
 struct LoadedBytes {
     long long used = 0;
 };
@@ -77,6 +77,9 @@ struct PPTXReader {
     /// reader loaded would expand beyond maxExpandedBytes together, the
     /// package layer's and the XML parser's errors.
     SlideCore::MarkupNode::Pointer tree(std::string_view path) const;
+    /// Adds a part about to be loaded to `loadedBytes`; throws limitExceeded
+    /// when the total would pass maxExpandedBytes.
+    void countLoaded(std::int64_t bytes) const;
 
     SlideCore::SharedBytes data;
     SlideCore::OPCPackage package;
