@@ -5,6 +5,7 @@
 // the codec is a member, so each loads parts through `tree`, reports through
 // the one collector and resolves relationships through `relationships`.
 // Copies share the collector and the budget.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -115,9 +116,17 @@ struct PPTXReader {
 
     // ---- Relationships, master and layout parts (SourcePartReading.cpp) ----
 
-    /// The relationships of a part ("" for the package itself).
+    /// The relationships of a part ("" for the package itself): from
+    /// `extraParts` when its relationship part is there, checked here, else
+    /// the package layer's. Throws invalidRelationship, missingPart for an
+    /// internal target found nowhere, limitExceeded, and the package layer's
+    /// errors.
     Relationships relationships(std::string_view from) const;
+    /// Throws corruptedPackage("不正なlayout: " + path) for a part that is no
+    /// layout with a shape tree, and the errors of the readers it calls.
     SlideCore::SlideLayoutPart layout(std::string_view path) const;
+    /// Throws corruptedPackage("不正なmaster: " + path) likewise, and
+    /// invalidRelationship for a layout list entry that leads to no layout.
     SlideCore::SlideMasterPart master(std::string_view path) const;
     /// The first relationship of this (short) type in the map's order, whichever
     /// reader asks, so every reader makes the same choice.
@@ -128,7 +137,9 @@ struct PPTXReader {
     // ---- Shape tree (ShapeTreeReading.cpp) ----
 
     /// The elements of a shape tree in document order. `ids` is created empty
-    /// for each part and shared by its nested groups.
+    /// for each part and shared by its nested groups. Throws corruptedPackage
+    /// for a bad or repeated shape id and for a picture without a usable image
+    /// reference, the cancellation error, and the errors of the readers it calls.
     std::vector<SlideCore::Element> elements(const Node& tree, const Relationships& rels, std::string_view part,
                                              const std::optional<std::string>& slideID,
                                              std::set<std::string>& ids) const;
@@ -140,6 +151,9 @@ struct PPTXReader {
 
     // ---- Slide parts (SlidePartReading.cpp) ----
 
+    /// One slide part with its notes (as the options say). Throws
+    /// corruptedPackage for a part that is no slide with a shape tree or a
+    /// notes part that is no notes, and the errors of the readers it calls.
     SlideCore::Slide readSlide(const std::string& id, std::string_view path) const;
 
     // ---- Colours, fills and lines (ValueReading.cpp) ----
