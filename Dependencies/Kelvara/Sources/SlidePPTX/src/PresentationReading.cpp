@@ -9,7 +9,9 @@
 #include <SlideCore/Presentation.hpp>
 #include <SlideCore/SlideError.hpp>
 
-#include "Numbers.hpp"
+#include "AttributeValues.hpp"
+#include "DecimalIdentifier.hpp"
+#include "ReaderWarnings.hpp"
 #include "UnreadChildren.hpp"
 
 namespace SlidePPTX {
@@ -47,10 +49,9 @@ bool isUninterpretedType(const std::optional<CanonicalText>& contentType) {
     return false;
 }
 
-void report(WarningCollector& warnings, const KeptPart& kept, const CanonicalText& part) {
-    warnings.add(kept.code, part, kept.element, kept.message,
-                 kept.feature ? std::optional<FeatureID>(FeatureID(std::string(*kept.feature))) : std::nullopt,
-                 std::nullopt, std::nullopt);
+void report(const PPTXReader& reader, const KeptPart& kept, const CanonicalText& part) {
+    warn(reader, kept.code, part, kept.element, kept.message,
+         kept.feature ? std::optional<FeatureID>(FeatureID(std::string(*kept.feature))) : std::nullopt);
 }
 
 std::optional<CanonicalText> coreText(const MarkupNode& root, std::string_view name, std::string_view ns) {
@@ -64,12 +65,12 @@ PPTXReader::Header PPTXReader::header() const {
     const std::string& mainPart = package.mainPart();
     const Node root = tree(mainPart);
     const Node slideSize = root->isP() && root->name() == "presentation" ? root->child("sldSz") : nullptr;
-    const std::optional<double> cx = slideSize ? Numbers::number(slideSize->attr("cx")) : std::nullopt;
-    const std::optional<double> cy = slideSize ? Numbers::number(slideSize->attr("cy")) : std::nullopt;
+    const std::optional<double> cx = slideSize ? number(slideSize->attr("cx")) : std::nullopt;
+    const std::optional<double> cy = slideSize ? number(slideSize->attr("cy")) : std::nullopt;
     if (!cx || !cy || *cx <= 0 || *cy <= 0) {
         throw SlideError::corruptedPackage("不正なpresentationまたはスライド寸法");
     }
-    Header result{root, Size{*cx / Numbers::emuPerPoint, *cy / Numbers::emuPerPoint}, {}, relationships(mainPart)};
+    Header result{root, Size{*cx / emuPerPoint, *cy / emuPerPoint}, {}, relationships(mainPart)};
 
     const Node list = root->child("sldIdLst");
     if (!list) return result;
@@ -77,7 +78,7 @@ PPTXReader::Header PPTXReader::header() const {
     std::set<CanonicalText> paths;
     for (const Node& entry : list->named("sldId")) {
         const std::optional<std::string> id = entry->attr("id");
-        const std::optional<std::uint32_t> value = Numbers::unsigned32(id);
+        const std::optional<std::uint32_t> value = unsigned32(id);
         const std::optional<std::string> relationshipID = entry->rel("id");
         const auto found = relationshipID ? result.relationships.find(*relationshipID) : result.relationships.end();
         if (!value || *value < lowestSlideID || *value > highestSlideID || !ids.insert(*id).second ||
@@ -121,21 +122,21 @@ ReadResult PPTXReader::read() const {
     }
 
     const std::string& mainPart = package.mainPart();
-    reportUnreadChildren(*warnings, *head.root,
+    reportUnreadChildren(*this, *head.root,
                          {"sldIdLst", "sldSz", "notesSz", "sldMasterIdLst", "notesMasterIdLst", "defaultTextStyle"},
                          mainPart);
     std::vector<PackagePart> parts = package.parts();
     for (const PackagePart& part : parts) {
         Platform::checkCancellation();
-        if (part.path.str().starts_with("_xmlsignatures/")) report(*warnings, signaturePart, part.path);
-        if (part.path.str().ends_with("vbaProject.bin")) report(*warnings, macroPart, part.path);
-        if (isUninterpretedType(part.contentType)) report(*warnings, uninterpretedPart, part.path);
+        if (part.path.str().starts_with("_xmlsignatures/")) report(*this, signaturePart, part.path);
+        if (part.path.str().ends_with("vbaProject.bin")) report(*this, macroPart, part.path);
+        if (isUninterpretedType(part.contentType)) report(*this, uninterpretedPart, part.path);
     }
     std::vector<ThemePart> themeParts = themes();
 
     Presentation presentation(head.size, slides, properties);
     if (const std::optional<std::string> first = head.root->attr("firstSlideNum")) {
-        presentation.firstSlideNumber = Numbers::integer(first);
+        presentation.firstSlideNumber = integer(first);
         if (!presentation.firstSlideNumber) throw SlideError::corruptedPackage("最初のスライド番号が不正です");
     }
     if (const Node style = head.root->child("defaultTextStyle")) {

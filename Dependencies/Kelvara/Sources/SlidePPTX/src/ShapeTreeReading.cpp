@@ -8,8 +8,11 @@
 #include <Platform/Tasks.hpp>
 #include <SlideCore/SlideError.hpp>
 
+#include "AttributeValues.hpp"
+#include "DecimalIdentifier.hpp"
+#include "DrawingMLChildren.hpp"
 #include "NodeLookup.hpp"
-#include "Numbers.hpp"
+#include "ReaderWarnings.hpp"
 #include "UnreadChildren.hpp"
 
 namespace SlidePPTX {
@@ -81,20 +84,16 @@ std::optional<Rect> PPTXReader::rect(const Node& node, std::string_view offset, 
     const Node off = childOf(node, offset);
     const Node ext = childOf(node, extent);
     if (!off || !ext) return std::nullopt;
-    const std::optional<double> x = Numbers::points(off->attr("x"));
-    const std::optional<double> y = Numbers::points(off->attr("y"));
-    const std::optional<double> width = Numbers::points(ext->attr("cx"));
-    const std::optional<double> height = Numbers::points(ext->attr("cy"));
+    const std::optional<double> x = points(off->attr("x"));
+    const std::optional<double> y = points(off->attr("y"));
+    const std::optional<double> width = points(ext->attr("cx"));
+    const std::optional<double> height = points(ext->attr("cy"));
     if (!x || !y || !width || !height) return std::nullopt;
     return Rect{*x, *y, *width, *height};
 }
 
 Node PPTXReader::drawingChild(const Node& node, std::string_view name) {
-    if (!node) return nullptr;
-    for (const Node& child : node->children()) {
-        if (child->isA() && child->name() == name) return child;
-    }
-    return nullptr;
+    return node ? drawingMLChild(*node, name) : nullptr;
 }
 
 std::vector<Element> PPTXReader::elements(const Node& tree, const Relationships& rels, std::string_view part,
@@ -103,7 +102,7 @@ std::vector<Element> PPTXReader::elements(const Node& tree, const Relationships&
     if (!tree) return result;
     const std::optional<CanonicalText> slide = slideID ? std::optional<CanonicalText>(*slideID) : std::nullopt;
     const auto add = [&](Code code, std::string_view element, std::string_view message) {
-        warnings->add(code, part, element, message, std::nullopt, std::nullopt, std::nullopt);
+        warn(*this, code, part, element, message);
     };
 
     for (const Node& child : tree->children()) {
@@ -117,7 +116,7 @@ std::vector<Element> PPTXReader::elements(const Node& tree, const Relationships&
         const std::optional<std::string> written = nonVisual ? nonVisual->attr("id") : std::nullopt;
         std::string id;
         if (written) {
-            if (!Numbers::unsigned32(written) || ids.contains(*written)) {
+            if (!unsigned32(written) || ids.contains(*written)) {
                 throw SlideError::corruptedPackage("図形IDが不正または重複: " + std::string(part));
             }
             id = *written;
@@ -146,17 +145,17 @@ std::vector<Element> PPTXReader::elements(const Node& tree, const Relationships&
 
         // Looked up under p:nvSpPr whatever the kind, so only shapes can be text boxes.
         const Node shapeNonVisual = childOf(child->child("nvSpPr"), "cNvSpPr");
-        element.isTextBox = Numbers::trueOnly(shapeNonVisual ? shapeNonVisual->attr("txBox") : std::nullopt);
+        element.isTextBox = trueOnlyFlag(shapeNonVisual ? shapeNonVisual->attr("txBox") : std::nullopt);
         if (transform) {
-            element.rotation = Numbers::number(transform->attr("rot")).value_or(0) / Numbers::angleUnitsPerDegree;
-            element.flipHorizontal = Numbers::trueOnly(transform->attr("flipH"));
-            element.flipVertical = Numbers::trueOnly(transform->attr("flipV"));
+            element.rotation = degrees(transform->attr("rot")).value_or(0);
+            element.flipHorizontal = trueOnlyFlag(transform->attr("flipH"));
+            element.flipVertical = trueOnlyFlag(transform->attr("flipV"));
         }
 
         const Node nvPr = childOf(container, "nvPr");
         if (const Node placeholder = childOf(nvPr, "ph")) {
             element.placeholder =
-                Placeholder{placeholder->attr("type").value_or("obj"), Numbers::integer(placeholder->attr("idx"))};
+                Placeholder{placeholder->attr("type").value_or("obj"), integer(placeholder->attr("idx"))};
             add(Code::uninterpretedFormatting, "ph", "プレースホルダーのmaster/layout継承値は計算しません");
         }
         if (const Node body = child->child("txBody")) element.text = text(body, rels, part);

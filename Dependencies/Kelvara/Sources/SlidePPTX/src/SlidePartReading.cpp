@@ -5,8 +5,9 @@
 
 #include <SlideCore/SlideError.hpp>
 
+#include "AttributeValues.hpp"
 #include "NodeLookup.hpp"
-#include "Numbers.hpp"
+#include "ReaderWarnings.hpp"
 #include "UnreadChildren.hpp"
 
 namespace SlidePPTX {
@@ -45,7 +46,7 @@ Slide PPTXReader::readSlide(const std::string& id, std::string_view path) const 
     const std::optional<std::string> show = root->attr("show");
     slide.isHidden = show == "0" || show == "false";
     slide.layoutPath = firstPath(rels, "slideLayout");
-    slide.showMasterShapes = Numbers::flag(root->attr("showMasterSp"));
+    slide.showMasterShapes = optionalFlag(root->attr("showMasterSp"));
     std::tie(slide.colorMapOverride, slide.usesMasterColorMapping) = colorMapOverride(*root);
     const Node backgroundReference = childOf(background, "bgRef");
     if (backgroundReference) slide.backgroundReference = styleReference(backgroundReference, path);
@@ -93,8 +94,7 @@ Slide PPTXReader::readSlide(const std::string& id, std::string_view path) const 
     }
     if (!features.empty()) slide.nativeFeatures = std::move(features);
     if (backgroundReference) {
-        warnings->add(SlideWarning::Code::uninterpretedFormatting, path, "bgRef",
-                      "テーマ背景参照を保持します。実効色は未解決です", std::nullopt, std::nullopt, std::nullopt);
+        warnUninterpreted(*this, path, "bgRef", "テーマ背景参照を保持します。実効色は未解決です");
     }
     return slide;
 }

@@ -10,8 +10,8 @@
 #include <SlideCore/SlideError.hpp>
 #include <SlidePPTX/PPTXCodec.hpp>
 
+#include "AttributeValues.hpp"
 #include "NodeLookup.hpp"
-#include "Numbers.hpp"
 #include "UnreadChildren.hpp"
 
 namespace SlidePPTX {
@@ -125,7 +125,7 @@ SlideLayoutPart PPTXReader::layout(std::string_view path) const {
     const Node spTree = childOf(cSld, "spTree");
     if (!spTree) throw SlideError::corruptedPackage("不正なlayout: " + std::string(path));
     const Relationships rels = relationships(path);
-    reportUnreadChildren(*warnings, *root, {"cSld", "clrMapOvr"}, path);
+    reportUnreadChildren(*this, *root, {"cSld", "clrMapOvr"}, path);
 
     std::set<std::string> ids;
     std::vector<Element> shapes = elements(spTree, rels, path, std::nullopt, ids);
@@ -135,7 +135,7 @@ SlideLayoutPart PPTXReader::layout(std::string_view path) const {
     return SlideLayoutPart(path, cSld->attr("name").value_or(""), firstPath(rels, "slideMaster"),
                            firstPath(rels, "themeOverride"), std::move(shapes), std::move(backgroundFill),
                            std::move(backgroundReference), std::move(override), keepsMasterMapping,
-                           Numbers::flag(root->attr("showMasterSp")),
+                           optionalFlag(root->attr("showMasterSp")),
                            type ? std::optional<CanonicalText>(*type) : std::nullopt);
 }
 
@@ -165,7 +165,7 @@ SlideMasterPart PPTXReader::master(std::string_view path) const {
             layouts.push_back(*found->second.path);
         }
     }
-    reportUnreadChildren(*warnings, *root, {"cSld", "clrMap", "txStyles", "sldLayoutIdLst"}, path);
+    reportUnreadChildren(*this, *root, {"cSld", "clrMap", "txStyles", "sldLayoutIdLst"}, path);
 
     std::set<std::string> ids;
     std::vector<Element> shapes = elements(spTree, rels, path, std::nullopt, ids);

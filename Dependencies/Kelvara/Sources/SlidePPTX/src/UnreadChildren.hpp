@@ -8,18 +8,19 @@
 #include <string_view>
 
 #include <SlideCore/MarkupNode.hpp>
-#include <SlideCore/WarningCollector.hpp>
+#include <SlidePPTX/PPTXReader.hpp>
+
+#include "ReaderWarnings.hpp"
 
 namespace SlidePPTX {
 
 inline constexpr std::string_view keptUnreadMessage = "未対応の要素を原本に保持します";
 
-inline void reportUnreadChildren(SlideCore::WarningCollector& warnings, const SlideCore::MarkupNode& root,
+inline void reportUnreadChildren(const PPTXReader& reader, const SlideCore::MarkupNode& root,
                                  std::initializer_list<std::string_view> known, std::string_view part) {
     for (const SlideCore::MarkupNode::Pointer& child : root.children()) {
         if (std::find(known.begin(), known.end(), child->name()) != known.end()) continue;
-        warnings.add(SlideCore::SlideWarning::Code::unsupportedContent, part, child->name(), keptUnreadMessage,
-                     std::nullopt, std::nullopt, std::nullopt);
+        warn(reader, SlideCore::SlideWarning::Code::unsupportedContent, part, child->name(), keptUnreadMessage);
     }
 }
 
