@@ -10,9 +10,9 @@
 #include <SlideCore/SlideError.hpp>
 
 #include "AttributeValues.hpp"
-#include "DecimalIdentifier.hpp"
 #include "ReaderWarnings.hpp"
 #include "UnreadChildren.hpp"
+#include "UnsignedDecimal.hpp"
 
 namespace SlidePPTX {
 
@@ -20,8 +20,12 @@ using namespace SlideCore;
 
 namespace {
 
-constexpr std::int64_t lowestSlideID = 256;
-constexpr std::int64_t highestSlideID = 2147483647;
+// Slide ids below 256 are reserved, and the high half of the range belongs to
+// masters and layouts.
+bool isSlideID(std::string_view text) {
+    const std::optional<std::uint32_t> value = unsignedDecimal32(text);
+    return value.has_value() && *value >= 256 && *value <= 2147483647;
+}
 
 // A package part the engine keeps without reading: the warning it gets.
 struct KeptPart {
@@ -78,12 +82,11 @@ PPTXReader::Header PPTXReader::header() const {
     std::set<CanonicalText> paths;
     for (const Node& entry : list->named("sldId")) {
         const std::optional<std::string> id = entry->attr("id");
-        const std::optional<std::uint32_t> value = unsigned32(id);
         const std::optional<std::string> relationshipID = entry->rel("id");
         const auto found = relationshipID ? result.relationships.find(*relationshipID) : result.relationships.end();
-        if (!value || *value < lowestSlideID || *value > highestSlideID || !ids.insert(*id).second ||
-            found == result.relationships.end() || found->second.type != CanonicalText("slide") ||
-            !found->second.path || !paths.insert(*found->second.path).second) {
+        if (!id || !isSlideID(*id) || !ids.insert(*id).second || found == result.relationships.end() ||
+            found->second.type != CanonicalText("slide") || !found->second.path ||
+            !paths.insert(*found->second.path).second) {
             throw SlideError::corruptedPackage("スライドID・参照が不正または重複しています");
         }
         result.slides.emplace_back(*id, found->second.path->str());

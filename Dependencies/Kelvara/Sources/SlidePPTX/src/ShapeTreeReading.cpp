@@ -9,11 +9,11 @@
 #include <SlideCore/SlideError.hpp>
 
 #include "AttributeValues.hpp"
-#include "DecimalIdentifier.hpp"
 #include "DrawingMLChildren.hpp"
 #include "NodeLookup.hpp"
 #include "ReaderWarnings.hpp"
 #include "UnreadChildren.hpp"
+#include "UnsignedDecimal.hpp"
 
 namespace SlidePPTX {
 
@@ -116,7 +116,7 @@ std::vector<Element> PPTXReader::elements(const Node& tree, const Relationships&
         const std::optional<std::string> written = nonVisual ? nonVisual->attr("id") : std::nullopt;
         std::string id;
         if (written) {
-            if (!unsigned32(written) || ids.contains(*written)) {
+            if (!unsignedDecimal32(*written) || ids.contains(*written)) {
                 throw SlideError::corruptedPackage("図形IDが不正または重複: " + std::string(part));
             }
             id = *written;
