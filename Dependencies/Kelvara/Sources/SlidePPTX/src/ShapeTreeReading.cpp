@@ -78,6 +78,80 @@ bool isTreeProperties(const MarkupNode& child) {
     return child.isP() && (child.name() == "nvGrpSpPr" || child.name() == "grpSpPr");
 }
 
+// One child of a shape tree and the nodes its members are read from.
+struct TreeChild {
+    Node node;
+    Kind kind;
+    Node container;   // the non-visual properties, when the kind has them
+    Node nonVisual;   // their cNvPr
+    Node nvPr;        // their p:nvPr
+    Node properties;  // p:spPr, or p:grpSpPr for a group
+    Node transform;   // a:xfrm of the properties, else the element's own p:xfrm
+    Node presetGeometry;
+
+    explicit TreeChild(Node child) : node(std::move(child)), kind(classify(*node)) {
+        container = kind.container.empty() ? nullptr : node->child(kind.container);
+        nonVisual = childOf(container, "cNvPr");
+        nvPr = childOf(container, "nvPr");
+        properties = node->child(kind.kind == Element::Kind::group ? "grpSpPr" : "spPr");
+        transform = childOf(properties, "xfrm");
+        if (!transform) transform = node->child("xfrm");
+        presetGeometry = childOf(properties, "prstGeom");
+    }
+};
+
+// The cNvPr id as written, else an identifier made from the position at this
+// level and the number of identifiers the part has used so far.
+std::string identify(const TreeChild& child, std::size_t position, std::set<std::string>& ids, std::string_view part) {
+    const std::optional<std::string> written = child.nonVisual ? child.nonVisual->attr("id") : std::nullopt;
+    std::string id;
+    if (written) {
+        if (!unsignedDecimal32(*written) || ids.contains(*written)) {
+            throw SlideError::corruptedPackage("図形IDが不正または重複: " + std::string(part));
+        }
+        id = *written;
+    } else {
+        id = "opaque-" + std::to_string(position) + "-" + std::to_string(ids.size());
+        if (ids.contains(id)) throw SlideError::corruptedPackage("opaque IDの重複");
+    }
+    ids.insert(id);
+    return id;
+}
+
+// What a child holds that no reader interprets, reported in order: shape
+// properties, adjustment values, the style reference, element children.
+// Returns the nodes that travel with the element as native features.
+std::vector<Node> reportUnread(const PPTXReader& reader, const TreeChild& child, std::string_view part) {
+    std::vector<Node> properties;
+    if (child.properties) {
+        for (const Node& property : child.properties->children()) {
+            if (property->isA() && listed(readShapeProperties, property->name())) continue;
+            properties.push_back(property);
+            warnUninterpreted(reader, part, property->name(), keptUnreadMessage);
+        }
+    }
+    if (const Node adjustments = childOf(child.presetGeometry, "avLst");
+        adjustments && !adjustments->children().empty()) {
+        warnUninterpreted(reader, part, "avLst", "図形の調整値を原本で保持します");
+    }
+    if (child.node->child("style")) {
+        warnUninterpreted(reader, part, "style", "テーマ由来の図形書式参照を保持します。実効値は未解決です");
+    }
+    std::vector<Node> leftovers;
+    for (const Node& member : child.node->children()) {
+        if (member->name() == child.kind.container || listed(readElementChildren, member->name())) continue;
+        leftovers.push_back(member);
+        warn(reader, Code::unsupportedContent, part, member->name(), keptUnreadMessage);
+    }
+    leftovers.insert(leftovers.end(), properties.begin(), properties.end());
+    if (child.nvPr) {
+        for (const Node& member : child.nvPr->children()) {
+            if (!isPresentationElement(*member, "ph")) leftovers.push_back(member);
+        }
+    }
+    return leftovers;
+}
+
 }  // namespace
 
 std::optional<Rect> PPTXReader::rect(const Node& node, std::string_view offset, std::string_view extent) {
@@ -100,136 +174,67 @@ std::vector<Element> PPTXReader::elements(const Node& tree, const Relationships&
                                           const std::optional<std::string>& slideID, std::set<std::string>& ids) const {
     std::vector<Element> result;
     if (!tree) return result;
-    const std::optional<CanonicalText> slide = slideID ? std::optional<CanonicalText>(*slideID) : std::nullopt;
-    const auto add = [&](Code code, std::string_view element, std::string_view message) {
-        warn(*this, code, part, element, message);
-    };
-
-    for (const Node& child : tree->children()) {
+    for (const Node& node : tree->children()) {
         Platform::checkCancellation();
-        if (isTreeProperties(*child)) continue;
-        const Kind kind = classify(*child);
-
-        // Identity: the cNvPr id as written, else a generated one.
-        const Node container = kind.container.empty() ? nullptr : child->child(kind.container);
-        const Node nonVisual = childOf(container, "cNvPr");
-        const std::optional<std::string> written = nonVisual ? nonVisual->attr("id") : std::nullopt;
-        std::string id;
-        if (written) {
-            if (!unsignedDecimal32(*written) || ids.contains(*written)) {
-                throw SlideError::corruptedPackage("図形IDが不正または重複: " + std::string(part));
-            }
-            id = *written;
-        } else {
-            id = "opaque-" + std::to_string(result.size()) + "-" + std::to_string(ids.size());
-            if (ids.contains(id)) throw SlideError::corruptedPackage("opaque IDの重複");
-        }
-        ids.insert(id);
-
-        const Node properties = child->child(kind.kind == Element::Kind::group ? "grpSpPr" : "spPr");
-        Node transform = childOf(properties, "xfrm");
-        if (!transform) transform = child->child("xfrm");
-        const Node presetGeometry = childOf(properties, "prstGeom");
-        const std::optional<std::string> preset = presetGeometry ? presetGeometry->attr("prst") : std::nullopt;
+        if (isTreeProperties(*node)) continue;
+        const TreeChild child(node);
+        const std::string id = identify(child, result.size(), ids, part);
+        const std::optional<std::string> preset =
+            child.presetGeometry ? child.presetGeometry->attr("prst") : std::nullopt;
 
         Element element;
         element.id = id;
-        element.name = nonVisual ? nonVisual->attr("name").value_or("") : "";
-        element.kind = kind.kind;
-        element.frame = rect(transform, "off", "ext");
+        element.name = child.nonVisual ? child.nonVisual->attr("name").value_or("") : "";
+        element.kind = child.kind.kind;
+        element.frame = rect(child.transform, "off", "ext");
         if (preset) element.geometry = ShapeGeometry(CanonicalText(*preset));
-        element.fill = fill(properties, part);
-        element.stroke = stroke(childOf(properties, "ln"), part);
-        element.customGeometry = customGeometry(childOf(properties, "custGeom"), part);
-        element.effects = effects(properties, child->child("style"), part);
+        element.fill = fill(child.properties, part);
+        element.stroke = stroke(childOf(child.properties, "ln"), part);
+        element.customGeometry = customGeometry(childOf(child.properties, "custGeom"), part);
+        element.effects = effects(child.properties, node->child("style"), part);
 
         // Looked up under p:nvSpPr whatever the kind, so only shapes can be text boxes.
-        const Node shapeNonVisual = childOf(child->child("nvSpPr"), "cNvSpPr");
+        const Node shapeNonVisual = childOf(node->child("nvSpPr"), "cNvSpPr");
         element.isTextBox = trueOnlyFlag(shapeNonVisual ? shapeNonVisual->attr("txBox") : std::nullopt);
-        if (transform) {
-            element.rotation = degrees(transform->attr("rot")).value_or(0);
-            element.flipHorizontal = trueOnlyFlag(transform->attr("flipH"));
-            element.flipVertical = trueOnlyFlag(transform->attr("flipV"));
+        if (child.transform) {
+            element.rotation = degrees(child.transform->attr("rot")).value_or(0);
+            element.flipHorizontal = trueOnlyFlag(child.transform->attr("flipH"));
+            element.flipVertical = trueOnlyFlag(child.transform->attr("flipV"));
         }
-
-        const Node nvPr = childOf(container, "nvPr");
-        if (const Node placeholder = childOf(nvPr, "ph")) {
+        if (const Node placeholder = childOf(child.nvPr, "ph")) {
             element.placeholder =
                 Placeholder{placeholder->attr("type").value_or("obj"), integer(placeholder->attr("idx"))};
-            add(Code::uninterpretedFormatting, "ph", "プレースホルダーのmaster/layout継承値は計算しません");
+            warnUninterpreted(*this, part, "ph", "プレースホルダーのmaster/layout継承値は計算しません");
         }
-        if (const Node body = child->child("txBody")) element.text = text(body, rels, part);
+        if (const Node body = node->child("txBody")) element.text = text(body, rels, part);
 
-        if (kind.kind == Element::Kind::image) {
-            const Node blipFill = child->child("blipFill");
-            const Node blip = childOf(blipFill, "blip");
-            if (!blip) throw SlideError::corruptedPackage("画像参照がありません");
-            const std::optional<std::string> embed = blip->rel("embed");
-            const auto embedded = embed ? rels.find(*embed) : rels.end();
-            const std::optional<std::string> link = blip->rel("link");
-            const auto linked = link ? rels.find(*link) : rels.end();
-            if (embedded != rels.end() && embedded->second.type == CanonicalText("image") && embedded->second.path) {
-                const CanonicalText& path = *embedded->second.path;
-                const auto extraType = extraTypes.find(path);
-                const std::optional<std::string> contentType =
-                    extraType != extraTypes.end() ? std::optional<std::string>(extraType->second) : package.type(path);
-                element.image =
-                    Image::atPath(path, contentType ? std::optional<CanonicalText>(*contentType) : std::nullopt,
-                                  nonVisual ? nonVisual->attr("descr").value_or("") : "");
-                if (const Node sourceRect = drawingChild(blipFill, "srcRect")) {
-                    element.image->crop = imageCrop(sourceRect, part);
-                }
-            } else if (linked != rels.end() && linked->second.isExternal()) {
-                add(Code::unsupportedContent, "blip", "外部画像の参照を保持し、取得しません");
-            } else {
-                throw SlideError::corruptedPackage("画像relationshipが不正です");
+        switch (child.kind.kind) {
+            case Element::Kind::image:
+                element.image = picture(child.node, child.nonVisual, rels, part);
+                break;
+            case Element::Kind::table:
+                element.table = table(graphicData(*node)->child("tbl"), rels, part);
+                break;
+            case Element::Kind::group:
+                element.children = elements(node, rels, part, slideID, ids);
+                element.childFrame = rect(child.transform, "chOff", "chExt");
+                break;
+            case Element::Kind::opaque: {
+                const Node frameData = graphicData(*node);
+                element.chart = chart(frameData, rels, part);
+                element.diagram = diagram(frameData, rels, part);
+                element.setRawXML(node->xml());
+                warnings->add(Code::unsupportedContent, part, node->name(), keptUnreadMessage, FeatureID("OBJ-011"),
+                              slideID ? std::optional<CanonicalText>(*slideID) : std::nullopt, CanonicalText(id));
+                break;
             }
-        }
-        if (kind.kind == Element::Kind::table) element.table = table(graphicData(*child)->child("tbl"), rels, part);
-        if (kind.kind == Element::Kind::group) {
-            element.children = elements(child, rels, part, slideID, ids);
-            element.childFrame = rect(transform, "chOff", "chExt");
-        }
-        if (kind.kind == Element::Kind::opaque) {
-            const Node frameData = graphicData(*child);
-            element.chart = chart(frameData, rels, part);
-            element.diagram = diagram(frameData, rels, part);
-            element.setRawXML(child->xml());
-            warnings->add(Code::unsupportedContent, part, child->name(), keptUnreadMessage, FeatureID("OBJ-011"), slide,
-                          CanonicalText(id));
+            case Element::Kind::shape:
+            case Element::Kind::connector:
+                break;
         }
 
-        std::vector<Node> unreadProperties;
-        if (properties) {
-            for (const Node& property : properties->children()) {
-                if (property->isA() && listed(readShapeProperties, property->name())) continue;
-                unreadProperties.push_back(property);
-                add(Code::uninterpretedFormatting, property->name(), keptUnreadMessage);
-            }
-        }
-        if (const Node adjustments = childOf(presetGeometry, "avLst");
-            adjustments && !adjustments->children().empty()) {
-            add(Code::uninterpretedFormatting, "avLst", "図形の調整値を原本で保持します");
-        }
-        if (child->child("style")) {
-            add(Code::uninterpretedFormatting, "style", "テーマ由来の図形書式参照を保持します。実効値は未解決です");
-        }
-        std::vector<Node> unreadChildren;
-        for (const Node& member : child->children()) {
-            if (member->name() == kind.container || listed(readElementChildren, member->name())) continue;
-            unreadChildren.push_back(member);
-            add(Code::unsupportedContent, member->name(), keptUnreadMessage);
-        }
-        element.media = media(nvPr, rels, part);
-
-        // Everything left unread travels with the element for saving.
-        std::vector<Node> leftovers = std::move(unreadChildren);
-        leftovers.insert(leftovers.end(), unreadProperties.begin(), unreadProperties.end());
-        if (nvPr) {
-            for (const Node& member : nvPr->children()) {
-                if (!(member->isP() && member->name() == "ph")) leftovers.push_back(member);
-            }
-        }
+        const std::vector<Node> leftovers = reportUnread(*this, child, part);
+        element.media = media(child.nvPr, rels, part);
         if (!leftovers.empty()) {
             std::vector<NativeFeatureDescriptor> features;
             for (const Node& leftover : leftovers) features.push_back(nativeFeature(leftover, rels, part));
@@ -238,6 +243,32 @@ std::vector<Element> PPTXReader::elements(const Node& tree, const Relationships&
         result.push_back(std::move(element));
     }
     return result;
+}
+
+std::optional<Image> PPTXReader::picture(const Node& pic, const Node& nonVisual, const Relationships& rels,
+                                         std::string_view part) const {
+    const Node blipFill = pic->child("blipFill");
+    const Node blip = childOf(blipFill, "blip");
+    if (!blip) throw SlideError::corruptedPackage("画像参照がありません");
+    const std::optional<std::string> embed = blip->rel("embed");
+    const auto embedded = embed ? rels.find(*embed) : rels.end();
+    if (embedded != rels.end() && embedded->second.type == CanonicalText("image") && embedded->second.path) {
+        const CanonicalText& path = *embedded->second.path;
+        const auto extraType = extraTypes.find(path);
+        const std::optional<std::string> contentType =
+            extraType != extraTypes.end() ? std::optional<std::string>(extraType->second) : package.type(path);
+        Image image = Image::atPath(path, contentType ? std::optional<CanonicalText>(*contentType) : std::nullopt,
+                                    nonVisual ? nonVisual->attr("descr").value_or("") : "");
+        if (const Node sourceRect = drawingChild(blipFill, "srcRect")) image.crop = imageCrop(sourceRect, part);
+        return image;
+    }
+    const std::optional<std::string> link = blip->rel("link");
+    const auto linked = link ? rels.find(*link) : rels.end();
+    if (linked != rels.end() && linked->second.isExternal()) {
+        warn(*this, Code::unsupportedContent, part, "blip", "外部画像の参照を保持し、取得しません");
+        return std::nullopt;
+    }
+    throw SlideError::corruptedPackage("画像relationshipが不正です");
 }
 
 }  // namespace SlidePPTX

@@ -148,6 +148,11 @@ struct PPTXReader {
     static std::optional<SlideCore::Rect> rect(const Node& node, std::string_view offset, std::string_view extent);
     /// The first DrawingML child with this local name.
     static Node drawingChild(const Node& node, std::string_view name);
+    /// The image of a p:pic: its image part, or none for a picture linked
+    /// outside the package (with a warning). Throws corruptedPackage when
+    /// there is no a:blip or its reference leads to neither.
+    std::optional<SlideCore::Image> picture(const Node& pic, const Node& nonVisual, const Relationships& rels,
+                                            std::string_view part) const;
 
     // ---- Slide parts (SlidePartReading.cpp) ----
 
