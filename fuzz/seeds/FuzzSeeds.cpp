@@ -261,6 +261,7 @@ int main(int argc, char** argv) {
     write(root / "PackageArchiveFuzz", packages);
     write(root / "PresentationFuzz", decksOnly);
     write(root / "OPCPackageFuzz", decksOnly);
+    write(root / "PPTXReadFuzz", decksOnly);
     write(root / "XMLScannerFuzz", parts);
     write(root / "MarkupNodeFuzz", parts);
     write(root / "RelationshipFuzz", relationships);

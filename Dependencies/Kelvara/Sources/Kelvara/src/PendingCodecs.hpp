@@ -1,9 +1,8 @@
 #pragma once
-// Stand-ins for the PPTX/PPTM and ODP codecs while their modules are being
-// written: the standard set already has its formats, order and identities,
-// but reading and writing pptx or pptm fails with SlideError::noCodec for the
-// format. The ODP stand-in already refuses every write as the ODP codec does
-// (it is read-only). The format modules replace these.
+// A stand-in for the ODP codec while its module is being written: the
+// standard set already has its format, place and identity, but reading fails
+// with SlideError::noCodec for the format, and every write is refused as the
+// ODP codec does (it is read-only). The ODP module replaces it.
 #include <memory>
 
 #include <SlideCore/PresentationCodec.hpp>

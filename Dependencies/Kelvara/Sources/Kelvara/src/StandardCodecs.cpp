@@ -1,5 +1,7 @@
 #include "Kelvara/StandardCodecs.hpp"
 
+#include <SlidePPTX/PPTXCodec.hpp>
+
 #include "PendingCodecs.hpp"
 
 namespace Kelvara {
@@ -9,8 +11,8 @@ const SlideCore::CodecSet& allCodecs() {
     using SlideCore::Codec;
     using SlideCore::PresentationFormat;
     static const SlideCore::CodecSet codecs({
-        Codec(pendingCodec(PresentationFormat::pptx)),
-        Codec(pendingCodec(PresentationFormat::pptm)),
+        SlidePPTX::pptxCodec(),
+        SlidePPTX::pptmCodec(),
         Codec(pendingCodec(PresentationFormat::odp)),
     });
     return codecs;

@@ -1,6 +1,7 @@
 // The shortcuts run the standard registry's operations unchanged: writes go
 // to the source format's codec (the ODP codec refuses), keynote has none, and
-// a destination naming another format is refused before anything is written.
+// a destination naming another format is refused before anything is written;
+// pptx and pptm packages are read by the PPTX codec, their format detected.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "../../SlideCore/tests/Codecs/CodecFixtures.hpp"
 #include "../../SlideCore/tests/SlideErrorMatching.hpp"
 #include "../../SlideCore/tests/TemporaryFolder.hpp"
+#include "../../SlidePPTX/tests/DeckFixture.hpp"
 
 namespace Kelvara {
 namespace {
@@ -54,6 +56,19 @@ TEST(Facade, ADestinationNamingAnotherFormatIsLeftUntouched) {
     EXPECT_EQ(slideErrorOf([&] { (void)write(fresh, location, PresentationFormat::pptx, writeOptions); }), mismatch);
     EXPECT_EQ(slideErrorOf([&] { (void)writeAsync(fresh, location, std::nullopt, writeOptions).get(); }), mismatch);
     EXPECT_EQ(textOf(readFile(location)), "original");
+}
+
+TEST(Facade, ReadsPPTXAndPPTMPackagesWithTheirDetectedFormat) {
+    SlidePPTX::Testing::TestDeck deck;
+    const ReadOptions options(PackageLimits{}, true);
+    EXPECT_EQ(read(deck.bytes(), std::nullopt, options).presentation.sourceFormat(), PresentationFormat::pptx);
+    deck.mainType = macroPresentationType;
+    const Presentation macro = openPresentation(deck.bytes(), std::nullopt, options);
+    EXPECT_EQ(macro.sourceFormat(), PresentationFormat::pptm);
+    EXPECT_EQ(macro.slides.size(), 1u);
+    EXPECT_EQ(inspect(deck.bytes(), std::nullopt, PackageLimits{}).slideCount, 1);
+    EXPECT_EQ(slideErrorOf([&] { (void)read(deck.bytes(), PresentationFormat::pptx, options); }),
+              SlideError::unknownFormat());
 }
 
 TEST(Facade, ReadAllRefusesABoundBelowOne) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <Kelvara/StandardCodecs.hpp>
+#include <SlidePPTX/PPTXCodec.hpp>
 
 namespace Kelvara {
 namespace {
@@ -42,6 +43,11 @@ TEST(StandardCodecs, RegistersPPTXThenPPTMThenODPAndNoKeynote) {
     const std::vector<std::string> ids = identities(codecs);
     EXPECT_NE(ids[0], ids[1]);
     EXPECT_NE(ids[1], ids[2]);
+}
+
+TEST(StandardCodecs, HoldsTheRegisteredPPTXCodecs) {
+    EXPECT_EQ(allCodecs().codec(PresentationFormat::pptx).identity(), SlidePPTX::pptxCodec().identity());
+    EXPECT_EQ(allCodecs().codec(PresentationFormat::pptm).identity(), SlidePPTX::pptmCodec().identity());
 }
 
 }  // namespace

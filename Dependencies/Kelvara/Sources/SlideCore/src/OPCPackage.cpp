@@ -50,18 +50,6 @@ std::string extensionOf(std::string_view path) {
     return dot == std::string_view::npos ? std::string() : Platform::caseFold(name.substr(dot + 1));
 }
 
-// Standard OOXML and OPC relationship types become their last segment, so the
-// transitional and Strict forms of one relationship read the same.
-std::string shortenedType(std::string_view type) {
-    for (const std::string_view space : {NS::r, NS::strictR, NS::rels}) {
-        if (type.size() > space.size() && type.starts_with(space) && type[space.size()] == '/') {
-            const std::vector<std::string_view> parts = segments(type);
-            return parts.empty() ? std::string(type) : std::string(parts.back());
-        }
-    }
-    return std::string(type);
-}
-
 bool contains(std::string_view text, std::string_view characters) {
     return text.find_first_of(characters) != std::string_view::npos;
 }
@@ -177,9 +165,19 @@ OPCPackage::Relationships OPCPackage::relationships(std::string_view source) con
             path = resolve(*target, source);
             if (!archive_.entries().contains(*path)) throw SlideError::missingPart(path->str());
         }
-        result.emplace(*id, Relationship{*id, shortenedType(*type), *target, std::move(path)});
+        result.emplace(*id, Relationship{*id, shortType(*type), *target, std::move(path)});
     }
     return result;
+}
+
+std::string OPCPackage::shortType(std::string_view type) {
+    for (const std::string_view space : {NS::r, NS::strictR, NS::rels}) {
+        if (type.size() > space.size() && type.starts_with(space) && type[space.size()] == '/') {
+            const std::vector<std::string_view> parts = segments(type);
+            return parts.empty() ? std::string(type) : std::string(parts.back());
+        }
+    }
+    return std::string(type);
 }
 
 std::string OPCPackage::relationshipPart(std::string_view source) {

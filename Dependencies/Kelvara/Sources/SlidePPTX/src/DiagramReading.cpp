@@ -77,6 +77,11 @@ private:
     std::vector<std::string>& parts_;
 };
 
+const Relationship* relationshipNamed(const Relationships& relationships, const std::string& id) {
+    const auto found = relationships.find(CanonicalText(id));
+    return found == relationships.end() ? nullptr : &found->second;
+}
+
 }  // namespace
 
 std::optional<Diagram> PPTXReader::diagram(const Node& graphicData, const Relationships& rels,
@@ -134,18 +139,19 @@ std::optional<Diagram> PPTXReader::diagram(const Node& graphicData, const Relati
     std::optional<std::string> drawingID = extensions.front()->attr("relId");
     if (!drawingID) drawingID = extensions.front()->rel("id");
     if (!drawingID) return withoutDrawing();
-    const auto drawingRelationship = dataRelationships.find(CanonicalText(*drawingID));
-    if (drawingRelationship == dataRelationships.end()) {
-        throw SlideError::invalidRelationship(dataPath, badReference(*drawingID));
-    }
-    diagram.drawing = referenceTo(drawingRelationship->second);
-    if (drawingRelationship->second.isExternal()) {
+    // Presentation programs write the drawing's relationship in the part that holds the frame,
+    // not in the data part; a deck that names it there opens like any other.
+    const Relationship* drawingRelationship = relationshipNamed(dataRelationships, *drawingID);
+    if (!drawingRelationship) drawingRelationship = relationshipNamed(rels, *drawingID);
+    if (!drawingRelationship) throw SlideError::invalidRelationship(dataPath, badReference(*drawingID));
+    diagram.drawing = referenceTo(*drawingRelationship);
+    if (drawingRelationship->isExternal()) {
         warnings->add(SlideWarning::Code::unsupportedContent, dataPath, "dataModelExt",
                       "外部diagram drawingを取得しません", diagramFeature, std::nullopt, std::nullopt);
         return withoutDrawing();
     }
 
-    const std::string drawingPath = *drawingRelationship->second.path;
+    const std::string drawingPath = *drawingRelationship->path;
     if (drawingPath == dataPath || alreadyReading(drawingPath)) {
         throw SlideError::corruptedPackage("循環したdiagram drawing参照");
     }

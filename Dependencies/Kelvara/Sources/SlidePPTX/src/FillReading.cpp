@@ -90,7 +90,7 @@ std::optional<PartReference> pictureImage(const PPTXReader& reader, const Markup
     return PartReference{*reference, relationship.path, std::nullopt};
 }
 
-PictureFill picture(const PPTXReader& reader, const MarkupNode& element, std::string_view part) {
+PictureFill pictureFill(const PPTXReader& reader, const MarkupNode& element, std::string_view part) {
     PictureFill picture;
     picture.part = part;
     picture.image = pictureImage(reader, element, part);
@@ -110,7 +110,7 @@ std::optional<Fill> PPTXReader::fill(const Node& properties, std::string_view pa
     if (auto solid = color(drawingMLChild(*properties, "solidFill"), part)) return Fill::solid(std::move(*solid));
     if (const auto element = properties->child("gradFill")) return Fill::gradient(gradient(*this, *element, part));
     if (const auto element = properties->child("pattFill")) return Fill::pattern(pattern(*this, *element, part));
-    if (const auto element = properties->child("blipFill")) return Fill::picture(picture(*this, *element, part));
+    if (const auto element = properties->child("blipFill")) return Fill::picture(pictureFill(*this, *element, part));
     return std::nullopt;
 }
 

@@ -18,10 +18,22 @@ PPTXReader::PPTXReader(SharedBytes data_, OPCPackage package_, ReadOptions optio
 
 MarkupNode::Pointer PPTXReader::tree(std::string_view path) const {
     const auto extra = extraParts.find(CanonicalText(path));
-    if (extra != extraParts.end()) return MarkupNode::parse(extra->second, path, options.limits);
-    if (!package.archive().entries().contains(CanonicalText(path))) throw SlideError::missingPart(std::string(path));
+    if (extra != extraParts.end()) {
+        countLoaded(static_cast<std::int64_t>(extra->second.size()));
+        return MarkupNode::parse(extra->second, path, options.limits);
+    }
+    const auto entry = package.archive().entries().find(CanonicalText(path));
+    if (entry == package.archive().entries().end()) throw SlideError::missingPart(std::string(path));
+    countLoaded(entry->second.expandedSize);  // before anything is inflated
     const Bytes bytes = package.archive().read(path);
     return MarkupNode::parse(bytes, path, options.limits);
+}
+
+void PPTXReader::countLoaded(std::int64_t bytes) const {
+    if (bytes > options.limits.maxExpandedBytes - loadedBytes->used) {
+        throw SlideError::limitExceeded("ZIP expanded bytes");
+    }
+    loadedBytes->used += bytes;
 }
 
 }  // namespace SlidePPTX

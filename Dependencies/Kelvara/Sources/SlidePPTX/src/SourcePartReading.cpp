@@ -1,23 +1,200 @@
 #include <SlidePPTX/PPTXReader.hpp>
+#include <SlidePPTX/SourcePartReading.hpp>
 
+#include <array>
+#include <utility>
+
+#include <Platform/Tasks.hpp>
+#include <SlideCore/CodecSet.hpp>
+#include <SlideCore/NS.hpp>
 #include <SlideCore/SlideError.hpp>
+#include <SlidePPTX/PPTXCodec.hpp>
 
-// Placeholder until this group of readers lands: nothing is read.
+#include "AttributeValues.hpp"
+#include "NodeLookup.hpp"
+#include "UnreadChildren.hpp"
 
 namespace SlidePPTX {
 
 using namespace SlideCore;
 
+namespace {
+
+// Relationship parts of installed slide clones are checked here with our own
+// words; the package layer checks those of the archive.
+Relationship cloneRelationship(const MarkupNode& element, const std::string& part, std::string_view source,
+                               const Relationships& seen) {
+    const std::optional<std::string> id = element.attr("Id");
+    const std::optional<std::string> type = element.attr("Type");
+    const std::optional<std::string> target = element.attr("Target");
+    if (element.name() != "Relationship" || element.namespaceURI() != NS::rels || !id || id->empty() ||
+        seen.contains(*id) || !type || !target || target->empty()) {
+        throw SlideError::invalidRelationship(part, "不正または重複したrelationship");
+    }
+    const std::optional<std::string> mode = element.attr("TargetMode");
+    if (mode && *mode != "Internal" && *mode != "External") {
+        throw SlideError::invalidRelationship(part, "不正なTargetMode");
+    }
+    std::optional<CanonicalText> path;
+    if (mode != "External") path = OPCPackage::resolve(*target, source);
+    return Relationship{*id, OPCPackage::shortType(*type), *target, std::move(path)};
+}
+
+// The background of a layout or master: its own fill, then its reference
+// into the theme's background styles.
+std::pair<std::optional<Fill>, std::optional<StyleReference>> background(const PPTXReader& reader,
+                                                                         const MarkupNode& commonSlideData,
+                                                                         std::string_view part) {
+    const Node node = commonSlideData.child("bg");
+    const Node properties = childOf(node, "bgPr");
+    const Node reference = childOf(node, "bgRef");
+    return {properties ? reader.fill(properties, part) : std::nullopt,
+            reference ? reader.styleReference(reference, part) : std::nullopt};
+}
+
+// A fresh reader over the presentation's source package, with the parts of
+// its slide clones taking precedence.
+PPTXReader sourcePartReader(const Presentation& presentation) {
+    Platform::checkCancellation();
+    const std::optional<PresentationFormat> format = presentation.sourceFormat();
+    if (format == PresentationFormat::odp || format == PresentationFormat::keynote) {
+        throw SlideError::unsafeEdit("この形式のmaster/layout読取は未対応です");
+    }
+    if (!presentation.storage) {
+        if (presentation.slideClones.empty()) throw SlideError::missingPart("原本master/layout");
+        const CodecSet codecs({pptxCodec()});
+        const SharedBytes written = codecs.write(presentation, std::nullopt, WriteOptions(false, true)).data;
+        const PackageLimits limits;
+        return PPTXReader(written, OPCPackage(written, limits), ReadOptions(limits, true));
+    }
+    const Preservation& storage = *presentation.storage;
+    PPTXReader reader(storage.data(), OPCPackage(storage.data(), storage.limits()),
+                      ReadOptions(storage.limits(), true));
+    for (const auto& [id, clone] : presentation.slideClones) {
+        for (const auto& [path, bytes] : clone.parts) {
+            if (bytes) reader.extraParts.emplace(path, *bytes);
+        }
+        for (const auto& [path, type] : clone.contentTypes) reader.extraTypes.emplace(path, type.str());
+    }
+    return reader;
+}
+
+}  // namespace
+
 Relationships PPTXReader::relationships(std::string_view from) const {
-    return package.relationships(from);
+    const std::string part = OPCPackage::relationshipPart(from);
+    const auto extra = extraParts.find(CanonicalText(part));
+    if (extra == extraParts.end()) {
+        const auto entry = package.archive().entries().find(CanonicalText(part));
+        if (entry != package.archive().entries().end()) countLoaded(entry->second.expandedSize);
+        return package.relationships(from);
+    }
+    countLoaded(static_cast<std::int64_t>(extra->second.size()));
+    const Node root = MarkupNode::parse(extra->second, part, options.limits);
+    if (root->name() != "Relationships" || root->namespaceURI() != NS::rels) {
+        throw SlideError::invalidRelationship(part, "不正なrelationship root");
+    }
+    Relationships result;
+    for (const Node& element : root->children()) {
+        Relationship relationship = cloneRelationship(*element, part, from, result);
+        if (relationship.path && !extraParts.contains(*relationship.path) &&
+            !package.archive().entries().contains(*relationship.path)) {
+            throw SlideError::missingPart(relationship.path->str());
+        }
+        const CanonicalText id = relationship.id;
+        result.emplace(id, std::move(relationship));
+    }
+    return result;
+}
+
+const Relationship* PPTXReader::firstOfType(const Relationships& rels, std::string_view type) {
+    for (const auto& [id, relationship] : rels) {
+        if (relationship.type == CanonicalText(type)) return &relationship;
+    }
+    return nullptr;
+}
+
+std::optional<CanonicalText> PPTXReader::firstPath(const Relationships& rels, std::string_view type) {
+    const Relationship* relationship = firstOfType(rels, type);
+    return relationship ? relationship->path : std::nullopt;
 }
 
 SlideLayoutPart PPTXReader::layout(std::string_view path) const {
-    throw SlideError::missingPart(std::string(path));
+    const Node root = tree(path);
+    const Node cSld = isPresentationElement(*root, "sldLayout") ? root->child("cSld") : nullptr;
+    const Node spTree = childOf(cSld, "spTree");
+    if (!spTree) throw SlideError::corruptedPackage("不正なlayout: " + std::string(path));
+    const Relationships rels = relationships(path);
+    reportUnreadChildren(*this, *root, {"cSld", "clrMapOvr"}, path);
+
+    std::set<std::string> ids;
+    std::vector<Element> shapes = elements(spTree, rels, path, std::nullopt, ids);
+    auto [backgroundFill, backgroundReference] = background(*this, *cSld, path);
+    auto [override, keepsMasterMapping] = colorMapOverride(*root);
+    const std::optional<std::string> type = root->attr("type");
+    return SlideLayoutPart(path, cSld->attr("name").value_or(""), firstPath(rels, "slideMaster"),
+                           firstPath(rels, "themeOverride"), std::move(shapes), std::move(backgroundFill),
+                           std::move(backgroundReference), std::move(override), keepsMasterMapping,
+                           optionalFlag(root->attr("showMasterSp")),
+                           type ? std::optional<CanonicalText>(*type) : std::nullopt);
 }
 
 SlideMasterPart PPTXReader::master(std::string_view path) const {
-    throw SlideError::missingPart(std::string(path));
+    const Node root = tree(path);
+    const Node cSld = isPresentationElement(*root, "sldMaster") ? root->child("cSld") : nullptr;
+    const Node spTree = childOf(cSld, "spTree");
+    if (!spTree) throw SlideError::corruptedPackage("不正なmaster: " + std::string(path));
+    const Relationships rels = relationships(path);
+
+    std::map<CanonicalText, TextListStyle> textStyles;
+    const Node styles = root->child("txStyles");
+    for (const std::string_view name : std::array<std::string_view, 3>{"titleStyle", "bodyStyle", "otherStyle"}) {
+        const Node style = childOf(styles, name);
+        if (!style) continue;
+        if (std::optional<TextListStyle> read = listStyle(style, path)) textStyles.emplace(name, std::move(*read));
+    }
+
+    std::vector<CanonicalText> layouts;
+    if (const Node list = root->child("sldLayoutIdLst")) {
+        for (const Node& entry : list->named("sldLayoutId")) {
+            const std::optional<std::string> id = entry->rel("id");
+            const auto found = id ? rels.find(*id) : rels.end();
+            if (found == rels.end() || found->second.type != CanonicalText("slideLayout") || !found->second.path) {
+                throw SlideError::invalidRelationship(std::string(path), "masterのlayout参照が不正です");
+            }
+            layouts.push_back(*found->second.path);
+        }
+    }
+    reportUnreadChildren(*this, *root, {"cSld", "clrMap", "txStyles", "sldLayoutIdLst"}, path);
+
+    std::set<std::string> ids;
+    std::vector<Element> shapes = elements(spTree, rels, path, std::nullopt, ids);
+    auto [backgroundFill, backgroundReference] = background(*this, *cSld, path);
+    return SlideMasterPart(path, cSld->attr("name").value_or(""), firstPath(rels, "theme"), std::move(shapes),
+                           std::move(backgroundFill), std::move(backgroundReference),
+                           attributeMap(root->child("clrMap")), std::move(textStyles), std::move(layouts));
+}
+
+SlideLayoutReadResult readLayout(const Presentation& presentation, std::string_view path) {
+    const PPTXReader reader = sourcePartReader(presentation);
+    SlideLayoutPart layout = reader.layout(path);
+    return SlideLayoutReadResult(std::move(layout), reader.warnings->result());
+}
+
+SlideMasterReadResult readMaster(const Presentation& presentation, std::string_view path) {
+    const PPTXReader reader = sourcePartReader(presentation);
+    SlideMasterPart master = reader.master(path);
+    return SlideMasterReadResult(std::move(master), reader.warnings->result());
+}
+
+std::future<SlideLayoutReadResult> readLayoutAsync(Presentation presentation, std::string path) {
+    return Platform::runOnPool(
+        [presentation = std::move(presentation), path = std::move(path)] { return readLayout(presentation, path); });
+}
+
+std::future<SlideMasterReadResult> readMasterAsync(Presentation presentation, std::string path) {
+    return Platform::runOnPool(
+        [presentation = std::move(presentation), path = std::move(path)] { return readMaster(presentation, path); });
 }
 
 }  // namespace SlidePPTX

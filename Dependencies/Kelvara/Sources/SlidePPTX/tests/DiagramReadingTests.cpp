@@ -38,6 +38,7 @@ struct DiagramDeck {
     std::string drawing = savedDrawing;
     std::string dataRelationships = relationshipEntry("rIdD", drawingType, "drawing1.xml");
     std::string dataTarget = "../diagrams/data1.xml";
+    std::string slideRelationships = "";
 
     PPTXReader reader() const {
         return readerFor({
@@ -45,7 +46,8 @@ struct DiagramDeck {
              relationshipsXML(standardRelationship("rIdDm", "diagramData", dataTarget) +
                               standardRelationship("rIdLo", "diagramLayout", "../diagrams/layout1.xml") +
                               standardRelationship("rIdQs", "diagramQuickStyle", "../diagrams/quickStyle1.xml") +
-                              standardRelationship("rIdCs", "diagramColors", "../diagrams/colors1.xml"))},
+                              standardRelationship("rIdCs", "diagramColors", "../diagrams/colors1.xml") +
+                              slideRelationships)},
             {dataPart, declared(data)},
             {"ppt/diagrams/_rels/data1.xml.rels", relationshipsXML(dataRelationships)},
             {drawingPart, declared(drawing)},
@@ -91,6 +93,24 @@ TEST(DiagramReading, PartLinksDataTextsAndTheSavedDrawingsFramesAreRead) {
     EXPECT_TRUE(diagram->dataXML->str().starts_with("<dgm:dataModel"));
     EXPECT_TRUE(reader.warnings->result().empty());
     EXPECT_TRUE(reader.diagramsInProgress->empty());
+}
+
+// Presentation programs name the saved drawing among the slide's relationships.
+TEST(DiagramReading, TheSavedDrawingMayBeNamedByTheFramesPartAndItsShapesAreRead) {
+    DiagramDeck deck;
+    deck.dataRelationships = "";
+    deck.slideRelationships = relationshipEntry("rIdD", drawingType, "../diagrams/drawing1.xml");
+    const PPTXReader reader = deck.reader();
+    const auto diagram = readDiagram(reader);
+    ASSERT_TRUE(diagram);
+    EXPECT_EQ(diagram->drawing, (PartReference{"rIdD", CanonicalText(drawingPart)}));
+    ASSERT_EQ(diagram->elements.size(), 1u);
+    ASSERT_TRUE(diagram->elements[0].text.has_value());
+    EXPECT_EQ(diagram->elements[0].text->plainText(), "One");
+
+    deck.slideRelationships = "";
+    EXPECT_EQ(slideErrorOf([&] { readDiagram(deck.reader()); }),
+              SlideError::invalidRelationship(dataPart, "型または参照先が不正: rIdD"));
 }
 
 TEST(DiagramReading, WithoutAReadableSavedDrawingTheDiagramKeepsItsTextsAndWarns) {
@@ -213,7 +233,7 @@ TEST(DiagramReading, DiagramsNestedInSavedDrawingsEndAtCyclesAndAtTheNestingCap)
 // Two diagrams whose saved drawings each place the other through a graphic
 // frame (D1 -> DM2 -> D2 -> DM1). Reading ends with the cycle error instead of
 // recursing without end; it needs the shape-tree reader to read the frames.
-TEST(DiagramReading, DISABLED_MutuallyNestedDiagramDrawingsEndInACycleError) {
+TEST(DiagramReading, MutuallyNestedDiagramDrawingsEndInACycleError) {
     const auto drawingPlacing = [](const std::string& relationshipPrefix) {
         return R"(<dsp:drawing><dsp:spTree><dsp:nvGrpSpPr/><dsp:grpSpPr/><p:graphicFrame><p:nvGraphicFramePr>)"
                R"(<p:cNvPr id="5" name="f"/><p:cNvGraphicFramePr/><p:nvPr/></p:nvGraphicFramePr><p:xfrm/>)"

@@ -65,6 +65,10 @@ public:
     /// relationships are required. Another part without relationships has none.
     Relationships relationships(std::string_view source) const;
 
+    /// A relationship type as the engine compares it: the last segment of a type
+    /// under the OOXML (transitional or Strict) or OPC relationship bases, so
+    /// both conformance classes read the same; any other type unchanged.
+    static std::string shortType(std::string_view type);
     /// "_rels/.rels" for "", else the source's folder, "_rels", and its name + ".rels".
     static std::string relationshipPart(std::string_view source);
     /// The part path a target names, relative to the source part (or the package

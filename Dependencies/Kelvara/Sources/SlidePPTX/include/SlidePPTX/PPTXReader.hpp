@@ -5,6 +5,7 @@
 // the codec is a member, so each loads parts through `tree`, reports through
 // the one collector and resolves relationships through `relationships`.
 // Copies share the collector and the budget.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,8 +29,11 @@
 #include <SlideCore/Fill.hpp>
 #include <SlideCore/MediaReference.hpp>
 #include <SlideCore/NativeFeatureDescriptor.hpp>
+#include <SlideCore/Metadata.hpp>
 #include <SlideCore/ParagraphStyle.hpp>
+#include <SlideCore/ReadResult.hpp>
 #include <SlideCore/Rect.hpp>
+#include <SlideCore/Size.hpp>
 #include <SlideCore/Slide.hpp>
 #include <SlideCore/SlideComment.hpp>
 #include <SlideCore/SlideLayoutPart.hpp>
@@ -51,6 +55,13 @@ struct TableReadBudget {
     long long used = 0;
 };
 
+/// Bytes of XML and relationship parts loaded by one reader, against
+/// maxExpandedBytes: parts that many others point at (one notes part under
+/// every slide) cannot make a small package expand without bound.
+struct LoadedBytes {
+    long long used = 0;
+};
+
 using Node = SlideCore::MarkupNode::Pointer;
 /// A part's relationships by identifier.
 using Relationships = SlideCore::OPCPackage::Relationships;
@@ -63,9 +74,13 @@ struct PPTXReader {
     PPTXReader(SlideCore::SharedBytes data, SlideCore::OPCPackage package, SlideCore::ReadOptions options);
 
     /// The part parsed as XML: from `extraParts` when it is there, else from
-    /// the archive. Throws missingPart, the package layer's and the XML
-    /// parser's errors.
+    /// the archive. Throws missingPart, limitExceeded when the parts this
+    /// reader loaded would expand beyond maxExpandedBytes together, the
+    /// package layer's and the XML parser's errors.
     SlideCore::MarkupNode::Pointer tree(std::string_view path) const;
+    /// Adds a part about to be loaded to `loadedBytes`; throws limitExceeded
+    /// when the total would pass maxExpandedBytes.
+    void countLoaded(std::int64_t bytes) const;
 
     SlideCore::SharedBytes data;
     SlideCore::OPCPackage package;
@@ -75,28 +90,75 @@ struct PPTXReader {
     std::map<SlideCore::CanonicalText, std::string> extraTypes;
     std::shared_ptr<SlideCore::WarningCollector> warnings = std::make_shared<SlideCore::WarningCollector>();
     std::shared_ptr<TableReadBudget> tableBudget = std::make_shared<TableReadBudget>();
+    std::shared_ptr<LoadedBytes> loadedBytes = std::make_shared<LoadedBytes>();
 
     // Each group of reading operations below is defined in the source file
     // named after it. `part` is the path of the part being read, for
     // messages and warnings; an absent node gives an absent or empty result.
 
+    // ---- The presentation part, core properties and the whole read (PresentationReading.cpp) ----
+
+    struct Header {
+        Node root;             // p:presentation
+        SlideCore::Size size;  // points
+        /// (slide id as written, slide part path), in presentation order.
+        std::vector<std::pair<std::string, std::string>> slides;
+        Relationships relationships;  // of the presentation part
+    };
+    /// Throws corruptedPackage for a bad root, slide size or slide list.
+    Header header() const;
+    /// Throws corruptedPackage for a core-properties part of the wrong kind.
+    SlideCore::Metadata metadata() const;
+    /// The whole presentation with its notes (as the options say), themes,
+    /// warnings and preserved source. Checks for cancellation before each slide
+    /// and package part.
+    SlideCore::ReadResult read() const;
+
     // ---- Relationships, master and layout parts (SourcePartReading.cpp) ----
 
-    /// The relationships of a part ("" for the package itself).
+    /// The relationships of a part ("" for the package itself): from
+    /// `extraParts` when its relationship part is there, checked here, else
+    /// the package layer's. Throws invalidRelationship, missingPart for an
+    /// internal target found nowhere, limitExceeded, and the package layer's
+    /// errors.
     Relationships relationships(std::string_view from) const;
+    /// Throws corruptedPackage("不正なlayout: " + path) for a part that is no
+    /// layout with a shape tree, and the errors of the readers it calls.
     SlideCore::SlideLayoutPart layout(std::string_view path) const;
+    /// Throws corruptedPackage("不正なmaster: " + path) likewise, and
+    /// invalidRelationship for a layout list entry that leads to no layout.
     SlideCore::SlideMasterPart master(std::string_view path) const;
+    /// The first relationship of this (short) type in the map's order, whichever
+    /// reader asks, so every reader makes the same choice.
+    static const SlideCore::Relationship* firstOfType(const Relationships& rels, std::string_view type);
+    /// The part path of that relationship; absent when there is none or it is external.
+    static std::optional<SlideCore::CanonicalText> firstPath(const Relationships& rels, std::string_view type);
 
     // ---- Shape tree (ShapeTreeReading.cpp) ----
 
     /// The elements of a shape tree in document order. `ids` is created empty
-    /// for each part and shared by its nested groups.
+    /// for each part and shared by its nested groups. Throws corruptedPackage
+    /// for a bad or repeated shape id and for a picture without a usable image
+    /// reference, the cancellation error, and the errors of the readers it calls.
     std::vector<SlideCore::Element> elements(const Node& tree, const Relationships& rels, std::string_view part,
                                              const std::optional<std::string>& slideID,
                                              std::set<std::string>& ids) const;
+    /// The offset and extent children of `node` (such as "off" and "ext") as a
+    /// rectangle in points; absent unless both and their four numbers are there.
+    static std::optional<SlideCore::Rect> rect(const Node& node, std::string_view offset, std::string_view extent);
+    /// The first DrawingML child with this local name.
+    static Node drawingChild(const Node& node, std::string_view name);
+    /// The image of a p:pic: its image part, or none for a picture linked
+    /// outside the package (with a warning). Throws corruptedPackage when
+    /// there is no a:blip or its reference leads to neither.
+    std::optional<SlideCore::Image> picture(const Node& pic, const Node& nonVisual, const Relationships& rels,
+                                            std::string_view part) const;
 
     // ---- Slide parts (SlidePartReading.cpp) ----
 
+    /// One slide part with its notes (as the options say). Throws
+    /// corruptedPackage for a part that is no slide with a shape tree or a
+    /// notes part that is no notes, and the errors of the readers it calls.
     SlideCore::Slide readSlide(const std::string& id, std::string_view path) const;
 
     // ---- Colours, fills and lines (ValueReading.cpp) ----

@@ -1,0 +1,50 @@
+#pragma once
+// The engine's codec for the two PresentationML package formats, pptx and
+// pptm. It reads a package whole (read), summarises it without reading its
+// slides (inspect), or opens it for slides read one at a time on demand
+// (openSlides). A pptx codec refuses a pptm package and the reverse with
+// SlideError::unknownFormat. Writing is not offered yet and fails with
+// SlideError::noCodec for the codec's format.
+//
+// Immutable; every operation makes its own reader, warning collector and
+// table budget, so the codec may be used from several threads at once.
+#include <memory>
+
+#include <SlideCore/Codec.hpp>
+#include <SlideCore/PresentationCodec.hpp>
+
+namespace SlidePPTX {
+
+class PPTXCodec final : public SlideCore::SlideReadingCodec {
+public:
+    /// pptm when true, pptx otherwise.
+    explicit PPTXCodec(bool macroEnabled);
+
+    SlideCore::PresentationFormat format() const override { return format_; }
+    /// The operation table and notes of the codec; no feature rows yet.
+    SlideCore::CodecCapabilities capabilities() const override;
+    /// Throws the package layer's SlideError values, unknownFormat,
+    /// corruptedPackage and the readers' errors, or Platform::CancellationError.
+    SlideCore::ReadResult read(SlideCore::SharedBytes data, const SlideCore::ReadOptions& options) const override;
+    /// Reads the presentation part and the core properties only, so a damaged
+    /// slide does not make it fail.
+    SlideCore::PresentationSummary inspect(SlideCore::SharedBytes data,
+                                           const SlideCore::PackageLimits& limits) const override;
+    SlideCore::WriteResult write(const SlideCore::Presentation& presentation,
+                                 const SlideCore::WriteOptions& options) const override;
+    /// Reads the presentation part and the core properties once; each slide is
+    /// read when asked for, with its own warnings.
+    std::shared_ptr<const SlideCore::PresentationSlideSource> openSlides(
+        SlideCore::SharedBytes data, const SlideCore::ReadOptions& options) const override;
+
+private:
+    SlideCore::PresentationFormat format_;
+};
+
+/// The registered pptx and pptm codecs: each made once, on first use (safely
+/// when several threads ask at once), with an identity that then holds for the
+/// life of the process.
+const SlideCore::Codec& pptxCodec();
+const SlideCore::Codec& pptmCodec();
+
+}  // namespace SlidePPTX

@@ -1,0 +1,85 @@
+#include <SlidePPTX/PPTXCodec.hpp>
+
+#include <utility>
+
+#include <SlideCore/SlideError.hpp>
+#include <SlidePPTX/PPTXReader.hpp>
+
+#include "PPTXSlideSource.hpp"
+
+namespace SlidePPTX {
+
+using namespace SlideCore;
+
+namespace {
+
+// Opens the package for one operation of a codec of `format`.
+PPTXReader openAs(PresentationFormat format, SharedBytes data, const ReadOptions& options) {
+    PPTXReader reader = PPTXReader::open(std::move(data), options);
+    if (reader.package.format() != format) throw SlideError::unknownFormat();
+    return reader;
+}
+
+PresentationSummary summaryOf(const PPTXReader& reader, PresentationFormat format, const PPTXReader::Header& header) {
+    return PresentationSummary{format, header.size, static_cast<std::int64_t>(header.slides.size()), reader.metadata(),
+                               reader.package.parts()};
+}
+
+}  // namespace
+
+PPTXCodec::PPTXCodec(bool macroEnabled) : format_(macroEnabled ? PresentationFormat::pptm : PresentationFormat::pptx) {}
+
+CodecCapabilities PPTXCodec::capabilities() const {
+    using enum CapabilityOperation;
+    using enum CapabilityStatus;
+    const bool pptx = format_ == PresentationFormat::pptx;
+    return CodecCapabilities{
+        format_,
+        {{inspect, partial},
+         {read, partial},
+         {create, pptx ? partial : unsupported},
+         {edit, partial},
+         {preserve, partial},
+         {convert, unsupported},
+         {render, unsupported},
+         {play, unsupported}},
+        "直接指定の基本要素と部分編集。継承外観・再生は未解釈。未知内容は原本保持、危険編集は拒否。新規作成はPPTXのみ。"
+        "詳細は対応台帳を参照。",
+        {},
+    };
+}
+
+ReadResult PPTXCodec::read(SharedBytes data, const ReadOptions& options) const {
+    return openAs(format_, std::move(data), options).read();
+}
+
+PresentationSummary PPTXCodec::inspect(SharedBytes data, const PackageLimits& limits) const {
+    const PPTXReader reader = openAs(format_, std::move(data), ReadOptions(limits, false));
+    const PPTXReader::Header header = reader.header();
+    return summaryOf(reader, format_, header);
+}
+
+WriteResult PPTXCodec::write(const Presentation&, const WriteOptions&) const {
+    throw SlideError::noCodec(format_);
+}
+
+std::shared_ptr<const PresentationSlideSource> PPTXCodec::openSlides(SharedBytes data,
+                                                                     const ReadOptions& options) const {
+    const PPTXReader reader = openAs(format_, std::move(data), options);
+    PPTXReader::Header header = reader.header();
+    PresentationSummary summary = summaryOf(reader, format_, header);
+    return std::make_shared<const PPTXSlideSource>(reader, std::move(summary), std::move(header.slides));
+}
+
+// Function-local statics are made once, safely on concurrent first use.
+const Codec& pptxCodec() {
+    static const Codec codec(std::make_shared<const PPTXCodec>(false));
+    return codec;
+}
+
+const Codec& pptmCodec() {
+    static const Codec codec(std::make_shared<const PPTXCodec>(true));
+    return codec;
+}
+
+}  // namespace SlidePPTX

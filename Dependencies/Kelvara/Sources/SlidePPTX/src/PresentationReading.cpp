@@ -1,0 +1,157 @@
+#include <SlidePPTX/PPTXReader.hpp>
+
+#include <array>
+#include <utility>
+
+#include <Platform/Tasks.hpp>
+#include <Platform/Text.hpp>
+#include <SlideCore/NS.hpp>
+#include <SlideCore/Presentation.hpp>
+#include <SlideCore/SlideError.hpp>
+
+#include "AttributeValues.hpp"
+#include "ReaderWarnings.hpp"
+#include "UnreadChildren.hpp"
+#include "UnsignedDecimal.hpp"
+
+namespace SlidePPTX {
+
+using namespace SlideCore;
+
+namespace {
+
+// Slide ids below 256 are reserved, and the high half of the range belongs to
+// masters and layouts.
+bool isSlideID(std::string_view text) {
+    const std::optional<std::uint32_t> value = unsignedDecimal32(text);
+    return value.has_value() && *value >= 256 && *value <= 2147483647;
+}
+
+// A package part the engine keeps without reading: the warning it gets.
+struct KeptPart {
+    SlideWarning::Code code;
+    std::string_view element;
+    std::string_view message;
+    std::optional<std::string_view> feature;
+};
+
+constexpr KeptPart signaturePart{SlideWarning::Code::unsupportedPart, "signature",
+                                 "署名は検証しません。編集保存は拒否します", "SEC-006"};
+constexpr KeptPart macroPart{SlideWarning::Code::macrosPreserved, "VBA", "マクロを原本のまま保持します。実行しません",
+                             "SEC-005"};
+constexpr KeptPart uninterpretedPart{SlideWarning::Code::unsupportedPart, "part", "未解釈パーツを保持します",
+                                     std::nullopt};
+// Words in a content type that mark a part the reader keeps without interpreting it.
+constexpr std::array<std::string_view, 5> uninterpretedTypes = {"chart", "diagram", "oleobject", "video", "audio"};
+
+bool isUninterpretedType(const std::optional<CanonicalText>& contentType) {
+    if (!contentType) return false;
+    const std::string folded = Platform::caseFold(contentType->str());
+    for (const std::string_view word : uninterpretedTypes) {
+        if (folded.find(word) != std::string::npos) return true;
+    }
+    return false;
+}
+
+void report(const PPTXReader& reader, const KeptPart& kept, const CanonicalText& part) {
+    warn(reader, kept.code, part, kept.element, kept.message,
+         kept.feature ? std::optional<FeatureID>(FeatureID(std::string(*kept.feature))) : std::nullopt);
+}
+
+std::optional<CanonicalText> coreText(const MarkupNode& root, std::string_view name, std::string_view ns) {
+    const Node node = root.child(name, ns);
+    return node ? std::optional<CanonicalText>(node->text()) : std::nullopt;
+}
+
+}  // namespace
+
+PPTXReader::Header PPTXReader::header() const {
+    const std::string& mainPart = package.mainPart();
+    const Node root = tree(mainPart);
+    const Node slideSize = root->isP() && root->name() == "presentation" ? root->child("sldSz") : nullptr;
+    const std::optional<double> cx = slideSize ? number(slideSize->attr("cx")) : std::nullopt;
+    const std::optional<double> cy = slideSize ? number(slideSize->attr("cy")) : std::nullopt;
+    if (!cx || !cy || *cx <= 0 || *cy <= 0) {
+        throw SlideError::corruptedPackage("不正なpresentationまたはスライド寸法");
+    }
+    Header result{root, Size{*cx / emuPerPoint, *cy / emuPerPoint}, {}, relationships(mainPart)};
+
+    const Node list = root->child("sldIdLst");
+    if (!list) return result;
+    std::set<std::string> ids;
+    std::set<CanonicalText> paths;
+    for (const Node& entry : list->named("sldId")) {
+        const std::optional<std::string> id = entry->attr("id");
+        const std::optional<std::string> relationshipID = entry->rel("id");
+        const auto found = relationshipID ? result.relationships.find(*relationshipID) : result.relationships.end();
+        if (!id || !isSlideID(*id) || !ids.insert(*id).second || found == result.relationships.end() ||
+            found->second.type != CanonicalText("slide") || !found->second.path ||
+            !paths.insert(*found->second.path).second) {
+            throw SlideError::corruptedPackage("スライドID・参照が不正または重複しています");
+        }
+        result.slides.emplace_back(*id, found->second.path->str());
+    }
+    return result;
+}
+
+Metadata PPTXReader::metadata() const {
+    const std::optional<CanonicalText> path = firstPath(relationships(""), "core-properties");
+    if (!path) return Metadata{};
+    const Node root = tree(*path);
+    if (root->name() != "coreProperties" || root->namespaceURI() != NS::core) {
+        throw SlideError::corruptedPackage("不正なcore metadata");
+    }
+    return Metadata{coreText(*root, "title", NS::dc), coreText(*root, "subject", NS::dc),
+                    coreText(*root, "creator", NS::dc), coreText(*root, "description", NS::dc),
+                    coreText(*root, "keywords", NS::core)};
+}
+
+ReadResult PPTXReader::read() const {
+    const Header head = header();
+    Metadata properties = metadata();
+
+    std::vector<Slide> slides;
+    std::map<CanonicalText, CanonicalText> slidePaths;
+    std::map<CanonicalText, CanonicalText> notesPaths;
+    for (const auto& [id, path] : head.slides) {
+        Platform::checkCancellation();
+        Slide slide = readSlide(id, path);
+        const Relationships rels = relationships(path);
+        if (const Relationship* notes = firstOfType(rels, "notesSlide"); notes && notes->path) {
+            notesPaths.emplace(id, *notes->path);
+        }
+        slidePaths.emplace(id, path);
+        slides.push_back(std::move(slide));
+    }
+
+    const std::string& mainPart = package.mainPart();
+    reportUnreadChildren(*this, *head.root,
+                         {"sldIdLst", "sldSz", "notesSz", "sldMasterIdLst", "notesMasterIdLst", "defaultTextStyle"},
+                         mainPart);
+    std::vector<PackagePart> parts = package.parts();
+    for (const PackagePart& part : parts) {
+        Platform::checkCancellation();
+        if (part.path.str().starts_with("_xmlsignatures/")) report(*this, signaturePart, part.path);
+        if (part.path.str().ends_with("vbaProject.bin")) report(*this, macroPart, part.path);
+        if (isUninterpretedType(part.contentType)) report(*this, uninterpretedPart, part.path);
+    }
+    std::vector<ThemePart> themeParts = themes();
+
+    Presentation presentation(head.size, slides, properties);
+    if (const std::optional<std::string> first = head.root->attr("firstSlideNum")) {
+        presentation.firstSlideNumber = integer(first);
+        if (!presentation.firstSlideNumber) throw SlideError::corruptedPackage("最初のスライド番号が不正です");
+    }
+    if (const Node style = head.root->child("defaultTextStyle")) {
+        presentation.setDefaultTextStyle(listStyle(style, mainPart));
+    }
+    Preservation preservation(data, package.archive(), mainPart, options.limits, head.size, std::move(slides),
+                              std::move(properties), presentation.theme, std::move(slidePaths), std::move(notesPaths),
+                              !options.includeNotes, presentation.firstSlideNumber);
+    presentation.preserve(std::move(preservation), package.format(), warnings->result(), std::move(parts),
+                          std::move(themeParts));
+    Platform::checkCancellation();
+    return ReadResult(std::move(presentation));
+}
+
+}  // namespace SlidePPTX
