@@ -1,6 +1,9 @@
 #include "Orvessa/PresentationRendering/TextFrame.hpp"
 
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
 
 #include "ShapedParagraph.hpp"
 #include "UnicodeText.hpp"
@@ -12,12 +15,34 @@ namespace {
 // Allowance for rounding when a line's width is compared to its column.
 constexpr double widthTolerance = 1e-9;
 
-// Where a line of the paragraph may end, in the whole text; the content's end is always one.
-std::vector<UnicodeText::LineBreak> breakOpportunities(const std::u16string& text, const TextParagraph& paragraph) {
+// Where a line of the paragraph may end, in the whole text; the content's end
+// is always one. A break follows the rules of the language of the character
+// before it; each language's rules see the whole paragraph, so the characters
+// around a change of language are read in context.
+std::vector<UnicodeText::LineBreak> breakOpportunities(const AttributedText& text, const TextParagraph& paragraph) {
     std::u16string_view content =
-        std::u16string_view(text).substr(paragraph.start, paragraph.contentEnd - paragraph.start);
-    std::vector<UnicodeText::LineBreak> result = UnicodeText::lineBreaks(content);
-    for (auto& opportunity : result) opportunity.position += paragraph.start;
+        std::u16string_view(text.string()).substr(paragraph.start, paragraph.contentEnd - paragraph.start);
+    std::map<std::optional<std::string>, std::vector<UnicodeText::LineBreak>> byLanguage;
+    std::vector<UnicodeText::LineBreak> result;
+    auto firstRun = std::ranges::upper_bound(text.runs(), paragraph.start, {},
+                                             [](const AttributedText::Run& run) { return run.range.end(); });
+    for (auto run = firstRun; run != text.runs().end() && run->range.location < paragraph.contentEnd; ++run) {
+        const std::optional<std::string>& language = run->attributes.language;
+        auto found = byLanguage.find(language);
+        if (found == byLanguage.end()) {
+            std::vector<UnicodeText::LineBreak> breaks = UnicodeText::lineBreaks(content, language);
+            for (auto& opportunity : breaks) opportunity.position += paragraph.start;
+            found = byLanguage.emplace(language, std::move(breaks)).first;
+        }
+        // The breaks after the run's characters: (location, end].
+        const std::vector<UnicodeText::LineBreak>& breaks = found->second;
+        auto after = [](std::size_t position) {
+            return [=](const UnicodeText::LineBreak& opportunity) { return opportunity.position <= position; };
+        };
+        auto from = std::partition_point(breaks.begin(), breaks.end(), after(run->range.location));
+        auto to = std::partition_point(from, breaks.end(), after(run->range.end()));
+        result.insert(result.end(), from, to);
+    }
     result.push_back({paragraph.contentEnd, true});
     return result;
 }
@@ -137,7 +162,7 @@ TextFrame TextFrame::layout(const AttributedText& text, double width, double hei
         ShapedParagraph shaped(text, paragraph);
         const ParagraphStyle style = text.attributesAt(paragraph.start).paragraphStyle.value_or(ParagraphStyle{});
         bool wraps = style.lineBreakMode == LineBreakMode::wordWrapping;
-        std::vector<UnicodeText::LineBreak> breaks = breakOpportunities(string, paragraph);
+        std::vector<UnicodeText::LineBreak> breaks = breakOpportunities(text, paragraph);
         std::size_t start = paragraph.start;
         std::size_t nextBreak = 0;
         do {

@@ -7,6 +7,7 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <map>
 #include <memory>
 
 namespace Orvessa::PresentationRendering::UnicodeText {
@@ -72,11 +73,25 @@ icu::BreakIterator* characterIterator() {
     return U_SUCCESS(status) ? iterator.get() : nullptr;
 }
 
-icu::BreakIterator* lineIterator() {
-    thread_local UErrorCode status = U_ZERO_ERROR;
-    thread_local std::unique_ptr<icu::BreakIterator> iterator(
-        icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
-    return U_SUCCESS(status) ? iterator.get() : nullptr;
+// Line breaking rules differ by language alone, so iterators are kept per
+// language subtag, a few at a time: a text naming many languages cannot make
+// the cache grow without end.
+icu::BreakIterator* lineIterator(const std::optional<std::string>& language) {
+    constexpr std::size_t kept = 8;
+    thread_local std::map<std::string, std::unique_ptr<icu::BreakIterator>> iterators;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale tagged = language ? icu::Locale::forLanguageTag(*language, status) : icu::Locale::getRoot();
+    std::string subtag = U_SUCCESS(status) && !tagged.isBogus() ? tagged.getLanguage() : "";
+    auto found = iterators.find(subtag);
+    if (found == iterators.end()) {
+        if (iterators.size() >= kept) iterators.clear();
+        status = U_ZERO_ERROR;
+        icu::Locale locale = subtag.empty() ? icu::Locale::getRoot() : icu::Locale(subtag.c_str());
+        std::unique_ptr<icu::BreakIterator> iterator(icu::BreakIterator::createLineInstance(locale, status));
+        if (U_FAILURE(status)) iterator.reset();
+        found = iterators.emplace(subtag, std::move(iterator)).first;
+    }
+    return found->second.get();
 }
 
 // One use of a shared iterator over a text; afterwards the iterator lets go of
@@ -138,11 +153,11 @@ std::size_t characterEnd(std::u16string_view text, std::size_t position) {
     return end == icu::BreakIterator::DONE ? text.size() : static_cast<std::size_t>(end);
 }
 
-std::vector<LineBreak> lineBreaks(std::u16string_view text) {
+std::vector<LineBreak> lineBreaks(std::u16string_view text, const std::optional<std::string>& language) {
     std::vector<LineBreak> result;
     auto length = static_cast<std::int32_t>(text.size());
     if (length == 0) return result;
-    IteratorUse iterator(lineIterator(), text);
+    IteratorUse iterator(lineIterator(language), text);
     if (!iterator) return result;
     for (std::int32_t end = iterator->following(0); end != icu::BreakIterator::DONE && end < length;
          end = iterator->next()) {

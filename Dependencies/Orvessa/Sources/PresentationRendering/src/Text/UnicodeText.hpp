@@ -3,6 +3,7 @@
 // UTF-8, UTF-16 and scalars, the character classes the text engine tests, and
 // iteration over characters (extended grapheme clusters).
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,8 +31,12 @@ struct LineBreak {
     /// The line must end here (after a line separator).
     bool mandatory;
 };
-/// Where lines may end inside the text (its end is not listed), by ICU's rules.
-std::vector<LineBreak> lineBreaks(std::u16string_view text);
+/// Where lines may end inside the text (its end is not listed), by ICU's rules
+/// for `language` (a BCP 47 tag; the root rules without one). Languages have
+/// rules of their own: Japanese lets small kana and the prolonged sound mark
+/// start a line, as Office's standard rules for Japanese do, where the root
+/// rules keep them from it.
+std::vector<LineBreak> lineBreaks(std::u16string_view text, const std::optional<std::string>& language = {});
 
 bool isLetterMarkOrNumber(char32_t scalar);
 bool isLetterOrMark(char32_t scalar);

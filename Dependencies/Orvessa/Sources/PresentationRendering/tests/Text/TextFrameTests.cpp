@@ -65,6 +65,35 @@ TEST(TextFrame, BreaksLinesWhereTheColumnEnds) {
     }
 }
 
+TEST(TextFrame, BreaksLinesByTheRulesOfEachRunsLanguage) {
+    // The probe font has no kana: each shows its 5-point empty glyph.
+    auto inLanguages = [](std::vector<std::pair<std::u16string, std::optional<std::string>>> runs) {
+        AttributedText result;
+        for (const auto& [string, language] : runs) result.append(string, {.font = probe(), .language = language});
+        return result;
+    };
+    struct Case {
+        const char* name;
+        AttributedText text;
+        std::vector<std::u16string> lines;
+    };
+    const std::vector<Case> cases{
+        {"without a language a small kana never starts a line",
+         inLanguages({{u"あいぁう", std::nullopt}}),
+         {u"あ", u"いぁ", u"う"}},
+        {"Japanese lets it", inLanguages({{u"あいぁう", "ja-JP"}}), {u"あい", u"ぁう"}},
+        {"nor a closing mark, in any language", inLanguages({{u"あい。う", "ja"}}), {u"あ", u"い。", u"う"}},
+        {"the language before the break decides",
+         inLanguages({{u"あい", "ja"}, {u"ぁう", std::nullopt}}),
+         {u"あい", u"ぁう"}},
+        {"and only there", inLanguages({{u"あ", "ja"}, {u"いぁう", std::nullopt}}), {u"あ", u"いぁ", u"う"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(lineTexts(c.text, TextFrame::layout(c.text, 10)), c.lines);
+    }
+}
+
 TEST(TextFrame, PlacesBaselinesByTheLineHeightRules) {
     struct Case {
         const char* name;

@@ -9,7 +9,9 @@
 //   The character that ends a line belongs to it; a text that ends with such a
 //   character gets no empty line after it.
 // - Each paragraph's lines break where ICU's line breaking allows, as late as
-//   the column allows (white space at a line's end does not count). A word wider
+//   the column allows (white space at a line's end does not count). A break
+//   follows the rules of the language of the character before it (Japanese
+//   lets small kana start a line; the rules without a language do not). A word wider
 //   than the column breaks between characters. A `clipping` paragraph breaks
 //   only where it must. Indents narrow the column: `firstLineHeadIndent` on a
 //   paragraph's first line, `headIndent` on the rest. The paragraph's style is
