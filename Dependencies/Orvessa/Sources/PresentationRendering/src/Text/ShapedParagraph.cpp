@@ -20,27 +20,6 @@ bool endsParagraph(char16_t unit) {
     return unit == u'\n' || unit == u'\r' || unit == 0x85 || unit == 0x2029;
 }
 
-struct BidiDeleter {
-    void operator()(UBiDi* bidi) const { ubidi_close(bidi); }
-};
-
-// The bidirectional level of every code unit of [start, end); the paragraph's
-// closing character takes the paragraph's level. All 0 for left-to-right text.
-std::vector<std::uint8_t> bidiLevels(const std::u16string& text, const TextParagraph& paragraph) {
-    std::vector<std::uint8_t> levels(paragraph.end - paragraph.start, 0);
-    auto length = static_cast<std::int32_t>(paragraph.contentEnd - paragraph.start);
-    if (length == 0) return levels;
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UBiDi, BidiDeleter> bidi(ubidi_openSized(length, 0, &status));
-    ubidi_setPara(bidi.get(), text.data() + paragraph.start, length, UBIDI_DEFAULT_LTR, nullptr, &status);
-    if (U_FAILURE(status) || ubidi_getDirection(bidi.get()) == UBIDI_LTR) return levels;
-    const UBiDiLevel* computed = ubidi_getLevels(bidi.get(), &status);
-    if (U_FAILURE(status)) return levels;
-    std::copy(computed, computed + length, levels.begin());
-    std::fill(levels.begin() + length, levels.end(), ubidi_getParaLevel(bidi.get()));
-    return levels;
-}
-
 // The script of every code unit of [start, end). Characters common to many
 // scripts (spaces, punctuation, marks) take the script before them, or the
 // first one after them at the paragraph's start.
@@ -110,10 +89,30 @@ const Font& defaultFont() {
     return font;
 }
 
+void ShapedParagraph::BidiDeleter::operator()(UBiDi* bidi) const {
+    ubidi_close(bidi);
+}
+
 ShapedParagraph::ShapedParagraph(const AttributedText& text, const TextParagraph& paragraph)
     : text_(text.string()), paragraph_(paragraph) {
     advances_.assign(paragraph.contentEnd - paragraph.start, 0);
-    itemize(text, bidiLevels(text_, paragraph), scripts(text_, paragraph));
+    // The levels of every code unit; the paragraph's closing character takes
+    // the paragraph's level. All 0 for left-to-right text, which keeps no analysis.
+    std::vector<std::uint8_t> levels(paragraph.end - paragraph.start, 0);
+    auto length = static_cast<std::int32_t>(paragraph.contentEnd - paragraph.start);
+    UErrorCode status = U_ZERO_ERROR;
+    if (length > 0) bidi_.reset(ubidi_openSized(length, 0, &status));
+    if (bidi_) ubidi_setPara(bidi_.get(), text_.data() + paragraph.start, length, UBIDI_DEFAULT_LTR, nullptr, &status);
+    const UBiDiLevel* computed = bidi_ && U_SUCCESS(status) && ubidi_getDirection(bidi_.get()) != UBIDI_LTR
+                                     ? ubidi_getLevels(bidi_.get(), &status)
+                                     : nullptr;
+    if (computed && U_SUCCESS(status)) {
+        std::copy(computed, computed + length, levels.begin());
+        std::fill(levels.begin() + length, levels.end(), ubidi_getParaLevel(bidi_.get()));
+    } else {
+        bidi_.reset();
+    }
+    itemize(text, levels, scripts(text_, paragraph));
     for (Item& item : items_) shape(item);
     prefix_.assign(advances_.size() + 1, 0);
     for (std::size_t i = 0; i < advances_.size(); ++i) prefix_[i + 1] = prefix_[i] + advances_[i];
@@ -194,15 +193,42 @@ std::size_t ShapedParagraph::fittingEnd(std::size_t from, std::size_t limit, dou
     return beyond == base ? from : from + static_cast<std::size_t>(beyond - base) - 1;
 }
 
+// The levels of [from, to) as a line: ICU resets white space at the line's
+// end to the paragraph's level (rule L1 of the bidirectional algorithm), which
+// the paragraph's own levels do only at the paragraph's end.
+std::vector<std::uint8_t> ShapedParagraph::lineLevels(std::size_t from, std::size_t to) const {
+    std::vector<std::uint8_t> levels(to - from, 0);
+    if (!bidi_) return levels;
+    std::fill(levels.begin(), levels.end(), ubidi_getParaLevel(bidi_.get()));
+    std::size_t limit = std::min(to, paragraph_.contentEnd);
+    if (from >= limit) return levels;
+    UErrorCode status = U_ZERO_ERROR;
+    auto length = static_cast<std::int32_t>(limit - from);
+    std::unique_ptr<UBiDi, BidiDeleter> line(ubidi_openSized(length, 0, &status));
+    ubidi_setLine(bidi_.get(), static_cast<std::int32_t>(from - paragraph_.start),
+                  static_cast<std::int32_t>(limit - paragraph_.start), line.get(), &status);
+    const UBiDiLevel* computed = U_SUCCESS(status) ? ubidi_getLevels(line.get(), &status) : nullptr;
+    if (computed && U_SUCCESS(status)) std::copy(computed, computed + length, levels.begin());
+    return levels;
+}
+
 std::vector<GlyphRun> ShapedParagraph::lineRuns(std::size_t from, std::size_t to) const {
+    std::vector<std::uint8_t> lineLevels = this->lineLevels(from, to);
     auto first = std::partition_point(items_.begin(), items_.end(),
                                       [&](const Item& item) { return item.run.range.end() <= from; });
     std::vector<GlyphRun> pieces;
     std::vector<UBiDiLevel> levels;
     for (auto item = first; item != items_.end() && item->run.range.location < to; ++item) {
-        pieces.push_back(
-            piece(item->run, std::max(item->run.range.location, from), std::min(item->run.range.end(), to)));
-        levels.push_back(item->level);
+        std::size_t end = std::min(item->run.range.end(), to);
+        // An item's stretch on the line splits where the line's levels change.
+        for (std::size_t start = std::max(item->run.range.location, from); start < end;) {
+            std::uint8_t level = lineLevels[start - from];
+            std::size_t stop = start + 1;
+            while (stop < end && lineLevels[stop - from] == level) ++stop;
+            pieces.push_back(piece(item->run, start, stop));
+            levels.push_back(level);
+            start = stop;
+        }
     }
     std::vector<GlyphRun> visual;
     visual.reserve(pieces.size());

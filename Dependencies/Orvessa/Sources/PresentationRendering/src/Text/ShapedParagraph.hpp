@@ -6,10 +6,13 @@
 // visual order.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <Orvessa/PresentationRendering/TextFrame.hpp>
+
+struct UBiDi;
 
 namespace Orvessa::PresentationRendering {
 
@@ -39,7 +42,8 @@ public:
     std::size_t fittingEnd(std::size_t from, std::size_t limit, double available) const;
 
     /// The glyph runs of the line [from, to) in visual order, glyph x measured
-    /// from the line's start.
+    /// from the line's start. White space at the line's end takes the
+    /// paragraph's direction, so it stays at the line's trailing edge.
     std::vector<GlyphRun> lineRuns(std::size_t from, std::size_t to) const;
 
 private:
@@ -50,12 +54,19 @@ private:
         std::int32_t script = 0;
     };
 
+    struct BidiDeleter {
+        void operator()(UBiDi* bidi) const;
+    };
+
+    std::vector<std::uint8_t> lineLevels(std::size_t from, std::size_t to) const;
     void itemize(const AttributedText& text, const std::vector<std::uint8_t>& levels,
                  const std::vector<std::int32_t>& scripts);
     void shape(Item& item);
 
     const std::u16string& text_;
     TextParagraph paragraph_;
+    /// The paragraph's bidirectional analysis; none for left-to-right text.
+    std::unique_ptr<UBiDi, BidiDeleter> bidi_;
     std::vector<Item> items_;
     /// Per code unit of the content: the advance of the cluster starting there.
     std::vector<double> advances_;

@@ -232,6 +232,35 @@ TEST(TextFrame, ShapesEachScriptAndDirectionApartAndOrdersRunsVisually) {
     }
 }
 
+TEST(TextFrame, MovesWhiteSpaceAtALinesEndToItsTrailingEdge) {
+    // The probe font shows Arabic letters as its 5-point empty glyph; each
+    // case wraps after the space that follows the first Arabic word.
+    struct Case {
+        const char* name;
+        std::u16string string;
+        std::vector<std::size_t> visualClusters;
+    };
+    const std::vector<Case> cases{
+        {"left to right: the space after Arabic text goes right", u"ab بب بب", {0, 1, 2, 4, 3, 5}},
+        {"right to left: the space after Latin text goes left", u"بب ab cd", {5, 3, 4, 2, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextFrame frame = TextFrame::layout(text(c.string), 25);
+        ASSERT_EQ(frame.lines().size(), 2u);
+        std::vector<std::size_t> clusters;
+        std::vector<double> xs;
+        for (const GlyphRun& run : frame.lines().front().runs) {
+            for (const PositionedGlyph& glyph : run.glyphs) {
+                clusters.push_back(glyph.cluster);
+                xs.push_back(glyph.x);
+            }
+        }
+        EXPECT_EQ(clusters, c.visualClusters);
+        EXPECT_EQ(xs, (std::vector<double>{0, 5, 10, 15, 20, 25}));
+    }
+}
+
 TEST(TextFrame, SetsTabsAsSpacesAndDrawsNoOtherControls) {
     for (const auto& [string, expected] :
          std::vector<std::pair<std::u16string, std::vector<double>>>{{u"a\tb", {0, 5, 10}}, {u"a\u0001b", {0, 5}}}) {

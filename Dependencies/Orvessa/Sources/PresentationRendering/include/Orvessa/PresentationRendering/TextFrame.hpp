@@ -19,7 +19,8 @@
 // - Text is cut into items of one attribute run, one script and one
 //   bidirectional level (ICU's bidi algorithm, the paragraph's direction from its
 //   first strong character); HarfBuzz shapes each item in its direction. A line
-//   has one glyph run per item it holds, in visual order. A tab is as wide as a
+//   has one glyph run per item it holds, in visual order; white space at a
+//   line's end takes the paragraph's level, so it stays at the trailing edge. A tab is as wide as a
 //   space (there are no tab stops); other control characters draw nothing.
 // - A line's ascent, descent and leading are the largest of the fonts of its
 //   glyph runs (horizontal header metrics); a line without a font takes the
