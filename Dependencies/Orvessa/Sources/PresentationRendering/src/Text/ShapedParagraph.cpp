@@ -7,6 +7,7 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "Orvessa/PresentationRendering/FontCatalog.hpp"
@@ -93,8 +94,9 @@ void ShapedParagraph::BidiDeleter::operator()(UBiDi* bidi) const {
     ubidi_close(bidi);
 }
 
-ShapedParagraph::ShapedParagraph(const AttributedText& text, const TextParagraph& paragraph)
-    : text_(text.string()), paragraph_(paragraph) {
+ShapedParagraph::ShapedParagraph(const AttributedText& text, const TextParagraph& paragraph,
+                                 const ParagraphStyle& style)
+    : text_(text.string()), paragraph_(paragraph), tabStops_(style.tabStops), tabInterval_(style.defaultTabInterval) {
     advances_.assign(paragraph.contentEnd - paragraph.start, 0);
     // The levels of every code unit; the paragraph's closing character takes
     // the paragraph's level. All 0 for left-to-right text, which keeps no analysis.
@@ -114,6 +116,7 @@ ShapedParagraph::ShapedParagraph(const AttributedText& text, const TextParagraph
     }
     itemize(text, levels, scripts(text_, paragraph));
     for (Item& item : items_) shape(item);
+    std::ranges::sort(tabs_);
     prefix_.assign(advances_.size() + 1, 0);
     for (std::size_t i = 0; i < advances_.size(); ++i) prefix_[i + 1] = prefix_[i] + advances_[i];
 }
@@ -166,9 +169,10 @@ void ShapedParagraph::shape(Item& item) {
                               .y = -positions[i].y_offset * scale,
                               .advance = positions[i].x_advance * scale};
         if (unit == u'\t') {
-            // No tab stops: a tab is as wide as a space.
+            // Shown as a space; its advance becomes the way to the next tab stop on its line.
             if (!hasSpace) continue;
             glyph = {space, glyph.cluster, 0, 0, hb_font_get_glyph_h_advance(font.shapingFont(), space) * scale};
+            tabs_.push_back(glyph.cluster);
         } else if (u_charType(unit) == U_CONTROL_CHAR || UnicodeText::isNewline(unit)) {
             // Line separators end lines and other controls draw nothing.
             continue;
@@ -179,18 +183,56 @@ void ShapedParagraph::shape(Item& item) {
     hb_buffer_destroy(buffer);
 }
 
-double ShapedParagraph::width(std::size_t from, std::size_t to) const {
-    while (to > from && UnicodeText::isWhitespaceOrNewline(text_[to - 1])) --to;
+double ShapedParagraph::tabEnd(double pen, double spaceAdvance) const {
+    // A tab standing on a stop (within rounding) moves on to the next one.
+    constexpr double onStop = 1e-9;
+    auto stop = std::ranges::upper_bound(tabStops_, pen + onStop);
+    if (stop != tabStops_.end()) return *stop;
+    if (tabInterval_ > 0) return (std::floor((pen + onStop) / tabInterval_) + 1) * tabInterval_;
+    return pen + spaceAdvance;
+}
+
+double ShapedParagraph::sum(std::size_t from, std::size_t to) const {
     return prefix_[to - paragraph_.start] - prefix_[from - paragraph_.start];
 }
 
-std::size_t ShapedParagraph::fittingEnd(std::size_t from, std::size_t limit, double available) const {
-    // Advances are not negative, so the running total only grows.
-    auto base = prefix_.begin() + static_cast<std::ptrdiff_t>(from - paragraph_.start);
-    auto last = prefix_.begin() + static_cast<std::ptrdiff_t>(limit - paragraph_.start) + 1;
-    double budget = *base + available;
-    auto beyond = std::upper_bound(base, last, budget);
-    return beyond == base ? from : from + static_cast<std::size_t>(beyond - base) - 1;
+ShapedParagraph::LineMeasure::LineMeasure(const ShapedParagraph& shaped, std::size_t from, double origin)
+    : shaped_(shaped),
+      from_(from),
+      origin_(origin),
+      position_(from),
+      pen_(origin),
+      nextTab_(static_cast<std::size_t>(std::ranges::lower_bound(shaped.tabs_, from) - shaped.tabs_.begin())) {}
+
+double ShapedParagraph::LineMeasure::advance(std::size_t to) {
+    const auto& tabs = shaped_.tabs_;
+    for (; nextTab_ < tabs.size() && tabs[nextTab_] < to; ++nextTab_) {
+        std::size_t tab = tabs[nextTab_];
+        pen_ = shaped_.tabEnd(pen_ + shaped_.sum(position_, tab), shaped_.advances_[tab - shaped_.paragraph_.start]);
+        position_ = tab + 1;
+    }
+    return pen_ + shaped_.sum(std::min(position_, to), to) - origin_;
+}
+
+double ShapedParagraph::LineMeasure::width(std::size_t to) {
+    while (to > from_ && UnicodeText::isWhitespaceOrNewline(shaped_.text_[to - 1])) --to;
+    return advance(to);
+}
+
+double ShapedParagraph::width(std::size_t from, std::size_t to, double origin) const {
+    return LineMeasure(*this, from, origin).width(to);
+}
+
+std::size_t ShapedParagraph::fittingEnd(std::size_t from, std::size_t limit, double available, double origin) const {
+    double pen = origin;
+    std::size_t end = from;
+    for (; end < limit; ++end) {
+        double own = advances_[end - paragraph_.start];
+        double next = std::ranges::binary_search(tabs_, end) ? tabEnd(pen, own) : pen + own;
+        if (next - origin > available) break;
+        pen = next;
+    }
+    return end;
 }
 
 // The levels of [from, to) as a line: ICU resets white space at the line's
@@ -212,8 +254,15 @@ std::vector<std::uint8_t> ShapedParagraph::lineLevels(std::size_t from, std::siz
     return levels;
 }
 
-std::vector<GlyphRun> ShapedParagraph::lineRuns(std::size_t from, std::size_t to) const {
+std::vector<GlyphRun> ShapedParagraph::lineRuns(std::size_t from, std::size_t to, double origin) const {
     std::vector<std::uint8_t> lineLevels = this->lineLevels(from, to);
+    // Each tab's advance on this line, in logical order.
+    std::vector<std::pair<std::size_t, double>> tabAdvances;
+    LineMeasure measure(*this, from, origin);
+    for (auto tab = std::ranges::lower_bound(tabs_, from); tab != tabs_.end() && *tab < to; ++tab) {
+        double start = measure.advance(*tab);
+        tabAdvances.emplace_back(*tab, measure.advance(*tab + 1) - start);
+    }
     auto first = std::partition_point(items_.begin(), items_.end(),
                                       [&](const Item& item) { return item.run.range.end() <= from; });
     std::vector<GlyphRun> pieces;
@@ -242,6 +291,8 @@ std::vector<GlyphRun> ShapedParagraph::lineRuns(std::size_t from, std::size_t to
     double pen = 0;
     for (GlyphRun& run : visual) {
         for (PositionedGlyph& glyph : run.glyphs) {
+            auto tab = std::ranges::lower_bound(tabAdvances, glyph.cluster, {}, [](const auto& t) { return t.first; });
+            if (tab != tabAdvances.end() && tab->first == glyph.cluster) glyph.advance = tab->second;
             glyph.x += pen;
             pen += glyph.advance;
         }

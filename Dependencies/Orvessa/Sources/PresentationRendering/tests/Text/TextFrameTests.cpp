@@ -261,16 +261,38 @@ TEST(TextFrame, MovesWhiteSpaceAtALinesEndToItsTrailingEdge) {
     }
 }
 
-TEST(TextFrame, SetsTabsAsSpacesAndDrawsNoOtherControls) {
-    for (const auto& [string, expected] :
-         std::vector<std::pair<std::u16string, std::vector<double>>>{{u"a\tb", {0, 5, 10}}, {u"a\u0001b", {0, 5}}}) {
-        TextFrame frame = TextFrame::layout(text(string), 100);
+TEST(TextFrame, MovesTabsToTheNextStopAndDrawsNoOtherControls) {
+    ParagraphStyle ownStops{.tabStops = {12}, .defaultTabInterval = 20};
+    struct Case {
+        const char* name;
+        AttributedText text;
         std::vector<double> xs;
-        for (const GlyphRun& run : frame.lines().front().runs) {
-            for (const PositionedGlyph& glyph : run.glyphs) xs.push_back(glyph.x);
-        }
-        EXPECT_EQ(xs, expected);
+    };
+    const std::vector<Case> cases{
+        {"stops every 28 points by default", text(u"a\tb"), {0, 5, 28}},
+        {"stops are measured from the column's edge", text(u"a\tb", {.firstLineHeadIndent = 10}), {0, 5, 18}},
+        {"a tab on a stop goes to the next", text(u"\tb", {.firstLineHeadIndent = 28}), {0, 28}},
+        {"past the last default stop a tab is a space", text(std::u16string(68, u'a') + u"\tb"), {340, 345}},
+        {"a style's own stops, then its interval", text(u"a\tb\tc\td", ownStops), {0, 5, 12, 17, 20, 25, 40}},
+        {"other controls draw nothing", text(u"a\u0001b"), {0, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> xs = glyphXs(TextFrame::layout(c.text, 1000).lines().front());
+        xs.erase(xs.begin(), xs.end() - static_cast<std::ptrdiff_t>(std::min(xs.size(), c.xs.size())));
+        EXPECT_EQ(xs, c.xs);
     }
+}
+
+TEST(TextFrame, BreaksLinesByTheWidthTabsTakeToTheirStops) {
+    // As spaces, "aa bb" would fit the first line.
+    AttributedText tabbed = text(u"aa\tbb\tc");
+    TextFrame frame = TextFrame::layout(tabbed, 35);
+    EXPECT_EQ(lineTexts(tabbed, frame), (std::vector<std::u16string>{u"aa\t", u"bb\tc"}));
+    EXPECT_EQ(frame.lines()[0].width, 10);
+    // The second line starts at the column's edge again: "bb", then a tab to 28.
+    EXPECT_EQ(glyphXs(frame.lines()[1]), (std::vector<double>{0, 5, 10, 28}));
+    EXPECT_EQ(frame.lines()[1].width, 33);
 }
 
 TEST(TextFrame, LeavesOutLinesBelowTheFrameButAlwaysKeepsTheFirst) {
