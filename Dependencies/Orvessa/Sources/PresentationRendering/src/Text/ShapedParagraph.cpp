@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "Orvessa/PresentationRendering/FontCatalog.hpp"
 #include "UnicodeText.hpp"
@@ -149,9 +151,9 @@ void ShapedParagraph::shape(Item& item) {
                         static_cast<int>(shapedEnd - item.run.range.location));
     hb_buffer_set_direction(buffer, item.level % 2 == 1 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_set_script(buffer, harfBuzzScript(item.script));
-    if (item.run.attributes.language) {
-        hb_buffer_set_language(buffer, hb_language_from_string(item.run.attributes.language->c_str(), -1));
-    }
+    std::optional<std::string> language =
+        item.run.attributes.language ? UnicodeText::shapingLanguage(*item.run.attributes.language) : std::nullopt;
+    if (language) hb_buffer_set_language(buffer, hb_language_from_string(language->c_str(), -1));
     hb_buffer_guess_segment_properties(buffer);
     hb_shape(font.shapingFont(), buffer, nullptr, 0);
     unsigned count = 0;

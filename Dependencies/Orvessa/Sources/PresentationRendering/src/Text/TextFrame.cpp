@@ -17,22 +17,24 @@ constexpr double widthTolerance = 1e-9;
 
 // Where a line of the paragraph may end, in the whole text; the content's end
 // is always one. A break follows the rules of the language of the character
-// before it; each language's rules see the whole paragraph, so the characters
-// around a change of language are read in context.
+// before it; each set of rules sees the whole paragraph, so the characters
+// around a change of language are read in context. Languages that share rules
+// share the work, so a paragraph naming many languages costs little more.
 std::vector<UnicodeText::LineBreak> breakOpportunities(const AttributedText& text, const TextParagraph& paragraph) {
     std::u16string_view content =
         std::u16string_view(text.string()).substr(paragraph.start, paragraph.contentEnd - paragraph.start);
-    std::map<std::optional<std::string>, std::vector<UnicodeText::LineBreak>> byLanguage;
+    std::map<std::string, std::vector<UnicodeText::LineBreak>> byRules;
     std::vector<UnicodeText::LineBreak> result;
     auto firstRun = std::ranges::upper_bound(text.runs(), paragraph.start, {},
                                              [](const AttributedText::Run& run) { return run.range.end(); });
     for (auto run = firstRun; run != text.runs().end() && run->range.location < paragraph.contentEnd; ++run) {
         const std::optional<std::string>& language = run->attributes.language;
-        auto found = byLanguage.find(language);
-        if (found == byLanguage.end()) {
+        std::string rules = UnicodeText::lineBreakRules(language);
+        auto found = byRules.find(rules);
+        if (found == byRules.end()) {
             std::vector<UnicodeText::LineBreak> breaks = UnicodeText::lineBreaks(content, language);
             for (auto& opportunity : breaks) opportunity.position += paragraph.start;
-            found = byLanguage.emplace(language, std::move(breaks)).first;
+            found = byRules.emplace(rules, std::move(breaks)).first;
         }
         // The breaks after the run's characters: (location, end].
         const std::vector<UnicodeText::LineBreak>& breaks = found->second;

@@ -2,6 +2,7 @@
 
 #include <unicode/brkiter.h>
 #include <unicode/ubrk.h>
+#include <unicode/uloc.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf16.h>
@@ -9,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 namespace Orvessa::PresentationRendering::UnicodeText {
 
@@ -153,6 +155,14 @@ std::size_t characterEnd(std::u16string_view text, std::size_t position) {
     return end == icu::BreakIterator::DONE ? text.size() : static_cast<std::size_t>(end);
 }
 
+std::string lineBreakRules(const std::optional<std::string>& language) {
+    icu::BreakIterator* iterator = lineIterator(language);
+    if (!iterator) return "";
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale rules = iterator->getLocale(ULOC_ACTUAL_LOCALE, status);
+    return U_SUCCESS(status) ? rules.getName() : "";
+}
+
 std::vector<LineBreak> lineBreaks(std::u16string_view text, const std::optional<std::string>& language) {
     std::vector<LineBreak> result;
     auto length = static_cast<std::int32_t>(text.size());
@@ -164,6 +174,26 @@ std::vector<LineBreak> lineBreaks(std::u16string_view text, const std::optional<
         result.push_back({static_cast<std::size_t>(end), iterator->getRuleStatus() >= UBRK_LINE_HARD});
     }
     return result;
+}
+
+std::optional<std::string> shapingLanguage(const std::string& tag) {
+    static const std::set<std::string_view> known = [] {
+        std::set<std::string_view> languages;
+        for (const char* const* language = uloc_getISOLanguages(); *language; ++language) languages.insert(*language);
+        return languages;
+    }();
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale locale = icu::Locale::forLanguageTag(tag, status);
+    if (U_FAILURE(status) || locale.isBogus() || !known.contains(locale.getLanguage())) return std::nullopt;
+    std::string language = locale.getLanguage();
+    if (language != "zh") return language;
+    std::string region = locale.getCountry();
+    std::string script = locale.getScript();
+    for (const char* chinese : {"CN", "SG", "TW", "HK", "MO"}) {
+        if (region == chinese) return language + "-" + region;
+    }
+    if (script == "Hant" || script == "Hans") return language + "-" + script;
+    return language;
 }
 
 bool isLetterOrMark(char32_t scalar) {

@@ -232,6 +232,25 @@ TEST(TextFrame, ShapesEachScriptAndDirectionApartAndOrdersRunsVisually) {
     }
 }
 
+TEST(TextFrame, ShapesByTheLanguageAFontsGlyphFormsFollow) {
+    probe();
+    Font cjk = *FontCatalog::fontNamed("Noto Sans CJK JP", 10);
+    auto glyphs = [&](std::optional<std::string> language) {
+        AttributedText han;
+        han.append(u"\u76F4\u9AA8", {.font = cjk, .language = language});
+        std::vector<std::uint32_t> ids;
+        for (const GlyphRun& run : TextFrame::layout(han, 100).lines().front().runs) {
+            for (const PositionedGlyph& glyph : run.glyphs) ids.push_back(glyph.glyph);
+        }
+        return ids;
+    };
+    EXPECT_NE(glyphs("ja-JP"), glyphs("zh-TW"));
+    // Only the language, and for Chinese the region or script, reach the shaper.
+    EXPECT_EQ(glyphs("ja-JP-x-slide7"), glyphs("ja"));
+    EXPECT_EQ(glyphs("zh-Hant-TW"), glyphs("zh-TW"));
+    EXPECT_EQ(glyphs("x-none"), glyphs(std::nullopt));
+}
+
 TEST(TextFrame, MovesWhiteSpaceAtALinesEndToItsTrailingEdge) {
     // The probe font shows Arabic letters as its 5-point empty glyph; each
     // case wraps after the space that follows the first Arabic word.
