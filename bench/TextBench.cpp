@@ -40,10 +40,15 @@ LayoutText longText(int words) {
     return text;
 }
 
-void prepareLongText(benchmark::State& state) {
-    LayoutText text = longText(static_cast<int>(state.range(0)));
+// Prepares the text made for the benchmark's size again and again; items are that size.
+void prepareRepeatedly(benchmark::State& state, LayoutText (*make)(int)) {
+    LayoutText text = make(static_cast<int>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(SlideRenderer::prepareText(text, 400, "bench"));
     state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void prepareLongText(benchmark::State& state) {
+    prepareRepeatedly(state, longText);
 }
 BENCHMARK(prepareLongText)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
@@ -76,9 +81,7 @@ LayoutText fallbackText(int characters) {
 }
 
 void prepareFallbackText(benchmark::State& state) {
-    LayoutText text = fallbackText(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(SlideRenderer::prepareText(text, 400, "bench"));
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    prepareRepeatedly(state, fallbackText);
 }
 BENCHMARK(prepareFallbackText)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
@@ -100,9 +103,7 @@ LayoutText manyLanguages(int runs) {
 }
 
 void prepareManyLanguages(benchmark::State& state) {
-    LayoutText text = manyLanguages(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(SlideRenderer::prepareText(text, 400, "bench"));
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    prepareRepeatedly(state, manyLanguages);
 }
 BENCHMARK(prepareManyLanguages)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
