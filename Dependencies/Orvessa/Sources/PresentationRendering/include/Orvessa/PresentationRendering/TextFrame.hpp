@@ -18,10 +18,12 @@
 //   read from its first character.
 // - Text is cut into items of one attribute run, one script and one
 //   bidirectional level (ICU's bidi algorithm, the paragraph's direction from its
-//   first strong character); HarfBuzz shapes each item in its direction. A line
-//   has one glyph run per item it holds, in visual order; white space at a
-//   line's end takes the paragraph's level, so it stays at the trailing edge.
-//   Other control characters draw nothing.
+//   first strong character); HarfBuzz shapes each item in its direction and
+//   language (its ISO 639 language, Chinese with its region or script, which
+//   choose a font's local glyph forms). A line has one glyph run per item it
+//   holds, in visual order; white space at a line's end takes the paragraph's
+//   level, so it stays at the trailing edge. Control characters other than
+//   tabs draw nothing.
 // - A tab (drawn as a space) reaches to the first of the paragraph's tabStops
 //   beyond where it starts, measured from the column's left edge (so the
 //   indent counts), on every line anew; past the last stop, to the next
