@@ -156,7 +156,15 @@ public:
 
     Font system(const std::optional<std::string>& language, double size) {
         std::lock_guard lock(mutex_);
-        if (auto font = opened(match(familyPattern("sans-serif", language.value_or("en"), {})), size)) return *font;
+        // Asked for every character that falls back: matches are kept (a bounded number).
+        constexpr std::size_t kept = 64;
+        std::string tag = language.value_or("en");
+        auto found = systemFaces_.find(tag);
+        if (found == systemFaces_.end()) {
+            if (systemFaces_.size() >= kept) systemFaces_.clear();
+            found = systemFaces_.emplace(tag, match(familyPattern("sans-serif", tag, {}))).first;
+        }
+        if (auto font = opened(found->second, size)) return *font;
         // The matched face cannot be opened: any face that can keeps the text drawable.
         for (const auto& [key, description] : byFile_) {
             if (auto font = opened(description, size)) return *font;
@@ -170,20 +178,13 @@ public:
         for (char32_t scalar : character) {
             if (!UnicodeText::isCoverageExempt(scalar)) FcCharSetAddChar(needed, scalar);
         }
-        Pattern pattern = familyPattern(base.familyName(), language.value_or("en"), {});
-        FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-        FcPatternAddCharSet(pattern.get(), FC_CHARSET, needed);
-        FcConfigSubstitute(config_, pattern.get(), FcMatchPattern);
-        FcDefaultSubstitute(pattern.get());
-        FcResult result = FcResultNoMatch;
-        FcFontSet* sorted = FcFontSort(config_, pattern.get(), FcFalse, nullptr, &result);
+        const FcFontSet* sorted = fallbackOrder(base.familyName(), language.value_or("en"));
         std::optional<Font> chosen;
         for (int i = 0; sorted && i < sorted->nfont && !chosen; ++i) {
             FcCharSet* charset = nullptr;
             if (FcPatternGetCharSet(sorted->fonts[i], FC_CHARSET, 0, &charset) != FcResultMatch) continue;
             if (FcCharSetIsSubset(needed, charset)) chosen = opened(known(sorted->fonts[i]), base.pointSize());
         }
-        if (sorted) FcFontSetDestroy(sorted);
         FcCharSetDestroy(needed);
         return chosen.value_or(base);
     }
@@ -197,6 +198,30 @@ public:
     }
 
 private:
+    struct FontSetDeleter {
+        void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
+    };
+
+    // Every installed face in fontconfig's order for the family, then
+    // sans-serif, in the language. The first of them that covers a character is
+    // the face fontconfig's sort would give with that character's set asked
+    // for, as coverage ranks above everything the order is made of. Sorting
+    // costs far more than scanning, so orders are kept (a bounded number).
+    const FcFontSet* fallbackOrder(const std::string& family, const std::string& language) {
+        constexpr std::size_t kept = 64;
+        auto key = std::pair(family, language);
+        if (auto found = fallbackOrders_.find(key); found != fallbackOrders_.end()) return found->second.get();
+        Pattern pattern = familyPattern(family, language, {});
+        FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+        FcConfigSubstitute(config_, pattern.get(), FcMatchPattern);
+        FcDefaultSubstitute(pattern.get());
+        FcResult result = FcResultNoMatch;
+        std::unique_ptr<FcFontSet, FontSetDeleter> sorted(
+            FcFontSort(config_, pattern.get(), FcFalse, nullptr, &result));
+        if (fallbackOrders_.size() >= kept) fallbackOrders_.clear();
+        return fallbackOrders_.emplace(key, std::move(sorted)).first->second.get();
+    }
+
     void listFonts() {
         Pattern all(FcPatternCreate());
         FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_FAMILYLANG, FC_FULLNAME, FC_FULLNAMELANG,
@@ -284,6 +309,8 @@ private:
     std::map<std::string, FontDescription> byPostScriptName_;
     std::map<std::string, FontDescription> byFullName_;
     std::map<std::string, std::string> familyNames_;
+    std::map<std::pair<std::string, std::string>, std::unique_ptr<FcFontSet, FontSetDeleter>> fallbackOrders_;
+    std::map<std::string, FontDescription> systemFaces_;
 };
 
 // Never destroyed: fonts handed out keep referring to it until the process ends.

@@ -2,7 +2,17 @@
 
 #include <cmath>
 
-namespace Orvessa::PresentationRendering::SlideRenderer {
+namespace Orvessa::PresentationRendering {
+
+std::vector<double> defaultTabStops() {
+    constexpr int count = 12;
+    constexpr double interval = 28;
+    std::vector<double> stops;
+    for (int i = 1; i <= count; ++i) stops.push_back(i * interval);
+    return stops;
+}
+
+namespace SlideRenderer {
 
 namespace {
 
@@ -52,4 +62,6 @@ ParagraphStyle paragraphStyle(const PresentationModel::LayoutParagraph& paragrap
     return style;
 }
 
-}  // namespace Orvessa::PresentationRendering::SlideRenderer
+}  // namespace SlideRenderer
+
+}  // namespace Orvessa::PresentationRendering

@@ -7,7 +7,10 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "Orvessa/PresentationRendering/FontCatalog.hpp"
 #include "UnicodeText.hpp"
@@ -18,27 +21,6 @@ namespace {
 
 bool endsParagraph(char16_t unit) {
     return unit == u'\n' || unit == u'\r' || unit == 0x85 || unit == 0x2029;
-}
-
-struct BidiDeleter {
-    void operator()(UBiDi* bidi) const { ubidi_close(bidi); }
-};
-
-// The bidirectional level of every code unit of [start, end); the paragraph's
-// closing character takes the paragraph's level. All 0 for left-to-right text.
-std::vector<std::uint8_t> bidiLevels(const std::u16string& text, const TextParagraph& paragraph) {
-    std::vector<std::uint8_t> levels(paragraph.end - paragraph.start, 0);
-    auto length = static_cast<std::int32_t>(paragraph.contentEnd - paragraph.start);
-    if (length == 0) return levels;
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UBiDi, BidiDeleter> bidi(ubidi_openSized(length, 0, &status));
-    ubidi_setPara(bidi.get(), text.data() + paragraph.start, length, UBIDI_DEFAULT_LTR, nullptr, &status);
-    if (U_FAILURE(status) || ubidi_getDirection(bidi.get()) == UBIDI_LTR) return levels;
-    const UBiDiLevel* computed = ubidi_getLevels(bidi.get(), &status);
-    if (U_FAILURE(status)) return levels;
-    std::copy(computed, computed + length, levels.begin());
-    std::fill(levels.begin() + length, levels.end(), ubidi_getParaLevel(bidi.get()));
-    return levels;
 }
 
 // The script of every code unit of [start, end). Characters common to many
@@ -110,11 +92,33 @@ const Font& defaultFont() {
     return font;
 }
 
-ShapedParagraph::ShapedParagraph(const AttributedText& text, const TextParagraph& paragraph)
-    : text_(text.string()), paragraph_(paragraph) {
+void ShapedParagraph::BidiDeleter::operator()(UBiDi* bidi) const {
+    ubidi_close(bidi);
+}
+
+ShapedParagraph::ShapedParagraph(const AttributedText& text, const TextParagraph& paragraph,
+                                 const ParagraphStyle& style)
+    : text_(text.string()), paragraph_(paragraph), tabStops_(style.tabStops), tabInterval_(style.defaultTabInterval) {
     advances_.assign(paragraph.contentEnd - paragraph.start, 0);
-    itemize(text, bidiLevels(text_, paragraph), scripts(text_, paragraph));
+    // The levels of every code unit; the paragraph's closing character takes
+    // the paragraph's level. All 0 for left-to-right text, which keeps no analysis.
+    std::vector<std::uint8_t> levels(paragraph.end - paragraph.start, 0);
+    auto length = static_cast<std::int32_t>(paragraph.contentEnd - paragraph.start);
+    UErrorCode status = U_ZERO_ERROR;
+    if (length > 0) bidi_.reset(ubidi_openSized(length, 0, &status));
+    if (bidi_) ubidi_setPara(bidi_.get(), text_.data() + paragraph.start, length, UBIDI_DEFAULT_LTR, nullptr, &status);
+    const UBiDiLevel* computed = bidi_ && U_SUCCESS(status) && ubidi_getDirection(bidi_.get()) != UBIDI_LTR
+                                     ? ubidi_getLevels(bidi_.get(), &status)
+                                     : nullptr;
+    if (computed && U_SUCCESS(status)) {
+        std::copy(computed, computed + length, levels.begin());
+        std::fill(levels.begin() + length, levels.end(), ubidi_getParaLevel(bidi_.get()));
+    } else {
+        bidi_.reset();
+    }
+    itemize(text, levels, scripts(text_, paragraph));
     for (Item& item : items_) shape(item);
+    std::ranges::sort(tabs_);
     prefix_.assign(advances_.size() + 1, 0);
     for (std::size_t i = 0; i < advances_.size(); ++i) prefix_[i + 1] = prefix_[i] + advances_[i];
 }
@@ -147,9 +151,9 @@ void ShapedParagraph::shape(Item& item) {
                         static_cast<int>(shapedEnd - item.run.range.location));
     hb_buffer_set_direction(buffer, item.level % 2 == 1 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_set_script(buffer, harfBuzzScript(item.script));
-    if (item.run.attributes.language) {
-        hb_buffer_set_language(buffer, hb_language_from_string(item.run.attributes.language->c_str(), -1));
-    }
+    std::optional<std::string> language =
+        item.run.attributes.language ? UnicodeText::shapingLanguage(*item.run.attributes.language) : std::nullopt;
+    if (language) hb_buffer_set_language(buffer, hb_language_from_string(language->c_str(), -1));
     hb_buffer_guess_segment_properties(buffer);
     hb_shape(font.shapingFont(), buffer, nullptr, 0);
     unsigned count = 0;
@@ -167,9 +171,10 @@ void ShapedParagraph::shape(Item& item) {
                               .y = -positions[i].y_offset * scale,
                               .advance = positions[i].x_advance * scale};
         if (unit == u'\t') {
-            // No tab stops: a tab is as wide as a space.
+            // Shown as a space; its advance becomes the way to the next tab stop on its line.
             if (!hasSpace) continue;
             glyph = {space, glyph.cluster, 0, 0, hb_font_get_glyph_h_advance(font.shapingFont(), space) * scale};
+            tabs_.push_back(glyph.cluster);
         } else if (u_charType(unit) == U_CONTROL_CHAR || UnicodeText::isNewline(unit)) {
             // Line separators end lines and other controls draw nothing.
             continue;
@@ -180,29 +185,101 @@ void ShapedParagraph::shape(Item& item) {
     hb_buffer_destroy(buffer);
 }
 
-double ShapedParagraph::width(std::size_t from, std::size_t to) const {
-    while (to > from && UnicodeText::isWhitespaceOrNewline(text_[to - 1])) --to;
+double ShapedParagraph::tabEnd(double pen, double spaceAdvance) const {
+    // A tab standing on a stop (within rounding) moves on to the next one.
+    constexpr double onStop = 1e-9;
+    auto stop = std::ranges::upper_bound(tabStops_, pen + onStop);
+    if (stop != tabStops_.end()) return *stop;
+    if (tabInterval_ > 0) return (std::floor((pen + onStop) / tabInterval_) + 1) * tabInterval_;
+    return pen + spaceAdvance;
+}
+
+double ShapedParagraph::sum(std::size_t from, std::size_t to) const {
     return prefix_[to - paragraph_.start] - prefix_[from - paragraph_.start];
 }
 
-std::size_t ShapedParagraph::fittingEnd(std::size_t from, std::size_t limit, double available) const {
-    // Advances are not negative, so the running total only grows.
-    auto base = prefix_.begin() + static_cast<std::ptrdiff_t>(from - paragraph_.start);
-    auto last = prefix_.begin() + static_cast<std::ptrdiff_t>(limit - paragraph_.start) + 1;
-    double budget = *base + available;
-    auto beyond = std::upper_bound(base, last, budget);
-    return beyond == base ? from : from + static_cast<std::size_t>(beyond - base) - 1;
+ShapedParagraph::LineMeasure::LineMeasure(const ShapedParagraph& shaped, std::size_t from, double origin)
+    : shaped_(shaped),
+      from_(from),
+      origin_(origin),
+      position_(from),
+      pen_(origin),
+      nextTab_(static_cast<std::size_t>(std::ranges::lower_bound(shaped.tabs_, from) - shaped.tabs_.begin())) {}
+
+double ShapedParagraph::LineMeasure::advance(std::size_t to) {
+    const auto& tabs = shaped_.tabs_;
+    for (; nextTab_ < tabs.size() && tabs[nextTab_] < to; ++nextTab_) {
+        std::size_t tab = tabs[nextTab_];
+        pen_ = shaped_.tabEnd(pen_ + shaped_.sum(position_, tab), shaped_.advances_[tab - shaped_.paragraph_.start]);
+        position_ = tab + 1;
+    }
+    return pen_ + shaped_.sum(std::min(position_, to), to) - origin_;
 }
 
-std::vector<GlyphRun> ShapedParagraph::lineRuns(std::size_t from, std::size_t to) const {
+double ShapedParagraph::LineMeasure::width(std::size_t to) {
+    while (to > from_ && UnicodeText::isWhitespaceOrNewline(shaped_.text_[to - 1])) --to;
+    return advance(to);
+}
+
+double ShapedParagraph::width(std::size_t from, std::size_t to, double origin) const {
+    return LineMeasure(*this, from, origin).width(to);
+}
+
+std::size_t ShapedParagraph::fittingEnd(std::size_t from, std::size_t limit, double available, double origin) const {
+    double pen = origin;
+    std::size_t end = from;
+    for (; end < limit; ++end) {
+        double own = advances_[end - paragraph_.start];
+        double next = std::ranges::binary_search(tabs_, end) ? tabEnd(pen, own) : pen + own;
+        if (next - origin > available) break;
+        pen = next;
+    }
+    return end;
+}
+
+// The levels of [from, to) as a line: ICU resets white space at the line's
+// end to the paragraph's level (rule L1 of the bidirectional algorithm), which
+// the paragraph's own levels do only at the paragraph's end.
+std::vector<std::uint8_t> ShapedParagraph::lineLevels(std::size_t from, std::size_t to) const {
+    std::vector<std::uint8_t> levels(to - from, 0);
+    if (!bidi_) return levels;
+    std::fill(levels.begin(), levels.end(), ubidi_getParaLevel(bidi_.get()));
+    std::size_t limit = std::min(to, paragraph_.contentEnd);
+    if (from >= limit) return levels;
+    UErrorCode status = U_ZERO_ERROR;
+    auto length = static_cast<std::int32_t>(limit - from);
+    std::unique_ptr<UBiDi, BidiDeleter> line(ubidi_openSized(length, 0, &status));
+    ubidi_setLine(bidi_.get(), static_cast<std::int32_t>(from - paragraph_.start),
+                  static_cast<std::int32_t>(limit - paragraph_.start), line.get(), &status);
+    const UBiDiLevel* computed = U_SUCCESS(status) ? ubidi_getLevels(line.get(), &status) : nullptr;
+    if (computed && U_SUCCESS(status)) std::copy(computed, computed + length, levels.begin());
+    return levels;
+}
+
+std::vector<GlyphRun> ShapedParagraph::lineRuns(std::size_t from, std::size_t to, double origin) const {
+    std::vector<std::uint8_t> lineLevels = this->lineLevels(from, to);
+    // Each tab's advance on this line, in logical order.
+    std::vector<std::pair<std::size_t, double>> tabAdvances;
+    LineMeasure measure(*this, from, origin);
+    for (auto tab = std::ranges::lower_bound(tabs_, from); tab != tabs_.end() && *tab < to; ++tab) {
+        double start = measure.advance(*tab);
+        tabAdvances.emplace_back(*tab, measure.advance(*tab + 1) - start);
+    }
     auto first = std::partition_point(items_.begin(), items_.end(),
                                       [&](const Item& item) { return item.run.range.end() <= from; });
     std::vector<GlyphRun> pieces;
     std::vector<UBiDiLevel> levels;
     for (auto item = first; item != items_.end() && item->run.range.location < to; ++item) {
-        pieces.push_back(
-            piece(item->run, std::max(item->run.range.location, from), std::min(item->run.range.end(), to)));
-        levels.push_back(item->level);
+        std::size_t end = std::min(item->run.range.end(), to);
+        // An item's stretch on the line splits where the line's levels change.
+        for (std::size_t start = std::max(item->run.range.location, from); start < end;) {
+            std::uint8_t level = lineLevels[start - from];
+            std::size_t stop = start + 1;
+            while (stop < end && lineLevels[stop - from] == level) ++stop;
+            pieces.push_back(piece(item->run, start, stop));
+            levels.push_back(level);
+            start = stop;
+        }
     }
     std::vector<GlyphRun> visual;
     visual.reserve(pieces.size());
@@ -216,6 +293,8 @@ std::vector<GlyphRun> ShapedParagraph::lineRuns(std::size_t from, std::size_t to
     double pen = 0;
     for (GlyphRun& run : visual) {
         for (PositionedGlyph& glyph : run.glyphs) {
+            auto tab = std::ranges::lower_bound(tabAdvances, glyph.cluster, {}, [](const auto& t) { return t.first; });
+            if (tab != tabAdvances.end() && tab->first == glyph.cluster) glyph.advance = tab->second;
             glyph.x += pen;
             pen += glyph.advance;
         }

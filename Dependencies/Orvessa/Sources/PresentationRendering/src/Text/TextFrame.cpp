@@ -1,6 +1,9 @@
 #include "Orvessa/PresentationRendering/TextFrame.hpp"
 
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
 
 #include "ShapedParagraph.hpp"
 #include "UnicodeText.hpp"
@@ -12,26 +15,60 @@ namespace {
 // Allowance for rounding when a line's width is compared to its column.
 constexpr double widthTolerance = 1e-9;
 
-// Where a line of the paragraph may end, in the whole text; the content's end is always one.
-std::vector<UnicodeText::LineBreak> breakOpportunities(const std::u16string& text, const TextParagraph& paragraph) {
+// Where a line of the paragraph may end, in the whole text; the content's end
+// is always one. A break follows the rules of the language of the character
+// before it; each set of rules sees the whole paragraph, so the characters
+// around a change of language are read in context. Languages that share rules
+// share the work, so a paragraph naming many languages costs little more.
+std::vector<UnicodeText::LineBreak> breakOpportunities(const AttributedText& text, const TextParagraph& paragraph) {
     std::u16string_view content =
-        std::u16string_view(text).substr(paragraph.start, paragraph.contentEnd - paragraph.start);
-    std::vector<UnicodeText::LineBreak> result = UnicodeText::lineBreaks(content);
-    for (auto& opportunity : result) opportunity.position += paragraph.start;
+        std::u16string_view(text.string()).substr(paragraph.start, paragraph.contentEnd - paragraph.start);
+    std::map<std::string, std::vector<UnicodeText::LineBreak>> byRules;
+    std::vector<UnicodeText::LineBreak> result;
+    auto firstRun = std::ranges::upper_bound(text.runs(), paragraph.start, {},
+                                             [](const AttributedText::Run& run) { return run.range.end(); });
+    for (auto run = firstRun; run != text.runs().end() && run->range.location < paragraph.contentEnd; ++run) {
+        const std::optional<std::string>& language = run->attributes.language;
+        std::string rules = UnicodeText::lineBreakRules(language);
+        auto found = byRules.find(rules);
+        if (found == byRules.end()) {
+            std::vector<UnicodeText::LineBreak> breaks = UnicodeText::lineBreaks(content, language);
+            for (auto& opportunity : breaks) opportunity.position += paragraph.start;
+            found = byRules.emplace(rules, std::move(breaks)).first;
+        }
+        // The breaks after the run's characters: (location, end].
+        const std::vector<UnicodeText::LineBreak>& breaks = found->second;
+        auto after = [](std::size_t position) {
+            return [=](const UnicodeText::LineBreak& opportunity) { return opportunity.position <= position; };
+        };
+        auto from = std::partition_point(breaks.begin(), breaks.end(), after(run->range.location));
+        auto to = std::partition_point(from, breaks.end(), after(run->range.end()));
+        result.insert(result.end(), from, to);
+    }
     result.push_back({paragraph.contentEnd, true});
     return result;
 }
 
-// The end of the line that starts at `start`, within the paragraph's content.
-// `next` is the first opportunity after `start`; it moves on with the lines.
+// Where a line starts: its first character, and its indent from the column's
+// left edge, which leaves it `available` points.
+struct LineStart {
+    std::size_t position;
+    double indent;
+    double available;
+};
+
+// The end of the line, within the paragraph's content. `next` is the first
+// opportunity after the line's start; it moves on with the lines.
 std::size_t lineEnd(const std::u16string& text, const ShapedParagraph& shaped,
-                    const std::vector<UnicodeText::LineBreak>& breaks, std::size_t& next, std::size_t start,
-                    double available, bool wraps) {
+                    const std::vector<UnicodeText::LineBreak>& breaks, std::size_t& next, const LineStart& line,
+                    bool wraps) {
+    std::size_t start = line.position;
     while (next < breaks.size() && breaks[next].position <= start) ++next;
+    ShapedParagraph::LineMeasure measure(shaped, start, line.indent);
     std::optional<std::size_t> fit;
     for (std::size_t i = next; i < breaks.size(); ++i) {
         const UnicodeText::LineBreak& opportunity = breaks[i];
-        bool fits = !wraps || shaped.width(start, opportunity.position) <= available + widthTolerance;
+        bool fits = !wraps || measure.width(opportunity.position) <= line.available + widthTolerance;
         if (!fits) break;
         fit = opportunity.position;
         if (opportunity.mandatory) break;
@@ -39,23 +76,23 @@ std::size_t lineEnd(const std::u16string& text, const ShapedParagraph& shaped,
     if (fit) return *fit;
     // The first word alone is too wide: break it between characters, one at least.
     std::size_t wordEnd = breaks[next].position;
-    std::size_t end = shaped.fittingEnd(start, wordEnd, available + widthTolerance);
+    std::size_t end = shaped.fittingEnd(start, wordEnd, line.available + widthTolerance, line.indent);
     std::u16string_view whole(text);
     end = end < wordEnd ? UnicodeText::characterStart(whole, end) : end;
     return end > start ? end : UnicodeText::characterEnd(whole, start);
 }
 
-TextLine makeLine(const ShapedParagraph& shaped, std::size_t from, std::size_t to, std::size_t widthEnd) {
+TextLine makeLine(const ShapedParagraph& shaped, const LineStart& start, std::size_t to, std::size_t widthEnd) {
     TextLine line;
-    line.range = {from, to - from};
-    line.runs = shaped.lineRuns(from, to);
+    line.range = {start.position, to - start.position};
+    line.runs = shaped.lineRuns(start.position, to, start.indent);
     for (const GlyphRun& run : line.runs) {
         const Font& font = run.attributes.font ? *run.attributes.font : defaultFont();
         line.ascent = std::max(line.ascent, font.ascent());
         line.descent = std::max(line.descent, font.descent());
         line.leading = std::max(line.leading, font.leading());
     }
-    line.width = shaped.width(from, widthEnd);
+    line.width = shaped.width(start.position, widthEnd, start.indent);
     return line;
 }
 
@@ -102,12 +139,14 @@ void justify(TextLine& line, const std::u16string& text, std::size_t contentEnd,
     // Nothing is added after the last visible character (a surrogate pair is one).
     std::size_t lastCharacter = lastVisible - 1;
     if (lastCharacter > line.range.location && (text[lastCharacter] & 0xFC00) == 0xDC00) --lastCharacter;
+    // Tabs keep the width their stops gave them.
+    auto stretchable = [&](std::size_t cluster) { return cluster < lastCharacter && text[cluster] != u'\t'; };
     auto isSpace = [&](std::size_t cluster) { return UnicodeText::isWhitespaceOrNewline(text[cluster]); };
     std::size_t spaces = 0;
     std::size_t glyphs = 0;
     for (const GlyphRun& run : line.runs) {
         for (const PositionedGlyph& glyph : run.glyphs) {
-            if (glyph.cluster >= lastCharacter) continue;
+            if (!stretchable(glyph.cluster)) continue;
             ++glyphs;
             if (isSpace(glyph.cluster)) ++spaces;
         }
@@ -118,7 +157,7 @@ void justify(TextLine& line, const std::u16string& text, std::size_t contentEnd,
     for (GlyphRun& run : line.runs) {
         for (PositionedGlyph& glyph : run.glyphs) {
             glyph.x += shift;
-            bool stretches = glyph.cluster < lastCharacter && (spaces == 0 || isSpace(glyph.cluster));
+            bool stretches = stretchable(glyph.cluster) && (spaces == 0 || isSpace(glyph.cluster));
             if (!stretches) continue;
             glyph.advance += extra;
             shift += extra;
@@ -134,22 +173,22 @@ TextFrame TextFrame::layout(const AttributedText& text, double width, double hei
     double column = width >= 1 ? width : 1;
     std::vector<PlacedLine> placed;
     for (const TextParagraph& paragraph : textParagraphs(string)) {
-        ShapedParagraph shaped(text, paragraph);
         const ParagraphStyle style = text.attributesAt(paragraph.start).paragraphStyle.value_or(ParagraphStyle{});
+        ShapedParagraph shaped(text, paragraph, style);
         bool wraps = style.lineBreakMode == LineBreakMode::wordWrapping;
-        std::vector<UnicodeText::LineBreak> breaks = breakOpportunities(string, paragraph);
+        std::vector<UnicodeText::LineBreak> breaks = breakOpportunities(text, paragraph);
         std::size_t start = paragraph.start;
         std::size_t nextBreak = 0;
         do {
             bool first = start == paragraph.start;
             double indent = first ? style.firstLineHeadIndent : style.headIndent;
-            double available = column - indent;
+            LineStart line{start, indent, column - indent};
             std::size_t end = paragraph.contentEnd == paragraph.start
                                   ? start
-                                  : lineEnd(string, shaped, breaks, nextBreak, start, available, wraps);
+                                  : lineEnd(string, shaped, breaks, nextBreak, line, wraps);
             bool last = end >= paragraph.contentEnd;
             std::size_t rangeEnd = last ? paragraph.end : end;
-            placed.push_back({makeLine(shaped, start, rangeEnd, end), first, last, indent, available, end});
+            placed.push_back({makeLine(shaped, line, rangeEnd, end), first, last, indent, line.available, end});
             start = end;
         } while (start < paragraph.contentEnd);
     }

@@ -131,11 +131,14 @@ private:
     void appendRun(const LayoutRun& run) {
         for (ResolvedFontSpan& span : resolver_.spans(run)) {
             if (span.notice) noticeOnce(*span.notice);
-            TextAttributes attributes{.font = span.font,
-                                      .color = run.color,
-                                      .language = run.language,
-                                      .underline = run.underline,
-                                      .paragraphStyle = std::nullopt};
+            FontTraits faces = span.font.traits();
+            TextAttributes attributes{
+                .font = span.font,
+                .color = run.color,
+                .language = run.language,
+                .underline = run.underline,
+                .paragraphStyle = std::nullopt,
+                .syntheticTraits = {.bold = run.bold && !faces.bold, .italic = run.italic && !faces.italic}};
             // A line break takes the font of the character before it (once), so
             // a break inside fallback text does not change the line's height.
             for (std::u16string_view character : UnicodeText::characters(span.text)) {

@@ -2,12 +2,15 @@
 
 #include <unicode/brkiter.h>
 #include <unicode/ubrk.h>
+#include <unicode/uloc.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <map>
 #include <memory>
+#include <set>
 
 namespace Orvessa::PresentationRendering::UnicodeText {
 
@@ -72,11 +75,25 @@ icu::BreakIterator* characterIterator() {
     return U_SUCCESS(status) ? iterator.get() : nullptr;
 }
 
-icu::BreakIterator* lineIterator() {
-    thread_local UErrorCode status = U_ZERO_ERROR;
-    thread_local std::unique_ptr<icu::BreakIterator> iterator(
-        icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
-    return U_SUCCESS(status) ? iterator.get() : nullptr;
+// Line breaking rules differ by language alone, so iterators are kept per
+// language subtag, a few at a time: a text naming many languages cannot make
+// the cache grow without end.
+icu::BreakIterator* lineIterator(const std::optional<std::string>& language) {
+    constexpr std::size_t kept = 8;
+    thread_local std::map<std::string, std::unique_ptr<icu::BreakIterator>> iterators;
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale tagged = language ? icu::Locale::forLanguageTag(*language, status) : icu::Locale::getRoot();
+    std::string subtag = U_SUCCESS(status) && !tagged.isBogus() ? tagged.getLanguage() : "";
+    auto found = iterators.find(subtag);
+    if (found == iterators.end()) {
+        if (iterators.size() >= kept) iterators.clear();
+        status = U_ZERO_ERROR;
+        icu::Locale locale = subtag.empty() ? icu::Locale::getRoot() : icu::Locale(subtag.c_str());
+        std::unique_ptr<icu::BreakIterator> iterator(icu::BreakIterator::createLineInstance(locale, status));
+        if (U_FAILURE(status)) iterator.reset();
+        found = iterators.emplace(subtag, std::move(iterator)).first;
+    }
+    return found->second.get();
 }
 
 // One use of a shared iterator over a text; afterwards the iterator lets go of
@@ -138,17 +155,45 @@ std::size_t characterEnd(std::u16string_view text, std::size_t position) {
     return end == icu::BreakIterator::DONE ? text.size() : static_cast<std::size_t>(end);
 }
 
-std::vector<LineBreak> lineBreaks(std::u16string_view text) {
+std::string lineBreakRules(const std::optional<std::string>& language) {
+    icu::BreakIterator* iterator = lineIterator(language);
+    if (!iterator) return "";
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale rules = iterator->getLocale(ULOC_ACTUAL_LOCALE, status);
+    return U_SUCCESS(status) ? rules.getName() : "";
+}
+
+std::vector<LineBreak> lineBreaks(std::u16string_view text, const std::optional<std::string>& language) {
     std::vector<LineBreak> result;
     auto length = static_cast<std::int32_t>(text.size());
     if (length == 0) return result;
-    IteratorUse iterator(lineIterator(), text);
+    IteratorUse iterator(lineIterator(language), text);
     if (!iterator) return result;
     for (std::int32_t end = iterator->following(0); end != icu::BreakIterator::DONE && end < length;
          end = iterator->next()) {
         result.push_back({static_cast<std::size_t>(end), iterator->getRuleStatus() >= UBRK_LINE_HARD});
     }
     return result;
+}
+
+std::optional<std::string> shapingLanguage(const std::string& tag) {
+    static const std::set<std::string_view> known = [] {
+        std::set<std::string_view> languages;
+        for (const char* const* language = uloc_getISOLanguages(); *language; ++language) languages.insert(*language);
+        return languages;
+    }();
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale locale = icu::Locale::forLanguageTag(tag, status);
+    if (U_FAILURE(status) || locale.isBogus() || !known.contains(locale.getLanguage())) return std::nullopt;
+    std::string language = locale.getLanguage();
+    if (language != "zh") return language;
+    std::string region = locale.getCountry();
+    std::string script = locale.getScript();
+    for (const char* chinese : {"CN", "SG", "TW", "HK", "MO"}) {
+        if (region == chinese) return language + "-" + region;
+    }
+    if (script == "Hant" || script == "Hans") return language + "-" + script;
+    return language;
 }
 
 bool isLetterOrMark(char32_t scalar) {

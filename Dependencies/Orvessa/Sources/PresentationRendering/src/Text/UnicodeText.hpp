@@ -3,6 +3,7 @@
 // UTF-8, UTF-16 and scalars, the character classes the text engine tests, and
 // iteration over characters (extended grapheme clusters).
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,8 +31,21 @@ struct LineBreak {
     /// The line must end here (after a line separator).
     bool mandatory;
 };
-/// Where lines may end inside the text (its end is not listed), by ICU's rules.
-std::vector<LineBreak> lineBreaks(std::u16string_view text);
+/// Where lines may end inside the text (its end is not listed), by ICU's rules
+/// for `language` (a BCP 47 tag; the root rules without one). Languages have
+/// rules of their own: Japanese lets small kana and the prolonged sound mark
+/// start a line, as Office's standard rules for Japanese do, where the root
+/// rules keep them from it.
+std::vector<LineBreak> lineBreaks(std::u16string_view text, const std::optional<std::string>& language = {});
+/// The name of the line breaking rules that `language` gets: languages with
+/// one name break lines alike.
+std::string lineBreakRules(const std::optional<std::string>& language);
+
+/// The part of a BCP 47 tag that shaping needs: its ISO 639 language ("sr"),
+/// Chinese with the region or script that decides its glyph forms ("zh-TW",
+/// "zh-Hant"); absent when the tag names no language ICU knows. Shaping
+/// engines keep every language they are given, so only these few ever reach them.
+std::optional<std::string> shapingLanguage(const std::string& tag);
 
 bool isLetterMarkOrNumber(char32_t scalar);
 bool isLetterOrMark(char32_t scalar);

@@ -65,6 +65,35 @@ TEST(TextFrame, BreaksLinesWhereTheColumnEnds) {
     }
 }
 
+TEST(TextFrame, BreaksLinesByTheRulesOfEachRunsLanguage) {
+    // The probe font has no kana: each shows its 5-point empty glyph.
+    auto inLanguages = [](std::vector<std::pair<std::u16string, std::optional<std::string>>> runs) {
+        AttributedText result;
+        for (const auto& [string, language] : runs) result.append(string, {.font = probe(), .language = language});
+        return result;
+    };
+    struct Case {
+        const char* name;
+        AttributedText text;
+        std::vector<std::u16string> lines;
+    };
+    const std::vector<Case> cases{
+        {"without a language a small kana never starts a line",
+         inLanguages({{u"あいぁう", std::nullopt}}),
+         {u"あ", u"いぁ", u"う"}},
+        {"Japanese lets it", inLanguages({{u"あいぁう", "ja-JP"}}), {u"あい", u"ぁう"}},
+        {"nor a closing mark, in any language", inLanguages({{u"あい。う", "ja"}}), {u"あ", u"い。", u"う"}},
+        {"the language before the break decides",
+         inLanguages({{u"あい", "ja"}, {u"ぁう", std::nullopt}}),
+         {u"あい", u"ぁう"}},
+        {"and only there", inLanguages({{u"あ", "ja"}, {u"いぁう", std::nullopt}}), {u"あ", u"いぁ", u"う"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(lineTexts(c.text, TextFrame::layout(c.text, 10)), c.lines);
+    }
+}
+
 TEST(TextFrame, PlacesBaselinesByTheLineHeightRules) {
     struct Case {
         const char* name;
@@ -203,16 +232,86 @@ TEST(TextFrame, ShapesEachScriptAndDirectionApartAndOrdersRunsVisually) {
     }
 }
 
-TEST(TextFrame, SetsTabsAsSpacesAndDrawsNoOtherControls) {
-    for (const auto& [string, expected] :
-         std::vector<std::pair<std::u16string, std::vector<double>>>{{u"a\tb", {0, 5, 10}}, {u"a\u0001b", {0, 5}}}) {
-        TextFrame frame = TextFrame::layout(text(string), 100);
+TEST(TextFrame, ShapesByTheLanguageAFontsGlyphFormsFollow) {
+    probe();
+    Font cjk = *FontCatalog::fontNamed("Noto Sans CJK JP", 10);
+    auto glyphs = [&](std::optional<std::string> language) {
+        AttributedText han;
+        han.append(u"\u76F4\u9AA8", {.font = cjk, .language = language});
+        std::vector<std::uint32_t> ids;
+        for (const GlyphRun& run : TextFrame::layout(han, 100).lines().front().runs) {
+            for (const PositionedGlyph& glyph : run.glyphs) ids.push_back(glyph.glyph);
+        }
+        return ids;
+    };
+    EXPECT_NE(glyphs("ja-JP"), glyphs("zh-TW"));
+    // Only the language, and for Chinese the region or script, reach the shaper.
+    EXPECT_EQ(glyphs("ja-JP-x-slide7"), glyphs("ja"));
+    EXPECT_EQ(glyphs("zh-Hant-TW"), glyphs("zh-TW"));
+    EXPECT_EQ(glyphs("x-none"), glyphs(std::nullopt));
+}
+
+TEST(TextFrame, MovesWhiteSpaceAtALinesEndToItsTrailingEdge) {
+    // The probe font shows Arabic letters as its 5-point empty glyph; each
+    // case wraps after the space that follows the first Arabic word.
+    struct Case {
+        const char* name;
+        std::u16string string;
+        std::vector<std::size_t> visualClusters;
+    };
+    const std::vector<Case> cases{
+        {"left to right: the space after Arabic text goes right", u"ab بب بب", {0, 1, 2, 4, 3, 5}},
+        {"right to left: the space after Latin text goes left", u"بب ab cd", {5, 3, 4, 2, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextFrame frame = TextFrame::layout(text(c.string), 25);
+        ASSERT_EQ(frame.lines().size(), 2u);
+        std::vector<std::size_t> clusters;
         std::vector<double> xs;
         for (const GlyphRun& run : frame.lines().front().runs) {
-            for (const PositionedGlyph& glyph : run.glyphs) xs.push_back(glyph.x);
+            for (const PositionedGlyph& glyph : run.glyphs) {
+                clusters.push_back(glyph.cluster);
+                xs.push_back(glyph.x);
+            }
         }
-        EXPECT_EQ(xs, expected);
+        EXPECT_EQ(clusters, c.visualClusters);
+        EXPECT_EQ(xs, (std::vector<double>{0, 5, 10, 15, 20, 25}));
     }
+}
+
+TEST(TextFrame, MovesTabsToTheNextStopAndDrawsNoOtherControls) {
+    ParagraphStyle ownStops{.tabStops = {12}, .defaultTabInterval = 20};
+    struct Case {
+        const char* name;
+        AttributedText text;
+        std::vector<double> xs;
+    };
+    const std::vector<Case> cases{
+        {"stops every 28 points by default", text(u"a\tb"), {0, 5, 28}},
+        {"stops are measured from the column's edge", text(u"a\tb", {.firstLineHeadIndent = 10}), {0, 5, 18}},
+        {"a tab on a stop goes to the next", text(u"\tb", {.firstLineHeadIndent = 28}), {0, 28}},
+        {"past the last default stop a tab is a space", text(std::u16string(68, u'a') + u"\tb"), {340, 345}},
+        {"a style's own stops, then its interval", text(u"a\tb\tc\td", ownStops), {0, 5, 12, 17, 20, 25, 40}},
+        {"other controls draw nothing", text(u"a\u0001b"), {0, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> xs = glyphXs(TextFrame::layout(c.text, 1000).lines().front());
+        xs.erase(xs.begin(), xs.end() - static_cast<std::ptrdiff_t>(std::min(xs.size(), c.xs.size())));
+        EXPECT_EQ(xs, c.xs);
+    }
+}
+
+TEST(TextFrame, BreaksLinesByTheWidthTabsTakeToTheirStops) {
+    // As spaces, "aa bb" would fit the first line.
+    AttributedText tabbed = text(u"aa\tbb\tc");
+    TextFrame frame = TextFrame::layout(tabbed, 35);
+    EXPECT_EQ(lineTexts(tabbed, frame), (std::vector<std::u16string>{u"aa\t", u"bb\tc"}));
+    EXPECT_EQ(frame.lines()[0].width, 10);
+    // The second line starts at the column's edge again: "bb", then a tab to 28.
+    EXPECT_EQ(glyphXs(frame.lines()[1]), (std::vector<double>{0, 5, 10, 28}));
+    EXPECT_EQ(frame.lines()[1].width, 33);
 }
 
 TEST(TextFrame, LeavesOutLinesBelowTheFrameButAlwaysKeepsTheFirst) {

@@ -173,6 +173,38 @@ TEST_F(TextPreparationTest, ReportsEachFontNoticeOnceAndTheEndFormatWhenItDiffer
               (std::vector<std::string>{Message::aptosFallback, Message::endFormat, Message::metricsChange}));
 }
 
+TEST_F(TextPreparationTest, MarksTheTraitsAFontLacksAndKeepsItsWidths) {
+    struct Case {
+        const char* name;
+        std::string family;
+        bool bold;
+        bool italic;
+        FontTraits synthetic;
+    };
+    const std::vector<Case> cases{
+        {"bold without a bold face", probe, true, false, {.bold = true}},
+        {"bold italic with only an italic face", probe, true, true, {.bold = true}},
+        {"italic with its face", probe, false, true, {}},
+        {"bold with its face", "Carlito", true, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutRun styled = run("ab cd", c.family, 12);
+        styled.bold = c.bold;
+        styled.italic = c.italic;
+        PreparedText prepared = SlideRenderer::prepareText(wrapped({paragraph({styled})}), 100, "sp7");
+        const TextAttributes& attributes = prepared.attributed.attributesAt(0);
+        EXPECT_EQ(attributes.syntheticTraits, c.synthetic);
+        // The face it has decides the widths, so lines break as they would without the imitation.
+        FontTraits faces{.bold = c.bold && !c.synthetic.bold, .italic = c.italic && !c.synthetic.italic};
+        Font face = FontCatalog::withTraits(*FontCatalog::fontNamed(c.family, 12), faces).value();
+        AttributedText plain;
+        plain.append(u"ab cd", {.font = face});
+        EXPECT_EQ(TextFrame::layout(prepared.attributed, 100).lines().front().width,
+                  TextFrame::layout(plain, 100).lines().front().width);
+    }
+}
+
 TEST_F(TextPreparationTest, SpacesBeforeByTheLargestSizeOnTheFirstLine) {
     LayoutParagraph p = paragraph({run("a", probe, 12), run("b", probe, 24), run(" cccc", probe, 12)});
     p.spaceBeforeValue = LayoutSpacing::percentage(0.5);

@@ -31,6 +31,10 @@ struct TextAttributes {
     std::optional<std::string> language{};
     bool underline = false;
     std::optional<ParagraphStyle> paragraphStyle{};
+    /// The bold and italic the text asked for that its font has no face for.
+    /// Layout uses the font as it is; drawing may imitate them (a heavier or
+    /// slanted outline on the same advances), which moves no line break.
+    FontTraits syntheticTraits{};
 
     bool operator==(const TextAttributes&) const = default;
 };

@@ -3,12 +3,16 @@
 // paragraph spacing and line heights. TextFrame documents how each setting
 // acts; `SlideRenderer::paragraphStyle` makes one from a layout paragraph.
 #include <optional>
+#include <vector>
 
 #include <Orvessa/PresentationModel/LayoutText.hpp>
 
 namespace Orvessa::PresentationRendering {
 
 enum class TextAlignment { left, centered, right, justified };
+
+/// The engine's tab stops when a style gives none of its own: twelve, 28 points apart.
+std::vector<double> defaultTabStops();
 enum class LineBreakMode { wordWrapping, clipping };
 
 struct ParagraphStyle {
@@ -24,6 +28,11 @@ struct ParagraphStyle {
     std::optional<double> maximumLineHeight{};
     /// Added to the advance after each line that starts with this style.
     std::optional<double> lineSpacingAdjustment{};
+    /// Left tab stops in points from the column's left edge, ascending.
+    std::vector<double> tabStops = defaultTabStops();
+    /// Beyond the last stop a tab moves to the next multiple of this when it
+    /// is above 0; otherwise it is as wide as a space.
+    double defaultTabInterval = 0;
 
     bool operator==(const ParagraphStyle&) const = default;
 };

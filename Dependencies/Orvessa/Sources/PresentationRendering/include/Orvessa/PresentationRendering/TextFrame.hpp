@@ -9,16 +9,26 @@
 //   The character that ends a line belongs to it; a text that ends with such a
 //   character gets no empty line after it.
 // - Each paragraph's lines break where ICU's line breaking allows, as late as
-//   the column allows (white space at a line's end does not count). A word wider
-//   than the column breaks between characters. A `clipping` paragraph breaks
+//   the column allows (white space at a line's end does not count). A break
+//   follows the rules of the language of the character before it (Japanese
+//   lets small kana start a line; the rules without a language do not). A
+//   word wider than the column breaks between characters. A `clipping` paragraph breaks
 //   only where it must. Indents narrow the column: `firstLineHeadIndent` on a
 //   paragraph's first line, `headIndent` on the rest. The paragraph's style is
 //   read from its first character.
 // - Text is cut into items of one attribute run, one script and one
 //   bidirectional level (ICU's bidi algorithm, the paragraph's direction from its
-//   first strong character); HarfBuzz shapes each item in its direction. A line
-//   has one glyph run per item it holds, in visual order. A tab is as wide as a
-//   space (there are no tab stops); other control characters draw nothing.
+//   first strong character); HarfBuzz shapes each item in its direction and
+//   language (its ISO 639 language, Chinese with its region or script, which
+//   choose a font's local glyph forms). A line has one glyph run per item it
+//   holds, in visual order; white space at a line's end takes the paragraph's
+//   level, so it stays at the trailing edge. Control characters other than
+//   tabs draw nothing.
+// - A tab (drawn as a space) reaches to the first of the paragraph's tabStops
+//   beyond where it starts, measured from the column's left edge (so the
+//   indent counts), on every line anew; past the last stop, to the next
+//   multiple of defaultTabInterval when that is above 0, else a space's width.
+//   Tabs take their width before lines break, and justification leaves them be.
 // - A line's ascent, descent and leading are the largest of the fonts of its
 //   glyph runs (horizontal header metrics); a line without a font takes the
 //   English system font at 12 points.
