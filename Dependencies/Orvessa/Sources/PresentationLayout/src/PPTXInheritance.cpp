@@ -1,19 +1,352 @@
+// Creation of the inheritance resolver and the resolution of one slide: its
+// chain of layout, master and theme, colour map, background and decorations.
 #include <Orvessa/PresentationLayout/PPTXInheritance.hpp>
+
+#include <SlideCore/SlideError.hpp>
+#include <SlidePPTX/PPTXReader.hpp>
+
+#include "InheritanceResolver.hpp"
 
 namespace Orvessa::PresentationLayout {
 
-// Until the package's own XML is read, a slide is drawn as the model holds it.
-struct PPTXInheritance::State {
-    LayoutOptions options;
-};
+using SlideCore::Color;
+using SlideCore::Element;
+using SlideCore::Fill;
+using SlideCore::SlideError;
+using SlideCore::ThemePart;
 
-PPTXInheritance::PPTXInheritance(const SlideCore::Presentation&, const LayoutOptions& options)
-    : state_(std::make_unique<State>(State{options})) {}
+namespace {
+
+SlidePPTX::PPTXReader openReader(const SlideCore::Presentation& presentation) {
+    const auto format = presentation.sourceFormat();
+    const bool pptx = format == SlideCore::PresentationFormat::pptx || format == SlideCore::PresentationFormat::pptm;
+    if (!pptx || !presentation.storage) {
+        throw SlideError::unsupportedContainer("この形式のmaster/layout読取は未対応です");
+    }
+    const auto& storage = *presentation.storage;
+    return SlidePPTX::PPTXReader::open(storage.data(), SlideCore::ReadOptions(storage.limits(), true));
+}
+
+std::map<std::string, std::string> attributesOf(const InheritanceXML* node) {
+    return node ? node->attributes : std::map<std::string, std::string>{};
+}
+
+// The key of a side-table entry recorded under `from`, moved to `to`: the
+// element itself, or one of its table cells ("<id>/<row>/<column>").
+std::optional<std::string> movedKey(const std::string& key, const std::string& from, const std::string& to) {
+    if (key == from) return to;
+    if (key.size() > from.size() && key.starts_with(from) && key[from.size()] == '/') {
+        return to + key.substr(from.size());
+    }
+    return std::nullopt;
+}
+
+template <class Value>
+void moveEntry(std::map<std::string, Value>& table, const std::string& from, const std::string& to) {
+    const auto found = table.find(from);
+    if (found == table.end()) return;
+    Value value = std::move(found->second);
+    table.erase(found);
+    table.insert_or_assign(to, std::move(value));
+}
+
+}  // namespace
+
+TypedPartReads TypedPartReads::pptxReader() {
+    // Each read opens the preserved package afresh, so its warnings are those of that one part.
+    return TypedPartReads{
+        .layout =
+            [](const SlideCore::Presentation& presentation, const std::string& path) {
+                const SlidePPTX::PPTXReader reader = openReader(presentation);
+                SlideCore::SlideLayoutPart layout = reader.layout(path);
+                return SlideCore::SlideLayoutReadResult(std::move(layout), reader.warnings->result());
+            },
+        .master =
+            [](const SlideCore::Presentation& presentation, const std::string& path) {
+                const SlidePPTX::PPTXReader reader = openReader(presentation);
+                SlideCore::SlideMasterPart master = reader.master(path);
+                return SlideCore::SlideMasterReadResult(std::move(master), reader.warnings->result());
+            },
+    };
+}
+
+PPTXInheritance::PPTXInheritance(const SlideCore::Presentation& presentation, const LayoutOptions& options)
+    : PPTXInheritance(presentation, options, TypedPartReads::pptxReader()) {}
+
+PPTXInheritance::PPTXInheritance(const SlideCore::Presentation& presentation, const LayoutOptions& options,
+                                 TypedPartReads reads)
+    : state_(std::make_unique<InheritanceResolver>(presentation, options, std::move(reads))) {}
 
 PPTXInheritance::~PPTXInheritance() = default;
 
 InheritedSlide PPTXInheritance::resolve(const SlideCore::Slide& slide) {
-    return InheritedSlide{.slide = slide};
+    return state_->resolve(slide);
+}
+
+std::size_t PPTXInheritance::parsedPartCount() const {
+    return state_->parseCount;
+}
+
+InheritanceResolver::InheritanceResolver(const SlideCore::Presentation& presentation_, const LayoutOptions& options_,
+                                         TypedPartReads reads_)
+    : presentation(presentation_), options(options_), reads(std::move(reads_)) {
+    const auto format = presentation.sourceFormat();
+    if (format != SlideCore::PresentationFormat::pptx && format != SlideCore::PresentationFormat::pptm) return;
+    const std::optional<std::string> mainPath = target("", "officeDocument");
+    if (!mainPath) throw SlideError::corruptedPackage("プレゼンテーションの参照がありません");
+    main = &tree(*mainPath, "presentation");
+    const auto& presentationRels = rels(*mainPath);
+    const InheritanceXML* list = main->child("sldIdLst");
+    if (!list) return;
+    for (const InheritanceXML* entry : list->named("sldId")) {
+        const std::string* id = entry->attr("id");
+        const std::string* relationshipID = entry->relationship("id");
+        if (!id || !relationshipID) continue;
+        for (const auto& relationship : presentationRels) {
+            if (relationship.id != *relationshipID || relationship.type != "slide") continue;
+            if (relationship.path) slidePaths.emplace(*id, *relationship.path);
+            break;
+        }
+    }
+}
+
+InheritedSlide InheritanceResolver::resolve(const SlideCore::Slide& slide) {
+    slideID = slide.id.str();
+    notices.clear();
+    textOverflows.clear();
+    presetAdjustments.clear();
+    lineFormatting.clear();
+    svgImagePaths.clear();
+    colorMap.clear();
+    theme.reset();
+    formatScheme = nullptr;
+    layoutElements.clear();
+    masterElements.clear();
+    masterTextStyles.clear();
+
+    const auto slidePathEntry = slidePaths.find(slideID);
+    if (slidePathEntry == slidePaths.end()) {
+        if (slide.layoutPath) {
+            warn("layout.inheritanceReference", "スライドの原本参照がないため、継承を解決できません。", std::nullopt);
+        }
+        return InheritedSlide{.slide = slide, .notices = notices};
+    }
+    const std::string slidePath = slidePathEntry->second;
+    const InheritanceXML& slideTree = tree(slidePath, "sld");
+
+    // The chain: layout, then master (the typed read and the raw reference must agree).
+    const std::optional<std::string> layoutPath =
+        slide.layoutPath ? std::optional<std::string>(slide.layoutPath->str()) : target(slidePath, "slideLayout");
+    const SlideCore::SlideLayoutReadResult* layoutRead = nullptr;
+    const InheritanceXML* layoutTree = nullptr;
+    if (layoutPath) {
+        auto cached = layouts.find(*layoutPath);
+        if (cached == layouts.end())
+            cached = layouts.emplace(*layoutPath, reads.layout(presentation, *layoutPath)).first;
+        layoutRead = &cached->second;
+        layoutTree = &tree(*layoutPath, "sldLayout");
+    }
+    std::optional<std::string> masterPath;
+    const SlideCore::SlideMasterReadResult* masterRead = nullptr;
+    if (layoutPath) {
+        const auto& typed = layoutRead->layout().masterPath;
+        const std::optional<std::string> raw = target(*layoutPath, "slideMaster");
+        if (typed || raw) {
+            if (!typed || !raw || typed->str() != *raw) {
+                throw SlideError::invalidRelationship(*layoutPath, "型付き読取とマスター参照が一致しません");
+            }
+            masterPath = raw;
+            auto cached = masters.find(*masterPath);
+            if (cached == masters.end()) {
+                cached = masters.emplace(*masterPath, reads.master(presentation, *masterPath)).first;
+            }
+            masterRead = &cached->second;
+        }
+    }
+    if (layoutRead) layoutElements = layoutRead->layout().elements;
+    if (masterRead) {
+        masterElements = masterRead->master().elements;
+        masterTextStyles = masterRead->master().textStyles;
+    }
+
+    std::vector<SlideCore::SlideDiagnostic> diagnostics;
+    if (masterRead) diagnostics = masterRead->diagnostics();
+    if (layoutRead) {
+        const auto layoutDiagnostics = layoutRead->diagnostics();
+        diagnostics.insert(diagnostics.end(), layoutDiagnostics.begin(), layoutDiagnostics.end());
+    }
+    for (const auto& diagnostic : diagnostics) {
+        const auto& element = diagnostic.location.elementID;
+        warn("reader." + diagnostic.code.rawValue.str(),
+             diagnostic.message.str() + " (" + diagnostic.location.part.str() + ")",
+             element ? std::optional<std::string>(element->str()) : std::nullopt);
+    }
+
+    // Theme of the master, then the overrides of layout and slide.
+    const std::string missingTheme = "マスターに対応するテーマ参照がありません。文書内の別テーマは代用しません。";
+    const InheritanceXML* masterTree = nullptr;
+    if (!masterPath) {
+        warn("layout.inheritanceReference", "レイアウトまたはマスターの参照がないため、継承の一部は未解決です。",
+             std::nullopt);
+        warn("layout.themeReference", missingTheme, std::nullopt);
+    } else {
+        masterTree = &tree(*masterPath, "sldMaster");
+        if (const auto themePath = target(*masterPath, "theme")) {
+            const InheritanceXML& themeTree = tree(*themePath, "theme");
+            theme = readTheme(themeTree, *themePath, theme);
+            const InheritanceXML* elements = themeTree.child("themeElements");
+            formatScheme = elements ? elements->child("fmtScheme") : nullptr;
+        } else {
+            warn("layout.themeReference", missingTheme, std::nullopt);
+        }
+    }
+    std::vector<std::string> overridden;
+    if (layoutPath) overridden.push_back(*layoutPath);
+    overridden.push_back(slidePath);
+    for (const auto& path : overridden) {
+        const auto overridePath = target(path, "themeOverride");
+        if (!overridePath) continue;
+        const InheritanceXML& overrideTree = tree(*overridePath, "themeOverride");
+        theme = readTheme(overrideTree, *overridePath, theme);
+        if (const InheritanceXML* scheme = overrideTree.child("fmtScheme")) formatScheme = scheme;
+    }
+
+    // Colour map: the master's, overridden by the layout and then the slide.
+    const std::map<std::string, std::string> masterMap =
+        attributesOf(masterTree ? masterTree->child("clrMap") : nullptr);
+    colorMap = masterMap;
+    for (const InheritanceXML* root : {layoutTree, &slideTree}) {
+        const InheritanceXML* override = root ? root->child("clrMapOvr") : nullptr;
+        if (!override) continue;
+        if (override->child("masterClrMapping")) {
+            colorMap = masterMap;
+        } else if (const InheritanceXML* mapping = override->child("overrideClrMapping")) {
+            colorMap = mapping->attributes;
+        }
+    }
+
+    // Background: the nearest bg, unless the reader already gave the slide another fill.
+    SlideCore::Slide result = slide;
+    std::vector<const InheritanceXML*> backgrounds;
+    for (const InheritanceXML* root : {&slideTree, layoutTree, masterTree}) {
+        const InheritanceXML* common = root ? root->child("cSld") : nullptr;
+        if (const InheritanceXML* bg = common ? common->child("bg") : nullptr) backgrounds.push_back(bg);
+    }
+    if (!backgrounds.empty()) {
+        const InheritanceXML* common = slideTree.child("cSld");
+        const InheritanceXML* ownBg = common ? common->child("bg") : nullptr;
+        const InheritanceXML* properties = ownBg ? ownBg->child("bgPr") : nullptr;
+        std::optional<Fill> simple;
+        if (properties && properties->child("noFill")) {
+            simple = Fill::none();
+        } else if (properties) {
+            if (auto colour = baseColor(properties->child("solidFill"))) simple = Fill::solid(std::move(*colour));
+        }
+        if (!result.background || result.background == simple) {
+            result.background = background(*backgrounds.front());
+            if (!result.background) result.background = Fill::solid(Color::white);
+        }
+    }
+
+    // Decorations of master and layout, unless the slide or layout hides them.
+    std::vector<Element> elements;
+    const bool hidesMaster = slide.showMasterShapes ? !*slide.showMasterShapes
+                                                    : slideTree.boolean("showMasterSp") == std::optional<bool>(false);
+    if (!hidesMaster) {
+        const bool layoutHidesMaster =
+            layoutRead && layoutRead->layout().showMasterShapes == std::optional<bool>(false);
+        if (!layoutHidesMaster && masterTree) {
+            const std::vector<Element> masterShapes = masterElements;
+            auto drawn = decorations(masterShapes, *masterTree, *masterPath, masterTree);
+            elements.insert(elements.end(), drawn.begin(), drawn.end());
+        }
+        if (layoutTree) {
+            const std::vector<Element> layoutShapes = layoutElements;
+            auto drawn = decorations(layoutShapes, *layoutTree, *layoutPath, masterTree);
+            elements.insert(elements.end(), drawn.begin(), drawn.end());
+        }
+    }
+    const auto slideShapes = slideTree.shapes();
+    for (const Element& element : slide.elements) {
+        elements.push_back(effective(element, find(element.id.str(), slideShapes), layoutTree, masterTree, slidePath));
+    }
+    result.elements = std::move(elements);
+
+    return InheritedSlide{.slide = std::move(result),
+                          .theme = theme,
+                          .colorMap = colorMap,
+                          .notices = notices,
+                          .textOverflows = textOverflows,
+                          .presetAdjustments = presetAdjustments,
+                          .lineFormatting = lineFormatting,
+                          .svgImagePaths = svgImagePaths};
+}
+
+ThemePart InheritanceResolver::readTheme(const InheritanceXML& root, const std::string& path,
+                                         const std::optional<ThemePart>& base) {
+    const auto& themes = presentation.sourceThemes();
+    const auto typed =
+        std::find_if(themes.begin(), themes.end(), [&](const ThemePart& part) { return part.path.str() == path; });
+    if (typed == themes.end()) {
+        warn("layout.themeReference", "型付きテーマを取得できません。", std::nullopt);
+        if (base) return *base;
+        return ThemePart{.path = path};
+    }
+    if (!base) return *typed;
+    ThemePart merged = *base;
+    merged.path = path;
+    const InheritanceXML* elements = root.child("themeElements");
+    if (!elements) elements = &root;
+    if (elements->child("clrScheme")) merged.colors = typed->colors;
+    if (elements->child("fontScheme")) {
+        merged.titleFont = typed->titleFont;
+        merged.bodyFont = typed->bodyFont;
+    }
+    if (elements->child("fmtScheme")) merged.effectStyles = typed->effectStyles;
+    return merged;
+}
+
+std::optional<Fill> InheritanceResolver::background(const InheritanceXML& bg) {
+    if (const InheritanceXML* properties = bg.child("bgPr")) return fill(properties, std::nullopt, std::nullopt);
+    if (const InheritanceXML* reference = bg.child("bgRef")) return referenceFill(*reference, std::nullopt);
+    warn("layout.background", "継承した背景を解決できません。白を使います。", std::nullopt);
+    return std::nullopt;
+}
+
+std::vector<Element> InheritanceResolver::decorations(const std::vector<Element>& elements, const InheritanceXML& root,
+                                                      const std::string& part, const InheritanceXML* master) {
+    // Projects one element and its members; `raws` are the raw shapes its own raw node lies among.
+    const std::function<Element(const Element&, const std::vector<const InheritanceXML*>&)> project =
+        [&](const Element& element, const std::vector<const InheritanceXML*>& raws) {
+            const std::string oldID = element.id.str();
+            const std::string newID = part + "#" + oldID;
+            const InheritanceXML* raw = find(oldID, raws);
+            Element projected = effective(element, raw, nullptr, master, part);
+            projected.id = newID;
+            std::vector<std::pair<std::string, std::string>> overflowKeys;
+            for (const auto& entry : textOverflows) {
+                if (auto moved = movedKey(entry.first, oldID, newID)) overflowKeys.emplace_back(entry.first, *moved);
+            }
+            for (const auto& [from, to] : overflowKeys) moveEntry(textOverflows, from, to);
+            moveEntry(presetAdjustments, oldID, newID);
+            moveEntry(lineFormatting, oldID, newID);
+            moveEntry(svgImagePaths, oldID, newID);
+
+            std::vector<const InheritanceXML*> memberRaws;
+            if (raw) {
+                for (const auto& member : raw->children) memberRaws.push_back(&member);
+            }
+            std::vector<Element> members;
+            for (const Element& member : element.children) members.push_back(project(member, memberRaws));
+            projected.children = std::move(members);
+            return projected;
+        };
+    std::vector<Element> drawn;
+    const auto raws = root.shapes();
+    for (const Element& element : elements) {
+        if (!element.placeholder) drawn.push_back(project(element, raws));
+    }
+    return drawn;
 }
 
 }  // namespace Orvessa::PresentationLayout

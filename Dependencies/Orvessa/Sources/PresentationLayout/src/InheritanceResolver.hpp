@@ -1,0 +1,158 @@
+#pragma once
+// The inheritance resolver's state and steps. PPTXInheritance owns one; each
+// group of steps is defined in the source file named in its comment. The
+// per-presentation caches grow only; the per-slide fields are reset by
+// resolve() at the start of every slide.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <Orvessa/PresentationLayout/InheritanceXML.hpp>
+#include <Orvessa/PresentationLayout/LayoutOptions.hpp>
+#include <Orvessa/PresentationLayout/PPTXInheritance.hpp>
+#include <SlideCore/Color.hpp>
+#include <SlideCore/Fill.hpp>
+#include <SlideCore/Presentation.hpp>
+#include <SlideCore/SlideLayoutPart.hpp>
+#include <SlideCore/SlideMasterPart.hpp>
+#include <SlideCore/Stroke.hpp>
+#include <SlideCore/TextBody.hpp>
+
+namespace Orvessa::PresentationLayout {
+
+/// One relationship of a source part, as the resolver follows it.
+struct InheritanceRelationship {
+    std::string id;
+    /// The last segment of the relationship type ("slideLayout", "theme").
+    std::string type;
+    /// The package path of the target; absent for an external target.
+    std::optional<std::string> path;
+};
+
+/// The package path an internal relationship target denotes, from the part
+/// that holds it. Throws SlideError::invalidRelationship(from, ...) for a
+/// malformed escape, ":", "\", NUL, "#" or "?", a path leaving the package,
+/// or an empty result.
+std::string resolveRelationshipTarget(std::string_view target, const std::string& from);
+
+/// The shape nodes an element inherits from, farthest first: the matched
+/// master placeholder, the matched layout placeholder, the element's own shape.
+using InheritanceChain = std::vector<const InheritanceXML*>;
+
+/// An element identifier for notices; absent for backgrounds.
+using NoticeTarget = std::optional<std::string>;
+
+class InheritanceResolver {
+public:
+    InheritanceResolver(const SlideCore::Presentation& presentation, const LayoutOptions& options,
+                        TypedPartReads reads);
+
+    // ---- Slide resolution (PPTXInheritance.cpp) ----
+
+    InheritedSlide resolve(const SlideCore::Slide& slide);
+    SlideCore::ThemePart readTheme(const InheritanceXML& root, const std::string& path,
+                                   const std::optional<SlideCore::ThemePart>& base);
+    std::optional<SlideCore::Fill> background(const InheritanceXML& bg);
+    std::vector<SlideCore::Element> decorations(const std::vector<SlideCore::Element>& elements,
+                                                const InheritanceXML& root, const std::string& part,
+                                                const InheritanceXML* master);
+
+    // ---- Package access (InheritancePackage.cpp) ----
+
+    /// The parsed part, parsed at most once. `expected` names the root it
+    /// must have (in the DrawingML or PresentationML namespace).
+    const InheritanceXML& tree(const std::string& path, std::optional<std::string_view> expected);
+    /// The relationships of a part ("" for the package), in document order.
+    const std::vector<InheritanceRelationship>& rels(const std::string& path);
+    /// The path of the single relationship of this type, or none.
+    std::optional<std::string> target(const std::string& part, std::string_view type);
+    static const InheritanceXML* find(std::string_view id, const std::vector<const InheritanceXML*>& shapes);
+    /// Adds a notice for the current slide unless an equal one is there.
+    void warn(std::string code, std::string message, NoticeTarget elementID);
+
+    // ---- Colours and fills (InheritedFills.cpp) ----
+
+    static std::optional<SlideCore::Color> baseColor(const InheritanceXML* node);
+    std::optional<SlideCore::Color> color(const InheritanceXML* node,
+                                          const std::optional<SlideCore::Color>& placeholder, const NoticeTarget& id);
+    std::optional<SlideCore::Fill> fill(const InheritanceXML* node, const std::optional<SlideCore::Color>& placeholder,
+                                        const NoticeTarget& id);
+    std::optional<SlideCore::Fill> referenceFill(const InheritanceXML& reference, const NoticeTarget& id);
+    std::optional<SlideCore::Fill> shapeFill(const InheritanceXML& shape, const NoticeTarget& id);
+    static bool hasFill(const InheritanceXML* node);
+
+    // ---- Effective elements (EffectiveElement.cpp) ----
+
+    SlideCore::Element effective(SlideCore::Element element, const InheritanceXML* raw, const InheritanceXML* layout,
+                                 const InheritanceXML* master, const std::optional<std::string>& part);
+    const InheritanceXML* match(const InheritanceXML* placeholder, const InheritanceXML* root, bool byIndex,
+                                const std::string& id);
+
+    // ---- Lines (InheritedLines.cpp) ----
+
+    std::optional<SlideCore::Stroke> inheritedStroke(const InheritanceChain& chain, const std::string& id);
+    void diagnoseLine(const std::vector<const InheritanceXML*>& lines, const std::string& id);
+
+    // ---- Text (EffectiveText.cpp) ----
+
+    SlideCore::TextBody effectiveText(SlideCore::TextBody body, const InheritanceChain& chain,
+                                      const InheritanceXML* master, const std::optional<std::string>& kind,
+                                      const std::string& id);
+    SlideCore::TextStyle textStyle(const InheritanceXML* properties, const std::string& id);
+    std::optional<SlideCore::Color> textColor(const InheritanceXML* properties, const std::string& id);
+    SlideCore::ParagraphStyle paragraphStyle(const InheritanceXML* properties, const std::string& id);
+
+    // ---- Text overflow and pictures (OverflowAndPictures.cpp) ----
+
+    PresentationModel::LayoutTextOverflow projectTextOverflow(
+        const std::vector<const InheritanceXML*>& nodes, const std::string& id,
+        PresentationModel::LayoutHorizontalTextOverflow horizontalDefault);
+    void projectImagePlacement(const InheritanceXML* raw, const std::string& id,
+                               const std::optional<std::string>& part);
+
+    // ---- Per presentation ----
+
+    SlideCore::Presentation presentation;
+    LayoutOptions options;
+    TypedPartReads reads;
+    std::map<std::string, std::shared_ptr<const InheritanceXML>> trees;
+    std::map<std::string, std::vector<InheritanceRelationship>> relationships;
+    std::int64_t xmlBytes = 0;
+    /// Parts handed to the XML parser so far.
+    std::size_t parseCount = 0;
+    const InheritanceXML* main = nullptr;
+    std::map<std::string, std::string> slidePaths;
+    std::map<std::string, SlideCore::SlideLayoutReadResult> layouts;
+    std::map<std::string, SlideCore::SlideMasterReadResult> masters;
+
+    // ---- Per slide ----
+
+    std::vector<SlideCore::Element> layoutElements;
+    std::vector<SlideCore::Element> masterElements;
+    std::map<SlideCore::CanonicalText, SlideCore::TextListStyle> masterTextStyles;
+    std::optional<SlideCore::ThemePart> theme;
+    const InheritanceXML* formatScheme = nullptr;
+    std::map<std::string, std::string> colorMap;
+    std::vector<PresentationModel::LayoutNotice> notices;
+    std::map<std::string, PresentationModel::LayoutTextOverflow> textOverflows;
+    std::map<std::string, std::vector<SlideCore::GeometryGuide>> presetAdjustments;
+    std::map<std::string, InheritedLineFormatting> lineFormatting;
+    std::map<std::string, std::string> svgImagePaths;
+    std::string slideID;
+};
+
+/// Notices worded once, where more than one step raises them.
+namespace InheritanceNotice {
+inline constexpr std::string_view badColor = "未対応または不正な色指定があります。";
+}
+
+/// A DrawingML percentage: "50%" is 0.5, "50000" is 0.5; absent when not a finite number.
+std::optional<double> drawingPercentage(const std::string* text);
+/// A whole decimal integer (optional sign); absent otherwise.
+std::optional<std::int64_t> wholeNumber(const std::string* text);
+
+}  // namespace Orvessa::PresentationLayout
