@@ -71,11 +71,15 @@ SlideCore::ColorMap coreColorMap(const std::map<std::string, std::string>& map) 
     return out;
 }
 
-// A double as presentation programs print one: the shortest text that reads
-// back exactly, with ".0" after a whole number ("100000.0").
+// A double as the model's texts spell one: the shortest text that reads back
+// exactly, positional between 1e-4 and 1e16, with ".0" after a whole number
+// ("100000.0").
 std::string printed(double value) {
     std::array<char, 64> buffer{};
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+    const bool positional = value == 0 || (std::abs(value) >= 1e-4 && std::abs(value) < 1e16);
+    const auto end =
+        positional ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed).ptr
+                   : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
     std::string text(buffer.data(), end);
     if (text.find_first_of(".e") == std::string::npos) text += ".0";
     return text;

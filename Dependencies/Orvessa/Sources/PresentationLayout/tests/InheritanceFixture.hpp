@@ -3,10 +3,12 @@
 // XML text, a presentation that preserves the package, and typed layout and
 // master reads given by the test instead of the PPTX reader.
 #include <map>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <Orvessa/PresentationLayout/InheritanceXML.hpp>
 #include <Orvessa/PresentationLayout/PPTXInheritance.hpp>
 #include <SlideCore/Bytes.hpp>
 #include <SlideCore/Metadata.hpp>
@@ -19,6 +21,17 @@
 #include <SlideCore/ZIPWriter.hpp>
 
 #include "PackageFixture.hpp"
+
+// Model values print as their JSON form in test failures.
+namespace SlideCore {
+template <class T>
+requires requires(const T& value) {
+    encodeJSON(value);
+}
+void PrintTo(const T& value, std::ostream* out) {
+    *out << encodeJSON(value).dump();
+}
+}  // namespace SlideCore
 
 namespace Orvessa::PresentationLayout::Testing {
 
@@ -204,5 +217,18 @@ inline SlideCore::Slide slide(const std::string& id, std::vector<SlideCore::Elem
     result.elements = std::move(elements);
     return result;
 }
+
+/// XML snippets in DrawingML and PresentationML, parsed and kept alive for the test.
+struct Snippets {
+    std::vector<std::shared_ptr<const InheritanceXML>> roots{};
+
+    /// The first element of `xml`, which may use the prefixes p, a and r.
+    const InheritanceXML& operator()(const std::string& xml) {
+        const std::string text = "<w" + declarations() + ">" + xml + "</w>";
+        roots.push_back(
+            InheritanceXML::parse(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), "t.xml"));
+        return roots.back()->children.front();
+    }
+};
 
 }  // namespace Orvessa::PresentationLayout::Testing

@@ -26,12 +26,12 @@ namespace Orvessa::PresentationLayout {
 /// The raw DrawingML texts of an element's effective line: cap "flat", "rnd"
 /// or "sq"; join "round", "bevel" or "miter"; the sizes "sm", "med" or "lg".
 struct InheritedLineFormatting {
-    std::optional<std::string> cap;
-    std::optional<std::string> join;
-    std::optional<std::string> startWidth;
-    std::optional<std::string> startLength;
-    std::optional<std::string> endWidth;
-    std::optional<std::string> endLength;
+    std::optional<std::string> cap{};
+    std::optional<std::string> join{};
+    std::optional<std::string> startWidth{};
+    std::optional<std::string> startLength{};
+    std::optional<std::string> endWidth{};
+    std::optional<std::string> endLength{};
 
     friend bool operator==(const InheritedLineFormatting&, const InheritedLineFormatting&) = default;
 };
