@@ -24,7 +24,15 @@ SlidePPTX::PPTXReader openReader(const SlideCore::Presentation& presentation) {
         throw SlideError::unsupportedContainer("この形式のmaster/layout読取は未対応です");
     }
     const auto& storage = *presentation.storage;
-    return SlidePPTX::PPTXReader::open(storage.data(), SlideCore::ReadOptions(storage.limits(), true));
+    SlidePPTX::PPTXReader reader =
+        SlidePPTX::PPTXReader::open(storage.data(), SlideCore::ReadOptions(storage.limits(), true));
+    // Parts that cloned slides brought win over the source package, as in Presentation::asset.
+    for (const auto& [id, clone] : presentation.slideClones) {
+        for (const auto& [path, bytes] : clone.parts) {
+            if (bytes) reader.extraParts.try_emplace(path, *bytes);
+        }
+    }
+    return reader;
 }
 
 std::map<std::string, std::string> attributesOf(const InheritanceXML* node) {
@@ -90,6 +98,9 @@ std::size_t PPTXInheritance::parsedPartCount() const {
 InheritanceResolver::InheritanceResolver(const SlideCore::Presentation& presentation_, const LayoutOptions& options_,
                                          TypedPartReads reads_)
     : presentation(presentation_), options(options_), reads(std::move(reads_)) {
+    const TypedPartReads reader = TypedPartReads::pptxReader();
+    if (!reads.layout) reads.layout = reader.layout;
+    if (!reads.master) reads.master = reader.master;
     const auto format = presentation.sourceFormat();
     if (format != SlideCore::PresentationFormat::pptx && format != SlideCore::PresentationFormat::pptm) return;
     const std::optional<std::string> mainPath = target("", "officeDocument");

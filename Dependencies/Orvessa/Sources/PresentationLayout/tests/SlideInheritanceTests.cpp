@@ -299,6 +299,84 @@ TEST(SlideInheritance, ColourMapsThemesAndReaderNotices) {
               (std::map<std::string, std::string>{{"bg1", "dk1"}}));
 }
 
+TEST(SlideInheritance, ThemeOverridesReplaceOnlyTheSchemesTheyHold) {
+    Deck deck = chainDeck({});
+    deck.themes[0].colors = {{"accent1", Color::rgb("111111")}};
+    deck.themes[0].titleFont.family = "Master Heading";
+    const std::string overridePath = "ppt/theme/themeOverride1.xml";
+    deck.parts[overridePath] = R"(<a:themeOverride xmlns:a=")" + Testing::a + R"("><a:clrScheme/></a:themeOverride>)";
+    deck.relate(layoutPath, {{"slideMaster", "../slideMasters/slideMaster1.xml"},
+                             {"themeOverride", "../theme/themeOverride1.xml"}});
+    SlideCore::ThemePart override{.path = overridePath, .name = "override"};
+    override.colors = {{"accent1", Color::rgb("222222")}};
+    override.titleFont.family = "Override Heading";
+    deck.themes.push_back(override);
+    const auto theme = resolve(deck, Testing::slide("256")).theme;
+    ASSERT_TRUE(theme);
+    EXPECT_EQ(theme->path.str(), overridePath);
+    EXPECT_EQ(theme->name.str(), "Office");
+    EXPECT_EQ(theme->colors, override.colors);
+    EXPECT_EQ(theme->titleFont.family, "Master Heading");
+}
+
+TEST(SlideInheritance, ASlideWithoutLayoutKeepsOnlyWhatItStatesItself) {
+    Deck deck = chainDeck({.slideExtra = R"(<p:clrMapOvr><a:overrideClrMapping bg1="dk2"/></p:clrMapOvr>)"});
+    deck.parts.erase("ppt/slides/_rels/slide1.xml.rels");
+    const auto result = resolve(deck, Testing::slide("256"));
+    EXPECT_EQ(result.theme, std::nullopt);
+    EXPECT_EQ(result.colorMap, (std::map<std::string, std::string>{{"bg1", "dk2"}}));
+    EXPECT_EQ(codes(result), (std::vector<std::string>{"layout.inheritanceReference", "layout.themeReference"}));
+}
+
+TEST(EffectiveText, TheMasterTextStyleFollowsThePlaceholderKind) {
+    const std::string styles =
+        R"(<p:txStyles><p:titleStyle><a:lvl1pPr><a:defRPr sz="4400"/></a:lvl1pPr></p:titleStyle>)"
+        R"(<p:bodyStyle><a:lvl1pPr><a:defRPr sz="2800"/></a:lvl1pPr></p:bodyStyle>)"
+        R"(<p:otherStyle><a:lvl1pPr><a:defRPr sz="1800"/></a:lvl1pPr></p:otherStyle></p:txStyles>)";
+    const struct {
+        std::string slidePlaceholder;
+        std::string layoutPlaceholder;
+        double size;
+    } cases[] = {
+        {R"(<p:ph idx="3"/>)", R"(<p:ph type="ctrTitle" idx="3"/>)", 44},
+        {R"(<p:ph idx="3"/>)", R"(<p:ph idx="3"/>)", 28},  // no type: obj
+        {R"(<p:ph type="subTitle" idx="3"/>)", R"(<p:ph type="subTitle" idx="3"/>)", 18},
+        {"", "", 18},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layoutPlaceholder);
+        ChainXML xml{.slideTree = sp("2", "<p:spPr/>", c.slidePlaceholder),
+                     .layoutTree = sp("7", "<p:spPr/>", c.layoutPlaceholder),
+                     .masterExtra = styles};
+        const auto result = resolve(chainDeck(xml), {withText(element("2"), {paragraph()})});
+        EXPECT_EQ(result.slide.elements[0].text->paragraphs[0].runs[0].style.font.size, c.size);
+    }
+}
+
+TEST(EffectiveText, RunColoursAndTheEndOfParagraph) {
+    ChainXML xml{
+        .slideTree = sp("2", R"(<p:txBody><a:bodyPr/><a:p><a:r><a:rPr><a:noFill/></a:rPr><a:t>x</a:t></a:r>)"
+                             R"(<a:r><a:rPr><a:solidFill><a:srgbClr val="00FF00"/></a:solidFill></a:rPr></a:r>)"
+                             R"(<a:endParaRPr b="1"/></a:p></p:txBody>)"),
+        .masterExtra =
+            R"(<p:txStyles><p:otherStyle><a:lvl1pPr><a:defRPr sz="1800" i="1"/></a:lvl1pPr></p:otherStyle></p:txStyles>)",
+    };
+    SlideCore::Paragraph read = paragraph();
+    read.runs.push_back(SlideCore::TextRun{.text = "y"});
+    read.runs[1].style.color = Color::rgb("0000FF");  // not the rPr's colour: kept
+    const auto result = resolve(chainDeck(xml), {withText(element("2"), {read})});
+    const auto& out = result.slide.elements[0].text->paragraphs[0];
+    EXPECT_EQ(
+        out.runs[0].style.color,
+        Color::value({SlideCore::ColorBase::sRGB("000000"),
+                      {{.name = "alpha", .value = SlideCore::CanonicalText("0"), .namespaceURI = SlideCore::NS::a}}}));
+    EXPECT_EQ(out.runs[0].style.italic, true);
+    EXPECT_EQ(out.runs[1].style.color, Color::rgb("0000FF"));
+    SlideCore::TextStyle end;
+    end.bold = true;
+    EXPECT_EQ(out.endTextStyle, end);
+}
+
 TEST(TextOverflow, NearestSettingsPerDirection) {
     const std::string ph = R"(<p:ph idx="1"/>)";
     const auto overflow = [&](const std::string& own, const std::string& layout) {

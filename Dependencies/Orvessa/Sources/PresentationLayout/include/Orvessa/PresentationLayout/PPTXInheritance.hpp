@@ -56,7 +56,8 @@ struct InheritedSlide {
 };
 
 /// The typed reads of a layout or master part, with the warnings of that read.
-/// Each is asked at most once per part and presentation.
+/// Each is asked at most once per part and presentation; a read left empty is
+/// the PPTX reader's.
 struct TypedPartReads {
     std::function<SlideCore::SlideLayoutReadResult(const SlideCore::Presentation&, const std::string& path)> layout;
     std::function<SlideCore::SlideMasterReadResult(const SlideCore::Presentation&, const std::string& path)> master;
