@@ -4,9 +4,9 @@
 #include <set>
 
 #include <Orvessa/PresentationModel/LayoutError.hpp>
-#include <Platform/UTF8.hpp>
 #include <SlideCore/NS.hpp>
 #include <SlideCore/OPCPackage.hpp>
+#include <SlideCore/PercentEncoding.hpp>
 #include <SlideCore/SlideError.hpp>
 
 #include "InheritanceResolver.hpp"
@@ -34,35 +34,10 @@ std::vector<std::string> segments(std::string_view text) {
     return found;
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::optional<std::string> percentDecoded(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size()) return std::nullopt;
-        const int high = hexDigit(text[i + 1]);
-        const int low = hexDigit(text[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        out += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
-    if (!Platform::UTF8::isValid(out)) return std::nullopt;
-    return out;
-}
-
 }  // namespace
 
 std::string resolveRelationshipTarget(std::string_view target, const std::string& from) {
-    const std::optional<std::string> decoded = percentDecoded(target);
+    const std::optional<std::string> decoded = SlideCore::PercentEncoding::decoded(target);
     if (!decoded || decoded->find_first_of(std::string_view(":\\#?\0", 5)) != std::string::npos) {
         throw SlideError::invalidRelationship(from, "継承参照のパスが不正です");
     }
