@@ -1,7 +1,6 @@
 // One element in its effective form: placeholder matching in layout and
 // master, then geometry, adjustments, effects, frame, rotation, flips, fill,
 // outline, text, picture, table cells and group members, in that order.
-#include <cmath>
 #include <functional>
 
 #include <SlideCore/Element.hpp>
@@ -38,13 +37,18 @@ const InheritanceXML* childPath(const InheritanceXML* node, std::initializer_lis
     return node;
 }
 
-const Element* sourceModel(const std::string* id, const std::vector<Element>& elements) {
-    if (!id) return nullptr;
+const Element* findModel(const std::string& id, const std::vector<Element>& elements) {
     for (const Element& element : elements) {
-        if (element.id.str() == *id) return &element;
-        if (const Element* found = sourceModel(id, element.children)) return found;
+        if (element.id.str() == id) return &element;
+        if (const Element* found = findModel(id, element.children)) return found;
     }
     return nullptr;
+}
+
+// The typed element of a layout or master shape, by its shape identifier.
+const Element* sourceModel(const InheritanceXML* shape, const std::vector<Element>& elements) {
+    const std::string* id = shape ? shape->shapeID() : nullptr;
+    return id ? findModel(*id, elements) : nullptr;
 }
 
 std::optional<SlideCore::Rect> frameOf(const std::vector<const InheritanceXML*>& transforms) {
@@ -108,178 +112,48 @@ const InheritanceXML* InheritanceResolver::match(const InheritanceXML* placehold
 
 Element InheritanceResolver::effective(Element element, const InheritanceXML* raw, const InheritanceXML* layout,
                                        const InheritanceXML* master, const std::optional<std::string>& part) {
-    const std::string id = element.id.str();
+    MatchedChain chain{.raw = raw, .id = element.id.str()};
     const InheritanceXML* rawPlaceholder = raw ? raw->placeholder() : nullptr;
-    const InheritanceXML* layoutShape = match(rawPlaceholder, layout, true, id);
-    const InheritanceXML* masterShape =
-        match(layoutShape ? layoutShape->placeholder() : rawPlaceholder, master, false, id);
-    InheritanceChain chain;
-    for (const InheritanceXML* member : {masterShape, layoutShape, raw}) {
-        if (member) chain.push_back(member);
-    }
-    const auto properties = [](const InheritanceXML* member) { return member->child("spPr"); };
-    const auto presetOf = [&](const InheritanceXML* member) { return childPath(properties(member), {"prstGeom"}); };
-
-    // Geometry: the element's own, else the nearest preset or layout/master custom geometry.
-    std::optional<std::string> nearestPreset;
-    for (auto member = chain.rbegin(); member != chain.rend() && !nearestPreset; ++member) {
-        const InheritanceXML* preset = presetOf(*member);
-        if (const std::string* name = preset ? preset->attr("prst") : nullptr) nearestPreset = *name;
-    }
-    if (!element.geometry && element.customGeometry) {
-        if (nearestPreset) element.geometry = SlideCore::ShapeGeometry(*nearestPreset);
-    } else if (!element.geometry) {
-        bool decided = false;
-        for (auto member = chain.rbegin(); member != chain.rend() && !decided; ++member) {
-            const InheritanceXML* preset = presetOf(*member);
-            if (!preset && !childPath(properties(*member), {"custGeom"})) continue;
-            decided = true;
-            if (const std::string* name = preset ? preset->attr("prst") : nullptr) {
-                element.geometry = SlideCore::ShapeGeometry(*name);
-                break;
-            }
-            const Element* source = nullptr;
-            if (*member == layoutShape) source = sourceModel(layoutShape->shapeID(), layoutElements);
-            if (*member == masterShape) source = sourceModel(masterShape->shapeID(), masterElements);
-            if (*member != raw) element.customGeometry = source ? source->customGeometry : std::nullopt;
-            if (nearestPreset) element.geometry = SlideCore::ShapeGeometry(*nearestPreset);
-        }
-        if (!decided && nearestPreset) element.geometry = SlideCore::ShapeGeometry(*nearestPreset);
+    chain.layoutShape = match(rawPlaceholder, layout, true, chain.id);
+    chain.masterShape =
+        match(chain.layoutShape ? chain.layoutShape->placeholder() : rawPlaceholder, master, false, chain.id);
+    for (const InheritanceXML* member : {chain.masterShape, chain.layoutShape, raw}) {
+        if (member) chain.members.push_back(member);
     }
 
-    // Preset adjustments, never merged across members.
-    for (auto member = chain.rbegin(); member != chain.rend(); ++member) {
-        const InheritanceXML* preset = presetOf(*member);
-        if (!preset) continue;
-        const std::string* name = preset->attr("prst");
-        const bool same = element.geometry ? (name && element.geometry->preset.str() == *name) : !name;
-        if (same) {
-            std::vector<SlideCore::GeometryGuide> guides;
-            if (const InheritanceXML* list = preset->child("avLst")) {
-                for (const InheritanceXML* guide : list->named("gd")) {
-                    const std::string* guideName = guide->attr("name");
-                    const std::string* formula = guide->attr("fmla");
-                    guides.push_back({guideName ? *guideName : "", formula ? *formula : ""});
-                }
-            }
-            presetAdjustments.insert_or_assign(id, std::move(guides));
-        }
-        break;
-    }
-
+    inheritGeometry(element, chain);
     if (!element.effects) {
-        const Element* fromLayout = layoutShape ? sourceModel(layoutShape->shapeID(), layoutElements) : nullptr;
-        const Element* fromMaster = masterShape ? sourceModel(masterShape->shapeID(), masterElements) : nullptr;
+        const Element* fromLayout = sourceModel(chain.layoutShape, layoutElements);
+        const Element* fromMaster = sourceModel(chain.masterShape, masterElements);
         if (fromLayout && fromLayout->effects) {
             element.effects = fromLayout->effects;
         } else if (fromMaster && fromMaster->effects) {
             element.effects = fromMaster->effects;
         }
     }
+    if (rawPlaceholder && layout && !chain.layoutShape) {
+        warn("layout.placeholderMissing", "同じidxのレイアウト・プレースホルダーがありません。", chain.id);
+    }
+    inheritPosition(element, chain);
+    inheritFill(element, chain);
+    inheritOutline(element, chain);
 
-    if (rawPlaceholder && layout && !layoutShape) {
-        warn("layout.placeholderMissing", "同じidxのレイアウト・プレースホルダーがありません。", id);
-    }
-
-    // Position: nearest offset and extent, rotation and flips unless the element states them.
-    std::vector<const InheritanceXML*> transforms;
-    for (const InheritanceXML* member : chain) {
-        if (const InheritanceXML* transform = member->transform()) transforms.push_back(transform);
-    }
-    if (!element.frame) element.frame = frameOf(transforms);
-    const InheritanceXML* ownTransform = raw ? raw->transform() : nullptr;
-    if (!(ownTransform && ownTransform->attr("rot")) && !(element.rotation != 0 || std::isnan(element.rotation))) {
-        element.rotation = 0;
-        for (auto transform = transforms.rbegin(); transform != transforms.rend(); ++transform) {
-            if (const auto rotation = (*transform)->number("rot")) {
-                element.rotation = *rotation / 60000;
-                break;
-            }
-        }
-    }
-    for (const auto& [name, flag] :
-         {std::pair{"flipH", &element.flipHorizontal}, std::pair{"flipV", &element.flipVertical}}) {
-        if ((ownTransform && ownTransform->attr(name)) || *flag) continue;
-        for (auto transform = transforms.rbegin(); transform != transforms.rend(); ++transform) {
-            if (const auto value = (*transform)->boolean(name)) {
-                *flag = *value;
-                break;
-            }
-        }
-    }
-
-    // Fill: refilled from the nearest stating member unless the reader's fill is its own.
-    const InheritanceXML* fillSource = nullptr;
-    for (auto member = chain.rbegin(); member != chain.rend() && !fillSource; ++member) {
-        if (hasFill(properties(*member)) || childPath(*member, {"style", "fillRef"})) fillSource = *member;
-    }
-    std::optional<Fill> ownFill;
-    if (const InheritanceXML* own = raw ? properties(raw) : nullptr) {
-        if (own->child("noFill")) {
-            ownFill = Fill::none();
-        } else if (auto colour = baseColor(own->child("solidFill"))) {
-            ownFill = Fill::solid(std::move(*colour));
-        }
-    }
-    if ((!element.fill || (fillSource && fillSource == raw && element.fill == ownFill)) && fillSource) {
-        element.fill = shapeFill(*fillSource, id);
-    }
-
-    // Outline.
-    const InheritanceXML* ownLine = raw ? childPath(raw, {"spPr", "ln"}) : nullptr;
-    const std::optional<Stroke> ownStroke = ownLine ? ownSimpleStroke(*ownLine) : std::nullopt;
-    if (!element.stroke || (ownLine && ownStroke == element.stroke)) {
-        element.stroke = inheritedStroke(chain, id);
-    } else {
-        std::vector<const InheritanceXML*> lines;
-        for (const InheritanceXML* member : chain) {
-            if (const InheritanceXML* line = childPath(member, {"spPr", "ln"})) lines.push_back(line);
-        }
-        diagnoseLine(lines, id);
-    }
-
-    // Text and its overflow.
-    std::optional<std::string> kind;
-    if (const InheritanceXML* ph = layoutShape ? layoutShape->placeholder() : rawPlaceholder) {
-        const std::string* type = ph->attr("type");
-        kind = type ? *type : "obj";
-    }
     if (element.text) {
-        element.text = effectiveText(std::move(*element.text), chain, master, kind, id);
+        std::optional<std::string> kind;
+        if (const InheritanceXML* ph = chain.layoutShape ? chain.layoutShape->placeholder() : rawPlaceholder) {
+            const std::string* type = ph->attr("type");
+            kind = type ? *type : "obj";
+        }
+        element.text = effectiveText(std::move(*element.text), chain.members, master, kind, chain.id);
         std::vector<const InheritanceXML*> bodies;
-        for (const InheritanceXML* member : chain) {
+        for (const InheritanceXML* member : chain.members) {
             if (const InheritanceXML* body = childPath(member, {"txBody", "bodyPr"})) bodies.push_back(body);
         }
-        textOverflows.insert_or_assign(id, projectTextOverflow(bodies, id, LayoutHorizontalTextOverflow::overflow));
+        textOverflows.insert_or_assign(chain.id,
+                                       projectTextOverflow(bodies, chain.id, LayoutHorizontalTextOverflow::overflow));
     }
-
-    if (element.kind == Element::Kind::image) projectImagePlacement(raw, id, part);
-
-    // Table cells: their overflow and vertical anchor.
-    const InheritanceXML* table = raw ? childPath(raw, {"graphic", "graphicData", "tbl"}) : nullptr;
-    if (element.table && table) {
-        const auto rows = table->named("tr");
-        for (std::size_t r = 0; r < element.table->rows.size() && r < rows.size(); ++r) {
-            const auto cells = rows[r]->named("tc");
-            auto& modelRow = element.table->rows[r];
-            for (std::size_t c = 0; c < modelRow.size() && c < cells.size(); ++c) {
-                const std::string key = id + "/" + std::to_string(r) + "/" + std::to_string(c);
-                std::vector<const InheritanceXML*> nodes;
-                if (const InheritanceXML* body = childPath(cells[c], {"txBody", "bodyPr"})) nodes.push_back(body);
-                const InheritanceXML* cellProperties = cells[c]->child("tcPr");
-                if (cellProperties) nodes.push_back(cellProperties);
-                textOverflows.insert_or_assign(key,
-                                               projectTextOverflow(nodes, key, LayoutHorizontalTextOverflow::clip));
-                const std::string* anchor = cellProperties ? cellProperties->attr("anchor") : nullptr;
-                if (!anchor) continue;
-                if (const auto alignment = SlideCore::fromString<SlideCore::VerticalAlignment>(*anchor)) {
-                    modelRow[c].text.verticalAlignment = *alignment;
-                } else {
-                    warn("layout.tableAnchor", "表セルの縦配置 " + *anchor + " は未対応です。", id);
-                }
-            }
-        }
-    }
+    if (element.kind == Element::Kind::image) projectImagePlacement(raw, chain.id, part);
+    if (element.table) projectTableCells(*element.table, raw, chain.id);
 
     if (element.kind == Element::Kind::group) {
         std::vector<const InheritanceXML*> members;
@@ -292,6 +166,136 @@ Element InheritanceResolver::effective(Element element, const InheritanceXML* ra
         }
     }
     return element;
+}
+
+void InheritanceResolver::inheritGeometry(Element& element, const MatchedChain& chain) {
+    const auto presetOf = [](const InheritanceXML* member) { return childPath(member, {"spPr", "prstGeom"}); };
+    std::optional<std::string> nearestPreset;
+    for (auto member = chain.members.rbegin(); member != chain.members.rend() && !nearestPreset; ++member) {
+        const InheritanceXML* preset = presetOf(*member);
+        if (const std::string* name = preset ? preset->attr("prst") : nullptr) nearestPreset = *name;
+    }
+
+    // The element's own geometry stays; otherwise the nearest member stating a
+    // geometry decides, a layout or master custom geometry coming from the typed read.
+    if (!element.geometry && !element.customGeometry) {
+        for (auto member = chain.members.rbegin(); member != chain.members.rend(); ++member) {
+            const InheritanceXML* preset = presetOf(*member);
+            if (!preset && !childPath(*member, {"spPr", "custGeom"})) continue;
+            if (const std::string* name = preset ? preset->attr("prst") : nullptr) nearestPreset = *name;
+            const Element* source = nullptr;
+            if (*member == chain.layoutShape) source = sourceModel(chain.layoutShape, layoutElements);
+            if (*member == chain.masterShape) source = sourceModel(chain.masterShape, masterElements);
+            if (*member != chain.raw && !(preset && preset->attr("prst"))) {
+                element.customGeometry = source ? source->customGeometry : std::nullopt;
+            }
+            break;
+        }
+    }
+    if (!element.geometry && nearestPreset) element.geometry = SlideCore::ShapeGeometry(*nearestPreset);
+
+    // Adjustments of the nearest preset when it is the element's, never merged across members.
+    for (auto member = chain.members.rbegin(); member != chain.members.rend(); ++member) {
+        const InheritanceXML* preset = presetOf(*member);
+        if (!preset) continue;
+        const std::string* name = preset->attr("prst");
+        const bool same = element.geometry ? (name && element.geometry->preset.str() == *name) : !name;
+        if (!same) break;
+        std::vector<SlideCore::GeometryGuide> guides;
+        if (const InheritanceXML* list = preset->child("avLst")) {
+            for (const InheritanceXML* guide : list->named("gd")) {
+                const std::string* guideName = guide->attr("name");
+                const std::string* formula = guide->attr("fmla");
+                guides.push_back({guideName ? *guideName : "", formula ? *formula : ""});
+            }
+        }
+        presetAdjustments.insert_or_assign(chain.id, std::move(guides));
+        break;
+    }
+}
+
+void InheritanceResolver::inheritPosition(Element& element, const MatchedChain& chain) {
+    std::vector<const InheritanceXML*> transforms;
+    for (const InheritanceXML* member : chain.members) {
+        if (const InheritanceXML* transform = member->transform()) transforms.push_back(transform);
+    }
+    if (!element.frame) element.frame = frameOf(transforms);
+    const InheritanceXML* own = chain.raw ? chain.raw->transform() : nullptr;
+    if (!(own && own->attr("rot")) && element.rotation == 0) {
+        for (auto transform = transforms.rbegin(); transform != transforms.rend(); ++transform) {
+            if (const auto rotation = (*transform)->number("rot")) {
+                element.rotation = *rotation / 60000;
+                break;
+            }
+        }
+    }
+    for (const auto& [name, flag] :
+         {std::pair{"flipH", &element.flipHorizontal}, std::pair{"flipV", &element.flipVertical}}) {
+        if ((own && own->attr(name)) || *flag) continue;
+        for (auto transform = transforms.rbegin(); transform != transforms.rend(); ++transform) {
+            if (const auto value = (*transform)->boolean(name)) {
+                *flag = *value;
+                break;
+            }
+        }
+    }
+}
+
+void InheritanceResolver::inheritFill(Element& element, const MatchedChain& chain) {
+    const InheritanceXML* source = nullptr;
+    for (auto member = chain.members.rbegin(); member != chain.members.rend() && !source; ++member) {
+        if (hasFill((*member)->child("spPr")) || childPath(*member, {"style", "fillRef"})) source = *member;
+    }
+    if (!source) return;
+    // The reader's fill is refilled only when it is what the element's own spPr says on its own.
+    std::optional<Fill> own;
+    if (const InheritanceXML* properties = chain.raw ? chain.raw->child("spPr") : nullptr) {
+        if (properties->child("noFill")) {
+            own = Fill::none();
+        } else if (auto colour = baseColor(properties->child("solidFill"))) {
+            own = Fill::solid(std::move(*colour));
+        }
+    }
+    if (!element.fill || (source == chain.raw && element.fill == own)) element.fill = shapeFill(*source, chain.id);
+}
+
+void InheritanceResolver::inheritOutline(Element& element, const MatchedChain& chain) {
+    const InheritanceXML* ownLine = chain.raw ? childPath(chain.raw, {"spPr", "ln"}) : nullptr;
+    const std::optional<Stroke> ownStroke = ownLine ? ownSimpleStroke(*ownLine) : std::nullopt;
+    if (!element.stroke || (ownLine && ownStroke == element.stroke)) {
+        element.stroke = inheritedStroke(chain.members, chain.id);
+        return;
+    }
+    std::vector<const InheritanceXML*> lines;
+    for (const InheritanceXML* member : chain.members) {
+        if (const InheritanceXML* line = childPath(member, {"spPr", "ln"})) lines.push_back(line);
+    }
+    diagnoseLine(lines, chain.id);
+}
+
+void InheritanceResolver::projectTableCells(SlideCore::Table& table, const InheritanceXML* raw, const std::string& id) {
+    const InheritanceXML* xml = raw ? childPath(raw, {"graphic", "graphicData", "tbl"}) : nullptr;
+    if (!xml) return;
+    const auto rows = xml->named("tr");
+    for (std::size_t r = 0; r < table.rows.size() && r < rows.size(); ++r) {
+        const auto cells = rows[r]->named("tc");
+        auto& modelRow = table.rows[r];
+        for (std::size_t c = 0; c < modelRow.size() && c < cells.size(); ++c) {
+            const std::string key = id + "/" + std::to_string(r) + "/" + std::to_string(c);
+            std::vector<const InheritanceXML*> nodes;
+            if (const InheritanceXML* body = childPath(cells[c], {"txBody", "bodyPr"})) nodes.push_back(body);
+            const InheritanceXML* properties = cells[c]->child("tcPr");
+            if (properties) nodes.push_back(properties);
+            textOverflows.insert_or_assign(key, projectTextOverflow(nodes, key, LayoutHorizontalTextOverflow::clip));
+            const std::string* anchor = properties ? properties->attr("anchor") : nullptr;
+            if (!anchor) continue;
+            if (const auto alignment = SlideCore::fromString<SlideCore::VerticalAlignment>(*anchor)) {
+                modelRow[c].text.verticalAlignment = *alignment;
+            } else {
+                warn("layout.tableAnchor", "表セルの縦配置 " + *anchor + " は未対応です。", id);
+            }
+        }
+    }
 }
 
 }  // namespace Orvessa::PresentationLayout

@@ -87,10 +87,24 @@ public:
 
     // ---- Effective elements (EffectiveElement.cpp) ----
 
+    /// An element's own shape and the layout and master placeholders it matched.
+    struct MatchedChain {
+        const InheritanceXML* raw = nullptr;
+        const InheritanceXML* layoutShape = nullptr;
+        const InheritanceXML* masterShape = nullptr;
+        InheritanceChain members{};
+        std::string id{};
+    };
+
     SlideCore::Element effective(SlideCore::Element element, const InheritanceXML* raw, const InheritanceXML* layout,
                                  const InheritanceXML* master, const std::optional<std::string>& part);
     const InheritanceXML* match(const InheritanceXML* placeholder, const InheritanceXML* root, bool byIndex,
                                 const std::string& id);
+    void inheritGeometry(SlideCore::Element& element, const MatchedChain& chain);
+    void inheritPosition(SlideCore::Element& element, const MatchedChain& chain);
+    void inheritFill(SlideCore::Element& element, const MatchedChain& chain);
+    void inheritOutline(SlideCore::Element& element, const MatchedChain& chain);
+    void projectTableCells(SlideCore::Table& table, const InheritanceXML* raw, const std::string& id);
 
     // ---- Lines (InheritedLines.cpp) ----
 
