@@ -169,18 +169,9 @@ ParagraphStyle InheritanceResolver::paragraphStyle(const InheritanceXML* propert
     return style;
 }
 
-TextBody InheritanceResolver::effectiveText(TextBody body, const InheritanceChain& chain, const InheritanceXML* master,
-                                            const std::optional<std::string>& kind, const std::string& id) {
-    std::vector<const InheritanceXML*> bodies;
-    std::vector<const InheritanceXML*> bodyProperties;
-    for (const InheritanceXML* member : chain) {
-        const InheritanceXML* textBody = member->child("txBody");
-        if (!textBody) continue;
-        bodies.push_back(textBody);
-        if (const InheritanceXML* properties = textBody->child("bodyPr")) bodyProperties.push_back(properties);
-    }
-    const InheritanceXML* nearestBody = bodies.empty() ? nullptr : bodies.back();
-
+void InheritanceResolver::inheritBodyProperties(TextBody& body,
+                                                const std::vector<const InheritanceXML*>& bodyProperties,
+                                                const InheritanceXML* nearestBody, const std::string& id) {
     std::map<std::string, std::string> merged;
     for (const InheritanceXML* properties : bodyProperties) {
         for (const auto& [key, value] : properties->attributes) merged.insert_or_assign(key, value);
@@ -266,116 +257,141 @@ TextBody InheritanceResolver::effectiveText(TextBody body, const InheritanceChai
             }
         }
     }
+}
 
-    // Paragraphs.
+SlideCore::Paragraph InheritanceResolver::effectiveParagraph(SlideCore::Paragraph paragraph, const TextSources& sources,
+                                                             const InheritanceXML* xmlParagraph,
+                                                             const std::string& id) {
+    const InheritanceChain& chain = sources.chain;
+    const std::int64_t level = paragraph.style.level.value_or(0);
+    if (level < 0 || level > 8) {
+        warn("layout.textLevel", "段落レベルが範囲外のため継承できません。", id);
+        return paragraph;
+    }
+    TextStyle text;
+    ParagraphStyle para;
+    const auto applyModel = [&](const SlideCore::TextListStyle* list) {
+        if (!list) return;
+        if (list->defaultStyle) {
+            overlay(text, list->defaultStyle->text);
+            para = para.overlaying(list->defaultStyle->paragraph);
+        }
+        if (const auto entry = list->levels.find(level); entry != list->levels.end()) {
+            overlay(text, entry->second.text);
+            para = para.overlaying(entry->second.paragraph);
+        }
+    };
+    const auto applyProperties = [&](const InheritanceXML* properties) {
+        if (!properties) return;
+        para = para.overlaying(paragraphStyle(properties, id));
+        overlay(text, textStyle(defaultRunProperties(properties), id));
+    };
+    const auto applyList = [&](const InheritanceXML* list) {
+        if (!list) return;
+        applyProperties(list->child("defPPr"));
+        applyProperties(levelNode(list, level));
+    };
+
+    const auto& defaults = presentation.defaultTextStyle();
+    applyModel(defaults ? &*defaults : nullptr);
+    applyModel(sources.masterModel);
+    applyList(sources.presentationDefaults);
+    applyList(sources.masterList);
+    for (std::size_t m = 0; m < chain.size(); ++m) {
+        const InheritanceXML* member = chain[m];
+        const InheritanceXML* style = member->child("style");
+        const InheritanceXML* fontReference = style ? style->child("fontRef") : nullptr;
+        const std::string* fontIndex = fontReference ? fontReference->attr("idx") : nullptr;
+        if (fontIndex && (*fontIndex == "major" || *fontIndex == "minor")) {
+            const std::string scheme = *fontIndex == "major" ? "mj" : "mn";
+            TextStyle themed;
+            themed.font.family = "+" + scheme + "-lt";
+            themed.font.eastAsianFamily = "+" + scheme + "-ea";
+            themed.font.complexScriptFamily = "+" + scheme + "-cs";
+            themed.color = baseColor(fontReference);
+            if (!themed.color) warn("layout.color", std::string(InheritanceNotice::badColor), id);
+            overlay(text, themed);
+        }
+        const InheritanceXML* memberBody = member->child("txBody");
+        if (!memberBody) continue;
+        applyList(memberBody->child("lstStyle"));
+        if (m + 1 == chain.size()) continue;
+        for (const InheritanceXML* sample : memberBody->named("p")) {
+            const InheritanceXML* properties = sample->child("pPr");
+            const std::int64_t sampleLevel = wholeNumber(properties ? properties->attr("lvl") : nullptr).value_or(0);
+            if (sampleLevel != level) continue;
+            applyProperties(properties);
+            break;
+        }
+    }
+    const InheritanceXML* ownProperties = xmlParagraph ? xmlParagraph->child("pPr") : nullptr;
+    applyProperties(ownProperties);
+
+    // The reader's own colours are read again: a plain scheme colour it kept is resolved here.
+    const auto reconsider = [&](TextStyle& style, const InheritanceXML* runProperties) {
+        const std::optional<Color> stated = baseColor(runProperties ? runProperties->child("solidFill") : nullptr);
+        if (style.color && style.color != stated) return;
+        if (auto colour = textColor(runProperties, id)) style.color = std::move(colour);
+    };
+    TextStyle paragraphDefault = paragraph.defaultTextStyle;
+    reconsider(paragraphDefault, defaultRunProperties(ownProperties));
+    overlay(text, paragraphDefault);
+    paragraph.style = para.overlaying(paragraph.style);
+    paragraph.defaultTextStyle = text;
+
+    std::vector<const InheritanceXML*> xmlRuns;
+    if (xmlParagraph) {
+        for (const auto& child : xmlParagraph->children) {
+            if (isRunElement(child)) xmlRuns.push_back(&child);
+        }
+    }
+    for (std::size_t k = 0; k < paragraph.runs.size(); ++k) {
+        auto& run = paragraph.runs[k];
+        if (k < xmlRuns.size()) {
+            const InheritanceXML* runProperties = xmlRuns[k]->child("rPr");
+            textStyle(runProperties, id);
+            reconsider(run.style, runProperties);
+        }
+        TextStyle style = text;
+        overlay(style, run.style);
+        run.style = std::move(style);
+    }
+
+    TextStyle end;
+    overlay(end, textStyle(xmlParagraph ? xmlParagraph->child("endParaRPr") : nullptr, id));
+    overlay(end, paragraph.endTextStyle);
+    paragraph.endTextStyle = std::move(end);
+    return paragraph;
+}
+
+TextBody InheritanceResolver::effectiveText(TextBody body, const InheritanceChain& chain, const InheritanceXML* master,
+                                            const std::optional<std::string>& kind, const std::string& id) {
+    std::vector<const InheritanceXML*> bodies;
+    std::vector<const InheritanceXML*> bodyProperties;
+    for (const InheritanceXML* member : chain) {
+        const InheritanceXML* textBody = member->child("txBody");
+        if (!textBody) continue;
+        bodies.push_back(textBody);
+        if (const InheritanceXML* properties = textBody->child("bodyPr")) bodyProperties.push_back(properties);
+    }
+    const InheritanceXML* nearestBody = bodies.empty() ? nullptr : bodies.back();
+
+    inheritBodyProperties(body, bodyProperties, nearestBody, id);
+
+    // Paragraphs: the cascade is worked out afresh for each.
     const std::string listName = styleListName(kind);
-    const InheritanceXML* presentationDefaults = main ? main->child("defaultTextStyle") : nullptr;
     const InheritanceXML* masterStyles = master ? master->child("txStyles") : nullptr;
-    const InheritanceXML* masterList = masterStyles ? masterStyles->child(listName) : nullptr;
     const auto masterModel = masterTextStyles.find(listName);
+    const TextSources sources{
+        .chain = chain,
+        .presentationDefaults = main ? main->child("defaultTextStyle") : nullptr,
+        .masterList = masterStyles ? masterStyles->child(listName) : nullptr,
+        .masterModel = masterModel == masterTextStyles.end() ? nullptr : &masterModel->second,
+    };
     const auto xmlParagraphs = nearestBody ? nearestBody->named("p") : std::vector<const InheritanceXML*>{};
-
     for (std::size_t index = 0; index < body.paragraphs.size(); ++index) {
-        auto& paragraph = body.paragraphs[index];
-        const std::int64_t level = paragraph.style.level.value_or(0);
-        if (level < 0 || level > 8) {
-            warn("layout.textLevel", "段落レベルが範囲外のため継承できません。", id);
-            continue;
-        }
-        TextStyle text;
-        ParagraphStyle para;
-        const auto applyModel = [&](const std::optional<SlideCore::TextListStyle>& list) {
-            if (!list) return;
-            if (list->defaultStyle) {
-                overlay(text, list->defaultStyle->text);
-                para = para.overlaying(list->defaultStyle->paragraph);
-            }
-            if (const auto entry = list->levels.find(level); entry != list->levels.end()) {
-                overlay(text, entry->second.text);
-                para = para.overlaying(entry->second.paragraph);
-            }
-        };
-        const auto applyProperties = [&](const InheritanceXML* properties) {
-            if (!properties) return;
-            para = para.overlaying(paragraphStyle(properties, id));
-            overlay(text, textStyle(defaultRunProperties(properties), id));
-        };
-        const auto applyList = [&](const InheritanceXML* list) {
-            if (!list) return;
-            applyProperties(list->child("defPPr"));
-            applyProperties(levelNode(list, level));
-        };
-
-        applyModel(presentation.defaultTextStyle());
-        if (masterModel != masterTextStyles.end()) applyModel(masterModel->second);
-        applyList(presentationDefaults);
-        applyList(masterList);
-        for (std::size_t m = 0; m < chain.size(); ++m) {
-            const InheritanceXML* member = chain[m];
-            const InheritanceXML* style = member->child("style");
-            const InheritanceXML* fontReference = style ? style->child("fontRef") : nullptr;
-            const std::string* fontIndex = fontReference ? fontReference->attr("idx") : nullptr;
-            if (fontIndex && (*fontIndex == "major" || *fontIndex == "minor")) {
-                const std::string scheme = *fontIndex == "major" ? "mj" : "mn";
-                TextStyle themed;
-                themed.font.family = "+" + scheme + "-lt";
-                themed.font.eastAsianFamily = "+" + scheme + "-ea";
-                themed.font.complexScriptFamily = "+" + scheme + "-cs";
-                themed.color = baseColor(fontReference);
-                if (!themed.color) warn("layout.color", std::string(InheritanceNotice::badColor), id);
-                overlay(text, themed);
-            }
-            const InheritanceXML* memberBody = member->child("txBody");
-            if (!memberBody) continue;
-            applyList(memberBody->child("lstStyle"));
-            if (m + 1 == chain.size()) continue;
-            for (const InheritanceXML* sample : memberBody->named("p")) {
-                const InheritanceXML* properties = sample->child("pPr");
-                const std::int64_t sampleLevel =
-                    wholeNumber(properties ? properties->attr("lvl") : nullptr).value_or(0);
-                if (sampleLevel != level) continue;
-                applyProperties(properties);
-                break;
-            }
-        }
         const InheritanceXML* xmlParagraph = index < xmlParagraphs.size() ? xmlParagraphs[index] : nullptr;
-        const InheritanceXML* ownProperties = xmlParagraph ? xmlParagraph->child("pPr") : nullptr;
-        applyProperties(ownProperties);
-
-        // The reader's own colours are read again: a plain scheme colour it kept is resolved here.
-        const auto reconsider = [&](TextStyle& style, const InheritanceXML* runProperties) {
-            const std::optional<Color> stated = baseColor(runProperties ? runProperties->child("solidFill") : nullptr);
-            if (style.color && style.color != stated) return;
-            if (auto colour = textColor(runProperties, id)) style.color = std::move(colour);
-        };
-        TextStyle paragraphDefault = paragraph.defaultTextStyle;
-        reconsider(paragraphDefault, defaultRunProperties(ownProperties));
-        overlay(text, paragraphDefault);
-        paragraph.style = para.overlaying(paragraph.style);
-        paragraph.defaultTextStyle = text;
-
-        std::vector<const InheritanceXML*> xmlRuns;
-        if (xmlParagraph) {
-            for (const auto& child : xmlParagraph->children) {
-                if (isRunElement(child)) xmlRuns.push_back(&child);
-            }
-        }
-        for (std::size_t k = 0; k < paragraph.runs.size(); ++k) {
-            auto& run = paragraph.runs[k];
-            if (k < xmlRuns.size()) {
-                const InheritanceXML* runProperties = xmlRuns[k]->child("rPr");
-                textStyle(runProperties, id);
-                reconsider(run.style, runProperties);
-            }
-            TextStyle style = text;
-            overlay(style, run.style);
-            run.style = std::move(style);
-        }
-
-        TextStyle end;
-        overlay(end, textStyle(xmlParagraph ? xmlParagraph->child("endParaRPr") : nullptr, id));
-        overlay(end, paragraph.endTextStyle);
-        paragraph.endTextStyle = std::move(end);
+        body.paragraphs[index] = effectiveParagraph(std::move(body.paragraphs[index]), sources, xmlParagraph, id);
     }
     return body;
 }

@@ -116,6 +116,17 @@ public:
     SlideCore::TextBody effectiveText(SlideCore::TextBody body, const InheritanceChain& chain,
                                       const InheritanceXML* master, const std::optional<std::string>& kind,
                                       const std::string& id);
+    /// What every paragraph of one text body inherits from.
+    struct TextSources {
+        const InheritanceChain& chain;
+        const InheritanceXML* presentationDefaults;   // the presentation part's defaultTextStyle
+        const InheritanceXML* masterList;             // the master's titleStyle, bodyStyle or otherStyle
+        const SlideCore::TextListStyle* masterModel;  // the same style as the typed master read it
+    };
+    void inheritBodyProperties(SlideCore::TextBody& body, const std::vector<const InheritanceXML*>& bodyProperties,
+                               const InheritanceXML* nearestBody, const std::string& id);
+    SlideCore::Paragraph effectiveParagraph(SlideCore::Paragraph paragraph, const TextSources& sources,
+                                            const InheritanceXML* xmlParagraph, const std::string& id);
     SlideCore::TextStyle textStyle(const InheritanceXML* properties, const std::string& id);
     std::optional<SlideCore::Color> textColor(const InheritanceXML* properties, const std::string& id);
     SlideCore::ParagraphStyle paragraphStyle(const InheritanceXML* properties, const std::string& id);
