@@ -53,7 +53,26 @@ public:
 
     // ---- Slide resolution (PPTXInheritance.cpp) ----
 
+    /// The parts one slide inherits from, found in that order.
+    struct SlideChain {
+        std::string slidePath;
+        const InheritanceXML* slideTree = nullptr;
+        std::optional<std::string> layoutPath{};
+        const SlideCore::SlideLayoutReadResult* layoutRead = nullptr;
+        const InheritanceXML* layoutTree = nullptr;
+        std::optional<std::string> masterPath{};
+        const SlideCore::SlideMasterReadResult* masterRead = nullptr;
+        /// Parsed with the master's theme.
+        const InheritanceXML* masterTree = nullptr;
+    };
+
     InheritedSlide resolve(const SlideCore::Slide& slide);
+    SlideChain readChain(const SlideCore::Slide& slide, const std::string& slidePath);
+    void reportReaderDiagnostics(const SlideChain& chain);
+    void readThemes(SlideChain& chain);
+    void readColorMap(const SlideChain& chain);
+    void inheritBackground(SlideCore::Slide& slide, const SlideChain& chain);
+    std::vector<SlideCore::Element> drawnElements(const SlideCore::Slide& slide, const SlideChain& chain);
     SlideCore::ThemePart readTheme(const InheritanceXML& root, const std::string& path,
                                    const std::optional<SlideCore::ThemePart>& base);
     std::optional<SlideCore::Fill> background(const InheritanceXML& bg);

@@ -135,55 +135,70 @@ InheritedSlide InheritanceResolver::resolve(const SlideCore::Slide& slide) {
     masterElements.clear();
     masterTextStyles.clear();
 
-    const auto slidePathEntry = slidePaths.find(slideID);
-    if (slidePathEntry == slidePaths.end()) {
+    const auto slidePath = slidePaths.find(slideID);
+    if (slidePath == slidePaths.end()) {
         if (slide.layoutPath) {
             warn("layout.inheritanceReference", "スライドの原本参照がないため、継承を解決できません。", std::nullopt);
         }
         return InheritedSlide{.slide = slide, .notices = notices};
     }
-    const std::string slidePath = slidePathEntry->second;
-    const InheritanceXML& slideTree = tree(slidePath, "sld");
+    SlideChain chain = readChain(slide, slidePath->second);
+    reportReaderDiagnostics(chain);
+    readThemes(chain);
+    readColorMap(chain);
+    SlideCore::Slide result = slide;
+    inheritBackground(result, chain);
+    result.elements = drawnElements(slide, chain);
+    return InheritedSlide{.slide = std::move(result),
+                          .theme = theme,
+                          .colorMap = colorMap,
+                          .notices = notices,
+                          .textOverflows = textOverflows,
+                          .presetAdjustments = presetAdjustments,
+                          .lineFormatting = lineFormatting,
+                          .svgImagePaths = svgImagePaths};
+}
 
-    // The chain: layout, then master (the typed read and the raw reference must agree).
-    const std::optional<std::string> layoutPath =
+InheritanceResolver::SlideChain InheritanceResolver::readChain(const SlideCore::Slide& slide,
+                                                               const std::string& slidePath) {
+    SlideChain chain{.slidePath = slidePath, .slideTree = &tree(slidePath, "sld")};
+    chain.layoutPath =
         slide.layoutPath ? std::optional<std::string>(slide.layoutPath->str()) : target(slidePath, "slideLayout");
-    const SlideCore::SlideLayoutReadResult* layoutRead = nullptr;
-    const InheritanceXML* layoutTree = nullptr;
-    if (layoutPath) {
-        auto cached = layouts.find(*layoutPath);
-        if (cached == layouts.end())
-            cached = layouts.emplace(*layoutPath, reads.layout(presentation, *layoutPath)).first;
-        layoutRead = &cached->second;
-        layoutTree = &tree(*layoutPath, "sldLayout");
-    }
-    std::optional<std::string> masterPath;
-    const SlideCore::SlideMasterReadResult* masterRead = nullptr;
-    if (layoutPath) {
-        const auto& typed = layoutRead->layout().masterPath;
-        const std::optional<std::string> raw = target(*layoutPath, "slideMaster");
+    if (chain.layoutPath) {
+        auto cached = layouts.find(*chain.layoutPath);
+        if (cached == layouts.end()) {
+            cached = layouts.emplace(*chain.layoutPath, reads.layout(presentation, *chain.layoutPath)).first;
+        }
+        chain.layoutRead = &cached->second;
+        chain.layoutTree = &tree(*chain.layoutPath, "sldLayout");
+
+        // The typed read and the raw reference must name the same master.
+        const auto& typed = chain.layoutRead->layout().masterPath;
+        const std::optional<std::string> raw = target(*chain.layoutPath, "slideMaster");
         if (typed || raw) {
             if (!typed || !raw || typed->str() != *raw) {
-                throw SlideError::invalidRelationship(*layoutPath, "型付き読取とマスター参照が一致しません");
+                throw SlideError::invalidRelationship(*chain.layoutPath, "型付き読取とマスター参照が一致しません");
             }
-            masterPath = raw;
-            auto cached = masters.find(*masterPath);
-            if (cached == masters.end()) {
-                cached = masters.emplace(*masterPath, reads.master(presentation, *masterPath)).first;
-            }
-            masterRead = &cached->second;
+            chain.masterPath = raw;
+            auto master = masters.find(*raw);
+            if (master == masters.end()) master = masters.emplace(*raw, reads.master(presentation, *raw)).first;
+            chain.masterRead = &master->second;
         }
     }
-    if (layoutRead) layoutElements = layoutRead->layout().elements;
-    if (masterRead) {
-        masterElements = masterRead->master().elements;
-        masterTextStyles = masterRead->master().textStyles;
+    if (chain.layoutRead) layoutElements = chain.layoutRead->layout().elements;
+    if (chain.masterRead) {
+        masterElements = chain.masterRead->master().elements;
+        masterTextStyles = chain.masterRead->master().textStyles;
     }
+    return chain;
+}
 
+// The typed reads are cached, so every slide of a layout or master repeats its warnings.
+void InheritanceResolver::reportReaderDiagnostics(const SlideChain& chain) {
     std::vector<SlideCore::SlideDiagnostic> diagnostics;
-    if (masterRead) diagnostics = masterRead->diagnostics();
-    if (layoutRead) {
-        const auto layoutDiagnostics = layoutRead->diagnostics();
+    if (chain.masterRead) diagnostics = chain.masterRead->diagnostics();
+    if (chain.layoutRead) {
+        const auto layoutDiagnostics = chain.layoutRead->diagnostics();
         diagnostics.insert(diagnostics.end(), layoutDiagnostics.begin(), layoutDiagnostics.end());
     }
     for (const auto& diagnostic : diagnostics) {
@@ -192,17 +207,18 @@ InheritedSlide InheritanceResolver::resolve(const SlideCore::Slide& slide) {
              diagnostic.message.str() + " (" + diagnostic.location.part.str() + ")",
              element ? std::optional<std::string>(element->str()) : std::nullopt);
     }
+}
 
-    // Theme of the master, then the overrides of layout and slide.
+// The master's theme, then the theme overrides of layout and slide.
+void InheritanceResolver::readThemes(SlideChain& chain) {
     const std::string missingTheme = "マスターに対応するテーマ参照がありません。文書内の別テーマは代用しません。";
-    const InheritanceXML* masterTree = nullptr;
-    if (!masterPath) {
+    if (!chain.masterPath) {
         warn("layout.inheritanceReference", "レイアウトまたはマスターの参照がないため、継承の一部は未解決です。",
              std::nullopt);
         warn("layout.themeReference", missingTheme, std::nullopt);
     } else {
-        masterTree = &tree(*masterPath, "sldMaster");
-        if (const auto themePath = target(*masterPath, "theme")) {
+        chain.masterTree = &tree(*chain.masterPath, "sldMaster");
+        if (const auto themePath = target(*chain.masterPath, "theme")) {
             const InheritanceXML& themeTree = tree(*themePath, "theme");
             theme = readTheme(themeTree, *themePath, theme);
             const InheritanceXML* elements = themeTree.child("themeElements");
@@ -212,8 +228,8 @@ InheritedSlide InheritanceResolver::resolve(const SlideCore::Slide& slide) {
         }
     }
     std::vector<std::string> overridden;
-    if (layoutPath) overridden.push_back(*layoutPath);
-    overridden.push_back(slidePath);
+    if (chain.layoutPath) overridden.push_back(*chain.layoutPath);
+    overridden.push_back(chain.slidePath);
     for (const auto& path : overridden) {
         const auto overridePath = target(path, "themeOverride");
         if (!overridePath) continue;
@@ -221,12 +237,14 @@ InheritedSlide InheritanceResolver::resolve(const SlideCore::Slide& slide) {
         theme = readTheme(overrideTree, *overridePath, theme);
         if (const InheritanceXML* scheme = overrideTree.child("fmtScheme")) formatScheme = scheme;
     }
+}
 
-    // Colour map: the master's, overridden by the layout and then the slide.
+// The master's colour map, overridden by the layout and then the slide.
+void InheritanceResolver::readColorMap(const SlideChain& chain) {
     const std::map<std::string, std::string> masterMap =
-        attributesOf(masterTree ? masterTree->child("clrMap") : nullptr);
+        attributesOf(chain.masterTree ? chain.masterTree->child("clrMap") : nullptr);
     colorMap = masterMap;
-    for (const InheritanceXML* root : {layoutTree, &slideTree}) {
+    for (const InheritanceXML* root : {chain.layoutTree, chain.slideTree}) {
         const InheritanceXML* override = root ? root->child("clrMapOvr") : nullptr;
         if (!override) continue;
         if (override->child("masterClrMapping")) {
@@ -235,62 +253,57 @@ InheritedSlide InheritanceResolver::resolve(const SlideCore::Slide& slide) {
             colorMap = mapping->attributes;
         }
     }
+}
 
-    // Background: the nearest bg, unless the reader already gave the slide another fill.
-    SlideCore::Slide result = slide;
+// The nearest bg of the chain, unless the reader gave the slide a fill other
+// than what its own bg simply says (a gradient or picture it read itself).
+void InheritanceResolver::inheritBackground(SlideCore::Slide& slide, const SlideChain& chain) {
     std::vector<const InheritanceXML*> backgrounds;
-    for (const InheritanceXML* root : {&slideTree, layoutTree, masterTree}) {
+    for (const InheritanceXML* root : {chain.slideTree, chain.layoutTree, chain.masterTree}) {
         const InheritanceXML* common = root ? root->child("cSld") : nullptr;
         if (const InheritanceXML* bg = common ? common->child("bg") : nullptr) backgrounds.push_back(bg);
     }
-    if (!backgrounds.empty()) {
-        const InheritanceXML* common = slideTree.child("cSld");
-        const InheritanceXML* ownBg = common ? common->child("bg") : nullptr;
-        const InheritanceXML* properties = ownBg ? ownBg->child("bgPr") : nullptr;
-        std::optional<Fill> simple;
-        if (properties && properties->child("noFill")) {
-            simple = Fill::none();
-        } else if (properties) {
-            if (auto colour = baseColor(properties->child("solidFill"))) simple = Fill::solid(std::move(*colour));
-        }
-        if (!result.background || result.background == simple) {
-            result.background = background(*backgrounds.front());
-            if (!result.background) result.background = Fill::solid(Color::white);
-        }
+    if (backgrounds.empty()) return;
+    const InheritanceXML* common = chain.slideTree->child("cSld");
+    const InheritanceXML* ownBg = common ? common->child("bg") : nullptr;
+    const InheritanceXML* properties = ownBg ? ownBg->child("bgPr") : nullptr;
+    std::optional<Fill> simple;
+    if (properties && properties->child("noFill")) {
+        simple = Fill::none();
+    } else if (properties) {
+        if (auto colour = baseColor(properties->child("solidFill"))) simple = Fill::solid(std::move(*colour));
     }
+    if (slide.background && slide.background != simple) return;
+    slide.background = background(*backgrounds.front());
+    if (!slide.background) slide.background = Fill::solid(Color::white);
+}
 
-    // Decorations of master and layout, unless the slide or layout hides them.
+// Master decorations, layout decorations, then the slide's own elements in their effective form.
+std::vector<Element> InheritanceResolver::drawnElements(const SlideCore::Slide& slide, const SlideChain& chain) {
     std::vector<Element> elements;
-    const bool hidesMaster = slide.showMasterShapes ? !*slide.showMasterShapes
-                                                    : slideTree.boolean("showMasterSp") == std::optional<bool>(false);
+    const bool hidesMaster = slide.showMasterShapes
+                                 ? !*slide.showMasterShapes
+                                 : chain.slideTree->boolean("showMasterSp") == std::optional<bool>(false);
     if (!hidesMaster) {
         const bool layoutHidesMaster =
-            layoutRead && layoutRead->layout().showMasterShapes == std::optional<bool>(false);
-        if (!layoutHidesMaster && masterTree) {
-            const std::vector<Element> masterShapes = masterElements;
-            auto drawn = decorations(masterShapes, *masterTree, *masterPath, masterTree);
+            chain.layoutRead && chain.layoutRead->layout().showMasterShapes == std::optional<bool>(false);
+        if (!layoutHidesMaster && chain.masterTree) {
+            const std::vector<Element> shapes = masterElements;
+            auto drawn = decorations(shapes, *chain.masterTree, *chain.masterPath, chain.masterTree);
             elements.insert(elements.end(), drawn.begin(), drawn.end());
         }
-        if (layoutTree) {
-            const std::vector<Element> layoutShapes = layoutElements;
-            auto drawn = decorations(layoutShapes, *layoutTree, *layoutPath, masterTree);
+        if (chain.layoutTree) {
+            const std::vector<Element> shapes = layoutElements;
+            auto drawn = decorations(shapes, *chain.layoutTree, *chain.layoutPath, chain.masterTree);
             elements.insert(elements.end(), drawn.begin(), drawn.end());
         }
     }
-    const auto slideShapes = slideTree.shapes();
+    const auto slideShapes = chain.slideTree->shapes();
     for (const Element& element : slide.elements) {
-        elements.push_back(effective(element, find(element.id.str(), slideShapes), layoutTree, masterTree, slidePath));
+        elements.push_back(effective(element, find(element.id.str(), slideShapes), chain.layoutTree, chain.masterTree,
+                                     chain.slidePath));
     }
-    result.elements = std::move(elements);
-
-    return InheritedSlide{.slide = std::move(result),
-                          .theme = theme,
-                          .colorMap = colorMap,
-                          .notices = notices,
-                          .textOverflows = textOverflows,
-                          .presetAdjustments = presetAdjustments,
-                          .lineFormatting = lineFormatting,
-                          .svgImagePaths = svgImagePaths};
+    return elements;
 }
 
 ThemePart InheritanceResolver::readTheme(const InheritanceXML& root, const std::string& path,
