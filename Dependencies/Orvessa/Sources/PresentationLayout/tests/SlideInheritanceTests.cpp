@@ -250,6 +250,30 @@ TEST(SlideInheritance, DecorationsComeFromMasterThenLayoutUnderTheirPartPaths) {
     EXPECT_EQ(resolve(deck, {element("2")}).slide.elements.size(), 2u);
 }
 
+TEST(SlideInheritance, GroupMembersAndTableCellsOfDecorationsMoveUnderThePartPath) {
+    const std::string table =
+        R"(<p:graphicFrame><p:nvGraphicFramePr><p:cNvPr id="5" name="t"/><p:cNvGraphicFramePr/><p:nvPr/>)"
+        R"(</p:nvGraphicFramePr><a:graphic><a:graphicData><a:tbl><a:tr><a:tc><a:tcPr/></a:tc></a:tr></a:tbl>)"
+        R"(</a:graphicData></a:graphic></p:graphicFrame>)";
+    const std::string group =
+        R"(<p:grpSp><p:nvGrpSpPr><p:cNvPr id="6" name="g"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>)"
+        R"(<p:grpSpPr/>)" +
+        sp("7", R"(<p:spPr/><p:txBody><a:bodyPr/></p:txBody>)", R"(<p:ph idx="4"/>)") + "</p:grpSp>";
+    Deck deck = chainDeck({.masterTree = table + group});
+    Element frame = element("5", Element::Kind::table);
+    frame.table = SlideCore::Table{.rows = {{SlideCore::TableCell::withText("a")}}};
+    Element members = element("6", Element::Kind::group);
+    members.children = {withText(element("7"), {})};
+    deck.masters.insert_or_assign(masterPath, Testing::masterPart(masterPath, {frame, members}));
+    const auto result = resolve(deck, Testing::slide("256"));
+    std::vector<std::string> keys;
+    for (const auto& [key, overflow] : result.textOverflows) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{masterPath + "#5/0/0", masterPath + "#7"}));
+    ASSERT_EQ(result.slide.elements.size(), 2u);
+    EXPECT_EQ(result.slide.elements[1].children[0].id.str(), masterPath + "#7");
+    EXPECT_TRUE(result.notices.empty());  // a member's placeholder looks for no layout placeholder
+}
+
 TEST(SlideInheritance, BackgroundsFollowTheChain) {
     const auto background = [](const std::string& layoutBg, std::optional<Fill> model = std::nullopt) {
         ChainXML xml{.layoutBackground = layoutBg,
