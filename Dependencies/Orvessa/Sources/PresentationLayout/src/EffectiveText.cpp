@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include <Platform/Numbers.hpp>
+#include <SlideCore/SourceNumber.hpp>
 #include <SlideCore/Enumeration.hpp>
 #include <SlideCore/NS.hpp>
 
@@ -182,7 +182,7 @@ void InheritanceResolver::inheritBodyProperties(TextBody& body,
         return found == merged.end() ? nullptr : &found->second;
     };
     if (const std::string* rotation = mergedValue("rot");
-        rotation && Platform::parseDouble(*rotation) != std::optional<double>(0)) {
+        rotation && SlideCore::sourceNumber(*rotation) != std::optional<double>(0)) {
         warn(bodyNotice, "テキスト領域だけの回転は未対応です。図形の回転で表示します。", id);
     }
     if (const std::string* vertical = mergedValue("vert"); vertical && *vertical != "horz") {

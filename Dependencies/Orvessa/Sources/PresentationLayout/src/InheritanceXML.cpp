@@ -4,7 +4,7 @@
 #include <array>
 
 #include <Orvessa/PresentationModel/LayoutError.hpp>
-#include <Platform/Numbers.hpp>
+#include <SlideCore/SourceNumber.hpp>
 #include <Platform/Tasks.hpp>
 #include <Platform/XML.hpp>
 #include <SlideCore/NS.hpp>
@@ -193,7 +193,7 @@ const std::string* InheritanceXML::attr(std::string_view key) const {
 
 std::optional<double> InheritanceXML::number(std::string_view key) const {
     const std::string* value = attr(key);
-    return value ? Platform::parseDouble(*value) : std::nullopt;
+    return value ? SlideCore::sourceNumber(*value) : std::nullopt;
 }
 
 std::optional<bool> InheritanceXML::boolean(std::string_view key) const {

@@ -9,6 +9,7 @@
 
 #include <Orvessa/PresentationLayout/ViewerColorResolver.hpp>
 #include <Platform/Numbers.hpp>
+#include <SlideCore/SourceNumber.hpp>
 #include <SlideCore/ColorResolver.hpp>
 #include <SlideCore/NS.hpp>
 
@@ -104,10 +105,10 @@ Color resolvedValue(const SlideCore::ResolvedColor& colour) {
 std::optional<double> drawingPercentage(const std::string* text) {
     if (!text) return std::nullopt;
     if (text->ends_with("%")) {
-        const auto value = Platform::parseDouble(std::string_view(*text).substr(0, text->size() - 1));
+        const auto value = SlideCore::sourceNumber(std::string_view(*text).substr(0, text->size() - 1));
         return value ? std::optional<double>(*value / 100) : std::nullopt;
     }
-    const auto value = Platform::parseDouble(*text);
+    const auto value = SlideCore::sourceNumber(*text);
     return value ? std::optional<double>(*value / 100000) : std::nullopt;
 }
 

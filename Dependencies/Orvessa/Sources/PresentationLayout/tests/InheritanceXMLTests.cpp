@@ -63,13 +63,14 @@ TEST(InheritanceXML, AttributesAreKeyedByNamespaceOnlyWhenTheirPrefixIsBound) {
 }
 
 TEST(InheritanceXML, BooleansAndNumbersAreStrict) {
-    const auto root = parse(R"(<e t="true" o="on" z="0" T="True" y="yes" n="" sp=" 1" e="1e3" inf="inf"/>)");
+    const auto root = parse(R"(<e t="true" o="on" z="0" T="True" y="yes" n="" sp=" 1" e="1e3" h="0x10" inf="inf"/>)");
     EXPECT_EQ(root->boolean("t"), true);
     EXPECT_EQ(root->boolean("o"), true);
     EXPECT_EQ(root->boolean("z"), false);
     for (const char* key : {"T", "y", "n", "missing"}) EXPECT_EQ(root->boolean(key), std::nullopt) << key;
     EXPECT_EQ(root->number("sp"), std::nullopt);
     EXPECT_EQ(root->number("e"), 1000);
+    EXPECT_EQ(root->number("h"), 16);
     EXPECT_EQ(root->number("inf"), std::nullopt);
 }
 
