@@ -100,6 +100,16 @@ public:
                                           const std::optional<SlideCore::Color>& placeholder, const NoticeTarget& id);
     std::optional<SlideCore::Fill> fill(const InheritanceXML* node, const std::optional<SlideCore::Color>& placeholder,
                                         const NoticeTarget& id);
+    /// The fill elements one fill-bearing element holds, in the order they are tried.
+    struct FillElements {
+        bool none = false;
+        const InheritanceXML* solid = nullptr;
+        const InheritanceXML* gradient = nullptr;
+        /// Any fill element (picture, pattern and group fills included).
+        bool other = false;
+    };
+    std::optional<SlideCore::Fill> fillOf(const FillElements& fills, const std::optional<SlideCore::Color>& placeholder,
+                                          const NoticeTarget& id);
     std::optional<SlideCore::Fill> referenceFill(const InheritanceXML& reference, const NoticeTarget& id);
     std::optional<SlideCore::Fill> shapeFill(const InheritanceXML& shape, const NoticeTarget& id);
     static bool hasFill(const InheritanceXML* node);

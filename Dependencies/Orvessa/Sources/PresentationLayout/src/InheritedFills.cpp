@@ -171,12 +171,21 @@ std::optional<Color> InheritanceResolver::color(const InheritanceXML* node, cons
 std::optional<Fill> InheritanceResolver::fill(const InheritanceXML* node, const std::optional<Color>& placeholder,
                                               const NoticeTarget& id) {
     if (!node) return std::nullopt;
-    if (node->child("noFill")) return Fill::none();
-    if (const InheritanceXML* solid = node->child("solidFill")) {
+    return fillOf(FillElements{.none = node->child("noFill") != nullptr,
+                               .solid = node->child("solidFill"),
+                               .gradient = node->child("gradFill"),
+                               .other = hasFill(node)},
+                  placeholder, id);
+}
+
+std::optional<Fill> InheritanceResolver::fillOf(const FillElements& fills, const std::optional<Color>& placeholder,
+                                                const NoticeTarget& id) {
+    if (fills.none) return Fill::none();
+    if (const InheritanceXML* solid = fills.solid) {
         auto colour = color(solid, placeholder, id);
         return colour ? Fill::solid(std::move(*colour)) : Fill::none();
     }
-    if (const InheritanceXML* gradient = node->child("gradFill")) {
+    if (const InheritanceXML* gradient = fills.gradient) {
         if (const InheritanceXML* tile = gradient->child("tileRect")) {
             for (const auto& [name, value] : tile->attributes) {
                 if (drawingPercentage(&value) != std::optional<double>(0)) {
@@ -208,7 +217,7 @@ std::optional<Fill> InheritanceResolver::fill(const InheritanceXML* node, const 
         result.rotateWithShape = gradient->boolean("rotWithShape");
         return Fill::gradient(std::move(result));
     }
-    if (hasFill(node)) {
+    if (fills.other) {
         warn("layout.fill", "継承した画像・パターンなどの塗りは未対応です。", id);
         return Fill::none();
     }
@@ -230,13 +239,18 @@ std::optional<Fill> InheritanceResolver::referenceFill(const InheritanceXML& ref
         warn("layout.fillReference", "テーマ塗りの参照先がありません。", id);
         return std::nullopt;
     }
-    InheritanceXML wrapper;
-    wrapper.name = "wrapper";
-    wrapper.namespaceURI = reference.namespaceURI;
-    wrapper.children.push_back(list->children[position]);
+    // The chosen style is read as the one fill of its list entry, in place: a
+    // style is never copied, however large, however often it is referenced.
+    const InheritanceXML& entry = list->children[position];
+    const bool listed = SlideCore::NS::isPresentationOrDrawing(entry.namespaceURI);
     const std::optional<Color> placeholder = baseColor(&reference);
     if (!placeholder) warn("layout.color", std::string(InheritanceNotice::badColor), id);
-    return fill(&wrapper, placeholder, id);
+    return fillOf(
+        FillElements{.none = listed && entry.name == "noFill",
+                     .solid = listed && entry.name == "solidFill" ? &entry : nullptr,
+                     .gradient = listed && entry.name == "gradFill" ? &entry : nullptr,
+                     .other = InheritanceXML::isDrawing(entry.namespaceURI) && oneOf(entry.name, fillElements)},
+        placeholder, id);
 }
 
 std::optional<Fill> InheritanceResolver::shapeFill(const InheritanceXML& shape, const NoticeTarget& id) {
