@@ -37,18 +37,11 @@ const InheritanceXML* childPath(const InheritanceXML* node, std::initializer_lis
     return node;
 }
 
-const Element* findModel(const std::string& id, const std::vector<Element>& elements) {
-    for (const Element& element : elements) {
-        if (element.id.str() == id) return &element;
-        if (const Element* found = findModel(id, element.children)) return found;
-    }
-    return nullptr;
-}
-
 // The typed element of a layout or master shape, by its shape identifier.
-const Element* sourceModel(const InheritanceXML* shape, const std::vector<Element>& elements) {
+const Element* sourceModel(const InheritanceXML* shape, const std::unordered_map<std::string, const Element*>& models) {
     const std::string* id = shape ? shape->shapeID() : nullptr;
-    return id ? findModel(*id, elements) : nullptr;
+    const auto found = id ? models.find(*id) : models.end();
+    return found == models.end() ? nullptr : found->second;
 }
 
 std::optional<SlideCore::Rect> frameOf(const std::vector<const InheritanceXML*>& transforms) {
@@ -92,22 +85,28 @@ std::optional<Stroke> ownSimpleStroke(const InheritanceXML& line) {
 const InheritanceXML* InheritanceResolver::match(const InheritanceXML* placeholder, const InheritanceXML* root,
                                                  bool byIndex, const std::string& id) {
     if (!placeholder || !root) return nullptr;
-    const InheritanceXML* found = nullptr;
-    int matches = 0;
-    for (const InheritanceXML* shape : root->shapes()) {
-        const InheritanceXML* candidate = shape->placeholder();
-        if (!candidate) continue;
-        const bool qualifies = byIndex ? placeholderIndex(*candidate) == placeholderIndex(*placeholder)
-                                       : placeholderType(*candidate) == placeholderType(*placeholder);
-        if (!qualifies) continue;
-        found = shape;
-        ++matches;
+    auto index = placeholderIndexes.find(root);
+    if (index == placeholderIndexes.end()) {
+        // Only the shape tree's direct children are candidates, never members of groups.
+        PlaceholderIndex built;
+        for (const InheritanceXML* shape : root->shapes()) {
+            const InheritanceXML* candidate = shape->placeholder();
+            if (!candidate) continue;
+            for (Candidates* entry :
+                 {&built.byIndex[placeholderIndex(*candidate)], &built.byType[placeholderType(*candidate)]}) {
+                if (entry->count++ == 0) entry->first = shape;
+            }
+        }
+        index = placeholderIndexes.emplace(root, std::move(built)).first;
     }
-    if (matches > 1) {
+    const auto& table = byIndex ? index->second.byIndex : index->second.byType;
+    const auto found = table.find(byIndex ? placeholderIndex(*placeholder) : placeholderType(*placeholder));
+    if (found == table.end()) return nullptr;
+    if (found->second.count > 1) {
         warn("layout.placeholderAmbiguous", "プレースホルダーの継承元が複数あります。曖昧な値は継承しません。", id);
         return nullptr;
     }
-    return found;
+    return found->second.first;
 }
 
 Element InheritanceResolver::effective(Element element, const InheritanceXML* raw, const InheritanceXML* layout,
@@ -123,8 +122,8 @@ Element InheritanceResolver::effective(Element element, const InheritanceXML* ra
 
     inheritGeometry(element, chain);
     if (!element.effects) {
-        const Element* fromLayout = sourceModel(chain.layoutShape, layoutElements);
-        const Element* fromMaster = sourceModel(chain.masterShape, masterElements);
+        const Element* fromLayout = sourceModel(chain.layoutShape, layoutModels);
+        const Element* fromMaster = sourceModel(chain.masterShape, masterModels);
         if (fromLayout && fromLayout->effects) {
             element.effects = fromLayout->effects;
         } else if (fromMaster && fromMaster->effects) {
@@ -156,12 +155,10 @@ Element InheritanceResolver::effective(Element element, const InheritanceXML* ra
     if (element.table) projectTableCells(*element.table, raw, chain.id);
 
     if (element.kind == Element::Kind::group) {
-        std::vector<const InheritanceXML*> members;
-        if (raw) {
-            for (const auto& member : raw->children) members.push_back(&member);
-        }
+        const ShapeIndex* members = raw ? &childShapes(*raw) : nullptr;
         for (Element& member : element.children) {
-            const InheritanceXML* memberRaw = find(member.id.str(), members);
+            const auto found = members ? members->find(member.id.str()) : ShapeIndex::const_iterator{};
+            const InheritanceXML* memberRaw = members && found != members->end() ? found->second : nullptr;
             member = effective(std::move(member), memberRaw, nullptr, master, part);
         }
     }
@@ -184,8 +181,8 @@ void InheritanceResolver::inheritGeometry(Element& element, const MatchedChain& 
             if (!preset && !childPath(*member, {"spPr", "custGeom"})) continue;
             if (const std::string* name = preset ? preset->attr("prst") : nullptr) nearestPreset = *name;
             const Element* source = nullptr;
-            if (*member == chain.layoutShape) source = sourceModel(chain.layoutShape, layoutElements);
-            if (*member == chain.masterShape) source = sourceModel(chain.masterShape, masterElements);
+            if (*member == chain.layoutShape) source = sourceModel(chain.layoutShape, layoutModels);
+            if (*member == chain.masterShape) source = sourceModel(chain.masterShape, masterModels);
             if (*member != chain.raw && !(preset && preset->attr("prst"))) {
                 element.customGeometry = source ? source->customGeometry : std::nullopt;
             }

@@ -1,6 +1,7 @@
 // Package access of the inheritance resolver: parsed part trees under a size
 // budget, relationship parts, and relationship targets as package paths.
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include <Orvessa/PresentationModel/LayoutError.hpp>
@@ -138,10 +139,41 @@ const InheritanceXML* InheritanceResolver::find(std::string_view id, const std::
     return nullptr;
 }
 
+InheritanceResolver::ShapeIndex InheritanceResolver::indexShapes(const std::vector<const InheritanceXML*>& shapes) {
+    ShapeIndex index;
+    const std::function<void(const std::vector<const InheritanceXML*>&)> add = [&](const auto& list) {
+        for (const InheritanceXML* shape : list) {
+            if (const std::string* id = shape->shapeID()) index.try_emplace(*id, shape);
+            if (shape->name != "grpSp") continue;
+            std::vector<const InheritanceXML*> members;
+            for (const auto& member : shape->children) members.push_back(&member);
+            add(members);
+        }
+    };
+    add(shapes);
+    return index;
+}
+
+const InheritanceResolver::ShapeIndex& InheritanceResolver::rootShapes(const InheritanceXML& root) {
+    auto found = rootShapeIndexes.find(&root);
+    if (found == rootShapeIndexes.end()) found = rootShapeIndexes.emplace(&root, indexShapes(root.shapes())).first;
+    return found->second;
+}
+
+const InheritanceResolver::ShapeIndex& InheritanceResolver::childShapes(const InheritanceXML& node) {
+    auto found = childShapeIndexes.find(&node);
+    if (found == childShapeIndexes.end()) {
+        std::vector<const InheritanceXML*> children;
+        for (const auto& child : node.children) children.push_back(&child);
+        found = childShapeIndexes.emplace(&node, indexShapes(children)).first;
+    }
+    return found->second;
+}
+
 void InheritanceResolver::warn(std::string code, std::string message, NoticeTarget elementID) {
-    PresentationModel::LayoutNotice notice{
-        .code = std::move(code), .message = std::move(message), .slideID = slideID, .elementID = std::move(elementID)};
-    if (std::find(notices.begin(), notices.end(), notice) == notices.end()) notices.push_back(std::move(notice));
+    if (!noticeKeys.emplace(code, message, elementID).second) return;
+    notices.push_back(PresentationModel::LayoutNotice{
+        .code = std::move(code), .message = std::move(message), .slideID = slideID, .elementID = std::move(elementID)});
 }
 
 }  // namespace Orvessa::PresentationLayout

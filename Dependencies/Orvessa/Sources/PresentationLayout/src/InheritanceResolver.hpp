@@ -7,8 +7,11 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include <Orvessa/PresentationLayout/InheritanceXML.hpp>
@@ -67,6 +70,8 @@ public:
     };
 
     InheritedSlide resolve(const SlideCore::Slide& slide);
+    /// Empties every per-slide field for the slide with this identifier.
+    void startSlide(std::string id);
     SlideChain readChain(const SlideCore::Slide& slide, const std::string& slidePath);
     void reportReaderDiagnostics(const SlideChain& chain);
     void readThemes(SlideChain& chain);
@@ -90,6 +95,12 @@ public:
     /// The path of the single relationship of this type, or none.
     std::optional<std::string> target(const std::string& part, std::string_view type);
     static const InheritanceXML* find(std::string_view id, const std::vector<const InheritanceXML*>& shapes);
+    /// What find() gives for every identifier among `shapes`, worked out in one pass.
+    using ShapeIndex = std::unordered_map<std::string, const InheritanceXML*>;
+    static ShapeIndex indexShapes(const std::vector<const InheritanceXML*>& shapes);
+    /// The index of a part root's shapes, or of an element's children; built once per node.
+    const ShapeIndex& rootShapes(const InheritanceXML& root);
+    const ShapeIndex& childShapes(const InheritanceXML& node);
     /// Adds a notice for the current slide unless an equal one is there.
     void warn(std::string code, std::string message, NoticeTarget elementID);
 
@@ -182,16 +193,33 @@ public:
     std::map<std::string, std::string> slidePaths;
     std::map<std::string, SlideCore::SlideLayoutReadResult> layouts;
     std::map<std::string, SlideCore::SlideMasterReadResult> masters;
+    std::map<const InheritanceXML*, ShapeIndex> rootShapeIndexes;
+    std::map<const InheritanceXML*, ShapeIndex> childShapeIndexes;
+    /// How many placeholders of a part root share an index or a type, and the first of them.
+    struct Candidates {
+        std::size_t count = 0;
+        const InheritanceXML* first = nullptr;
+    };
+    struct PlaceholderIndex {
+        std::map<std::string, Candidates> byIndex;
+        std::map<std::string, Candidates> byType;
+    };
+    std::map<const InheritanceXML*, PlaceholderIndex> placeholderIndexes;
 
     // ---- Per slide ----
 
     std::vector<SlideCore::Element> layoutElements;
     std::vector<SlideCore::Element> masterElements;
+    /// The typed layout and master elements by identifier, the first in depth-first order.
+    std::unordered_map<std::string, const SlideCore::Element*> layoutModels;
+    std::unordered_map<std::string, const SlideCore::Element*> masterModels;
     std::map<SlideCore::CanonicalText, SlideCore::TextListStyle> masterTextStyles;
     std::optional<SlideCore::ThemePart> theme;
     const InheritanceXML* formatScheme = nullptr;
     std::map<std::string, std::string> colorMap;
     std::vector<PresentationModel::LayoutNotice> notices;
+    /// The code, message and element of every notice in `notices`.
+    std::set<std::tuple<std::string, std::string, NoticeTarget>> noticeKeys;
     std::map<std::string, PresentationModel::LayoutTextOverflow> textOverflows;
     std::map<std::string, std::vector<SlideCore::GeometryGuide>> presetAdjustments;
     std::map<std::string, InheritedLineFormatting> lineFormatting;

@@ -39,16 +39,6 @@ std::map<std::string, std::string> attributesOf(const InheritanceXML* node) {
     return node ? node->attributes : std::map<std::string, std::string>{};
 }
 
-// The key of a side-table entry recorded under `from`, moved to `to`: the
-// element itself, or one of its table cells ("<id>/<row>/<column>").
-std::optional<std::string> movedKey(const std::string& key, const std::string& from, const std::string& to) {
-    if (key == from) return to;
-    if (key.size() > from.size() && key.starts_with(from) && key[from.size()] == '/') {
-        return to + key.substr(from.size());
-    }
-    return std::nullopt;
-}
-
 template <class Value>
 void moveEntry(std::map<std::string, Value>& table, const std::string& from, const std::string& to) {
     const auto found = table.find(from);
@@ -122,18 +112,7 @@ InheritanceResolver::InheritanceResolver(const SlideCore::Presentation& presenta
 }
 
 InheritedSlide InheritanceResolver::resolve(const SlideCore::Slide& slide) {
-    slideID = slide.id.str();
-    notices.clear();
-    textOverflows.clear();
-    presetAdjustments.clear();
-    lineFormatting.clear();
-    svgImagePaths.clear();
-    colorMap.clear();
-    theme.reset();
-    formatScheme = nullptr;
-    layoutElements.clear();
-    masterElements.clear();
-    masterTextStyles.clear();
+    startSlide(slide.id.str());
 
     const auto slidePath = slidePaths.find(slideID);
     if (slidePath == slidePaths.end()) {
@@ -157,6 +136,24 @@ InheritedSlide InheritanceResolver::resolve(const SlideCore::Slide& slide) {
                           .presetAdjustments = presetAdjustments,
                           .lineFormatting = lineFormatting,
                           .svgImagePaths = svgImagePaths};
+}
+
+void InheritanceResolver::startSlide(std::string id) {
+    slideID = std::move(id);
+    notices.clear();
+    noticeKeys.clear();
+    textOverflows.clear();
+    presetAdjustments.clear();
+    lineFormatting.clear();
+    svgImagePaths.clear();
+    colorMap.clear();
+    theme.reset();
+    formatScheme = nullptr;
+    layoutElements.clear();
+    masterElements.clear();
+    layoutModels.clear();
+    masterModels.clear();
+    masterTextStyles.clear();
 }
 
 InheritanceResolver::SlideChain InheritanceResolver::readChain(const SlideCore::Slide& slide,
@@ -190,6 +187,15 @@ InheritanceResolver::SlideChain InheritanceResolver::readChain(const SlideCore::
         masterElements = chain.masterRead->master().elements;
         masterTextStyles = chain.masterRead->master().textStyles;
     }
+    const std::function<void(const std::vector<Element>&, std::unordered_map<std::string, const Element*>&)> index =
+        [&](const std::vector<Element>& elements, std::unordered_map<std::string, const Element*>& models) {
+            for (const Element& element : elements) {
+                models.try_emplace(element.id.str(), &element);
+                index(element.children, models);
+            }
+        };
+    index(layoutElements, layoutModels);
+    index(masterElements, masterModels);
     return chain;
 }
 
@@ -340,35 +346,36 @@ std::optional<Fill> InheritanceResolver::background(const InheritanceXML& bg) {
 std::vector<Element> InheritanceResolver::decorations(const std::vector<Element>& elements, const InheritanceXML& root,
                                                       const std::string& part, const InheritanceXML* master) {
     // Projects one element and its members; `raws` are the raw shapes its own raw node lies among.
-    const std::function<Element(const Element&, const std::vector<const InheritanceXML*>&)> project =
-        [&](const Element& element, const std::vector<const InheritanceXML*>& raws) {
-            const std::string oldID = element.id.str();
-            const std::string newID = part + "#" + oldID;
-            const InheritanceXML* raw = find(oldID, raws);
-            Element projected = effective(element, raw, nullptr, master, part);
-            projected.id = newID;
-            std::vector<std::pair<std::string, std::string>> overflowKeys;
-            for (const auto& entry : textOverflows) {
-                if (auto moved = movedKey(entry.first, oldID, newID)) overflowKeys.emplace_back(entry.first, *moved);
-            }
-            for (const auto& [from, to] : overflowKeys) moveEntry(textOverflows, from, to);
-            moveEntry(presetAdjustments, oldID, newID);
-            moveEntry(lineFormatting, oldID, newID);
-            moveEntry(svgImagePaths, oldID, newID);
+    const std::function<Element(const Element&, const ShapeIndex*)> project = [&](const Element& element,
+                                                                                  const ShapeIndex* raws) {
+        const std::string oldID = element.id.str();
+        const std::string newID = part + "#" + oldID;
+        const auto found = raws ? raws->find(oldID) : ShapeIndex::const_iterator{};
+        const InheritanceXML* raw = raws && found != raws->end() ? found->second : nullptr;
+        Element projected = effective(element, raw, nullptr, master, part);
+        projected.id = newID;
+        moveEntry(textOverflows, oldID, newID);
+        // Table cells: the keys "<id>/<row>/<column>", which sort between "<id>/" and "<id>0".
+        const auto cells = textOverflows.lower_bound(oldID + "/");
+        std::vector<std::string> cellKeys;
+        for (auto entry = cells; entry != textOverflows.end() && entry->first < oldID + "0"; ++entry) {
+            cellKeys.push_back(entry->first);
+        }
+        for (const auto& key : cellKeys) moveEntry(textOverflows, key, newID + key.substr(oldID.size()));
+        moveEntry(presetAdjustments, oldID, newID);
+        moveEntry(lineFormatting, oldID, newID);
+        moveEntry(svgImagePaths, oldID, newID);
 
-            std::vector<const InheritanceXML*> memberRaws;
-            if (raw) {
-                for (const auto& member : raw->children) memberRaws.push_back(&member);
-            }
-            std::vector<Element> members;
-            for (const Element& member : element.children) members.push_back(project(member, memberRaws));
-            projected.children = std::move(members);
-            return projected;
-        };
+        std::vector<Element> members;
+        for (const Element& member : element.children)
+            members.push_back(project(member, raw ? &childShapes(*raw) : nullptr));
+        projected.children = std::move(members);
+        return projected;
+    };
     std::vector<Element> drawn;
-    const auto raws = root.shapes();
+    const ShapeIndex& raws = rootShapes(root);
     for (const Element& element : elements) {
-        if (!element.placeholder) drawn.push_back(project(element, raws));
+        if (!element.placeholder) drawn.push_back(project(element, &raws));
     }
     return drawn;
 }

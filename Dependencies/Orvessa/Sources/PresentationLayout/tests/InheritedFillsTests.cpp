@@ -19,6 +19,11 @@ struct ColourHarness {
     InheritanceResolver resolver{presentation, Testing::testOptions(), TypedPartReads{}};
     Testing::Snippets xml;
 
+    void clearNotices() {
+        resolver.notices.clear();
+        resolver.noticeKeys.clear();
+    }
+
     std::vector<std::string> noticeMessages() const {
         std::vector<std::string> messages;
         for (const auto& notice : resolver.notices) messages.push_back(notice.code + " " + notice.message);
@@ -131,12 +136,12 @@ TEST(InheritedFills, StyleMatrixReferences) {
                     {"99999999999999999999", badIndex}};
     for (const auto& c : failures) {
         SCOPED_TRACE(c.index);
-        h.resolver.notices.clear();
+        h.clearNotices();
         EXPECT_EQ(reference(c.index), std::nullopt);
         EXPECT_EQ(h.noticeMessages(), std::vector<std::string>{c.notice});
     }
 
-    h.resolver.notices.clear();
+    h.clearNotices();
     EXPECT_EQ(h.resolver.referenceFill(h.xml(R"(<a:fillRef idx="1"/>)"), "1"), Fill::solid(Color::theme("phClr")));
     EXPECT_EQ(h.noticeMessages(), std::vector<std::string>{"layout.color 未対応または不正な色指定があります。"});
 }

@@ -15,6 +15,11 @@ struct LineHarness {
     InheritanceResolver resolver{presentation, Testing::testOptions(), TypedPartReads{}};
     Testing::Snippets xml;
 
+    void clearNotices() {
+        resolver.notices.clear();
+        resolver.noticeKeys.clear();
+    }
+
     LineHarness() {
         resolver.formatScheme = &xml(
             R"(<a:fmtScheme><a:lnStyleLst>)"
@@ -86,7 +91,7 @@ TEST(InheritedLines, ThemeLineStylesTakeTheReferenceColour) {
 
     for (const std::string index : {"3", "-1", "x"}) {
         SCOPED_TRACE(index);
-        h.resolver.notices.clear();
+        h.clearNotices();
         EXPECT_EQ(h.stroke({h.shape("", R"(<a:lnRef idx=")" + index + R"("/>)")}), std::nullopt);
         EXPECT_EQ(h.messages(), std::vector<std::string>{"テーマ線の参照番号または参照先が不正です。"});
     }
@@ -109,7 +114,7 @@ TEST(InheritedLines, UnsupportedLineFeaturesAreReportedOnce) {
                                 "線の内側配置は中央配置で近似します。",
                                 "線のmiter制限は描画側の既定値で近似します。",
                             }));
-    h.resolver.notices.clear();
+    h.clearNotices();
     h.stroke({h.shape("", R"(<a:lnRef idx="1"><a:schemeClr val="accent1"/></a:lnRef>)")});
     EXPECT_TRUE(h.messages().empty());
 }
