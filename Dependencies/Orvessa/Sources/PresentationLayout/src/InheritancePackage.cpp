@@ -126,19 +126,6 @@ std::optional<std::string> InheritanceResolver::target(const std::string& part, 
     return single->path;
 }
 
-const InheritanceXML* InheritanceResolver::find(std::string_view id, const std::vector<const InheritanceXML*>& shapes) {
-    for (const InheritanceXML* shape : shapes) {
-        const std::string* shapeID = shape->shapeID();
-        if (shapeID && *shapeID == id) return shape;
-        if (shape->name == "grpSp") {
-            std::vector<const InheritanceXML*> members;
-            for (const auto& member : shape->children) members.push_back(&member);
-            if (const InheritanceXML* found = find(id, members)) return found;
-        }
-    }
-    return nullptr;
-}
-
 InheritanceResolver::ShapeIndex InheritanceResolver::indexShapes(const std::vector<const InheritanceXML*>& shapes) {
     ShapeIndex index;
     const std::function<void(const std::vector<const InheritanceXML*>&)> add = [&](const auto& list) {

@@ -94,8 +94,8 @@ public:
     const std::vector<InheritanceRelationship>& rels(const std::string& path);
     /// The path of the single relationship of this type, or none.
     std::optional<std::string> target(const std::string& part, std::string_view type);
-    static const InheritanceXML* find(std::string_view id, const std::vector<const InheritanceXML*>& shapes);
-    /// What find() gives for every identifier among `shapes`, worked out in one pass.
+    /// The raw shape of every identifier among `shapes`: the first in document
+    /// order, searching into groups depth first; worked out in one pass.
     using ShapeIndex = std::unordered_map<std::string, const InheritanceXML*>;
     static ShapeIndex indexShapes(const std::vector<const InheritanceXML*>& shapes);
     /// The index of a part root's shapes, or of an element's children; built once per node.

@@ -304,10 +304,11 @@ std::vector<Element> InheritanceResolver::drawnElements(const SlideCore::Slide& 
             elements.insert(elements.end(), drawn.begin(), drawn.end());
         }
     }
-    const auto slideShapes = chain.slideTree->shapes();
+    const ShapeIndex& slideShapes = rootShapes(*chain.slideTree);
     for (const Element& element : slide.elements) {
-        elements.push_back(effective(element, find(element.id.str(), slideShapes), chain.layoutTree, chain.masterTree,
-                                     chain.slidePath));
+        const auto raw = slideShapes.find(element.id.str());
+        elements.push_back(effective(element, raw == slideShapes.end() ? nullptr : raw->second, chain.layoutTree,
+                                     chain.masterTree, chain.slidePath));
     }
     return elements;
 }
