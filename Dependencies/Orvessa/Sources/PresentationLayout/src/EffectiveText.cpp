@@ -315,14 +315,7 @@ SlideCore::Paragraph InheritanceResolver::effectiveParagraph(SlideCore::Paragrap
         const InheritanceXML* memberBody = member->child("txBody");
         if (!memberBody) continue;
         applyList(memberBody->child("lstStyle"));
-        if (m + 1 == chain.size()) continue;
-        for (const InheritanceXML* sample : memberBody->named("p")) {
-            const InheritanceXML* properties = sample->child("pPr");
-            const std::int64_t sampleLevel = wholeNumber(properties ? properties->attr("lvl") : nullptr).value_or(0);
-            if (sampleLevel != level) continue;
-            applyProperties(properties);
-            break;
-        }
+        if (m + 1 < chain.size()) applyProperties(sources.samples[m][static_cast<std::size_t>(level)]);
     }
     const InheritanceXML* ownProperties = xmlParagraph ? xmlParagraph->child("pPr") : nullptr;
     applyProperties(ownProperties);
@@ -382,12 +375,29 @@ TextBody InheritanceResolver::effectiveText(TextBody body, const InheritanceChai
     const std::string listName = styleListName(kind);
     const InheritanceXML* masterStyles = master ? master->child("txStyles") : nullptr;
     const auto masterModel = masterTextStyles.find(listName);
-    const TextSources sources{
+    TextSources sources{
         .chain = chain,
         .presentationDefaults = main ? main->child("defaultTextStyle") : nullptr,
         .masterList = masterStyles ? masterStyles->child(listName) : nullptr,
         .masterModel = masterModel == masterTextStyles.end() ? nullptr : &masterModel->second,
+        .samples = {},
     };
+    // The placeholder text of layout and master shapes lends each level the
+    // properties of its first paragraph at that level.
+    for (std::size_t m = 0; m + 1 < chain.size(); ++m) {
+        std::array<const InheritanceXML*, 9> firsts{};
+        std::array<bool, 9> seen{};
+        const InheritanceXML* memberBody = chain[m]->child("txBody");
+        for (const InheritanceXML* sample :
+             memberBody ? memberBody->named("p") : std::vector<const InheritanceXML*>{}) {
+            const InheritanceXML* properties = sample->child("pPr");
+            const std::int64_t level = wholeNumber(properties ? properties->attr("lvl") : nullptr).value_or(0);
+            if (level < 0 || level > 8 || seen[static_cast<std::size_t>(level)]) continue;
+            seen[static_cast<std::size_t>(level)] = true;
+            firsts[static_cast<std::size_t>(level)] = properties;
+        }
+        sources.samples.push_back(firsts);
+    }
     const auto xmlParagraphs = nearestBody ? nearestBody->named("p") : std::vector<const InheritanceXML*>{};
     for (std::size_t index = 0; index < body.paragraphs.size(); ++index) {
         const InheritanceXML* xmlParagraph = index < xmlParagraphs.size() ? xmlParagraphs[index] : nullptr;

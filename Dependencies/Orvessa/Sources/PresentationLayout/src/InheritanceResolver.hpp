@@ -3,6 +3,7 @@
 // group of steps is defined in the source file named in its comment. The
 // per-presentation caches grow only; the per-slide fields are reset by
 // resolve() at the start of every slide.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -162,6 +163,9 @@ public:
         const InheritanceXML* presentationDefaults;   // the presentation part's defaultTextStyle
         const InheritanceXML* masterList;             // the master's titleStyle, bodyStyle or otherStyle
         const SlideCore::TextListStyle* masterModel;  // the same style as the typed master read it
+        /// For each chain member but the last, its first sample paragraph properties at each
+        /// level 0 to 8 (an absent pPr is none, as is a missing level).
+        std::vector<std::array<const InheritanceXML*, 9>> samples;
     };
     void inheritBodyProperties(SlideCore::TextBody& body, const std::vector<const InheritanceXML*>& bodyProperties,
                                const InheritanceXML* nearestBody, const std::string& id);
