@@ -72,20 +72,34 @@ std::string encodeReport(const Report& report) {
     return json.dump();
 }
 
+SlideOpener slideOf(DocumentOpener open) {
+    return [open = std::move(open)](
+               const std::filesystem::path& input, std::int64_t index,
+               const Orvessa::PresentationLayout::LayoutOptions& options) -> std::optional<LayoutDocument> {
+        LayoutDocument document = open(input, options);
+        if (index < 0 || static_cast<std::uint64_t>(index) >= document.slides.size()) return std::nullopt;
+        LayoutSlide slide = std::move(document.slides[static_cast<std::size_t>(index)]);
+        document.slides = {std::move(slide)};
+        return document;
+    };
+}
+
 void run(const std::vector<std::string>& arguments, const DocumentOpener& open) {
+    run(arguments, slideOf(open));
+}
+
+void run(const std::vector<std::string>& arguments, const SlideOpener& open) {
     const Arguments parsed = parseArguments(arguments);
-    const LayoutDocument document = open(parsed.input, layoutOptions());
-    if (parsed.slideIndex < 0 || static_cast<std::uint64_t>(parsed.slideIndex) >= document.slides.size()) {
-        throw PreviewError(PreviewError::Kind::slideOutOfRange);
-    }
-    const LayoutSlide& slide = document.slides[static_cast<std::size_t>(parsed.slideIndex)];
+    const std::optional<LayoutDocument> document = open(parsed.input, parsed.slideIndex, layoutOptions());
+    if (!document || document->slides.size() != 1) throw PreviewError(PreviewError::Kind::slideOutOfRange);
+    const LayoutSlide& slide = document->slides.front();
     const Rendering::RenderedSlide rendered =
-        Rendering::SlideRenderer::png(slide, document.assets, scale(slide.size),
+        Rendering::SlideRenderer::png(slide, document->assets, scale(slide.size),
                                       Rendering::RenderOptions{Rendering::TextLayoutPolicy::preserveLayout});
     Platform::writeFileAtomically(parsed.output, rendered.png);
 
     const Report report{
-        static_cast<std::int64_t>(document.notices.size() + slide.notices.size() + rendered.notices.size()),
+        static_cast<std::int64_t>(document->notices.size() + slide.notices.size() + rendered.notices.size()),
         Rendering::TavolinTextMetrics::measure(slide)};
     Platform::writeFileAtomically(parsed.output + ".json", bytesOf(encodeReport(report)));
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -74,13 +75,24 @@ struct Report {
 /// Compact JSON: {"notices": n, "boxes": [{"id", "lines", "overflows"}, …]}.
 std::string encodeReport(const Report& report);
 
-/// Lays the input out under the options; the layout engine in the program.
+/// Lays the whole input out under the options.
 using DocumentOpener = std::function<Orvessa::PresentationModel::LayoutDocument(
     const std::filesystem::path&, const Orvessa::PresentationLayout::LayoutOptions&)>;
+
+/// Lays out the slide at an index of the input: a document whose `slides`
+/// holds that one slide, or absent when the input has no slide there. The
+/// program's is the layout engine's `openSlide`, which reads only what the
+/// slide needs.
+using SlideOpener = std::function<std::optional<Orvessa::PresentationModel::LayoutDocument>(
+    const std::filesystem::path&, std::int64_t, const Orvessa::PresentationLayout::LayoutOptions&)>;
+
+/// A slide opener that lays the whole document out and keeps the one slide.
+SlideOpener slideOf(DocumentOpener open);
 
 /// One run, given the argument vector (program path first). The arguments are
 /// checked before `open` is called. Throws PreviewError, the opener's errors,
 /// RenderError, and std::system_error when a file cannot be written.
+void run(const std::vector<std::string>& arguments, const SlideOpener& open);
 void run(const std::vector<std::string>& arguments, const DocumentOpener& open);
 
 }  // namespace Preview

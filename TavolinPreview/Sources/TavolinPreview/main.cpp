@@ -13,7 +13,8 @@
 int main(int argc, char** argv) {
     try {
         const std::vector<std::string> arguments(argv, argv + argc);
-        TavolinPreview::Preview::run(arguments, &Orvessa::PresentationLayout::LayoutEngine::open);
+        TavolinPreview::Preview::run(
+            arguments, TavolinPreview::Preview::SlideOpener(&Orvessa::PresentationLayout::LayoutEngine::openSlide));
         return 0;
     } catch (const std::exception& error) {
         std::cerr << "TavolinPreview: " << error.what() << '\n';

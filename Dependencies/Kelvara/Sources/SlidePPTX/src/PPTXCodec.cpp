@@ -82,4 +82,13 @@ const Codec& pptmCodec() {
     return codec;
 }
 
+std::optional<ReadResult> readForShowingSlide(SharedBytes data, const ReadOptions& options, std::size_t index) {
+    const PPTXReader reader = PPTXReader::open(std::move(data), options);
+    if (reader.package.format() != PresentationFormat::pptx && reader.package.format() != PresentationFormat::pptm) {
+        throw SlideError::unknownFormat();
+    }
+    if (index >= reader.header().slides.size()) return std::nullopt;
+    return reader.read(index);
+}
+
 }  // namespace SlidePPTX

@@ -63,6 +63,14 @@ std::optional<CanonicalText> coreText(const MarkupNode& root, std::string_view n
     return node ? std::optional<CanonicalText>(node->text()) : std::nullopt;
 }
 
+// A slide left unread keeps its identifier, so positions and slide numbers
+// still count it; its part is not even parsed.
+Slide unreadSlide(const std::string& id) {
+    Slide slide;
+    slide.id = CanonicalText(id);
+    return slide;
+}
+
 }  // namespace
 
 PPTXReader::Header PPTXReader::header() const {
@@ -106,7 +114,7 @@ Metadata PPTXReader::metadata() const {
                     coreText(*root, "keywords", NS::core)};
 }
 
-ReadResult PPTXReader::read() const {
+ReadResult PPTXReader::read(std::optional<std::size_t> onlySlide) const {
     const Header head = header();
     Metadata properties = metadata();
 
@@ -115,6 +123,11 @@ ReadResult PPTXReader::read() const {
     std::map<CanonicalText, CanonicalText> notesPaths;
     for (const auto& [id, path] : head.slides) {
         Platform::checkCancellation();
+        if (onlySlide && slides.size() != *onlySlide) {
+            slides.push_back(unreadSlide(id));
+            slidePaths.emplace(id, path);
+            continue;
+        }
         Slide slide = readSlide(id, path);
         const Relationships rels = relationships(path);
         if (const Relationship* notes = firstOfType(rels, "notesSlide"); notes && notes->path) {

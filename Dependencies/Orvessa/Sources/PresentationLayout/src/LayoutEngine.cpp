@@ -11,6 +11,8 @@
 #include <Orvessa/PresentationModel/LayoutError.hpp>
 #include <Platform/Files.hpp>
 #include <Platform/Tasks.hpp>
+#include <SlideCore/OPCPackage.hpp>
+#include <SlidePPTX/PPTXCodec.hpp>
 #include <SlideCore/SlideWarning.hpp>
 
 #include "Builder.hpp"
@@ -62,6 +64,26 @@ PresentationModel::LayoutNotice readerNotice(const SlideCore::SlideDiagnostic& d
     return notice;
 }
 
+void checkBuildable(const SlideCore::Presentation& presentation, const LayoutOptions& options) {
+    if (options.maxAssetBytes < 0 || options.maxNodes < 0 || options.maxFileBytes < 0) {
+        throw LayoutError::limitExceeded("上限には0以上を指定してください");
+    }
+    if (!isUsableSlideSide(presentation.size.width) || !isUsableSlideSide(presentation.size.height)) {
+        throw LayoutError::invalidGeometry("スライド寸法");
+    }
+}
+
+// The title, the reader's notices and the pictures, once the slides are laid out.
+void assemble(PresentationModel::LayoutDocument& document, const SlideCore::Presentation& presentation,
+              const std::string& title, const Builder& builder) {
+    document.title = presentation.metadata.title ? presentation.metadata.title->str() : title;
+    for (const auto& diagnostic :
+         SlideCore::diagnostics(presentation.readWarnings(), SlideCore::DiagnosticStage::read)) {
+        document.notices.push_back(readerNotice(diagnostic));
+    }
+    document.assets = builder.assets();
+}
+
 }  // namespace
 
 PresentationModel::LayoutDocument LayoutEngine::open(const std::filesystem::path& file, const LayoutOptions& options) {
@@ -75,26 +97,41 @@ PresentationModel::LayoutDocument LayoutEngine::open(const std::filesystem::path
     return build(result.presentation, file.stem().string(), options);
 }
 
+std::optional<PresentationModel::LayoutDocument> LayoutEngine::openSlide(const std::filesystem::path& file,
+                                                                         std::int64_t index,
+                                                                         const LayoutOptions& options) {
+    Platform::checkCancellation();
+    SlideCore::SharedBytes bytes = readSource(file, options.maxFileBytes);
+    const SlideCore::PresentationFormat format = SlideCore::detectPresentationFormat(bytes, readOptions().limits);
+    if (format != SlideCore::PresentationFormat::pptx && format != SlideCore::PresentationFormat::pptm) {
+        (void)Kelvara::allCodecs().read(std::move(bytes), std::nullopt, readOptions());
+        throw LayoutError::unsupportedFormat();
+    }
+    if (index < 0) return std::nullopt;
+    std::optional<SlideCore::ReadResult> result =
+        SlidePPTX::readForShowingSlide(std::move(bytes), readOptions(), static_cast<std::size_t>(index));
+    if (!result) return std::nullopt;
+    const SlideCore::Presentation& presentation = result->presentation;
+    checkBuildable(presentation, options);
+    PPTXInheritance inheritance(presentation, options);
+    Builder builder(presentation, options, inheritance);
+
+    PresentationModel::LayoutDocument document;
+    document.slides.push_back(builder.slide(presentation.slides.at(static_cast<std::size_t>(index))));
+    assemble(document, presentation, file.stem().string(), builder);
+    return document;
+}
+
 PresentationModel::LayoutDocument LayoutEngine::build(const SlideCore::Presentation& presentation,
                                                       const std::string& title, const LayoutOptions& options) {
-    if (options.maxAssetBytes < 0 || options.maxNodes < 0 || options.maxFileBytes < 0) {
-        throw LayoutError::limitExceeded("上限には0以上を指定してください");
-    }
-    if (!isUsableSlideSide(presentation.size.width) || !isUsableSlideSide(presentation.size.height)) {
-        throw LayoutError::invalidGeometry("スライド寸法");
-    }
+    checkBuildable(presentation, options);
     PPTXInheritance inheritance(presentation, options);
     Builder builder(presentation, options, inheritance);
 
     PresentationModel::LayoutDocument document;
     document.slides.reserve(presentation.slides.size());
     for (const auto& slide : presentation.slides) document.slides.push_back(builder.slide(slide));
-    document.title = presentation.metadata.title ? presentation.metadata.title->str() : title;
-    for (const auto& diagnostic :
-         SlideCore::diagnostics(presentation.readWarnings(), SlideCore::DiagnosticStage::read)) {
-        document.notices.push_back(readerNotice(diagnostic));
-    }
-    document.assets = builder.assets();
+    assemble(document, presentation, title, builder);
     return document;
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "LayoutTestSupport.hpp"
+#include "PackageFixture.hpp"
 
 namespace Orvessa::PresentationLayout::Testing {
 namespace {
@@ -167,6 +168,57 @@ TEST_F(LayoutEngineOpen, NegativeFileLimitFailsAsTheFileSize) {
 TEST_F(LayoutEngineOpen, MissingFilesAndFoldersFailWithTheFileError) {
     EXPECT_THROW(LayoutEngine::open(folder_ / "absent.pptx", options()), std::system_error);
     EXPECT_THROW(LayoutEngine::open(folder_, options()), std::system_error) << "only regular files are read";
+}
+
+// Three slides, each a text box whose only run is the slide number field.
+SlideCore::ZIPWriter::Parts numberedDeck() {
+    using namespace SlideCore::Testing;
+    const std::string p(SlideCore::NS::p), a(SlideCore::NS::a), r(SlideCore::NS::r);
+    std::string overrides, relationships, slideList;
+    SlideCore::ZIPWriter::Parts parts;
+    for (int number = 1; number <= 3; ++number) {
+        const std::string name = "slide" + std::to_string(number) + ".xml";
+        overrides += overrideEntry("/ppt/slides/" + name,
+                                   "application/vnd.openxmlformats-officedocument.presentationml.slide+xml");
+        relationships += relationshipEntry("rId" + std::to_string(number), r + "/slide", "slides/" + name);
+        slideList +=
+            R"(<p:sldId id=")" + std::to_string(255 + number) + R"(" r:id="rId)" + std::to_string(number) + R"("/>)";
+        parts["ppt/slides/" + name] = bytesOf(
+            R"(<p:sld xmlns:p=")" + p + R"(" xmlns:a=")" + a +
+            R"("><p:cSld><p:spTree><p:sp><p:nvSpPr><p:cNvPr id="2" name="N"/><p:cNvSpPr txBox="1"/><p:nvPr/>)"
+            R"(</p:nvSpPr><p:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="1270000" cy="635000"/></a:xfrm>)"
+            R"(<a:prstGeom prst="rect"/></p:spPr><p:txBody><a:bodyPr/><a:p><a:fld id="{5C5F5A2E-8F1B-4C57-9E07-)"
+            R"(3B6B2B6F1A10}" type="slidenum"><a:t>#</a:t></a:fld></a:p></p:txBody></p:sp></p:spTree></p:cSld></p:sld>)");
+    }
+    parts["[Content_Types].xml"] = bytesOf(contentTypesXML(
+        defaultEntry("rels", "application/vnd.openxmlformats-package.relationships+xml") +
+        defaultEntry("xml", "application/xml") + overrideEntry("/ppt/presentation.xml", presentationType) + overrides));
+    parts["_rels/.rels"] =
+        bytesOf(relationshipsXML(relationshipEntry("rId1", officeDocumentType, "ppt/presentation.xml")));
+    parts["ppt/presentation.xml"] =
+        bytesOf(R"(<p:presentation xmlns:p=")" + p + R"(" xmlns:r=")" + r + R"("><p:sldIdLst>)" + slideList +
+                R"(</p:sldIdLst><p:sldSz cx="9144000" cy="6858000"/></p:presentation>)");
+    parts["ppt/_rels/presentation.xml.rels"] = bytesOf(relationshipsXML(relationships));
+    return parts;
+}
+
+TEST_F(LayoutEngineOpen, OneSlideIsLaidOutAsTheWholeDocumentLaysItOut) {
+    const auto path = folder_ / "numbered.pptx";
+    const SlideCore::Bytes bytes = SlideCore::ZIPWriter::write(numberedDeck(), true);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const PresentationModel::LayoutDocument whole = LayoutEngine::open(path, options());
+    ASSERT_EQ(whole.slides.size(), 3u);
+    for (std::int64_t index = 0; index < 3; ++index) {
+        SCOPED_TRACE(index);
+        const auto one = LayoutEngine::openSlide(path, index, options());
+        ASSERT_TRUE(one);
+        ASSERT_EQ(one->slides.size(), 1u);
+        EXPECT_EQ(one->slides[0], whole.slides[static_cast<std::size_t>(index)]) << "slide numbers count every slide";
+        EXPECT_EQ(one->title, whole.title);
+    }
+    EXPECT_FALSE(LayoutEngine::openSlide(path, 3, options()));
+    EXPECT_FALSE(LayoutEngine::openSlide(path, -1, options()));
 }
 
 }  // namespace

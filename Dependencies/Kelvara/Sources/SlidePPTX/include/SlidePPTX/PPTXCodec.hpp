@@ -8,7 +8,9 @@
 //
 // Immutable; every operation makes its own reader, warning collector and
 // table budget, so the codec may be used from several threads at once.
+#include <cstddef>
 #include <memory>
+#include <optional>
 
 #include <SlideCore/Codec.hpp>
 #include <SlideCore/PresentationCodec.hpp>
@@ -46,5 +48,12 @@ private:
 /// life of the process.
 const SlideCore::Codec& pptxCodec();
 const SlideCore::Codec& pptmCodec();
+
+/// A pptx or pptm package read for showing the slide at `index` (hidden slides
+/// count): that slide in full, the others by identifier only, so the cost does
+/// not grow with the slide count. Absent when the presentation has no slide at
+/// `index`. Never save the result. Throws as PPTXCodec::read.
+std::optional<SlideCore::ReadResult> readForShowingSlide(SlideCore::SharedBytes data,
+                                                         const SlideCore::ReadOptions& options, std::size_t index);
 
 }  // namespace SlidePPTX

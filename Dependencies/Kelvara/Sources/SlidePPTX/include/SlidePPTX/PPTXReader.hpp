@@ -111,8 +111,10 @@ struct PPTXReader {
     SlideCore::Metadata metadata() const;
     /// The whole presentation with its notes (as the options say), themes,
     /// warnings and preserved source. Checks for cancellation before each slide
-    /// and package part.
-    SlideCore::ReadResult read() const;
+    /// and package part. With `onlySlide`, the slide at that position is read
+    /// and every other slide keeps only its identifier: a
+    /// presentation for showing that one slide, never for saving.
+    SlideCore::ReadResult read(std::optional<std::size_t> onlySlide = std::nullopt) const;
 
     // ---- Relationships, master and layout parts (SourcePartReading.cpp) ----
 

@@ -1,7 +1,9 @@
 #pragma once
 // The entry into the layout builder: opens a presentation file under fixed
 // package limits and lays every slide out as one LayoutDocument.
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <Orvessa/PresentationLayout/LayoutOptions.hpp>
@@ -15,6 +17,16 @@ struct LayoutEngine {
     /// document engine's SlideError, file errors or cancellation; a failure
     /// leaves nothing behind.
     static PresentationModel::LayoutDocument open(const std::filesystem::path& file, const LayoutOptions& options);
+
+    /// The file laid out for showing the slide at `index` (hidden slides
+    /// count): `slides` holds that one slide, laid out as `open` lays it out.
+    /// Only what it needs is read (the presentation part, its slide part,
+    /// layout, master, theme and pictures), so the cost does not grow with the
+    /// slide count; the document's notices are those of what was read. Absent
+    /// when there is no slide at `index`. A file of another format is read
+    /// and refused as `open` does. Throws as `open`.
+    static std::optional<PresentationModel::LayoutDocument> openSlide(const std::filesystem::path& file,
+                                                                      std::int64_t index, const LayoutOptions& options);
 
     /// The whole assembly over a presentation read or built by other means;
     /// `title` is used when the presentation has no title of its own.
