@@ -2,7 +2,7 @@
 // A deck whose text boxes have frames, so the preview program lays them out:
 // a title and a body on slide 1 set in "DejaVu Sans", a second slide with a
 // caption. A font rule from "DejaVu Sans" to the wider "DejaVu Sans Mono"
-// changes how many lines the body takes.
+// makes the body take another line, more than its box holds.
 #include <PresentationTestSupport/PresentationBuilder.hpp>
 
 #include <filesystem>
@@ -27,7 +27,7 @@ inline std::filesystem::path comparisonDeck(const std::filesystem::path& file) {
     PresentationTestSupport::PresentationBuilder deck;
     deck.slides.push_back(
         {.rawShapes = framedTextBox(10, "Title", 457200, 300000, 8229600, 900000, "Quarterly review", 4000) +
-                      framedTextBox(11, "Body", 457200, 1400000, 5200000, 2600000,
+                      framedTextBox(11, "Body", 457200, 1400000, 5200000, 1700000,
                                     "Revenue grew in every region this quarter, and the board asked for the "
                                     "figures by product line before the next meeting.",
                                     2400)});

@@ -178,7 +178,9 @@ TEST_F(SlideComparisonJobTest, EveryFailureOfTheProgramFailsTheJobAndRemovesItsF
         SCOPED_TRACE(test.name);
         const auto started = std::chrono::steady_clock::now();
         try {
-            renderPair(job(standIn(test.body), std::chrono::milliseconds(500)));
+            // Only the hanging program meets the time limit; the others end at once.
+            const bool hangs = test.body.find("sleep") != std::string::npos;
+            renderPair(job(standIn(test.body), hangs ? std::chrono::milliseconds(500) : std::chrono::seconds(20)));
             ADD_FAILURE() << "the job succeeded";
         } catch (const std::exception& error) {
             EXPECT_TRUE(test.expected(error)) << error.what();

@@ -75,6 +75,9 @@ SlideComparisonView::SlideComparisonView(SlideComparison* comparison, QWidget* p
     scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroller_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroller_->setFrameShape(QFrame::NoFrame);
+    // The images take the room they need; the row scrolls when the viewport is smaller.
+    scroller_->setWidgetResizable(true);
+    scroller_->viewport()->setBackgroundRole(QPalette::Base);
     auto* images = new QWidget;
     auto* columns = new QHBoxLayout(images);
     columns->setContentsMargins(0, 0, 0, 0);
@@ -143,7 +146,14 @@ SlideComparisonView::Column SlideComparisonView::makeColumn(const char* caption,
     title->setFont(FormStyle::scaledFont(*title, 0.85, QFont::Bold));
     stack->addWidget(title);
     column.image = new QLabel(column.widget);
+    // A hairline around the slide, so a white slide still shows its edges.
+    column.image->setFrameStyle(QFrame::Box | QFrame::Plain);
+    column.image->setLineWidth(1);
+    QPalette palette = column.image->palette();
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::Mid));
+    column.image->setPalette(palette);
     stack->addWidget(column.image);
+    stack->addStretch(1);
     return column;
 }
 
@@ -190,14 +200,15 @@ void SlideComparisonView::showPages() {
         }
         const QPixmap scaled = column->pixmap.scaledToWidth(width, Qt::SmoothTransformation);
         column->image->setPixmap(scaled);
-        column->image->setFixedSize(scaled.size());
+        column->image->setFixedSize(scaled.size() + QSize(2, 2));
         column->image->show();
         if (shown) tallest = std::max(tallest, scaled.height());
     }
-    scroller_->widget()->adjustSize();
-    const int contentHeight =
-        scroller_->widget()->sizeHint().height() + scroller_->horizontalScrollBar()->sizeHint().height();
-    scroller_->setFixedHeight(std::min(std::max(contentHeight, tallest), maximumScrollerHeight));
+    // Measured here rather than asked of the nested layouts, which settle only after this returns.
+    const auto* caption = before_.widget->layout()->itemAt(0)->widget();
+    const int columnHeight = caption->sizeHint().height() + before_.widget->layout()->spacing() + tallest + 2;
+    scroller_->setFixedHeight(
+        std::min(columnHeight + scroller_->horizontalScrollBar()->sizeHint().height(), maximumScrollerHeight));
 }
 
 }  // namespace TavolinWidgets
