@@ -6,7 +6,9 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
-foreach(file IN ITEMS bin/Tavolin share/applications/tavolin.desktop share/icons/hicolor/scalable/apps/tavolin.svg)
+# The app looks for the preview program at bin/../libexec/tavolin/ (SlideComparisonJob::installedProgram).
+foreach(file IN ITEMS bin/Tavolin libexec/tavolin/TavolinPreview share/applications/tavolin.desktop
+                      share/icons/hicolor/scalable/apps/tavolin.svg)
   if(NOT EXISTS "${PREFIX}/${file}")
     message(FATAL_ERROR "not installed: ${file}")
   endif()

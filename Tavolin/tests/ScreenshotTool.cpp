@@ -9,7 +9,10 @@
 // "repair-font-picker.png" (two typeface rows, one naming a font that is not installed) and
 // "repair-font-panel.png" (the font panel opened from a rule), "review-preview.png" (the Review & Save tab
 // after a preview, an effect and the list of single changes folded out) and "review-saved.png" (the
-// same tab after a save, with the report).
+// same tab after a save, with the report), "compare-two-up.png", "compare-after-alone.png",
+// "compare-zoomed.png" (a slide before and after a font rule, rendered by the preview program: side
+// by side, the after image alone, zoomed to 2) and "compare-unavailable.png" (the source changed
+// after the preview).
 #include <TavolinWidgets/MainWindow.hpp>
 #include <TavolinWidgets/form/FormSectionBox.hpp>
 #include <TavolinWidgets/library/FontPanelDialog.hpp>
@@ -34,6 +37,7 @@
 #include <TavolinWidgets/repair/DestinationChooserView.hpp>
 #include <TavolinWidgets/form/DisclosureGroup.hpp>
 #include <TavolinWidgets/repair/RuleRowsView.hpp>
+#include <TavolinWidgets/repair/SlideComparisonView.hpp>
 // "pages-file-*.png" (each tab of the file details page, on a deck with links and properties) and
 // "inspect-overview.png", "inspect-audit.png", "inspect-fonts.png" and "inspect-languages.png" (the
 // inspection pages on a deck of two masters whose themes differ, Japanese marked as expected).
@@ -44,6 +48,7 @@
 #include <TavolinWidgets/presentation/TypographyInventoryView.hpp>
 
 #include "MenuTesting.hpp"
+#include "repair/ComparisonDeck.hpp"
 #include "TestEnvironment.hpp"
 
 #include <PresentationTestSupport/PresentationBuilder.hpp>
@@ -53,6 +58,8 @@
 #include <Tavolin/repair/TypographyTab.hpp>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QSlider>
 #include <QFontDialog>
 #include <QToolButton>
 #include <QScrollArea>
@@ -383,6 +390,59 @@ int main(int argc, char* argv[]) {
             if (auto* scroller = repairView->findChild<QScrollArea*>("repairScroller"))
                 scroller->ensureWidgetVisible(repairView->findChild<QWidget*>("savedCopyActions"));
             saved &= save(window, out / "review-saved.png");
+        }
+    }
+    {
+        // The slide comparison on the Review & Save tab: a font rule rendered before and after by the
+        // real preview program, which a build puts beside this tool.
+        TavolinApp app(InspectionServices::engine(), data);
+        TavolinWidgets::MainWindow window(app);
+        window.resize(ContentView::defaultWidth, 1000);
+        window.show();
+        const auto deck = ComparisonSamples::comparisonDeck(data / "Quarterly review (compare).pptx");
+        app.inspectorModel().open(deck);
+        TavolinTesting::waitUntil([&] { return !app.inspectorModel().isLoading(); });
+        app.commandRelay().setSelection(SidebarSelection::presentationRepair);
+        TypographyTab tab(app.inspectorModel(), app.repairModel());
+        tab.setReplacementFont(tab.addFontRule(Themes::FontName("DejaVu Sans")), "DejaVu Sans Mono");
+        auto* repairView = window.findChild<TavolinWidgets::PresentationRepairView*>();
+        if (repairView) {
+            repairView->pageModel().startPreview();
+            TavolinTesting::waitUntil([&] { return !app.repairModel().isWorking(); });
+            TavolinWidgets::SlideComparisonView* comparison = nullptr;
+            for (auto* group : repairView->findChildren<TavolinWidgets::DisclosureGroup*>())
+                if (group->content() && group->content()->objectName() == "compareSlides") group->setExpanded(true);
+            TavolinTesting::waitUntil(
+                [&] { return (comparison = window.findChild<TavolinWidgets::SlideComparisonView*>()) != nullptr; });
+            const auto settled = [&] {
+                return TavolinTesting::waitUntil(
+                    [&] { return comparison->comparison().pair() || comparison->comparison().failed(); },
+                    std::chrono::seconds(60));
+            };
+            const auto show = [&] {
+                if (auto* scroller = repairView->findChild<QScrollArea*>("repairScroller"))
+                    scroller->ensureWidgetVisible(comparison, 0, 40);
+            };
+            if (comparison && settled()) {
+                show();
+                saved &= save(window, out / "compare-two-up.png");
+                comparison->findChild<QCheckBox*>("comparisonSingle")->setChecked(true);
+                show();
+                saved &= save(window, out / "compare-after-alone.png");
+                comparison->findChild<QCheckBox*>("comparisonSingle")->setChecked(false);
+                comparison->findChild<QSlider*>("comparisonZoom")->setValue(200);
+                show();
+                saved &= save(window, out / "compare-zoomed.png");
+                comparison->findChild<QSlider*>("comparisonZoom")->setValue(100);
+                // The source changed after the preview: the next slide cannot be compared.
+                std::ofstream(deck, std::ios::app) << "changed";
+                comparison->comparison().setSelection(2);
+                settled();
+                show();
+                saved &= save(window, out / "compare-unavailable.png");
+            } else {
+                saved = false;
+            }
         }
     }
     {

@@ -255,6 +255,14 @@ std::vector<ReviewRow> ReviewTab::rows() const {
     return rows;
 }
 
+SlideComparison* ReviewTab::makeComparison() const {
+    const auto& repair = page_.repair();
+    const auto& inspector = page_.inspector();
+    return new SlideComparison(inspector.url().value_or(std::filesystem::path()), repair.buildPlan(),
+                               repair.previewedFingerprint().value_or(std::string()),
+                               comparisonPages(inspector.masters()), comparisonRenderer);
+}
+
 void ReviewTab::excludeSite(const TypographySite& site) {
     page_.repair().editExcludedTypographySites([&](auto& sites) { sites.insert(site); });
     page_.repair().discardPreview();

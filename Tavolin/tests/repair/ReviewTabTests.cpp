@@ -16,6 +16,7 @@
 #include <TavolinWidgets/repair/PresentationRepairView.hpp>
 #include <TavolinWidgets/repair/ReviewSectionView.hpp>
 #include <TavolinWidgets/repair/SiteListView.hpp>
+#include <TavolinWidgets/repair/SlideComparisonView.hpp>
 
 #include <QApplication>
 #include <QClipboard>
@@ -382,6 +383,35 @@ TEST_F(ReviewTabTest, TheTabShowsTheListsAndTheReportAndCopiesALocation) {
     for (auto* button : view.findChild<QWidget*>("savedCopyActions")->findChildren<QPushButton*>())
         buttons << button->text();
     EXPECT_EQ(buttons, (QStringList{"Show in File Manager", "Inspect Saved Copy"}));
+}
+
+TEST_F(ReviewTabTest, UnfoldingCompareSlidesRendersTheSlideWithThePreviewProgram) {
+    ASSERT_TRUE(openDeck());
+    mapArial();
+    TavolinWidgets::PresentationRepairView view(app->inspectorModel(), repair(), app->studioModel(),
+                                                app->commandRelay(),
+                                                [&](const std::string& name) { return std::optional(folder / name); });
+    view.resize(900, 900);
+    view.show();
+    view.pageModel().startPreview();
+    ASSERT_TRUE(previewed());
+    auto* compare = view.findChild<QWidget*>("compareSlides");
+    ASSERT_TRUE(compare);
+    EXPECT_FALSE(compare->findChild<TavolinWidgets::SlideComparisonView*>()) << "made only when unfolded";
+    qobject_cast<TavolinWidgets::DisclosureGroup*>(compare->parentWidget())->setExpanded(true);
+    auto* shown = compare->findChild<TavolinWidgets::SlideComparisonView*>();
+    ASSERT_TRUE(shown);
+
+    const auto& comparison = shown->comparison();
+    EXPECT_EQ(comparison.original(), app->inspectorModel().url());
+    EXPECT_EQ(comparison.plan(), repair().buildPlan());
+    EXPECT_EQ(comparison.fingerprint(), repair().previewedFingerprint());
+    EXPECT_EQ(comparison.pages(), comparisonPages(app->inspectorModel().masters()));
+    // The real preview program, built beside the tests, renders both copies.
+    ASSERT_TRUE(waitUntil([&] { return comparison.pair() || comparison.failed(); }, std::chrono::seconds(60)));
+    ASSERT_TRUE(comparison.pair());
+    EXPECT_FALSE(comparison.pair()->first.data.empty());
+    EXPECT_TRUE(shown->findChild<QLabel*>("comparisonSummary")->isVisible());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <PresentationModel/RepairRule.hpp>
 #include <Tavolin/presentation/LocationLabels.hpp>
 #include <Tavolin/repair/RepairPageModel.hpp>
+#include <Tavolin/repair/SlideComparison.hpp>
 
 namespace Tavolin {
 
@@ -74,7 +75,6 @@ public:
     static constexpr const char* restoreTitle = "Restore excluded locations";
     static constexpr const char* excludeTitle = "Exclude";
     static constexpr const char* copyLocationTitle = "Copy location";
-    static constexpr const char* comparisonUnavailable = "Slide preview unavailable. Review the change list below.";
     static constexpr const char* showInFileManagerTitle = "Show in File Manager";
     static constexpr const char* openInPresentationAppTitle = "Open in PowerPoint";
     static constexpr const char* inspectCopyTitle = "Inspect Saved Copy";
@@ -93,6 +93,12 @@ public:
 
     /// The saved copy becomes the inspected presentation (the window then resets the repair model).
     void inspectSavedCopy();
+
+    /// The content of "Compare slides" for the plan as it stands, made when the row is
+    /// unfolded; the caller owns it. Only while the row is shown (an open file and a preview).
+    SlideComparison* makeComparison() const;
+    /// How the comparison renders its slides; tests substitute their own.
+    SlideComparison::Renderer comparisonRenderer = SlideComparison::standardRenderer();
 
     RepairPageModel& page() const { return page_; }
 

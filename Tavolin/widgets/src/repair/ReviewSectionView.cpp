@@ -7,6 +7,7 @@
 #include <TavolinWidgets/form/DisclosureGroup.hpp>
 #include <TavolinWidgets/form/FormStyle.hpp>
 #include <TavolinWidgets/repair/SiteListView.hpp>
+#include <TavolinWidgets/repair/SlideComparisonView.hpp>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -147,8 +148,17 @@ QWidget* ReviewSectionView::rowWidget(const ReviewRow& row, QWidget* parent) {
             return group;
         }
         case ReviewRow::Kind::compareSlides: {
-            auto* note = styledLabel(ReviewTab::comparisonUnavailable, ReviewStyle::secondary, nullptr);
-            return new DisclosureGroup(ReviewTab::compareTitle, note, parent);
+            // The comparison and its rendering start when the row is first unfolded.
+            auto* content = new QWidget;
+            content->setObjectName("compareSlides");
+            auto* layout = new QVBoxLayout(content);
+            layout->setContentsMargins(22, 4, 0, 4);
+            auto* group = new DisclosureGroup(ReviewTab::compareTitle, content, parent);
+            connect(group, &DisclosureGroup::expandedChanged, content, [this, content, layout](bool expanded) {
+                if (expanded && !content->findChild<SlideComparisonView*>())
+                    layout->addWidget(new SlideComparisonView(tab_.makeComparison(), content));
+            });
+            return group;
         }
         case ReviewRow::Kind::classifyList:
         case ReviewRow::Kind::changesList: {
