@@ -302,6 +302,9 @@ void MainWindow::showSelection() {
     }
     if (shown == SidebarSelection::assets) {
         page_ = buildAssetsPage();  // its list and detail side scroll on their own
+    } else if (shown == SidebarSelection::libraryFonts || shown == SidebarSelection::libraryColors) {
+        // The scheme list scrolls on its own.
+        page_ = makePlaceholderPage(shown, {app_, [this](auto actions) { publishActions(std::move(actions)); }, {}});
     } else {
         // Every page scrolls, so a long page never makes the window taller than the screen.
         auto* scroller = new QScrollArea(this);
