@@ -256,13 +256,13 @@ TEST_F(SchemeListPageTest, ColorRowsShowTwelveSwatchesAndTheRowMenuDuplicatesRen
 
     view->contextMenuAt(rowPoint(*view, "Brand copy"))->actions()[1]->trigger();  // "Rename…"
     ASSERT_TRUE(view->renameDialog());
-    auto* field = view->renameDialog()->findChild<QLineEdit*>("schemeRenameField");
+    auto* field = view->renameDialog()->findChild<QLineEdit*>("renameField");
     EXPECT_EQ(field->text(), "Brand copy");
     field->selectAll();
     QInputMethodEvent typed;  // typed through an input method, as Japanese is
     typed.setCommitString("\u30d6\u30e9\u30f3\u30c9 2026");
     QCoreApplication::sendEvent(field, &typed);
-    view->renameDialog()->findChild<QPushButton*>("schemeRenameConfirm")->click();
+    view->renameDialog()->findChild<QPushButton*>("renameConfirm")->click();
     ASSERT_TRUE(settle([&] { return std::filesystem::exists(colors() / "\u30d6\u30e9\u30f3\u30c9 2026.xml"); }));
     EXPECT_FALSE(view->page().renaming());
 

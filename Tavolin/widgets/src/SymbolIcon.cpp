@@ -75,7 +75,7 @@ constexpr std::array<SymbolMapping, 59> symbols = {{
     {"doc.on.doc", "edit-copy", "edit-copy"},
     {"wand.and.sparkles", "tools-wizard", "preferences-desktop-theme"},
     {"folder.badge.gearshape", "folder-open", "folder-open"},
-    {"arrow.trianglehead.2.clockwise", "view-refresh", "software-update-available"},
+    {"arrow.trianglehead.2.clockwise", "view-refresh", "view-refresh"},
 }};
 
 constexpr const char* genericPicture = "text-x-generic";

@@ -58,8 +58,6 @@ public:
     };
 
     static constexpr const char* searchPrompt = "Search schemes";
-    static constexpr const char* renameTitle = "Rename";
-    static constexpr const char* renameField = "Name";
     static constexpr const char* editTitle = "Edit\u2026";
     static constexpr const char* deleteTitle = "Delete";
 

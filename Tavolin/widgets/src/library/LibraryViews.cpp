@@ -55,7 +55,9 @@ LibraryConnectView::LibraryConnectView(LibraryModel& model, QWidget* parent) : Q
     description->setWordWrap(true);
     description->setAlignment(Qt::AlignCenter);
     description->setForegroundRole(QPalette::PlaceholderText);
-    description->setMaximumWidth(460);
+    // A fixed width, so the wrapped lines get the height they need.
+    description->setFixedWidth(460);
+    description->setMinimumHeight(description->heightForWidth(460));
     column->addWidget(description, 0, Qt::AlignHCenter);
     auto* choose = new QPushButton(literal(LibraryViews::chooseFolderTitle), this);
     choose->setObjectName("chooseFolder");
@@ -97,7 +99,9 @@ RestartNoticeBanner::RestartNoticeBanner(QWidget* parent) : QWidget(parent) {
     auto* label = plainLabel(LibraryViews::restartNotice, this);
     label->setFont(FormStyle::captionFont(*label));
     const int side = QFontMetrics(label->font()).height();
-    row->addWidget(symbolLabel(LibraryViews::restartSymbol, side, palette().color(QPalette::WindowText), this));
+    auto* symbol = new QLabel(this);
+    symbol->setPixmap(symbolIcon(LibraryViews::restartSymbol).pixmap(QSize(side, side), devicePixelRatioF()));
+    row->addWidget(symbol);
     row->addWidget(label);
     row->addStretch(1);
 }

@@ -4,6 +4,7 @@
 
 #include <TavolinWidgets/SymbolIcon.hpp>
 #include <TavolinWidgets/form/FormStyle.hpp>
+#include <TavolinWidgets/form/RenameDialog.hpp>
 #include <TavolinWidgets/library/ColorSchemeEditorSheet.hpp>
 #include <TavolinWidgets/library/FontSchemeEditorSheet.hpp>
 #include <TavolinWidgets/library/LibraryViews.hpp>
@@ -145,6 +146,18 @@ private:
     const SchemeRowsModel& rows_;
 };
 
+// A list as tall as its rows while the page has room, so what follows sits right below them.
+class FittingListView : public QListView {
+public:
+    using QListView::QListView;
+
+    QSize sizeHint() const override {
+        const int rows = model() ? model()->rowCount() : 0;
+        const int rowHeight = rows > 0 ? sizeHintForRow(0) : 0;
+        return {QListView::sizeHint().width(), rows * rowHeight + 2 * frameWidth() + 4};
+    }
+};
+
 QPushButton* toolButton(const char* symbol, const QString& title, const char* name, QWidget* parent) {
     auto* button = new QPushButton(symbolIcon(symbol), title, parent);
     button->setObjectName(name);
@@ -240,7 +253,8 @@ QWidget* SchemeListView::buildContent() {
     banner_->setVisible(page_.model().hasUnpropagatedChanges());
     column->addWidget(banner_);
 
-    list_ = new QListView(content);
+    list_ = new FittingListView(content);
+    list_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     list_->setObjectName("schemeList");
     list_->setModel(rows_);
     list_->setItemDelegate(new SchemeRowDelegate(*rows_, list_));
@@ -257,10 +271,11 @@ QWidget* SchemeListView::buildContent() {
     connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         if (QMenu* menu = contextMenuAt(position)) menu->popup(list_->viewport()->mapToGlobal(position));
     });
-    column->addWidget(list_, 1);
+    column->addWidget(list_);
     unreadable_ = new UnreadableFilesSection(content);
     unreadable_->setFiles(page_.model().unreadable());
     column->addWidget(unreadable_);
+    column->addStretch(1);
     return content;
 }
 
@@ -284,6 +299,7 @@ void SchemeListView::showConnection() {
 
 void SchemeListView::showRows() {
     rows_->setRows(page_.visibleRows());
+    list_->updateGeometry();
     showSelection();
 }
 
@@ -361,41 +377,14 @@ void SchemeListView::showRename() {
         return;
     }
     if (renameDialog_) return;
-    auto* dialog = new QDialog(this);
-    renameDialog_ = dialog;
-    dialog->setObjectName("schemeRename");
-    dialog->setWindowTitle(SchemeListPage::renameTitle);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    auto* column = new QVBoxLayout(dialog);
-    auto* title = new QLabel(SchemeListPage::renameTitle, dialog);
-    title->setFont(FormStyle::headlineFont(*title));
-    column->addWidget(title);
-    auto* field = new QLineEdit(text(page_.newName()), dialog);
-    field->setObjectName("schemeRenameField");
-    field->setAccessibleName(SchemeListPage::renameField);
-    field->setPlaceholderText(SchemeListPage::renameField);
-    field->setMinimumWidth(280);
-    field->selectAll();
-    column->addWidget(field);
-    connect(field, &QLineEdit::textEdited, this, [this](const QString& name) { page_.setNewName(name.toStdString()); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton("Cancel", dialog);
-    cancel->setAutoDefault(false);
-    auto* rename = new QPushButton(SchemeListPage::renameTitle, dialog);
-    rename->setObjectName("schemeRenameConfirm");
-    rename->setDefault(true);
-    buttons->addWidget(cancel);
-    buttons->addWidget(rename);
-    column->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    connect(rename, &QPushButton::clicked, dialog, [this, dialog] {
-        page_.renameScheme();
-        dialog->accept();
-    });
-    connect(dialog, &QDialog::finished, this, [this] { page_.renameClosed(); });
-    dialog->open();
+    renameDialog_ = openRenameDialog(this, text(page_.newName()),
+                                     {.edited = [this](const QString& name) { page_.setNewName(name.toStdString()); },
+                                      .confirmed =
+                                          [this] {
+                                              page_.renameScheme();
+                                              page_.renameClosed();
+                                          },
+                                      .closed = [this] { page_.renameClosed(); }});
 }
 
 void SchemeListView::showImporter() {
