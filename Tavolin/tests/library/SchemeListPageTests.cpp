@@ -6,9 +6,11 @@
 #include <TavolinWidgets/library/LibraryViews.hpp>
 #include <TavolinWidgets/library/SchemeListView.hpp>
 
+#include "../MenuTesting.hpp"
 #include "LibraryFolderTest.hpp"
 
 #include <Tavolin/AppCommands.hpp>
+#include <Tavolin/TavolinApp.hpp>
 #include <Themes/SchemeFileCodec.hpp>
 
 #include <QAbstractItemModel>
@@ -271,6 +273,26 @@ TEST_F(SchemeListPageTest, ColorRowsShowTwelveSwatchesAndTheRowMenuDuplicatesRen
     view->contextMenuAt(rowPoint(*view, "Harbour"))->actions()[0]->trigger();  // "Edit…"
     EXPECT_NE(qobject_cast<TavolinWidgets::ColorSchemeEditorSheet*>(view->sheet()), nullptr);
     view->sheet()->reject();
+}
+
+TEST_F(SchemeListPageTest, TheWindowsNewFontSchemeShowsThePageWithItsEditorAndTheLibraryMenuFollowsIt) {
+    TavolinApp app(InspectionServices::engine(), folder);
+    TavolinWidgets::MainWindow window(app);
+    window.show();
+    bool connected = false;
+    app.libraryModel().connect(themes(), [&] { connected = true; });
+    ASSERT_TRUE(settle([&] { return connected; }));
+
+    TavolinCommands(app.commandRelay(), std::nullopt).create(SidebarSelection::libraryFonts);
+    auto* shown = window.findChild<SchemeListView*>("libraryFonts");
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(settle([&] { return shown->sheet() != nullptr; }));
+    EXPECT_EQ(shown->page().editorID(), "create");
+    shown->sheet()->reject();
+    EXPECT_TRUE(TavolinTesting::menuAction(window, "Import\u2026")->isEnabled());
+    EXPECT_FALSE(TavolinTesting::menuAction(window, "Show in File Manager")->isEnabled());
+    select(*shown, "Caf\u00e9");
+    EXPECT_TRUE(TavolinTesting::menuAction(window, "Show in File Manager")->isEnabled());
 }
 
 TEST(FontSummary, JoinsTheLatinAndJapaneseFacesOfEachRoleAroundAKatakanaDot) {
