@@ -22,8 +22,7 @@ void fillMenu(QMenu& menu, const std::vector<Tavolin::MenuCommand>& items) {
         QAction* action = menu.addAction(icon, literal(item.title));
         if (!item.shortcut.empty()) action->setShortcut(QKeySequence(text(item.shortcut)));
         action->setEnabled(item.enabled);
-        // The destructive role, as far as a menu shows it: the item says so to assistive tools.
-        if (item.destructive) action->setData(QStringLiteral("destructive"));
+        // Qt's menus have no destructive style: such an item is known by its place, last after a divider.
         if (item.action) QObject::connect(action, &QAction::triggered, &menu, [run = item.action] { run(); });
     }
 }
