@@ -1,9 +1,8 @@
-// The theme library model over a real themes folder in a scratch home: HOME
-// and XDG_DATA_HOME point into the test's folder, so backups and the Trash
-// land there too.
+// The theme library model over a real themes folder in a scratch home.
 #include <Tavolin/LibraryModel.hpp>
 
 #include "TestEnvironment.hpp"
+#include "library/LibraryFolderTest.hpp"
 
 #include <PresentationModel/PresentationThemeError.hpp>
 #include <Themes/SchemeFileCodec.hpp>
@@ -87,32 +86,8 @@ void settle(const std::function<void(LibraryModel::Done)>& start) {
     EXPECT_TRUE(TavolinTesting::waitUntil([&] { return ended; }));
 }
 
-class ThemeLibraryModelTest : public TavolinTesting::TemporaryFolderTest {
+class ThemeLibraryModelTest : public TavolinTesting::LibraryFolderTest {
 protected:
-    void SetUp() override {
-        TemporaryFolderTest::SetUp();
-        folder = std::filesystem::canonical(folder);
-        for (const char* name : {"HOME", "XDG_DATA_HOME"})
-            if (const char* value = std::getenv(name)) savedEnvironment_.emplace_back(name, value);
-        setenv("HOME", (folder / "home").c_str(), 1);
-        setenv("XDG_DATA_HOME", dataHome().c_str(), 1);
-        std::filesystem::create_directories(themes());
-    }
-
-    void TearDown() override {
-        unsetenv("HOME");
-        unsetenv("XDG_DATA_HOME");
-        for (const auto& [name, value] : savedEnvironment_) setenv(name.c_str(), value.c_str(), 1);
-        TemporaryFolderTest::TearDown();
-    }
-
-    Path dataHome() const { return folder / "home" / ".local" / "share"; }
-    Path themes() const { return folder / "Themes"; }
-    Path fonts() const { return themes() / "Theme Fonts"; }
-    Path colors() const { return themes() / "Theme Colors"; }
-    Path backups() const { return dataHome() / "Tavolin" / "Theme Library Backups"; }
-    QString settingsFile() const { return QString::fromStdString((folder / "settings.conf").string()); }
-
     std::string remembered() const {
         return QSettings(settingsFile(), QSettings::IniFormat)
             .value(LibraryModel::folderBookmarkKey)
@@ -123,9 +98,6 @@ protected:
     void connect(LibraryModel& model, const Path& themesFolder) {
         settle([&](auto done) { model.connect(themesFolder, done); });
     }
-
-private:
-    std::vector<std::pair<std::string, std::string>> savedEnvironment_;
 };
 
 TEST_F(ThemeLibraryModelTest, ConnectingAnEmptyFolderListsNothingAndTheFirstSaveCreatesTheFontsFolder) {
@@ -406,10 +378,14 @@ TEST(LibraryModelMessages, EachErrorCaseHasItsSentence) {
         {PresentationThemeError::invalidTheme("Brand.xml", "missing color slot(s)"),
          "Brand.xml: missing color slot(s)"},
         {PresentationThemeError::themeFolderUnavailable(), "The themes folder is not accessible."},
-        {PresentationThemeError::permissionDenied(), "permissionDenied"},
+        // Worded by us rather than shown as the error's text form.
+        {PresentationThemeError::permissionDenied(),
+         "Tavolin is not allowed to change this file or folder. Check its permissions, then try again."},
         {PresentationThemeError::malformedXML("Brand.xml", "line 1: \"x\""),
-         "malformedXML(part: \"Brand.xml\", detail: \"line 1: \\\"x\\\"\")"},
-        {PresentationThemeError::unsupportedFormat("key"), "unsupportedFormat(\"key\")"},
+         "The scheme file \u201CBrand.xml\u201D is not well-formed XML, so it could not be read.\n"
+         "Details: line 1: \"x\""},
+        {PresentationThemeError::unsupportedFormat("key"),
+         "This file is not a theme font or theme color scheme the library can use.\nDetails: key"},
     };
     for (const auto& [error, sentence] : cases) EXPECT_EQ(LibraryModel::message(error), sentence);
     EXPECT_EQ(LibraryModel::message(std::make_exception_ptr(std::runtime_error("disk on fire"))),

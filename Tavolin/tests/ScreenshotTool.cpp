@@ -29,6 +29,10 @@
 // and on a stored one with a Japanese name and system colours after a generated palette),
 // "schemes-fonts-edit.png" (the font scheme editor on Japanese faces, one not installed) and
 // "schemes-fonts-no-latin.png" (a new font scheme whose body has no Latin face).
+// "library-connect.png" (a library page before a themes folder is connected), "library-fonts.png" and
+// "library-colors.png" (both pages with Japanese names, the restart notice and an unreadable file),
+// "library-more-menu.png" and "library-row-menu.png" (the "More" menu and a row's menu, open).
+#include <TavolinWidgets/library/SchemeListView.hpp>
 #include <TavolinWidgets/MainWindow.hpp>
 #include <TavolinWidgets/collection/AssetLibraryView.hpp>
 #include <TavolinWidgets/presentation/PresentationFileView.hpp>
@@ -244,6 +248,58 @@ Themes::StoredScheme<Themes::ThemeFontScheme> storedFontScheme(const std::filesy
     scheme.minor.supplemental = {{ScriptTag("Jpan"), FontName("IPA\u30b4\u30b7\u30c3\u30af")}};
     return {folder / "Theme Fonts" / "\u548c\u6587\u30d6\u30e9\u30f3\u30c9.xml", "\u548c\u6587\u30d6\u30e9\u30f3\u30c9",
             scheme, std::nullopt};
+}
+
+// The window with an open popup menu drawn where it stands, as the screen would show both.
+bool saveWithMenu(QWidget& window, QMenu& menu, const std::filesystem::path& file) {
+    TavolinTesting::waitUntil([] { return false; }, std::chrono::milliseconds(300));
+    QPixmap picture = window.grab();
+    QPainter painter(&picture);
+    painter.drawPixmap(window.mapFromGlobal(menu.pos()), menu.grab());
+    painter.end();
+    const bool saved = picture.save(QString::fromStdString(file.string()));
+    std::printf("%s %s\n", saved ? "wrote" : "could not write", file.c_str());
+    return saved;
+}
+
+void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A themes folder of four font schemes (one unreadable) and three colour schemes, Japanese names among them.
+std::filesystem::path libraryFolder(const std::filesystem::path& folder) {
+    using Themes::FontName;
+    using Themes::ScriptTag;
+    const auto themes = folder / "Office Themes";
+    auto fonts = [&](const std::string& name, Themes::ThemeFontSet major, Themes::ThemeFontSet minor) {
+        writeBytes(themes / "Theme Fonts" / (name + ".xml"),
+                   Themes::SchemeFileCodec::serializeFontScheme(name, major, minor));
+    };
+    Themes::ThemeFontSet mincho{.latin = FontName("Liberation Serif")};
+    mincho.supplemental.emplace(ScriptTag("Jpan"), FontName("IPAMincho"));
+    Themes::ThemeFontSet gothic{.latin = FontName("Carlito")};
+    gothic.supplemental.emplace(ScriptTag("Jpan"), FontName("IPA\u30b4\u30b7\u30c3\u30af"));
+    fonts("\u548c\u6587\u30d6\u30e9\u30f3\u30c9", mincho, gothic);
+    fonts("Arial Pair", {.latin = FontName("Arial")}, {.latin = FontName("Arial Narrow")});
+    fonts("Caf\u00e9", {.latin = FontName("Georgia")}, {.latin = FontName("Verdana")});
+    writeBytes(themes / "Theme Fonts" / "\u53e4\u3044\u30c6\u30fc\u30de.xml", {'<', 'f', 'o'});
+    auto colors = [&](const std::string& name, std::array<std::uint32_t, 12> values) {
+        auto scheme = defaultColorScheme();
+        scheme.setName(name);
+        for (std::size_t index = 0; index < 12; ++index) {
+            const auto value = values[index];
+            scheme[Themes::allThemeColorSlots[index]] =
+                Themes::ThemeColor::rgb({std::uint8_t(value >> 16), std::uint8_t(value >> 8), std::uint8_t(value)});
+        }
+        writeBytes(themes / "Theme Colors" / (name + ".xml"), Themes::SchemeFileCodec::serializeColorScheme(scheme));
+    };
+    colors("\u30b3\u30fc\u30dd\u30ec\u30fc\u30c8 2026", {0x000000, 0xFFFFFF, 0x1F3864, 0xE7E6E6, 0xC0392B, 0xE67E22,
+                                                         0xF1C40F, 0x27AE60, 0x2980B9, 0x8E44AD, 0x0563C1, 0x954F72});
+    colors("Harbour", {0x1B1B1B, 0xFAFAFA, 0x0B3954, 0xBFD7EA, 0x087E8B, 0xFF5A5F, 0xC81D25, 0x3C91E6, 0x9FD356,
+                       0xFA824C, 0x087E8B, 0x6D597A});
+    return themes;
 }
 
 }  // namespace
@@ -576,6 +632,45 @@ int main(int argc, char* argv[]) {
         fonts->editor().setFaceText({Themes::ThemeFontRole::minor, FontPlace::Face::latin}, "");
         saved &= save(*fonts, out / "schemes-fonts-no-latin.png");
         fonts->reject();
+    }
+    {
+        // The library pages, before and after a themes folder is connected.
+        const auto home = data / "library";
+        const auto themes = libraryFolder(home);
+        TavolinApp app(InspectionServices::engine(), home);
+        TavolinWidgets::MainWindow window(app);
+        window.show();
+        app.commandRelay().setSelection(SidebarSelection::libraryFonts);
+        saved &= save(window, out / "library-connect.png");
+        bool connected = false;
+        app.libraryModel().connect(themes, [&] { connected = true; });
+        TavolinTesting::waitUntil([&] { return connected; });
+        std::optional<std::filesystem::path> copy;
+        app.libraryModel().duplicate(themes / "Theme Colors" / "Harbour.xml",
+                                     [&](std::optional<std::filesystem::path> made) { copy = made; });
+        TavolinTesting::waitUntil([&] { return copy.has_value(); });
+        auto* fonts = window.findChild<TavolinWidgets::SchemeListView*>();
+        if (fonts) fonts->page().setSelection(themes / "Theme Fonts" / "Arial Pair.xml");
+        saved &= fonts && save(window, out / "library-fonts.png");
+        if (fonts) {
+            auto* more = fonts->moreButton()->findChild<QMenu*>("libraryMoreMenu");
+            // Right-aligned under the button, where the button itself puts it at the window's edge.
+            const QPoint corner(fonts->moreButton()->width() - more->sizeHint().width(), fonts->moreButton()->height());
+            more->popup(fonts->moreButton()->mapToGlobal(corner));
+            saved &= saveWithMenu(window, *more, out / "library-more-menu.png");
+            more->hide();
+        }
+        app.commandRelay().setSelection(SidebarSelection::libraryColors);
+        auto* colors = window.findChild<TavolinWidgets::SchemeListView*>();
+        saved &= colors && save(window, out / "library-colors.png");
+        if (colors) {
+            const QRect row = colors->list()->visualRect(colors->list()->model()->index(0, 0));
+            if (QMenu* menu = colors->contextMenuAt(row.center())) {
+                menu->popup(colors->list()->viewport()->mapToGlobal(row.center()));
+                saved &= saveWithMenu(window, *menu, out / "library-row-menu.png");
+                menu->close();
+            }
+        }
     }
     std::filesystem::remove_all(data);
     return saved ? 0 : 1;

@@ -1,5 +1,6 @@
 #include <TavolinWidgets/MainWindow.hpp>
 
+#include <TavolinWidgets/CommandMenu.hpp>
 #include <TavolinWidgets/ElidedLabel.hpp>
 #include <TavolinWidgets/PlaceholderPage.hpp>
 #include <TavolinWidgets/SymbolIcon.hpp>
@@ -301,6 +302,9 @@ void MainWindow::showSelection() {
     }
     if (shown == SidebarSelection::assets) {
         page_ = buildAssetsPage();  // its list and detail side scroll on their own
+    } else if (shown == SidebarSelection::libraryFonts || shown == SidebarSelection::libraryColors) {
+        // The scheme list scrolls on its own.
+        page_ = makePlaceholderPage(shown, {app_, [this](auto actions) { publishActions(std::move(actions)); }, {}});
     } else {
         // Every page scrolls, so a long page never makes the window taller than the screen.
         auto* scroller = new QScrollArea(this);
@@ -340,24 +344,7 @@ void MainWindow::rebuildMenus() {
         if (menu->menu()) menu->menu()->deleteLater();
     menuBar()->clear();
     const TavolinCommands commands(app_.commandRelay(), focusedActions_);
-    std::function<void(QMenu*, const std::vector<MenuCommand>&)> fill = [&](QMenu* menu, const auto& items) {
-        for (const auto& item : items) {
-            if (item.isSeparator) {
-                menu->addSeparator();
-                continue;
-            }
-            if (!item.submenu.empty()) {
-                QMenu* submenu = menu->addMenu(symbolIcon(item.symbol), literal(item.title));
-                fill(submenu, item.submenu);
-                continue;
-            }
-            QAction* action = menu->addAction(symbolIcon(item.symbol), literal(item.title));
-            if (!item.shortcut.empty()) action->setShortcut(QKeySequence(text(item.shortcut)));
-            action->setEnabled(item.enabled);
-            if (item.action) connect(action, &QAction::triggered, this, [run = item.action] { run(); });
-        }
-    };
-    for (const auto& section : commands.menus()) fill(menuBar()->addMenu(literal(section.title)), section.items);
+    for (const auto& section : commands.menus()) fillMenu(*menuBar()->addMenu(literal(section.title)), section.items);
     addDesktopMenuItems();
 }
 

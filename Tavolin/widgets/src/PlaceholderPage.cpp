@@ -10,6 +10,9 @@
 #include <TavolinWidgets/presentation/TypographyInventoryView.hpp>
 #include <TavolinWidgets/presentation/WorkspaceHomeView.hpp>
 #include <TavolinWidgets/repair/PresentationRepairView.hpp>
+#include <TavolinWidgets/library/SchemeListView.hpp>
+
+#include <Tavolin/DesktopFiles.hpp>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -84,10 +87,15 @@ QWidget* makePlaceholderPage(SidebarSelection selection, PageContext context) {
             return new PresentationRepairView(context.app.inspectorModel(), context.app.repairModel(),
                                               context.app.studioModel(), context.app.commandRelay(),
                                               context.chooseDestination);
-        case studioThemes:
-        case assets:
         case libraryFonts:
         case libraryColors:
+            return new SchemeListView(
+                selection == libraryFonts ? SchemeListPage::Kind::fonts : SchemeListPage::Kind::colors,
+                context.app.libraryModel(), context.app.commandRelay(),
+                {.reveal = [](const std::filesystem::path& file) { DesktopFiles::reveal(file); }},
+                context.publishActions);
+        case studioThemes:
+        case assets:
             return libraryPage(selection, context);
     }
     return new WorkspaceHomeView(context.app.commandRelay(), context.app.inspectorModel());

@@ -16,7 +16,7 @@ struct SymbolMapping {
     const char* bundled;
 };
 
-constexpr std::array<SymbolMapping, 57> symbols = {{
+constexpr std::array<SymbolMapping, 59> symbols = {{
     {"house", "go-home", "go-home"},
     {"doc.richtext", "x-office-presentation", "x-office-presentation"},
     {"checklist", "view-list-details", "format-justify-left"},
@@ -74,6 +74,8 @@ constexpr std::array<SymbolMapping, 57> symbols = {{
     {"hand.raised", "process-stop", "process-stop"},
     {"doc.on.doc", "edit-copy", "edit-copy"},
     {"wand.and.sparkles", "tools-wizard", "preferences-desktop-theme"},
+    {"folder.badge.gearshape", "folder-open", "folder-open"},
+    {"arrow.trianglehead.2.clockwise", "view-refresh", "view-refresh"},
 }};
 
 constexpr const char* genericPicture = "text-x-generic";

@@ -6,6 +6,7 @@
 #include <TavolinWidgets/collection/AssetDetailPane.hpp>
 #include <TavolinWidgets/collection/AssetThumbnailView.hpp>
 #include <TavolinWidgets/form/FormStyle.hpp>
+#include <TavolinWidgets/form/RenameDialog.hpp>
 
 #include <QComboBox>
 #include <QDialog>
@@ -516,37 +517,10 @@ void AssetLibraryView::showRename() {
         return;
     }
     if (renameDialog_) return;
-    auto* dialog = new QDialog(this);
-    renameDialog_ = dialog;
-    dialog->setObjectName("renameDialog");
-    dialog->setWindowTitle(AssetLibraryPage::renameTitle);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    auto* column = new QVBoxLayout(dialog);
-    auto* title = new QLabel(AssetLibraryPage::renameTitle, dialog);
-    title->setFont(FormStyle::headlineFont(*title));
-    column->addWidget(title);
-    auto* field = new QLineEdit(text(page_.newName()), dialog);
-    field->setObjectName("renameField");
-    field->setAccessibleName(AssetLibraryPage::renameField);
-    field->setPlaceholderText(AssetLibraryPage::renameField);
-    field->setMinimumWidth(280);
-    field->selectAll();
-    column->addWidget(field);
-    connect(field, &QLineEdit::textEdited, this, [this](const QString& name) { page_.setNewName(name.toStdString()); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton("Cancel", dialog);
-    auto* rename = new QPushButton(AssetLibraryPage::renameTitle, dialog);
-    rename->setObjectName("renameConfirm");
-    rename->setDefault(true);
-    buttons->addWidget(cancel);
-    buttons->addWidget(rename);
-    column->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    connect(rename, &QPushButton::clicked, this, [this] { page_.commitRename(); });
-    connect(dialog, &QDialog::finished, this, [this] { page_.renameClosed(); });
-    dialog->open();
+    renameDialog_ = openRenameDialog(this, text(page_.newName()),
+                                     {.edited = [this](const QString& name) { page_.setNewName(name.toStdString()); },
+                                      .confirmed = [this] { page_.commitRename(); },
+                                      .closed = [this] { page_.renameClosed(); }});
 }
 
 void AssetLibraryView::showTrashQuestion() {
