@@ -10,6 +10,7 @@
 #include <TavolinWidgets/presentation/TypographyInventoryView.hpp>
 #include <TavolinWidgets/presentation/WorkspaceHomeView.hpp>
 #include <TavolinWidgets/repair/PresentationRepairView.hpp>
+#include <TavolinWidgets/studio/StudioView.hpp>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -85,6 +86,8 @@ QWidget* makePlaceholderPage(SidebarSelection selection, PageContext context) {
                                               context.app.studioModel(), context.app.commandRelay(),
                                               context.chooseDestination);
         case studioThemes:
+            return new StudioView(context.app.studioModel(), context.app.libraryModel(), context.app.commandRelay(),
+                                  context.undoStack, context.publishActions);
         case assets:
         case libraryFonts:
         case libraryColors:
