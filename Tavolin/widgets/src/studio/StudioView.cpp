@@ -30,6 +30,8 @@ using Themes::ThemeID;
 namespace {
 
 constexpr int idRole = Qt::UserRole + 1;
+/// The text role a row's label has while its row is not selected.
+constexpr const char* restingRole = "restingRole";
 
 /// The six accents of a design, 12 by 12, 3 apart.
 class AccentSwatches : public QWidget {
@@ -70,6 +72,7 @@ QWidget* designRow(const ThemeDesign& design, QWidget* parent) {
     QFont medium = name->font();
     medium.setWeight(QFont::Medium);
     name->setFont(medium);
+    name->setProperty(restingRole, QPalette::WindowText);
     column->addWidget(name);
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
@@ -79,6 +82,7 @@ QWidget* designRow(const ThemeDesign& design, QWidget* parent) {
     fonts->setTextFormat(Qt::PlainText);
     fonts->setFont(FormStyle::captionFont(*fonts));
     fonts->setForegroundRole(QPalette::PlaceholderText);
+    fonts->setProperty(restingRole, QPalette::PlaceholderText);
     line->addWidget(fonts, 1, Qt::AlignVCenter);
     column->addLayout(line);
     // Rows are drawn on the list's selection colour, so their labels must not fill a background of their own.
@@ -272,10 +276,23 @@ void StudioView::fillList() {
         if (page_.selection() && design.id == *page_.selection()) item->setSelected(true);
     }
     fillingList_ = false;
+    showSelectedRows();
     updateCommands();
 }
 
+// Row widgets do not follow the list's selection colours on their own.
+void StudioView::showSelectedRows() {
+    for (int index = 0; index < list_->count(); ++index) {
+        QListWidgetItem* item = list_->item(index);
+        for (auto* label : list_->itemWidget(item)->findChildren<QLabel*>()) {
+            const auto resting = static_cast<QPalette::ColorRole>(label->property(restingRole).toInt());
+            label->setForegroundRole(item->isSelected() ? QPalette::HighlightedText : resting);
+        }
+    }
+}
+
 void StudioView::selectionEdited() {
+    showSelectedRows();
     if (fillingList_) return;
     const auto selected = list_->selectedItems();
     // The page keeps its selection while the row is merely hidden by the search.

@@ -49,6 +49,7 @@ private:
     void showContent();
     void fillList();
     void selectionEdited();
+    void showSelectedRows();
     void updateCommands();
     void showEditor();
 
