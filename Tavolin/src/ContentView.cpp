@@ -2,12 +2,13 @@
 
 namespace Tavolin {
 
-ContentView::ContentView(LibraryModel& library, InspectorModel& inspector, RepairModel& repair, CommandRelay& relay,
-                         QObject* parent)
+ContentView::ContentView(LibraryModel& library, InspectorModel& inspector, RepairModel& repair, StudioModel& studio,
+                         CommandRelay& relay, QObject* parent)
     : QObject(parent),
       library_(library),
       inspector_(inspector),
       repair_(repair),
+      studio_(studio),
       relay_(relay),
       source_(inspector, relay, repair) {
     connect(&inspector_, &InspectorModel::urlChanged, this, &ContentView::documentChanged);
@@ -17,6 +18,7 @@ ContentView::ContentView(LibraryModel& library, InspectorModel& inspector, Repai
         connect(&library_, signal, this, &ContentView::alertsChanged);
     connect(&inspector_, &InspectorModel::lastErrorChanged, this, &ContentView::alertsChanged);
     connect(&repair_, &RepairModel::lastErrorChanged, this, &ContentView::alertsChanged);
+    connect(&studio_, &StudioModel::lastErrorChanged, this, &ContentView::alertsChanged);
 }
 
 std::vector<SidebarSection> ContentView::sidebar() const {
@@ -74,17 +76,18 @@ std::string ContentView::statusSymbol() const {
 }
 
 std::optional<Alert> ContentView::alert(int order) const {
-    if (order < 0 || order >= 4) return std::nullopt;
+    if (order < 0 || order >= alertCount) return std::nullopt;
     const std::optional<std::string>* messages[] = {&library_.lastError(), &library_.infoMessage(),
-                                                    &inspector_.lastError(), &repair_.lastError()};
+                                                    &inspector_.lastError(), &repair_.lastError(),
+                                                    &studio_.lastError()};
     const char* titles[] = {"Something went wrong", "Install to Office Library",
-                            "This presentation could not be opened", "The repair could not be completed"};
+                            "This presentation could not be opened", "The repair could not be completed", "My Themes"};
     if (!*messages[order]) return std::nullopt;
     return Alert{titles[order], **messages[order], order};
 }
 
 std::optional<Alert> ContentView::currentAlert() const {
-    for (int order = 0; order < 4; ++order)
+    for (int order = 0; order < alertCount; ++order)
         if (auto shown = alert(order)) return shown;
     return std::nullopt;
 }
@@ -102,6 +105,9 @@ void ContentView::dismissAlert(int order) {
             break;
         case 3:
             if (repair_.lastError()) repair_.setLastError(std::nullopt);
+            break;
+        case 4:
+            if (studio_.lastError()) studio_.setLastError(std::nullopt);
             break;
         default:
             break;

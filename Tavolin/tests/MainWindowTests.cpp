@@ -254,20 +254,24 @@ TEST_F(MainWindowTest, SlidesAndThemesTurnsTheRepairViewToItsStructurePage) {
 
 TEST_F(MainWindowTest, EachAlertClearsOnlyItsOwnMessage) {
     TavolinApp app(InspectionServices::engine(), folder);
-    ContentView content(app.libraryModel(), app.inspectorModel(), app.repairModel(), app.commandRelay());
+    ContentView content(app.libraryModel(), app.inspectorModel(), app.repairModel(), app.studioModel(),
+                        app.commandRelay());
     const std::vector<std::string> titles = {"Something went wrong", "Install to Office Library",
                                              "This presentation could not be opened",
-                                             "The repair could not be completed"};
-    for (int dismissed = 0; dismissed < 4; ++dismissed) {
+                                             "The repair could not be completed", "My Themes"};
+    for (int dismissed = 0; dismissed < ContentView::alertCount; ++dismissed) {
         app.libraryModel().setLastError("library failed");
         app.libraryModel().setInfoMessage("installed");
         app.inspectorModel().setLastError("open failed");
         app.repairModel().setLastError("repair failed");
+        app.studioModel().setLastError("designs failed");
         content.dismissAlert(dismissed);
         const std::vector<bool> present = {
             app.libraryModel().lastError().has_value(), app.libraryModel().infoMessage().has_value(),
-            app.inspectorModel().lastError().has_value(), app.repairModel().lastError().has_value()};
-        for (int order = 0; order < 4; ++order) EXPECT_EQ(present[order], order != dismissed) << dismissed;
+            app.inspectorModel().lastError().has_value(), app.repairModel().lastError().has_value(),
+            app.studioModel().lastError().has_value()};
+        for (int order = 0; order < ContentView::alertCount; ++order)
+            EXPECT_EQ(present[order], order != dismissed) << dismissed;
         const auto alert = content.currentAlert();
         ASSERT_TRUE(alert);
         EXPECT_EQ(alert->title, titles[dismissed == 0 ? 1 : 0]);

@@ -33,8 +33,13 @@
 // "library-colors.png" (both pages with Japanese names, the restart notice and an unreadable file),
 // "library-more-menu.png" and "library-row-menu.png" (the "More" menu and a row's menu, open).
 #include <TavolinWidgets/library/SchemeListView.hpp>
+// "studio-empty.png" (My Themes without designs), "studio-page.png" (designs with English, German
+// and Japanese names, one selected, after a library change) and "studio-editor.png" (the design
+// editor after choosing Japanese library fonts and a library palette).
 #include <TavolinWidgets/MainWindow.hpp>
 #include <TavolinWidgets/collection/AssetLibraryView.hpp>
+#include <TavolinWidgets/studio/StudioDesignEditor.hpp>
+#include <TavolinWidgets/studio/StudioView.hpp>
 #include <TavolinWidgets/presentation/PresentationFileView.hpp>
 #include <TavolinWidgets/repair/PresentationRepairView.hpp>
 #include <TavolinWidgets/repair/BulkTypographyView.hpp>
@@ -71,6 +76,7 @@
 #include <QBuffer>
 #include <QDialog>
 #include <QListView>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
 #include <QLineEdit>
@@ -671,6 +677,67 @@ int main(int argc, char* argv[]) {
                 menu->close();
             }
         }
+    }
+    {
+        const auto studio = data / "studio";
+        std::filesystem::create_directories(studio);
+        TavolinApp app(InspectionServices::engine(), studio);
+        TavolinWidgets::MainWindow window(app);
+        window.show();
+        app.commandRelay().setSelection(SidebarSelection::studioThemes);
+        saved &= save(window, out / "studio-empty.png");
+
+        auto& library = app.libraryModel();
+        bool attached = false;
+        library.attach(studio / "Themes", [&] { attached = true; });
+        TavolinTesting::waitUntil([&] { return attached; });
+        Themes::ThemeFontSet gothic{.latin = Themes::FontName("Noto Sans"), .supplemental = {}};
+        gothic.supplemental[Themes::ScriptTag("Jpan")] = Themes::FontName("Noto Sans CJK JP");
+        Themes::ThemeFontSet mincho{.latin = Themes::FontName("Noto Serif"), .supplemental = {}};
+        mincho.supplemental[Themes::ScriptTag("Jpan")] = Themes::FontName("Noto Serif CJK JP");
+        auto ocean = defaultColorScheme();
+        ocean.setName("Ocean");
+        const std::pair<Themes::ThemeColorSlot, Themes::SRGBColor> oceanAccents[] = {
+            {Themes::ThemeColorSlot::dark2, {0x0B, 0x3C, 0x5D}},
+            {Themes::ThemeColorSlot::accent1, {0x1D, 0x6F, 0xA3}},
+            {Themes::ThemeColorSlot::accent2, {0x2A, 0x9D, 0x8F}},
+            {Themes::ThemeColorSlot::accent3, {0xE9, 0xC4, 0x6A}},
+            {Themes::ThemeColorSlot::accent4, {0xF4, 0xA2, 0x61}},
+            {Themes::ThemeColorSlot::accent5, {0xE7, 0x6F, 0x51}},
+            {Themes::ThemeColorSlot::accent6, {0x26, 0x46, 0x53}}};
+        for (const auto& [slot, color] : oceanAccents) ocean[slot] = Themes::ThemeColor::rgb(color);
+        int stored = 0;
+        library.saveFontScheme({Themes::ThemeID("F"), "\u6E38\u30B4\u30B7\u30C3\u30AF", gothic, mincho},
+                               "Office Japanese", [&](auto) { ++stored; });
+        library.saveColorScheme(ocean, "Ocean", [&](auto) { ++stored; });
+        TavolinTesting::waitUntil([&] { return stored == 2; });
+
+        auto& designs = app.studioModel();
+        auto first = designs.makeNewDesign();
+        first.name = "My Brand";
+        designs.save(first);
+        auto second = designs.makeNewDesign();
+        second.name = "\u30D6\u30E9\u30F3\u30C9 \u30C6\u30FC\u30DE 2026";
+        second.fonts.major = gothic;
+        second.fonts.minor = mincho;
+        second.colors = ocean;
+        designs.save(second);
+        auto third = designs.makeNewDesign();
+        third.name = "Br\u00E4nde Herbst";
+        third.fonts.major = mincho;
+        designs.save(third);
+        auto* view = window.findChild<TavolinWidgets::StudioView*>();
+        if (view) view->list()->setCurrentRow(1);
+        saved &= view && save(window, out / "studio-page.png");
+
+        if (view) view->page().edit(first.id);
+        auto* editor = view ? view->editor() : nullptr;
+        if (editor) {
+            editor->draft().chooseFonts(0);
+            editor->draft().chooseColors(0);
+        }
+        saved &= editor && save(*editor, out / "studio-editor.png");
+        if (editor) editor->reject();
     }
     std::filesystem::remove_all(data);
     return saved ? 0 : 1;

@@ -1,7 +1,7 @@
 #pragma once
 // The main window's logic, kept apart from its widgets: which sidebar rows and
 // page show, the document bar and status line, the window's reactions to a
-// newly inspected file and to preview and save requests, and its four alerts.
+// newly inspected file and to preview and save requests, and its five alerts.
 #include <QObject>
 
 #include <filesystem>
@@ -15,6 +15,7 @@
 #include <Tavolin/LibraryModel.hpp>
 #include <Tavolin/presentation/PresentationSource.hpp>
 #include <Tavolin/repair/RepairModel.hpp>
+#include <Tavolin/StudioModel.hpp>
 
 namespace Tavolin {
 
@@ -41,9 +42,11 @@ public:
     static constexpr const char* windowTitle = "Tavolin";
     static constexpr int defaultWidth = 1180;
     static constexpr int defaultHeight = 800;
+    /// Library error, install outcome, open error, repair error, designs file error.
+    static constexpr int alertCount = 5;
 
-    ContentView(LibraryModel& library, InspectorModel& inspector, RepairModel& repair, CommandRelay& relay,
-                QObject* parent = nullptr);
+    ContentView(LibraryModel& library, InspectorModel& inspector, RepairModel& repair, StudioModel& studio,
+                CommandRelay& relay, QObject* parent = nullptr);
 
     /// Where every open and close of a presentation passes.
     PresentationSource& source() { return source_; }
@@ -96,6 +99,7 @@ private:
     LibraryModel& library_;
     InspectorModel& inspector_;
     RepairModel& repair_;
+    StudioModel& studio_;
     CommandRelay& relay_;
     PresentationSource source_;
 };

@@ -151,7 +151,7 @@ protected:
         app = std::make_unique<TavolinApp>(InspectionServices::engine(), folder / "data");
         // As in the window: a newly inspected file resets the repair model.
         content = std::make_unique<ContentView>(app->libraryModel(), app->inspectorModel(), app->repairModel(),
-                                                app->commandRelay());
+                                                app->studioModel(), app->commandRelay());
         page = std::make_unique<RepairPageModel>(app->inspectorModel(), app->repairModel(), app->studioModel(),
                                                  app->commandRelay());
         tab = std::make_unique<ReviewTab>(*page);

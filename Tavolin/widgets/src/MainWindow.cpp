@@ -69,7 +69,7 @@ QTreeWidgetItem* headerItem(const std::string& heading) {
 MainWindow::MainWindow(TavolinApp& app, QWidget* parent)
     : QMainWindow(parent),
       app_(app),
-      content_(app.libraryModel(), app.inspectorModel(), app.repairModel(), app.commandRelay()) {
+      content_(app.libraryModel(), app.inspectorModel(), app.repairModel(), app.studioModel(), app.commandRelay()) {
     setObjectName("main");
     setWindowTitle(ContentView::windowTitle);
     setWindowIcon(applicationIcon());
@@ -300,20 +300,20 @@ void MainWindow::showSelection() {
         page_->hide();
         page_->deleteLater();
     }
+    const PageContext context{app_, [this](auto actions) { publishActions(std::move(actions)); },
+                              [this](const std::string& name) { return chooseSaveDestination(name); }, undoStack_};
     if (shown == SidebarSelection::assets) {
         page_ = buildAssetsPage();  // its list and detail side scroll on their own
-    } else if (shown == SidebarSelection::libraryFonts || shown == SidebarSelection::libraryColors) {
-        // The scheme list scrolls on its own.
-        page_ = makePlaceholderPage(shown, {app_, [this](auto actions) { publishActions(std::move(actions)); }, {}});
+    } else if (shown == SidebarSelection::libraryFonts || shown == SidebarSelection::libraryColors ||
+               shown == SidebarSelection::studioThemes) {
+        page_ = makePlaceholderPage(shown, context);  // these lists scroll on their own
     } else {
         // Every page scrolls, so a long page never makes the window taller than the screen.
         auto* scroller = new QScrollArea(this);
         scroller->setObjectName("pageScroller");
         scroller->setWidgetResizable(true);
         scroller->setFrameShape(QFrame::NoFrame);
-        scroller->setWidget(
-            makePlaceholderPage(shown, {app_, [this](auto actions) { publishActions(std::move(actions)); },
-                                        [this](const std::string& name) { return chooseSaveDestination(name); }}));
+        scroller->setWidget(makePlaceholderPage(shown, context));
         page_ = scroller;
     }
     pageHolderLayout_->addWidget(page_, 1);

@@ -11,6 +11,7 @@
 #include <TavolinWidgets/presentation/WorkspaceHomeView.hpp>
 #include <TavolinWidgets/repair/PresentationRepairView.hpp>
 #include <TavolinWidgets/library/SchemeListView.hpp>
+#include <TavolinWidgets/studio/StudioView.hpp>
 
 #include <Tavolin/DesktopFiles.hpp>
 
@@ -87,6 +88,9 @@ QWidget* makePlaceholderPage(SidebarSelection selection, PageContext context) {
             return new PresentationRepairView(context.app.inspectorModel(), context.app.repairModel(),
                                               context.app.studioModel(), context.app.commandRelay(),
                                               context.chooseDestination);
+        case studioThemes:
+            return new StudioView(context.app.studioModel(), context.app.libraryModel(), context.app.commandRelay(),
+                                  context.undoStack, context.publishActions);
         case libraryFonts:
         case libraryColors:
             return new SchemeListView(
@@ -94,7 +98,6 @@ QWidget* makePlaceholderPage(SidebarSelection selection, PageContext context) {
                 context.app.libraryModel(), context.app.commandRelay(),
                 {.reveal = [](const std::filesystem::path& file) { DesktopFiles::reveal(file); }},
                 context.publishActions);
-        case studioThemes:
         case assets:
             return libraryPage(selection, context);
     }

@@ -16,7 +16,7 @@ struct SymbolMapping {
     const char* bundled;
 };
 
-constexpr std::array<SymbolMapping, 59> symbols = {{
+constexpr std::array<SymbolMapping, 60> symbols = {{
     {"house", "go-home", "go-home"},
     {"doc.richtext", "x-office-presentation", "x-office-presentation"},
     {"checklist", "view-list-details", "format-justify-left"},
@@ -26,6 +26,7 @@ constexpr std::array<SymbolMapping, 59> symbols = {{
     {"doc.text.magnifyingglass", "document-properties", "document-properties"},
     {"wand.and.stars", "tools-wizard", "preferences-desktop-theme"},
     {"paintpalette", "applications-graphics", "applications-graphics"},
+    {"arrow.trianglehead.2.clockwise", "view-refresh", "software-update-available"},
     {"square.stack.3d.up", "folder-templates", "x-office-presentation-template"},
     {"textformat.alt", "preferences-desktop-font", "preferences-desktop-font"},
     {"swatchpalette", "preferences-desktop-color", "preferences-desktop-wallpaper"},

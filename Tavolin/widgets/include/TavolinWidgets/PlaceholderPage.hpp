@@ -4,6 +4,8 @@
 // rest of the window relies on until the real page replaces it.
 #include <QWidget>
 
+class QUndoStack;
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -20,6 +22,8 @@ struct PageContext {
     std::function<void(std::optional<Tavolin::WorkspaceActions>)> publishActions;
     /// The save panel for a repaired copy: where to save it, absent when the user cancels.
     std::function<std::optional<std::filesystem::path>(const std::string& suggestedName)> chooseDestination;
+    /// The window's undo history, for pages whose changes Edit > Undo takes back.
+    QUndoStack* undoStack = nullptr;
 };
 
 /// A new page for a selection; its own state starts over each time.
