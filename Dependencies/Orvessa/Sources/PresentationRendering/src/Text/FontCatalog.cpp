@@ -47,6 +47,16 @@ constexpr std::string_view officeRules = R"(<?xml version="1.0"?>
   <alias binding="same"><family>Yu Gothic UI</family><accept><family>Noto Sans CJK JP</family></accept></alias>
   <alias binding="same"><family>Yu Mincho</family><accept><family>Noto Serif CJK JP</family></accept></alias>
   <alias binding="same"><family>游明朝</family><accept><family>Noto Serif CJK JP</family></accept></alias>
+  <alias binding="same"><family>Malgun Gothic</family><accept><family>Noto Sans CJK KR</family></accept></alias>
+  <alias binding="same"><family>맑은 고딕</family><accept><family>Noto Sans CJK KR</family></accept></alias>
+  <alias binding="same"><family>Gulim</family><accept><family>Noto Sans CJK KR</family></accept></alias>
+  <alias binding="same"><family>굴림</family><accept><family>Noto Sans CJK KR</family></accept></alias>
+  <alias binding="same"><family>Dotum</family><accept><family>Noto Sans CJK KR</family></accept></alias>
+  <alias binding="same"><family>돋움</family><accept><family>Noto Sans CJK KR</family></accept></alias>
+  <alias binding="same"><family>Batang</family><accept><family>Noto Serif CJK KR</family></accept></alias>
+  <alias binding="same"><family>바탕</family><accept><family>Noto Serif CJK KR</family></accept></alias>
+  <alias binding="same"><family>Gungsuh</family><accept><family>Noto Serif CJK KR</family></accept></alias>
+  <alias binding="same"><family>궁서</family><accept><family>Noto Serif CJK KR</family></accept></alias>
 </fontconfig>
 )";
 
