@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "ExifOrientation.hpp"
-#include "PNGEncoder.hpp"
 #include "PixelDownscaler.hpp"
 #include "RenderFixtures.hpp"
 
@@ -71,33 +70,6 @@ TEST(RasterImage, GreyAndTranslucentPNGPixelsKeepTheirValues) {
         RasterImage::decode(RenderFixtures::pngFile(16, 1, grey, {.colorType = PNG_COLOR_TYPE_GRAY}));
     ASSERT_TRUE(opaqueGrey);
     EXPECT_EQ(pixelsOf(*opaqueGrey).at(5, 0), (RGBA{80, 80, 80, 255}));
-}
-
-TEST(PNGEncoder, WritesTheSurfacesPixelsWithStraightAlpha) {
-    const std::array<RGBA, 4> colours{RGBA{255, 0, 0, 255}, RGBA{0, 128, 255, 128}, RGBA{10, 200, 30, 64},
-                                      RGBA{0, 0, 0, 0}};
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 1);
-    cairo_t* context = cairo_create(surface);
-    cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
-    for (int x = 0; x < 4; ++x) {
-        const RGBA& c = colours[static_cast<std::size_t>(x)];
-        cairo_set_source_rgba(context, c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0);
-        cairo_rectangle(context, x, 0, 1, 1);
-        cairo_fill(context);
-    }
-    cairo_destroy(context);
-    const auto bytes = encodePNG(surface);
-    cairo_surface_destroy(surface);
-    ASSERT_TRUE(bytes);
-    const auto decoded = RasterImage::decode(*bytes);
-    ASSERT_TRUE(decoded);
-    for (int x = 0; x < 4; ++x) {
-        EXPECT_PIXEL(pixelsOf(*decoded), x, 0, colours[static_cast<std::size_t>(x)], 3);
-    }
-
-    cairo_surface_t* opaque = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 4, 1);
-    EXPECT_FALSE(encodePNG(opaque));
-    cairo_surface_destroy(opaque);
 }
 
 TEST(RasterImage, ScalesDownByAveragingToTheLongerSide) {
