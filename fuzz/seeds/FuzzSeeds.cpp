@@ -264,6 +264,7 @@ int main(int argc, char** argv) {
     write(root / "PPTXReadFuzz", decksOnly);
     write(root / "XMLScannerFuzz", parts);
     write(root / "MarkupNodeFuzz", parts);
+    write(root / "InheritanceXMLFuzz", parts);
     write(root / "RelationshipFuzz", relationships);
     write(root / "SchemeFileFuzz", themeFiles());
     write(root / "ThemeDesignsFuzz",

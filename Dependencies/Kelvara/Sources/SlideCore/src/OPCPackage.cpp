@@ -6,9 +6,9 @@
 
 #include <Platform/Text.hpp>
 
-#include "PercentEncoding.hpp"
 #include "SlideCore/MarkupNode.hpp"
 #include "SlideCore/NS.hpp"
+#include "SlideCore/PercentEncoding.hpp"
 #include "SlideCore/SlideError.hpp"
 
 namespace SlideCore {

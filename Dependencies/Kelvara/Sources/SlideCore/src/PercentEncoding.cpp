@@ -1,4 +1,4 @@
-#include "PercentEncoding.hpp"
+#include <SlideCore/PercentEncoding.hpp>
 
 #include <Platform/Text.hpp>
 

@@ -14,6 +14,12 @@
 
 namespace Orvessa::PresentationLayout::DrawingPathProjector {
 
+using SlideCore::CustomGeometry;
+using SlideCore::GeometryGuide;
+using SlideCore::GeometryPath;
+using SlideCore::GeometryPoint;
+using SlideCore::PathCommand;
+
 namespace {
 
 using PresentationModel::LayoutPath;
@@ -82,7 +88,7 @@ public:
 
     void add(const PathCommand& command) {
         values_.spendOperation();
-        std::visit([this](const auto& c) { add(c); }, command.value);
+        std::visit([this](const auto& c) { add(c); }, command.payload);
     }
 
     std::vector<LayoutPathCommand> commands;
@@ -138,7 +144,7 @@ private:
         current_ = start_;
     }
     void add(const PathCommand::Unsupported& command) {
-        throw GeometryProjectionError("自由曲線の操作 " + command.name + " は未対応です。");
+        throw GeometryProjectionError("自由曲線の操作 " + command.xml.str() + " は未対応です。");
     }
 
     // A move sets the current point; a close keeps one (the subpath start).
@@ -177,8 +183,9 @@ LayoutPath projectPath(const GeometryPath& path, LayoutSize size, DrawingGuideVa
     if (!positive(pathSize.width) || !positive(pathSize.height)) {
         throw GeometryProjectionError("自由曲線の座標領域が不正です。");
     }
-    if (path.fillMode && std::find(fillModes.begin(), fillModes.end(), *path.fillMode) == fillModes.end()) {
-        throw GeometryProjectionError("自由曲線のfillモード " + *path.fillMode + " は未対応です。");
+    if (path.fillMode &&
+        std::find(fillModes.begin(), fillModes.end(), std::string_view(*path.fillMode)) == fillModes.end()) {
+        throw GeometryProjectionError("自由曲線のfillモード " + path.fillMode->str() + " は未対応です。");
     }
     if (path.commands.empty()) throw GeometryProjectionError("自由曲線にmoveがありません。");
     PathProjection projection(values, pathSize, size);

@@ -14,6 +14,12 @@
 
 namespace Orvessa::PresentationLayout {
 
+using SlideCore::CustomGeometry;
+using SlideCore::GeometryGuide;
+using SlideCore::GeometryPath;
+using SlideCore::GeometryPoint;
+using SlideCore::PathCommand;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -37,21 +43,21 @@ struct CommandForm {
 
 // The DrawingML path commands a definition may hold, and what each becomes.
 const std::array<CommandForm, 6> commandForms{{
-    {"moveTo", 3, [](const auto& c) { return PathCommand(PathCommand::Move{point(c, 1)}); }},
-    {"lnTo", 3, [](const auto& c) { return PathCommand(PathCommand::Line{point(c, 1)}); }},
+    {"moveTo", 3, [](const auto& c) { return PathCommand{PathCommand::Move{point(c, 1)}}; }},
+    {"lnTo", 3, [](const auto& c) { return PathCommand{PathCommand::Line{point(c, 1)}}; }},
     {"quadBezTo", 5,
      [](const auto& c) {
-         return PathCommand(PathCommand::Quadratic{point(c, 1), point(c, 3)});
+         return PathCommand{PathCommand::Quadratic{point(c, 1), point(c, 3)}};
      }},
     {"cubicBezTo", 7,
      [](const auto& c) {
-         return PathCommand(PathCommand::Cubic{point(c, 1), point(c, 3), point(c, 5)});
+         return PathCommand{PathCommand::Cubic{point(c, 1), point(c, 3), point(c, 5)}};
      }},
     {"arcTo", 5,
      [](const auto& c) {
-         return PathCommand(PathCommand::Arc{c[1], c[2], c[3], c[4]});
+         return PathCommand{PathCommand::Arc{c[1], c[2], c[3], c[4]}};
      }},
-    {"close", 1, [](const auto&) { return PathCommand(PathCommand::Close{}); }},
+    {"close", 1, [](const auto&) { return PathCommand{PathCommand::Close{}}; }},
 }};
 
 // Guide formulas of the standard's definitions that carry one surplus trailing
@@ -71,7 +77,7 @@ std::vector<GeometryGuide> declarations(const std::vector<std::vector<std::strin
         GeometryGuide guide{declaration[0], declaration[1]};
         if (standardGuides) {
             for (const auto& [written, corrected] : correctedGuideFormulas) {
-                if (guide.formula == written) guide.formula = corrected;
+                if (guide.formula.str() == written) guide.formula = corrected;
             }
         }
         guides.push_back(std::move(guide));

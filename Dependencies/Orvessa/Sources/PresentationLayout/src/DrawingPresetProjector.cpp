@@ -15,6 +15,8 @@
 
 namespace Orvessa::PresentationLayout::DrawingPresetProjector {
 
+using SlideCore::GeometryGuide;
+
 namespace {
 
 using PresentationModel::LayoutPath;
@@ -196,7 +198,7 @@ std::vector<LayoutPath> drawByCode(std::string_view name, const DirectPreset& pr
         const bool known = std::any_of(preset.defaults.begin(), preset.defaults.end(),
                                        [&](const auto& entry) { return entry.first == override.name; });
         if (!known || !applied.insert(override.name).second) {
-            throw GeometryProjectionError("図形 " + std::string(name) + " の調整値 " + override.name +
+            throw GeometryProjectionError("図形 " + std::string(name) + " の調整値 " + override.name.str() +
                                           " は未対応または重複しています。");
         }
         values.values[override.name] = values.formula(override.formula);

@@ -12,6 +12,10 @@
 
 namespace Orvessa::PresentationLayout::DrawingTextRectangle {
 
+using SlideCore::CustomGeometry;
+using SlideCore::GeometryGuide;
+using SlideCore::Rect;
+
 namespace {
 
 using PresentationModel::LayoutSize;

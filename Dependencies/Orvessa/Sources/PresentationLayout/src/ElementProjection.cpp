@@ -55,57 +55,6 @@ bool tableSideDiffers(double frame, double table) {
     return std::fabs(frame - table) > std::max(table * 0.000001, 0.01);
 }
 
-// The geometry code's own forms of the document's geometry values.
-std::vector<GeometryGuide> geometryGuides(const std::vector<SlideCore::GeometryGuide>& guides) {
-    std::vector<GeometryGuide> result;
-    result.reserve(guides.size());
-    for (const auto& guide : guides) result.push_back({guide.name.str(), guide.formula.str()});
-    return result;
-}
-
-GeometryPoint geometryPoint(const SlideCore::GeometryPoint& point) {
-    return {point.x.str(), point.y.str()};
-}
-
-PathCommand geometryCommand(const SlideCore::PathCommand& command) {
-    using Source = SlideCore::PathCommand;
-    return std::visit(
-        [](const auto& c) -> PathCommand {
-            using C = std::decay_t<decltype(c)>;
-            if constexpr (std::is_same_v<C, Source::Move>) {
-                return PathCommand::Move{geometryPoint(c.point)};
-            } else if constexpr (std::is_same_v<C, Source::Line>) {
-                return PathCommand::Line{geometryPoint(c.point)};
-            } else if constexpr (std::is_same_v<C, Source::Quadratic>) {
-                return PathCommand::Quadratic{geometryPoint(c.control), geometryPoint(c.end)};
-            } else if constexpr (std::is_same_v<C, Source::Cubic>) {
-                return PathCommand::Cubic{geometryPoint(c.control1), geometryPoint(c.control2), geometryPoint(c.end)};
-            } else if constexpr (std::is_same_v<C, Source::Arc>) {
-                return PathCommand::Arc{c.widthRadius.str(), c.heightRadius.str(), c.startAngle.str(),
-                                        c.sweepAngle.str()};
-            } else if constexpr (std::is_same_v<C, Source::Close>) {
-                return PathCommand::Close{};
-            } else {
-                return PathCommand::Unsupported{c.xml.str()};
-            }
-        },
-        command.payload);
-}
-
-CustomGeometry geometryOf(const SlideCore::CustomGeometry& source) {
-    CustomGeometry geometry;
-    for (const auto& path : source.paths) {
-        GeometryPath converted{path.width, path.height, std::nullopt, path.stroke, path.extrusionOK, {}};
-        if (path.fillMode) converted.fillMode = path.fillMode->str();
-        for (const auto& command : path.commands) converted.commands.push_back(geometryCommand(command));
-        geometry.paths.push_back(std::move(converted));
-    }
-    geometry.guides = geometryGuides(source.guides);
-    geometry.adjustments = geometryGuides(source.adjustments);
-    geometry.rawXML = source.rawXML.str();
-    return geometry;
-}
-
 std::optional<PM::LayoutShape> presetShape(std::string_view preset) {
     if (preset == "rect") return PM::LayoutShape::rectangle;
     if (preset == "ellipse") return PM::LayoutShape::ellipse;
@@ -231,12 +180,10 @@ void Builder::append(const Element& element, const LayoutTransform& parent,
     std::optional<PM::LayoutText> text;
     if (element.text) text = this->text(*element.text, id, std::nullopt);
     {
-        std::optional<CustomGeometry> custom;
-        if (element.customGeometry) custom = geometryOf(*element.customGeometry);
         ShapeGeometrySource source{id};
         if (element.geometry) source.preset = element.geometry->preset.str();
-        source.customGeometry = custom ? &*custom : nullptr;
-        node.text = shapeText(std::move(text), source, size, geometryGuides(adjustmentsFor(id)),
+        source.customGeometry = element.customGeometry ? &*element.customGeometry : nullptr;
+        node.text = shapeText(std::move(text), source, size, adjustmentsFor(id),
                               [this](std::string_view code, const std::string& message, const std::string& elementID) {
                                   warn(code, message, elementID);
                               });
@@ -278,7 +225,7 @@ PM::LayoutContent Builder::presetContent(const Element& element, PM::LayoutSize 
             return PM::LayoutContent::shape(*shape);
         }
     }
-    auto paths = presetPaths(name, size, geometryGuides(adjustments), id,
+    auto paths = presetPaths(name, size, adjustments, id,
                              [this](std::string_view code, const std::string& message, const std::string& elementID) {
                                  warn(code, message, elementID);
                              });
@@ -292,8 +239,7 @@ PM::LayoutContent Builder::customContent(const Element& element, PM::LayoutSize 
     const std::string id = element.id.str();
     std::vector<PM::LayoutPath> paths;
     try {
-        paths = DrawingPathProjector::project(geometryOf(*element.customGeometry), size, maxCustomGeometryOperations,
-                                              {}, false);
+        paths = DrawingPathProjector::project(*element.customGeometry, size, maxCustomGeometryOperations, {}, false);
     } catch (const GeometryProjectionError& error) {
         warn("layout.customGeometry", error.description() + " 説明枠を表示します。", id);
         return PM::LayoutContent::unsupported("未対応の自由曲線");

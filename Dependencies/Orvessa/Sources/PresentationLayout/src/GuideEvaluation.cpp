@@ -7,6 +7,8 @@
 
 namespace Orvessa::PresentationLayout {
 
+using SlideCore::GeometryGuide;
+
 namespace {
 
 void declare(DrawingGuideValues& values, const GeometryGuide& guide, bool mayRedefine) {
@@ -31,7 +33,7 @@ void applyOverrides(DrawingGuideValues& values, const std::vector<GeometryGuide>
             return adjustment.name == override.name;
         });
         if (!declared || !applied.insert(override.name).second) {
-            throw GeometryProjectionError(messageStart + override.name + " は未対応または重複しています。");
+            throw GeometryProjectionError(messageStart + override.name.str() + " は未対応または重複しています。");
         }
         values.values[override.name] = values.formula(override.formula);
     }

@@ -1,19 +1,384 @@
+// Creation of the inheritance resolver and the resolution of one slide: its
+// chain of layout, master and theme, colour map, background and decorations.
 #include <Orvessa/PresentationLayout/PPTXInheritance.hpp>
+
+#include <SlideCore/SlideError.hpp>
+#include <SlidePPTX/PPTXReader.hpp>
+
+#include "InheritanceResolver.hpp"
 
 namespace Orvessa::PresentationLayout {
 
-// Until the package's own XML is read, a slide is drawn as the model holds it.
-struct PPTXInheritance::State {
-    LayoutOptions options;
-};
+using SlideCore::Color;
+using SlideCore::Element;
+using SlideCore::Fill;
+using SlideCore::SlideError;
+using SlideCore::ThemePart;
 
-PPTXInheritance::PPTXInheritance(const SlideCore::Presentation&, const LayoutOptions& options)
-    : state_(std::make_unique<State>(State{options})) {}
+namespace {
+
+SlidePPTX::PPTXReader openReader(const SlideCore::Presentation& presentation) {
+    const auto format = presentation.sourceFormat();
+    const bool pptx = format == SlideCore::PresentationFormat::pptx || format == SlideCore::PresentationFormat::pptm;
+    if (!pptx || !presentation.storage) {
+        throw SlideError::unsupportedContainer("この形式のmaster/layout読取は未対応です");
+    }
+    const auto& storage = *presentation.storage;
+    SlidePPTX::PPTXReader reader =
+        SlidePPTX::PPTXReader::open(storage.data(), SlideCore::ReadOptions(storage.limits(), true));
+    // Parts that cloned slides brought win over the source package, as in Presentation::asset.
+    for (const auto& [id, clone] : presentation.slideClones) {
+        for (const auto& [path, bytes] : clone.parts) {
+            if (bytes) reader.extraParts.try_emplace(path, *bytes);
+        }
+    }
+    return reader;
+}
+
+std::map<std::string, std::string> attributesOf(const InheritanceXML* node) {
+    return node ? node->attributes : std::map<std::string, std::string>{};
+}
+
+template <class Value>
+void moveEntry(std::map<std::string, Value>& table, const std::string& from, const std::string& to) {
+    const auto found = table.find(from);
+    if (found == table.end()) return;
+    Value value = std::move(found->second);
+    table.erase(found);
+    table.insert_or_assign(to, std::move(value));
+}
+
+}  // namespace
+
+TypedPartReads TypedPartReads::pptxReader() {
+    // Each read opens the preserved package afresh, so its warnings are those of that one part.
+    return TypedPartReads{
+        .layout =
+            [](const SlideCore::Presentation& presentation, const std::string& path) {
+                const SlidePPTX::PPTXReader reader = openReader(presentation);
+                SlideCore::SlideLayoutPart layout = reader.layout(path);
+                return SlideCore::SlideLayoutReadResult(std::move(layout), reader.warnings->result());
+            },
+        .master =
+            [](const SlideCore::Presentation& presentation, const std::string& path) {
+                const SlidePPTX::PPTXReader reader = openReader(presentation);
+                SlideCore::SlideMasterPart master = reader.master(path);
+                return SlideCore::SlideMasterReadResult(std::move(master), reader.warnings->result());
+            },
+    };
+}
+
+PPTXInheritance::PPTXInheritance(const SlideCore::Presentation& presentation, const LayoutOptions& options)
+    : PPTXInheritance(presentation, options, TypedPartReads::pptxReader()) {}
+
+PPTXInheritance::PPTXInheritance(const SlideCore::Presentation& presentation, const LayoutOptions& options,
+                                 TypedPartReads reads)
+    : state_(std::make_unique<InheritanceResolver>(presentation, options, std::move(reads))) {}
 
 PPTXInheritance::~PPTXInheritance() = default;
 
 InheritedSlide PPTXInheritance::resolve(const SlideCore::Slide& slide) {
-    return InheritedSlide{.slide = slide};
+    return state_->resolve(slide);
+}
+
+std::size_t PPTXInheritance::parsedPartCount() const {
+    return state_->parseCount;
+}
+
+InheritanceResolver::InheritanceResolver(const SlideCore::Presentation& presentation_, const LayoutOptions& options_,
+                                         TypedPartReads reads_)
+    : presentation(presentation_), options(options_), reads(std::move(reads_)) {
+    const TypedPartReads reader = TypedPartReads::pptxReader();
+    if (!reads.layout) reads.layout = reader.layout;
+    if (!reads.master) reads.master = reader.master;
+    const auto format = presentation.sourceFormat();
+    if (format != SlideCore::PresentationFormat::pptx && format != SlideCore::PresentationFormat::pptm) return;
+    const std::optional<std::string> mainPath = target("", "officeDocument");
+    if (!mainPath) throw SlideError::corruptedPackage("プレゼンテーションの参照がありません");
+    main = &tree(*mainPath, "presentation");
+    const auto& presentationRels = rels(*mainPath);
+    const InheritanceXML* list = main->child("sldIdLst");
+    if (!list) return;
+    for (const InheritanceXML* entry : list->named("sldId")) {
+        const std::string* id = entry->attr("id");
+        const std::string* relationshipID = entry->relationship("id");
+        if (!id || !relationshipID) continue;
+        for (const auto& relationship : presentationRels) {
+            if (relationship.id != *relationshipID || relationship.type != "slide") continue;
+            if (relationship.path) slidePaths.emplace(*id, *relationship.path);
+            break;
+        }
+    }
+}
+
+InheritedSlide InheritanceResolver::resolve(const SlideCore::Slide& slide) {
+    startSlide(slide.id.str());
+
+    const auto slidePath = slidePaths.find(slideID);
+    if (slidePath == slidePaths.end()) {
+        if (slide.layoutPath) {
+            warn("layout.inheritanceReference", "スライドの原本参照がないため、継承を解決できません。", std::nullopt);
+        }
+        return InheritedSlide{.slide = slide, .notices = notices};
+    }
+    SlideChain chain = readChain(slide, slidePath->second);
+    reportReaderDiagnostics(chain);
+    readThemes(chain);
+    readColorMap(chain);
+    SlideCore::Slide result = slide;
+    inheritBackground(result, chain);
+    result.elements = drawnElements(slide, chain);
+    return InheritedSlide{.slide = std::move(result),
+                          .theme = theme,
+                          .colorMap = colorMap,
+                          .notices = notices,
+                          .textOverflows = textOverflows,
+                          .presetAdjustments = presetAdjustments,
+                          .lineFormatting = lineFormatting,
+                          .svgImagePaths = svgImagePaths};
+}
+
+void InheritanceResolver::startSlide(std::string id) {
+    slideID = std::move(id);
+    notices.clear();
+    noticeKeys.clear();
+    textOverflows.clear();
+    presetAdjustments.clear();
+    lineFormatting.clear();
+    svgImagePaths.clear();
+    colorMap.clear();
+    theme.reset();
+    formatScheme = nullptr;
+    layoutElements.clear();
+    masterElements.clear();
+    layoutModels.clear();
+    masterModels.clear();
+    masterTextStyles.clear();
+}
+
+InheritanceResolver::SlideChain InheritanceResolver::readChain(const SlideCore::Slide& slide,
+                                                               const std::string& slidePath) {
+    SlideChain chain{.slidePath = slidePath, .slideTree = &tree(slidePath, "sld")};
+    chain.layoutPath =
+        slide.layoutPath ? std::optional<std::string>(slide.layoutPath->str()) : target(slidePath, "slideLayout");
+    if (chain.layoutPath) {
+        auto cached = layouts.find(*chain.layoutPath);
+        if (cached == layouts.end()) {
+            cached = layouts.emplace(*chain.layoutPath, reads.layout(presentation, *chain.layoutPath)).first;
+        }
+        chain.layoutRead = &cached->second;
+        chain.layoutTree = &tree(*chain.layoutPath, "sldLayout");
+
+        // The typed read and the raw reference must name the same master.
+        const auto& typed = chain.layoutRead->layout().masterPath;
+        const std::optional<std::string> raw = target(*chain.layoutPath, "slideMaster");
+        if (typed || raw) {
+            if (!typed || !raw || typed->str() != *raw) {
+                throw SlideError::invalidRelationship(*chain.layoutPath, "型付き読取とマスター参照が一致しません");
+            }
+            chain.masterPath = raw;
+            auto master = masters.find(*raw);
+            if (master == masters.end()) master = masters.emplace(*raw, reads.master(presentation, *raw)).first;
+            chain.masterRead = &master->second;
+        }
+    }
+    if (chain.layoutRead) layoutElements = chain.layoutRead->layout().elements;
+    if (chain.masterRead) {
+        masterElements = chain.masterRead->master().elements;
+        masterTextStyles = chain.masterRead->master().textStyles;
+    }
+    const std::function<void(const std::vector<Element>&, std::unordered_map<std::string, const Element*>&)> index =
+        [&](const std::vector<Element>& elements, std::unordered_map<std::string, const Element*>& models) {
+            for (const Element& element : elements) {
+                models.try_emplace(element.id.str(), &element);
+                index(element.children, models);
+            }
+        };
+    index(layoutElements, layoutModels);
+    index(masterElements, masterModels);
+    return chain;
+}
+
+// The typed reads are cached, so every slide of a layout or master repeats its warnings.
+void InheritanceResolver::reportReaderDiagnostics(const SlideChain& chain) {
+    std::vector<SlideCore::SlideDiagnostic> diagnostics;
+    if (chain.masterRead) diagnostics = chain.masterRead->diagnostics();
+    if (chain.layoutRead) {
+        const auto layoutDiagnostics = chain.layoutRead->diagnostics();
+        diagnostics.insert(diagnostics.end(), layoutDiagnostics.begin(), layoutDiagnostics.end());
+    }
+    for (const auto& diagnostic : diagnostics) {
+        const auto& element = diagnostic.location.elementID;
+        warn("reader." + diagnostic.code.rawValue.str(),
+             diagnostic.message.str() + " (" + diagnostic.location.part.str() + ")",
+             element ? std::optional<std::string>(element->str()) : std::nullopt);
+    }
+}
+
+// The master's theme, then the theme overrides of layout and slide.
+void InheritanceResolver::readThemes(SlideChain& chain) {
+    const std::string missingTheme = "マスターに対応するテーマ参照がありません。文書内の別テーマは代用しません。";
+    if (!chain.masterPath) {
+        warn("layout.inheritanceReference", "レイアウトまたはマスターの参照がないため、継承の一部は未解決です。",
+             std::nullopt);
+        warn("layout.themeReference", missingTheme, std::nullopt);
+    } else {
+        chain.masterTree = &tree(*chain.masterPath, "sldMaster");
+        if (const auto themePath = target(*chain.masterPath, "theme")) {
+            const InheritanceXML& themeTree = tree(*themePath, "theme");
+            theme = readTheme(themeTree, *themePath, theme);
+            const InheritanceXML* elements = themeTree.child("themeElements");
+            formatScheme = elements ? elements->child("fmtScheme") : nullptr;
+        } else {
+            warn("layout.themeReference", missingTheme, std::nullopt);
+        }
+    }
+    std::vector<std::string> overridden;
+    if (chain.layoutPath) overridden.push_back(*chain.layoutPath);
+    overridden.push_back(chain.slidePath);
+    for (const auto& path : overridden) {
+        const auto overridePath = target(path, "themeOverride");
+        if (!overridePath) continue;
+        const InheritanceXML& overrideTree = tree(*overridePath, "themeOverride");
+        theme = readTheme(overrideTree, *overridePath, theme);
+        if (const InheritanceXML* scheme = overrideTree.child("fmtScheme")) formatScheme = scheme;
+    }
+}
+
+// The master's colour map, overridden by the layout and then the slide.
+void InheritanceResolver::readColorMap(const SlideChain& chain) {
+    const std::map<std::string, std::string> masterMap =
+        attributesOf(chain.masterTree ? chain.masterTree->child("clrMap") : nullptr);
+    colorMap = masterMap;
+    for (const InheritanceXML* root : {chain.layoutTree, chain.slideTree}) {
+        const InheritanceXML* override = root ? root->child("clrMapOvr") : nullptr;
+        if (!override) continue;
+        if (override->child("masterClrMapping")) {
+            colorMap = masterMap;
+        } else if (const InheritanceXML* mapping = override->child("overrideClrMapping")) {
+            colorMap = mapping->attributes;
+        }
+    }
+}
+
+// The nearest bg of the chain, unless the reader gave the slide a fill other
+// than what its own bg simply says (a gradient or picture it read itself).
+void InheritanceResolver::inheritBackground(SlideCore::Slide& slide, const SlideChain& chain) {
+    std::vector<const InheritanceXML*> backgrounds;
+    for (const InheritanceXML* root : {chain.slideTree, chain.layoutTree, chain.masterTree}) {
+        const InheritanceXML* common = root ? root->child("cSld") : nullptr;
+        if (const InheritanceXML* bg = common ? common->child("bg") : nullptr) backgrounds.push_back(bg);
+    }
+    if (backgrounds.empty()) return;
+    const InheritanceXML* common = chain.slideTree->child("cSld");
+    const InheritanceXML* ownBg = common ? common->child("bg") : nullptr;
+    const InheritanceXML* properties = ownBg ? ownBg->child("bgPr") : nullptr;
+    std::optional<Fill> simple;
+    if (properties && properties->child("noFill")) {
+        simple = Fill::none();
+    } else if (properties) {
+        if (auto colour = baseColor(properties->child("solidFill"))) simple = Fill::solid(std::move(*colour));
+    }
+    if (slide.background && slide.background != simple) return;
+    slide.background = background(*backgrounds.front());
+    if (!slide.background) slide.background = Fill::solid(Color::white);
+}
+
+// Master decorations, layout decorations, then the slide's own elements in their effective form.
+std::vector<Element> InheritanceResolver::drawnElements(const SlideCore::Slide& slide, const SlideChain& chain) {
+    std::vector<Element> elements;
+    const bool hidesMaster = slide.showMasterShapes
+                                 ? !*slide.showMasterShapes
+                                 : chain.slideTree->boolean("showMasterSp") == std::optional<bool>(false);
+    if (!hidesMaster) {
+        const bool layoutHidesMaster =
+            chain.layoutRead && chain.layoutRead->layout().showMasterShapes == std::optional<bool>(false);
+        if (!layoutHidesMaster && chain.masterTree) {
+            const std::vector<Element> shapes = masterElements;
+            auto drawn = decorations(shapes, *chain.masterTree, *chain.masterPath, chain.masterTree);
+            elements.insert(elements.end(), drawn.begin(), drawn.end());
+        }
+        if (chain.layoutTree) {
+            const std::vector<Element> shapes = layoutElements;
+            auto drawn = decorations(shapes, *chain.layoutTree, *chain.layoutPath, chain.masterTree);
+            elements.insert(elements.end(), drawn.begin(), drawn.end());
+        }
+    }
+    const ShapeIndex& slideShapes = rootShapes(*chain.slideTree);
+    for (const Element& element : slide.elements) {
+        const auto raw = slideShapes.find(element.id.str());
+        elements.push_back(effective(element, raw == slideShapes.end() ? nullptr : raw->second, chain.layoutTree,
+                                     chain.masterTree, chain.slidePath));
+    }
+    return elements;
+}
+
+ThemePart InheritanceResolver::readTheme(const InheritanceXML& root, const std::string& path,
+                                         const std::optional<ThemePart>& base) {
+    const auto& themes = presentation.sourceThemes();
+    const auto typed =
+        std::find_if(themes.begin(), themes.end(), [&](const ThemePart& part) { return part.path.str() == path; });
+    if (typed == themes.end()) {
+        warn("layout.themeReference", "型付きテーマを取得できません。", std::nullopt);
+        if (base) return *base;
+        return ThemePart{.path = path};
+    }
+    if (!base) return *typed;
+    ThemePart merged = *base;
+    merged.path = path;
+    const InheritanceXML* elements = root.child("themeElements");
+    if (!elements) elements = &root;
+    if (elements->child("clrScheme")) merged.colors = typed->colors;
+    if (elements->child("fontScheme")) {
+        merged.titleFont = typed->titleFont;
+        merged.bodyFont = typed->bodyFont;
+    }
+    if (elements->child("fmtScheme")) merged.effectStyles = typed->effectStyles;
+    return merged;
+}
+
+std::optional<Fill> InheritanceResolver::background(const InheritanceXML& bg) {
+    if (const InheritanceXML* properties = bg.child("bgPr")) return fill(properties, std::nullopt, std::nullopt);
+    if (const InheritanceXML* reference = bg.child("bgRef")) return referenceFill(*reference, std::nullopt);
+    warn("layout.background", "継承した背景を解決できません。白を使います。", std::nullopt);
+    return std::nullopt;
+}
+
+std::vector<Element> InheritanceResolver::decorations(const std::vector<Element>& elements, const InheritanceXML& root,
+                                                      const std::string& part, const InheritanceXML* master) {
+    // Projects one element and its members; `raws` are the raw shapes its own raw node lies among.
+    const std::function<Element(const Element&, const ShapeIndex*)> project = [&](const Element& element,
+                                                                                  const ShapeIndex* raws) {
+        const std::string oldID = element.id.str();
+        const std::string newID = part + "#" + oldID;
+        const auto found = raws ? raws->find(oldID) : ShapeIndex::const_iterator{};
+        const InheritanceXML* raw = raws && found != raws->end() ? found->second : nullptr;
+        Element projected = effective(element, raw, nullptr, master, part);
+        projected.id = newID;
+        moveEntry(textOverflows, oldID, newID);
+        // Table cells: the keys "<id>/<row>/<column>", which sort between "<id>/" and "<id>0".
+        const auto cells = textOverflows.lower_bound(oldID + "/");
+        std::vector<std::string> cellKeys;
+        for (auto entry = cells; entry != textOverflows.end() && entry->first < oldID + "0"; ++entry) {
+            cellKeys.push_back(entry->first);
+        }
+        for (const auto& key : cellKeys) moveEntry(textOverflows, key, newID + key.substr(oldID.size()));
+        moveEntry(presetAdjustments, oldID, newID);
+        moveEntry(lineFormatting, oldID, newID);
+        moveEntry(svgImagePaths, oldID, newID);
+
+        std::vector<Element> members;
+        for (const Element& member : element.children)
+            members.push_back(project(member, raw ? &childShapes(*raw) : nullptr));
+        projected.children = std::move(members);
+        return projected;
+    };
+    std::vector<Element> drawn;
+    const ShapeIndex& raws = rootShapes(root);
+    for (const Element& element : elements) {
+        if (!element.placeholder) drawn.push_back(project(element, &raws));
+    }
+    return drawn;
 }
 
 }  // namespace Orvessa::PresentationLayout

@@ -6,6 +6,9 @@
 
 namespace Orvessa::PresentationLayout {
 
+using SlideCore::GeometryGuide;
+using SlideCore::Rect;
+
 namespace {
 
 constexpr std::string_view textRegionCode = "layout.shapeTextRegion";

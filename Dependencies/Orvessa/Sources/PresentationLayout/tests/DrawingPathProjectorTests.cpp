@@ -7,6 +7,11 @@
 #include "GeometryTestSupport.hpp"
 
 namespace Orvessa::PresentationLayout {
+
+using SlideCore::CustomGeometry;
+using SlideCore::GeometryGuide;
+using SlideCore::GeometryPath;
+using SlideCore::PathCommand;
 namespace {
 
 using PresentationModel::LayoutPath;
@@ -16,18 +21,19 @@ using PresentationModel::LayoutSize;
 using Testing::geometryFailure;
 
 PathCommand move(std::string x, std::string y) {
-    return PathCommand::Move{{std::move(x), std::move(y)}};
+    return PathCommand::move({std::move(x), std::move(y)});
 }
 PathCommand line(std::string x, std::string y) {
-    return PathCommand::Line{{std::move(x), std::move(y)}};
+    return PathCommand::line({std::move(x), std::move(y)});
 }
 PathCommand arc(std::string rx, std::string ry, std::string start, std::string sweep) {
-    return PathCommand::Arc{std::move(rx), std::move(ry), std::move(start), std::move(sweep)};
+    return PathCommand::arc(std::move(rx), std::move(ry), std::move(start), std::move(sweep));
 }
 
 CustomGeometry geometryOf(std::vector<PathCommand> commands, std::optional<double> width = {},
                           std::optional<double> height = {}) {
-    return CustomGeometry{.paths = {GeometryPath{.width = width, .height = height, .commands = std::move(commands)}}};
+    return CustomGeometry{.paths = {GeometryPath{.width = width, .height = height, .commands = std::move(commands)}},
+                          .rawXML = {}};
 }
 
 std::vector<LayoutPath> project(const CustomGeometry& geometry, LayoutSize size = {100, 100},
@@ -136,7 +142,7 @@ TEST(DrawingPathProjector, DegenerateArcs) {
 
 TEST(DrawingPathProjector, ArcAfterCloseStartsAtTheSubpathStart) {
     const auto paths = project(geometryOf(
-        {move("0", "50"), line("100", "100"), PathCommand::Close{}, arc("50", "50", "10800000", "5400000")}, 100, 100));
+        {move("0", "50"), line("100", "100"), PathCommand::close(), arc("50", "50", "10800000", "5400000")}, 100, 100));
     ASSERT_EQ(paths[0].commands.size(), 4u);
     expectNear(endOf(paths[0].commands[3]), {50, 0});
 }
@@ -150,8 +156,8 @@ TEST(DrawingPathProjector, CommandsNeedAMoveFirst) {
         {PathCommand::Quadratic{{"0", "0"}, {"1", "1"}}, "自由曲線のmove前にcurveがあります。"},
         {PathCommand::Cubic{{"0", "0"}, {"1", "1"}, {"2", "2"}}, "自由曲線のmove前にcurveがあります。"},
         {arc("1", "1", "0", "1"), "自由曲線のmove前にarcがあります。"},
-        {PathCommand::Close{}, "自由曲線のmove前にcloseがあります。"},
-        {PathCommand::Unsupported{"<a:relTo/>"}, "自由曲線の操作 <a:relTo/> は未対応です。"},
+        {PathCommand::close(), "自由曲線のmove前にcloseがあります。"},
+        {PathCommand::unsupported("<a:relTo/>"), "自由曲線の操作 <a:relTo/> は未対応です。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -159,7 +165,7 @@ TEST(DrawingPathProjector, CommandsNeedAMoveFirst) {
     }
     // A line after a close needs no new move: the current point is the subpath start.
     const auto paths =
-        project(geometryOf({move("1", "2"), line("3", "4"), PathCommand::Close{}, line("5", "6")}, 100, 100));
+        project(geometryOf({move("1", "2"), line("3", "4"), PathCommand::close(), line("5", "6")}, 100, 100));
     EXPECT_EQ(paths[0].commands.size(), 4u);
 }
 
@@ -180,7 +186,7 @@ TEST(DrawingPathProjector, RefusesBadPathsAndCoordinates) {
         {geometryOf({move("0", "missing")}), {10, 10}, "図形guide missing を解決できません。"},
         // About 1,023,622 points.
         {geometryOf({move("13000000000", "0")}), {10, 10}, "自由曲線の変換後座標が不正または上限外です。"},
-        {geometryOf({move("0", "0"), PathCommand::Unsupported{"x"}}), {-1, 10}, "図形寸法または計算上限が不正です。"},
+        {geometryOf({move("0", "0"), PathCommand::unsupported("x")}), {-1, 10}, "図形寸法または計算上限が不正です。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -190,21 +196,23 @@ TEST(DrawingPathProjector, RefusesBadPathsAndCoordinates) {
 
 TEST(DrawingPathProjector, GuidesAreCheckedBeforePathsAndTrustedOnlyForPresets) {
     const CustomGeometry redefinesW{.paths = {GeometryPath{.commands = {move("0", "0"), line("w", "half")}}},
-                                    .guides = {{"w", "val 1270000"}, {"half", "*/ w 1 2"}}};
+                                    .guides = {{"w", "val 1270000"}, {"half", "*/ w 1 2"}},
+                                    .rawXML = {}};
     EXPECT_EQ(geometryFailure([&] { project(redefinesW); }), "図形guide名が空または重複しています。");
     const auto trusted = DrawingPathProjector::project(redefinesW, {200, 200}, 50'000, {}, true);
     EXPECT_EQ(endOf(trusted[0].commands[1]), (LayoutPoint{100, 50}));
 
-    const CustomGeometry badGuideNoPaths{.guides = {{"g", "val"}}};
+    const CustomGeometry badGuideNoPaths{.guides = {{"g", "val"}}, .rawXML = {}};
     EXPECT_EQ(geometryFailure([&] { project(badGuideNoPaths); }), "図形guide式の演算または引数数が未対応・不正です。");
-    const CustomGeometry noPaths{.guides = {{"g", "val 1"}}};
+    const CustomGeometry noPaths{.guides = {{"g", "val 1"}}, .rawXML = {}};
     EXPECT_EQ(geometryFailure([&] { project(noPaths); }), "自由曲線にパスがありません。");
 }
 
 TEST(DrawingPathProjector, OverridesReplaceDeclaredAdjustValuesOnly) {
     const CustomGeometry geometry{.paths = {GeometryPath{.commands = {move("x", "0")}}},
                                   .guides = {{"x", "*/ w adj 100000"}},
-                                  .adjustments = {{"adj", "val 25000"}}};
+                                  .adjustments = {{"adj", "val 25000"}},
+                                  .rawXML = {}};
     const auto project = [&](std::vector<GeometryGuide> overrides) {
         return DrawingPathProjector::project(geometry, {100, 100}, 50'000, overrides, true);
     };
@@ -223,7 +231,8 @@ TEST(DrawingPathProjector, EveryStepSpendsTheBudget) {
     const CustomGeometry geometry{
         .paths = {GeometryPath{.commands = {move("0", "0"), line("1", "1"), arc("a", "a", "0", "21600000")}}},
         .guides = {{"g", "+- 1 2 3"}},
-        .adjustments = {{"a", "val 5"}}};
+        .adjustments = {{"a", "val 5"}},
+        .rawXML = {}};
     EXPECT_NO_THROW(project(geometry, {10, 10}, 24));
     EXPECT_EQ(geometryFailure([&] { project(geometry, {10, 10}, 23); }), "図形パス・guideの計算上限を超えました。");
 }

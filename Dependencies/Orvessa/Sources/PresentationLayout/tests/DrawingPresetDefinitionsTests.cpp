@@ -10,6 +10,11 @@
 #include "GeometryTestSupport.hpp"
 
 namespace Orvessa::PresentationLayout {
+
+using SlideCore::CustomGeometry;
+using SlideCore::GeometryGuide;
+using SlideCore::GeometryPath;
+using SlideCore::PathCommand;
 namespace {
 
 using Testing::definitionsText;
@@ -155,10 +160,10 @@ TEST(DrawingPresetDefinitionsPath, ConvertsCommandsAndRefusesMalformedOnes) {
     const GeometryPath expected{.width = 21600,
                                 .fillMode = "none",
                                 .stroke = false,
-                                .commands = {PathCommand::Move{{"l", "t"}}, PathCommand::Line{{"r", "0"}},
-                                             PathCommand::Quadratic{{"1", "2"}, {"3", "4"}},
-                                             PathCommand::Cubic{{"1", "2"}, {"3", "4"}, {"5", "6"}},
-                                             PathCommand::Arc{"wd2", "hd2", "cd2", "-5400000"}, PathCommand::Close{}}};
+                                .commands = {PathCommand::move({"l", "t"}), PathCommand::line({"r", "0"}),
+                                             PathCommand::quadratic({"1", "2"}, {"3", "4"}),
+                                             PathCommand::cubic({"1", "2"}, {"3", "4"}, {"5", "6"}),
+                                             PathCommand::arc("wd2", "hd2", "cd2", "-5400000"), PathCommand::close()}};
     EXPECT_EQ(path.geometry(), expected);
 
     const std::string badCount = "標準図形の操作・座標数が不正です。";

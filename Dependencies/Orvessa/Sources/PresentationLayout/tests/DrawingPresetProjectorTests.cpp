@@ -11,6 +11,9 @@
 #include "GeometryTestSupport.hpp"
 
 namespace Orvessa::PresentationLayout {
+
+using SlideCore::GeometryGuide;
+using SlideCore::Rect;
 namespace {
 
 using PresentationModel::LayoutPath;

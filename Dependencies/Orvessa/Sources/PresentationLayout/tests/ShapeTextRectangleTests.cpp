@@ -6,6 +6,9 @@
 #include "GeometryTestSupport.hpp"
 
 namespace Orvessa::PresentationLayout {
+
+using SlideCore::CustomGeometry;
+using SlideCore::Rect;
 namespace {
 
 using PresentationModel::LayoutPath;
@@ -108,7 +111,7 @@ TEST(ShapeText, ReportsCustomTextRectanglesItCannotUse) {
          "XMLの解析失敗 (custGeom文字領域): DTD / ENTITYは禁止です" + std::string(fallback)},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.geometry.rawXML);
+        SCOPED_TRACE(c.geometry.rawXML.str());
         Notices notices;
         EXPECT_EQ(shapeText(frameText, {.id = "5", .customGeometry = &c.geometry}, {100, 40}, {}, notices.sink()),
                   frameText);

@@ -9,6 +9,7 @@
 #include "CairoHandles.hpp"
 #include "CairoPath.hpp"
 #include "NodeDrawing.hpp"
+#include "PNGEncoder.hpp"
 #include "ShadowDrawing.hpp"
 
 namespace Orvessa::PresentationRendering::SlideRenderer {
@@ -81,12 +82,6 @@ bool isValidOutput(const LayoutSlide& slide, double scale) {
     return slide.size.width * scale <= maxPixelSide && slide.size.height * scale <= maxPixelSide;
 }
 
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(closure);
-    out->insert(out->end(), data, data + length);
-    return CAIRO_STATUS_SUCCESS;
-}
-
 }  // namespace
 
 RenderedSlide png(const LayoutSlide& slide, const Assets& assets, double scale, const RenderOptions& options) {
@@ -107,9 +102,9 @@ RenderedSlide png(const LayoutSlide& slide, const Assets& assets, double scale, 
     }
     cairo_surface_flush(bitmap.get());
     RenderedSlide rendered;
-    if (cairo_surface_write_to_png_stream(bitmap.get(), appendBytes, &rendered.png) != CAIRO_STATUS_SUCCESS) {
-        throw RenderError(RenderError::Kind::outputUnavailable);
-    }
+    std::optional<std::vector<std::uint8_t>> encoded = encodePNG(bitmap.get());
+    if (!encoded) throw RenderError(RenderError::Kind::outputUnavailable);
+    rendered.png = std::move(*encoded);
     rendered.notices = std::move(notices);
     return rendered;
 }

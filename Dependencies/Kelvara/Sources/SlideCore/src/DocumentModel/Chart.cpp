@@ -1,6 +1,6 @@
 #include "SlideCore/Chart.hpp"
 
-#include "SourceNumber.hpp"
+#include <SlideCore/SourceNumber.hpp>
 
 namespace SlideCore {
 

@@ -1,4 +1,4 @@
-#include "SourceNumber.hpp"
+#include <SlideCore/SourceNumber.hpp>
 
 #include <cmath>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "SlideCore/Table.hpp"
 
-#include "SourceNumber.hpp"
+#include <SlideCore/SourceNumber.hpp>
 
 namespace SlideCore {
 

@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include <Orvessa/PresentationLayout/DocumentGeometry.hpp>
+#include <SlideCore/CustomGeometry.hpp>
+#include <SlideCore/Rect.hpp>
 #include <Orvessa/PresentationModel/LayoutPath.hpp>
 
 namespace Orvessa::PresentationLayout {
@@ -18,9 +19,9 @@ namespace DrawingPathProjector {
 /// `presetAdjustments` override adjust values the geometry declares.
 /// `trustedPreset` lets a guide redefine an earlier or built-in name (the
 /// standard's own definitions do); an element's own geometry may not.
-std::vector<PresentationModel::LayoutPath> project(const CustomGeometry& geometry, PresentationModel::LayoutSize size,
-                                                   std::int64_t maxOperations,
-                                                   const std::vector<GeometryGuide>& presetAdjustments,
+std::vector<PresentationModel::LayoutPath> project(const SlideCore::CustomGeometry& geometry,
+                                                   PresentationModel::LayoutSize size, std::int64_t maxOperations,
+                                                   const std::vector<SlideCore::GeometryGuide>& presetAdjustments,
                                                    bool trustedPreset);
 
 }  // namespace DrawingPathProjector

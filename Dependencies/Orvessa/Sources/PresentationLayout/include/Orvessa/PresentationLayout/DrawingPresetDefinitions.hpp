@@ -16,7 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include <Orvessa/PresentationLayout/DocumentGeometry.hpp>
+#include <SlideCore/CustomGeometry.hpp>
+#include <SlideCore/Rect.hpp>
 #include <Orvessa/PresentationLayout/DrawingGuideValues.hpp>
 #include <Orvessa/PresentationLayout/GeometryProjectionError.hpp>
 
@@ -38,7 +39,7 @@ public:
 
             /// The path as the document model holds custom geometry; throws
             /// GeometryProjectionError for an empty command or a wrong operand count.
-            GeometryPath geometry() const;
+            SlideCore::GeometryPath geometry() const;
 
             bool operator==(const Path&) const = default;
         };
@@ -51,13 +52,13 @@ public:
 
         /// The preset as custom geometry (paths, then guides, then adjust
         /// values are converted; the first failure throws).
-        CustomGeometry geometry() const;
+        SlideCore::CustomGeometry geometry() const;
         /// Whether a path asks for darker or lighter shading of the fill.
         bool hasShadedPaths() const;
         /// The guide values at `size` with the element's adjust-value overrides
         /// applied, under a budget of 50,000 operations.
         DrawingGuideValues values(PresentationModel::LayoutSize size,
-                                  const std::vector<GeometryGuide>& overrides) const;
+                                  const std::vector<SlideCore::GeometryGuide>& overrides) const;
 
         bool operator==(const Definition&) const = default;
     };

@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include <Orvessa/PresentationLayout/DocumentGeometry.hpp>
+#include <SlideCore/CustomGeometry.hpp>
+#include <SlideCore/Rect.hpp>
 #include <Orvessa/PresentationLayout/DrawingPresetDefinitions.hpp>
 #include <Orvessa/PresentationModel/LayoutPath.hpp>
 
@@ -19,7 +20,8 @@ namespace DrawingPresetProjector {
 /// overrides; absent when the preset is neither drawn by code on this call
 /// nor held by the definitions. Throws GeometryProjectionError.
 std::optional<std::vector<PresentationModel::LayoutPath>> project(
-    std::string_view preset, PresentationModel::LayoutSize size, const std::vector<GeometryGuide>& adjustments,
+    std::string_view preset, PresentationModel::LayoutSize size,
+    const std::vector<SlideCore::GeometryGuide>& adjustments,
     const DrawingPresetDefinitions& definitions = DrawingPresetDefinitions::shared());
 
 }  // namespace DrawingPresetProjector

@@ -5,7 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include <Orvessa/PresentationLayout/DocumentGeometry.hpp>
+#include <SlideCore/CustomGeometry.hpp>
+#include <SlideCore/Rect.hpp>
 #include <Orvessa/PresentationLayout/DrawingPresetDefinitions.hpp>
 
 namespace Orvessa::PresentationLayout {
@@ -15,14 +16,14 @@ namespace DrawingTextRectangle {
 /// Absent when the preset has no text rectangle or the definitions do not
 /// hold it. "upArrow" takes the rectangle of "downArrow", mirrored top to
 /// bottom, as it is drawn. Throws GeometryProjectionError.
-std::optional<Rect> preset(std::string_view preset, PresentationModel::LayoutSize size,
-                           const std::vector<GeometryGuide>& adjustments,
-                           const DrawingPresetDefinitions& definitions = DrawingPresetDefinitions::shared());
+std::optional<SlideCore::Rect> preset(std::string_view preset, PresentationModel::LayoutSize size,
+                                      const std::vector<SlideCore::GeometryGuide>& adjustments,
+                                      const DrawingPresetDefinitions& definitions = DrawingPresetDefinitions::shared());
 
 /// From the `a:rect` of the geometry's source XML; absent when there is no
 /// source XML, its root is no DrawingML `custGeom`, or it has no `rect`.
 /// Adjust-value overrides do not apply here. Throws GeometryProjectionError.
-std::optional<Rect> custom(const CustomGeometry& geometry, PresentationModel::LayoutSize size);
+std::optional<SlideCore::Rect> custom(const SlideCore::CustomGeometry& geometry, PresentationModel::LayoutSize size);
 
 }  // namespace DrawingTextRectangle
 

@@ -3,6 +3,8 @@
 // package XML to complete the slide from its layout, master and theme, the
 // way presentation programs draw it. It parses parts on demand and keeps them
 // for the document's lifetime.
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,6 +17,8 @@
 #include <SlideCore/CustomGeometry.hpp>
 #include <SlideCore/Presentation.hpp>
 #include <SlideCore/Slide.hpp>
+#include <SlideCore/SlideLayoutPart.hpp>
+#include <SlideCore/SlideMasterPart.hpp>
 #include <SlideCore/ThemePart.hpp>
 
 namespace Orvessa::PresentationLayout {
@@ -22,12 +26,12 @@ namespace Orvessa::PresentationLayout {
 /// The raw DrawingML texts of an element's effective line: cap "flat", "rnd"
 /// or "sq"; join "round", "bevel" or "miter"; the sizes "sm", "med" or "lg".
 struct InheritedLineFormatting {
-    std::optional<std::string> cap;
-    std::optional<std::string> join;
-    std::optional<std::string> startWidth;
-    std::optional<std::string> startLength;
-    std::optional<std::string> endWidth;
-    std::optional<std::string> endLength;
+    std::optional<std::string> cap{};
+    std::optional<std::string> join{};
+    std::optional<std::string> startWidth{};
+    std::optional<std::string> startLength{};
+    std::optional<std::string> endWidth{};
+    std::optional<std::string> endLength{};
 
     friend bool operator==(const InheritedLineFormatting&, const InheritedLineFormatting&) = default;
 };
@@ -51,21 +55,41 @@ struct InheritedSlide {
     std::map<std::string, std::string> svgImagePaths{};
 };
 
+/// The typed reads of a layout or master part, with the warnings of that read.
+/// Each is asked at most once per part and presentation; a read left empty is
+/// the PPTX reader's.
+struct TypedPartReads {
+    std::function<SlideCore::SlideLayoutReadResult(const SlideCore::Presentation&, const std::string& path)> layout;
+    std::function<SlideCore::SlideMasterReadResult(const SlideCore::Presentation&, const std::string& path)> master;
+
+    /// The PPTX reader's own reads of the presentation's preserved package.
+    static TypedPartReads pptxReader();
+};
+
+class InheritanceResolver;
+
 class PPTXInheritance {
 public:
     /// For a PPTX or PPTM presentation, reads the package's relationships,
-    /// the presentation part and its slide list. Throws LayoutError or the
-    /// document engine's errors when the structure it needs cannot be read.
+    /// the presentation part and its slide list; for any other presentation
+    /// nothing, and every slide is drawn as the model holds it. Throws
+    /// LayoutError or the document engine's errors when the structure it
+    /// needs cannot be read.
     PPTXInheritance(const SlideCore::Presentation& presentation, const LayoutOptions& options);
+    PPTXInheritance(const SlideCore::Presentation& presentation, const LayoutOptions& options, TypedPartReads reads);
     ~PPTXInheritance();
     PPTXInheritance(const PPTXInheritance&) = delete;
     PPTXInheritance& operator=(const PPTXInheritance&) = delete;
 
+    /// The slide as drawn. Throws what reading the package throws (SlideError,
+    /// LayoutError, Platform::CancellationError); no partial result.
     InheritedSlide resolve(const SlideCore::Slide& slide);
 
+    /// How many package parts have been parsed so far (each at most once).
+    std::size_t parsedPartCount() const;
+
 private:
-    struct State;
-    std::unique_ptr<State> state_;
+    std::unique_ptr<InheritanceResolver> state_;
 };
 
 }  // namespace Orvessa::PresentationLayout

@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include <Orvessa/PresentationLayout/DocumentGeometry.hpp>
+#include <SlideCore/CustomGeometry.hpp>
+#include <SlideCore/Rect.hpp>
 #include <Orvessa/PresentationLayout/DrawingPresetDefinitions.hpp>
 #include <Orvessa/PresentationModel/LayoutPath.hpp>
 #include <Orvessa/PresentationModel/LayoutText.hpp>
@@ -25,7 +26,7 @@ struct ShapeGeometrySource {
     std::string id;
     /// The preset name, absent when the element names none.
     std::optional<std::string> preset{};
-    const CustomGeometry* customGeometry = nullptr;
+    const SlideCore::CustomGeometry* customGeometry = nullptr;
 };
 
 /// The shape's text with its insets widened so that it fills the shape's
@@ -33,13 +34,13 @@ struct ShapeGeometrySource {
 /// without geometry, keeps its text unchanged.
 std::optional<PresentationModel::LayoutText> shapeText(
     std::optional<PresentationModel::LayoutText> text, const ShapeGeometrySource& element,
-    PresentationModel::LayoutSize size, const std::vector<GeometryGuide>& adjustments, const GeometryNoticeSink& warn,
-    const DrawingPresetDefinitions& definitions = DrawingPresetDefinitions::shared());
+    PresentationModel::LayoutSize size, const std::vector<SlideCore::GeometryGuide>& adjustments,
+    const GeometryNoticeSink& warn, const DrawingPresetDefinitions& definitions = DrawingPresetDefinitions::shared());
 
 /// The preset's paths, or absent (the builder then draws a placeholder).
 std::optional<std::vector<PresentationModel::LayoutPath>> presetPaths(
-    std::string_view preset, PresentationModel::LayoutSize size, const std::vector<GeometryGuide>& adjustments,
-    const std::string& id, const GeometryNoticeSink& warn,
+    std::string_view preset, PresentationModel::LayoutSize size,
+    const std::vector<SlideCore::GeometryGuide>& adjustments, const std::string& id, const GeometryNoticeSink& warn,
     const DrawingPresetDefinitions& definitions = DrawingPresetDefinitions::shared());
 
 }  // namespace Orvessa::PresentationLayout

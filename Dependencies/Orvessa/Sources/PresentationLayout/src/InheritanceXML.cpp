@@ -1,0 +1,258 @@
+#include <Orvessa/PresentationLayout/InheritanceXML.hpp>
+
+#include <algorithm>
+#include <array>
+
+#include <Orvessa/PresentationModel/LayoutError.hpp>
+#include <SlideCore/SourceNumber.hpp>
+#include <Platform/Tasks.hpp>
+#include <Platform/XML.hpp>
+#include <SlideCore/NS.hpp>
+#include <SlideCore/SlideError.hpp>
+
+namespace Orvessa::PresentationLayout {
+
+namespace {
+
+using PresentationModel::LayoutError;
+using SlideCore::SlideError;
+
+const std::string limitDetail = "継承XMLの深さ・要素数";
+
+// The text encoded as UTF-16 or UTF-32 code units of the given width and byte order.
+std::string widened(std::string_view ascii, std::size_t width, bool bigEndian) {
+    std::string out;
+    for (const char c : ascii) {
+        std::string unit(width, '\0');
+        unit[bigEndian ? width - 1 : 0] = c;
+        out += unit;
+    }
+    return out;
+}
+
+// A DOCTYPE or ENTITY declaration anywhere, in any of the five encodings a part may use.
+bool declaresDocumentType(std::span<const std::uint8_t> bytes) {
+    const std::string_view input(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    constexpr std::array<std::pair<std::size_t, bool>, 5> encodings = {
+        {{1, false}, {2, false}, {2, true}, {4, false}, {4, true}}};
+    for (const auto& [width, bigEndian] : encodings) {
+        for (const std::string_view pattern : {"<!DOCTYPE", "<!ENTITY"}) {
+            if (input.find(widened(pattern, width, bigEndian)) != std::string_view::npos) return true;
+        }
+    }
+    return false;
+}
+
+// Builds the tree from the parser's events, resolving namespace prefixes
+// itself: the parser runs without namespace processing.
+class TreeBuilder final : public Platform::XMLHandler {
+public:
+    explicit TreeBuilder(const std::string& part) : part_(part) {
+        prefixes_["xml"].push_back(std::string(SlideCore::NS::xml));
+    }
+
+    void startElement(const std::string& qualifiedName, const Platform::XMLAttributes& attributes) override {
+        ++count_;
+        Platform::checkCancellation();
+        if (count_ > InheritanceXML::maxElements ||
+            open_.size() >= static_cast<std::size_t>(InheritanceXML::maxDepth)) {
+            throw LayoutError::limitExceeded(limitDetail);
+        }
+        Scope scope;
+        for (const auto& attribute : attributes) declare(attribute, scope);
+
+        InheritanceXML node;
+        const auto colon = qualifiedName.find(':');
+        if (colon == std::string::npos) {
+            node.name = qualifiedName;
+            node.namespaceURI = innermost("");
+        } else {
+            const std::string prefix = qualifiedName.substr(0, colon);
+            node.name = qualifiedName.substr(colon + 1);
+            const auto bound = prefixes_.find(prefix);
+            if (prefix.empty() || node.name.empty() || node.name.find(':') != std::string::npos ||
+                bound == prefixes_.end() || bound->second.empty() || bound->second.back().empty()) {
+                throw SlideError::invalidXML(part_, "名前空間接頭辞が宣言されていません: " + qualifiedName);
+            }
+            node.namespaceURI = bound->second.back();
+        }
+        for (const auto& attribute : attributes) {
+            if (isDeclaration(attribute.name)) continue;
+            node.attributes[key(attribute.name)] = attribute.value;
+        }
+
+        InheritanceXML* placed = nullptr;
+        if (open_.empty()) {
+            root_ = std::make_shared<InheritanceXML>(std::move(node));
+            placed = root_.get();
+        } else {
+            open_.back()->children.push_back(std::move(node));
+            placed = &open_.back()->children.back();
+        }
+        open_.push_back(placed);
+        scopes_.push_back(std::move(scope));
+    }
+
+    void endElement(const std::string&) override {
+        if (open_.empty()) return;
+        open_.pop_back();
+        for (const auto& prefix : scopes_.back()) {
+            auto& uris = prefixes_[prefix];
+            if (!uris.empty()) uris.pop_back();
+        }
+        scopes_.pop_back();
+    }
+
+    void characters(std::string_view text) override {
+        if (!open_.empty()) open_.back()->text.append(text);
+    }
+
+    std::shared_ptr<const InheritanceXML> finished() const {
+        if (!open_.empty() || !root_) throw SlideError::invalidXML(part_, "不完全なXML");
+        return root_;
+    }
+
+private:
+    using Scope = std::vector<std::string>;  // the prefixes an element declares
+
+    static bool isDeclaration(std::string_view name) { return name == "xmlns" || name.starts_with("xmlns:"); }
+
+    void declare(const Platform::XMLAttribute& attribute, Scope& scope) {
+        if (!isDeclaration(attribute.name)) return;
+        const std::string prefix = attribute.name == "xmlns" ? "" : attribute.name.substr(6);
+        prefixes_[prefix].push_back(attribute.value);
+        scope.push_back(prefix);
+    }
+
+    std::string innermost(const std::string& prefix) const {
+        const auto found = prefixes_.find(prefix);
+        return found == prefixes_.end() || found->second.empty() ? std::string() : found->second.back();
+    }
+
+    // An attribute with a bound prefix is keyed by its namespace; any other keeps its name.
+    std::string key(const std::string& name) const {
+        const auto colon = name.find(':');
+        if (colon == std::string::npos || colon == 0 || colon + 1 == name.size()) return name;
+        const std::string uri = innermost(name.substr(0, colon));
+        if (uri.empty()) return name;
+        return uri + "|" + name.substr(colon + 1);
+    }
+
+    const std::string& part_;
+    std::shared_ptr<InheritanceXML> root_;
+    std::vector<InheritanceXML*> open_;
+    std::vector<Scope> scopes_;
+    std::map<std::string, std::vector<std::string>> prefixes_;
+    long count_ = 0;
+};
+
+}  // namespace
+
+bool InheritanceXML::isDrawing(std::string_view uri) {
+    return uri == SlideCore::NS::a || uri == SlideCore::NS::strictA;
+}
+
+std::shared_ptr<const InheritanceXML> InheritanceXML::parse(std::span<const std::uint8_t> bytes,
+                                                            const std::string& part) {
+    Platform::checkCancellation();
+    if (declaresDocumentType(bytes)) throw SlideError::invalidXML(part, "DTD / ENTITYは禁止です");
+    TreeBuilder builder(part);
+    try {
+        // The parser's own depth guard sits above ours, so ours is the one that answers.
+        Platform::parseXML(bytes, builder, Platform::XMLParseOptions{.maxDepth = 2 * maxDepth});
+    } catch (const Platform::XMLParseError& error) {
+        Platform::checkCancellation();
+        throw SlideError::invalidXML(part, error.what());
+    } catch (...) {
+        Platform::checkCancellation();
+        throw;
+    }
+    Platform::checkCancellation();
+    return builder.finished();
+}
+
+const InheritanceXML* InheritanceXML::child(std::string_view localName) const {
+    for (const auto& node : children) {
+        if (node.name == localName && SlideCore::NS::isPresentationOrDrawing(node.namespaceURI)) return &node;
+    }
+    return nullptr;
+}
+
+std::vector<const InheritanceXML*> InheritanceXML::named(std::string_view localName) const {
+    std::vector<const InheritanceXML*> found;
+    for (const auto& node : children) {
+        if (node.name == localName && SlideCore::NS::isPresentationOrDrawing(node.namespaceURI)) found.push_back(&node);
+    }
+    return found;
+}
+
+const std::string* InheritanceXML::attr(std::string_view key) const {
+    const auto found = attributes.find(std::string(key));
+    return found == attributes.end() ? nullptr : &found->second;
+}
+
+std::optional<double> InheritanceXML::number(std::string_view key) const {
+    const std::string* value = attr(key);
+    return value ? SlideCore::sourceNumber(*value) : std::nullopt;
+}
+
+std::optional<bool> InheritanceXML::boolean(std::string_view key) const {
+    const std::string* value = attr(key);
+    if (!value) return std::nullopt;
+    if (*value == "1" || *value == "true" || *value == "on") return true;
+    if (*value == "0" || *value == "false" || *value == "off") return false;
+    return std::nullopt;
+}
+
+const std::string* InheritanceXML::relationship(std::string_view localName) const {
+    for (const std::string_view ns : {SlideCore::NS::r, SlideCore::NS::strictR}) {
+        if (const std::string* value = attr(std::string(ns) + "|" + std::string(localName))) return value;
+    }
+    return nullptr;
+}
+
+namespace {
+
+const InheritanceXML* firstNonVisual(const InheritanceXML& shape) {
+    for (const auto& node : shape.children) {
+        const bool presentation = node.namespaceURI == SlideCore::NS::p || node.namespaceURI == SlideCore::NS::strictP;
+        if (presentation && node.name.starts_with("nv")) return &node;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const std::string* InheritanceXML::shapeID() const {
+    const InheritanceXML* nonVisual = firstNonVisual(*this);
+    const InheritanceXML* properties = nonVisual ? nonVisual->child("cNvPr") : nullptr;
+    return properties ? properties->attr("id") : nullptr;
+}
+
+const InheritanceXML* InheritanceXML::placeholder() const {
+    const InheritanceXML* nonVisual = firstNonVisual(*this);
+    const InheritanceXML* properties = nonVisual ? nonVisual->child("nvPr") : nullptr;
+    return properties ? properties->child("ph") : nullptr;
+}
+
+std::vector<const InheritanceXML*> InheritanceXML::shapes() const {
+    std::vector<const InheritanceXML*> found;
+    const InheritanceXML* common = child("cSld");
+    const InheritanceXML* tree = common ? common->child("spTree") : nullptr;
+    if (!tree) return found;
+    for (const auto& node : tree->children) {
+        if (node.name != "nvGrpSpPr" && node.name != "grpSpPr") found.push_back(&node);
+    }
+    return found;
+}
+
+const InheritanceXML* InheritanceXML::transform() const {
+    const InheritanceXML* properties = child("spPr");
+    if (!properties) properties = child("grpSpPr");
+    if (properties) {
+        if (const InheritanceXML* found = properties->child("xfrm")) return found;
+    }
+    return child("xfrm");
+}
+
+}  // namespace Orvessa::PresentationLayout

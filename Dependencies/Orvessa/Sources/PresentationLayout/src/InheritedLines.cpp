@@ -1,0 +1,147 @@
+// The effective outline of an element from the theme line styles its style
+// references pick and the ln elements of its chain, with the cap, join and
+// line-end sizes the document model's Stroke has no room for.
+#include <array>
+
+#include <SlideCore/Enumeration.hpp>
+
+#include "InheritanceResolver.hpp"
+
+namespace Orvessa::PresentationLayout {
+
+using SlideCore::Color;
+using SlideCore::Stroke;
+
+namespace {
+
+const std::string lineNotice = "layout.lineFormatting";
+
+bool isOneOf(const std::string& value, std::initializer_list<std::string_view> accepted) {
+    for (const std::string_view word : accepted) {
+        if (value == word) return true;
+    }
+    return false;
+}
+
+struct LineState {
+    std::optional<Stroke> stroke;
+    bool hidden = false;
+    InheritedLineFormatting formatting;
+};
+
+void setIfStated(std::optional<std::string>& field, const InheritanceXML* node, std::string_view key) {
+    if (!node) return;
+    if (const std::string* value = node->attr(key)) field = *value;
+}
+
+}  // namespace
+
+std::optional<Stroke> InheritanceResolver::inheritedStroke(const InheritanceChain& chain, const std::string& id) {
+    LineState state;
+    std::vector<const InheritanceXML*> lines;
+
+    const auto apply = [&](const InheritanceXML& line, const std::optional<Color>& placeholder) {
+        lines.push_back(&line);
+        Stroke stroke = state.stroke.value_or(Stroke{.color = Color::theme("tx1")});
+        if (line.child("noFill")) {
+            state.hidden = true;
+        } else if (const InheritanceXML* solid = line.child("solidFill")) {
+            stroke.color = color(solid, placeholder, id).value_or(Color::theme("tx1"));
+            state.hidden = false;
+        } else if (hasFill(&line)) {
+            warn("layout.lineFill", "グラデーション・パターンなどの線の塗りは未対応です。透明で代替します。", id);
+            state.hidden = true;
+        }
+        if (const auto width = line.number("w")) stroke.width = *width / 12700;
+        const InheritanceXML* dash = line.child("prstDash");
+        if (const std::string* name = dash ? dash->attr("val") : nullptr) {
+            if (const auto known = SlideCore::fromString<Stroke::Dash>(*name)) {
+                stroke.dash = *known;
+            } else {
+                warn(lineNotice, "破線の種類 " + *name + " は不正または未対応です。", id);
+            }
+        }
+        for (const auto& [name, arrow] :
+             {std::pair{"headEnd", &stroke.startArrow}, std::pair{"tailEnd", &stroke.endArrow}}) {
+            const InheritanceXML* end = line.child(name);
+            const std::string* type = end ? end->attr("type") : nullptr;
+            if (!type) continue;
+            if (const auto known = SlideCore::fromString<SlideCore::Arrowhead>(*type)) {
+                *arrow = *known;
+            } else {
+                warn(lineNotice, "線端の種類 " + *type + " は不正または未対応です。", id);
+            }
+        }
+        auto& formatting = state.formatting;
+        setIfStated(formatting.cap, &line, "cap");
+        for (const auto& child : line.children) {
+            if (InheritanceXML::isDrawing(child.namespaceURI) && isOneOf(child.name, {"round", "bevel", "miter"})) {
+                formatting.join = child.name;
+                break;
+            }
+        }
+        setIfStated(formatting.startWidth, line.child("headEnd"), "w");
+        setIfStated(formatting.startLength, line.child("headEnd"), "len");
+        setIfStated(formatting.endWidth, line.child("tailEnd"), "w");
+        setIfStated(formatting.endLength, line.child("tailEnd"), "len");
+        state.stroke = stroke;
+    };
+
+    for (const InheritanceXML* shape : chain) {
+        const InheritanceXML* style = shape->child("style");
+        if (const InheritanceXML* reference = style ? style->child("lnRef") : nullptr) {
+            state = LineState{};
+            std::vector<const InheritanceXML*> themeLines;
+            if (const InheritanceXML* list = formatScheme ? formatScheme->child("lnStyleLst") : nullptr) {
+                for (const auto& child : list->children) {
+                    if (child.isDrawingElement("ln")) themeLines.push_back(&child);
+                }
+            }
+            const auto index = wholeNumber(reference->attr("idx"));
+            if (index == std::optional<std::int64_t>(0)) {
+                state.hidden = true;
+            } else if (index && *index > 0 && static_cast<std::uint64_t>(*index) <= themeLines.size()) {
+                const std::optional<Color> placeholder = baseColor(reference);
+                if (!placeholder) warn("layout.color", std::string(InheritanceNotice::badColor), id);
+                apply(*themeLines[static_cast<std::size_t>(*index - 1)], placeholder);
+            } else {
+                warn("layout.lineReference", "テーマ線の参照番号または参照先が不正です。", id);
+                state.hidden = true;
+            }
+        }
+        const InheritanceXML* properties = shape->child("spPr");
+        if (const InheritanceXML* line = properties ? properties->child("ln") : nullptr) apply(*line, std::nullopt);
+    }
+    diagnoseLine(lines, id);
+    lineFormatting.insert_or_assign(id, state.formatting);
+    if (state.hidden) return std::nullopt;
+    return state.stroke;
+}
+
+void InheritanceResolver::diagnoseLine(const std::vector<const InheritanceXML*>& lines, const std::string& id) {
+    for (const InheritanceXML* line : lines) {
+        if (const std::string* cap = line->attr("cap"); cap && !isOneOf(*cap, {"flat", "rnd", "sq"})) {
+            warn(lineNotice, "線端cap " + *cap + " は不正または未対応です。", id);
+        }
+        for (const std::string_view end : {"headEnd", "tailEnd"}) {
+            const InheritanceXML* node = line->child(end);
+            for (const std::string_view key : {"w", "len"}) {
+                const std::string* size = node ? node->attr(key) : nullptr;
+                if (size && !isOneOf(*size, {"sm", "med", "lg"})) {
+                    warn(lineNotice, "線端のサイズ " + *size + " は不正です。既定値で近似します。", id);
+                }
+            }
+        }
+        if (line->child("custDash")) warn(lineNotice, "任意の破線間隔は未対応です。既定の線で近似します。", id);
+        if (const std::string* compound = line->attr("cmpd"); compound && *compound != "sng") {
+            warn(lineNotice, "複合線 " + *compound + " は単線で近似します。", id);
+        }
+        if (const std::string* alignment = line->attr("algn"); alignment && *alignment != "ctr") {
+            warn(lineNotice, "線の内側配置は中央配置で近似します。", id);
+        }
+        const InheritanceXML* miter = line->child("miter");
+        if (miter && miter->attr("lim")) warn(lineNotice, "線のmiter制限は描画側の既定値で近似します。", id);
+    }
+}
+
+}  // namespace Orvessa::PresentationLayout
