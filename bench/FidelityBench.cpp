@@ -56,6 +56,7 @@ struct SlideRow {
     std::optional<Scores> suite;
     double ourSeconds = 0;
     double ourPeakMegabytes = 0;
+    std::optional<double> suiteSeconds;        // the deck's conversion time shared out over its slides
     GreyImage ourInk, suiteInk, referenceInk;  // kept for the side-by-side of the worst slides
 };
 
@@ -173,7 +174,7 @@ std::vector<SlideRow> measureDeck(const Workspace& space, const fs::path& deck, 
     }
     const bool korean = deck.stem().string().ends_with("_ko");
     for (int page = 1; page <= *pages; ++page) {
-        SlideRow row{deck.stem().string(), page - 1, korean, {}, {}, 0, 0, {}, {}, {}};
+        SlideRow row{deck.stem().string(), page - 1, korean, {}, {}, 0, 0, {}, {}, {}, {}};
         const GreyImage referenceSimilarity = rasterise(space, reference, page, similarityDPI);
         row.referenceInk = rasterise(space, reference, page, inkDPI);
         const fs::path png = space.file("ours.png");
@@ -197,6 +198,7 @@ std::vector<SlideRow> measureDeck(const Workspace& space, const fs::path& deck, 
                 row.suite = score(similarity, referenceSimilarity, row.suiteInk, row.referenceInk);
             }
         }
+        if (suite) row.suiteSeconds = suite->outcome.seconds / *pages;
         rows.push_back(std::move(row));
     }
     return rows;
@@ -268,13 +270,16 @@ int main(int argc, char** argv) {
         std::move(deckRows.begin(), deckRows.end(), std::back_inserter(rows));
     }
 
-    std::printf("%-28s %5s  %-13s  %-13s  %9s\n", "deck", "slide", "ours SSIM ink", "suite SSIM ink", "ours time");
+    std::printf("%-28s %5s  %-13s  %-13s  %9s  %10s\n", "deck", "slide", "ours SSIM ink", "suite SSIM ink", "ours time",
+                "suite time");
     std::map<bool, Totals> totals;
     double ourSeconds = 0, ourPeak = 0;
     int englishUnderGoal = 0;
     for (const SlideRow& row : rows) {
-        std::printf("%-28s %5d  %s  %s  %7.3f s\n", row.deck.c_str(), row.slide, cell(row.ours).c_str(),
+        std::printf("%-28s %5d  %s  %s  %7.3f s", row.deck.c_str(), row.slide, cell(row.ours).c_str(),
                     cell(row.suite).c_str(), row.ourSeconds);
+        if (row.suiteSeconds) std::printf("  %8.3f s", *row.suiteSeconds);
+        std::printf("\n");
         totals[row.korean].add(row);
         ourSeconds += row.ourSeconds;
         ourPeak = std::max(ourPeak, row.ourPeakMegabytes);
@@ -282,16 +287,24 @@ int main(int argc, char** argv) {
     }
     std::printf("\n%-34s  %-13s  %-13s\n", "means", "ours SSIM ink", "suite SSIM ink");
     for (const auto& [korean, total] : totals) {
-        std::printf("%-34s  %s  %s\n", korean ? "Korean" : "English", cell(total.ourMean()).c_str(),
+        std::printf("%-34s  %s  %s", korean ? "Korean" : "English", cell(total.ourMean()).c_str(),
                     cell(total.suiteMean()).c_str());
+        const auto ours = total.ourMean(), suite = total.suiteMean();
+        if (ours && suite) {
+            const bool above = ours->similarity > suite->similarity && ours->ink > suite->ink;
+            std::printf("   goal (both above the suite's): %s", above ? "met" : "not met");
+        }
+        std::printf("\n");
     }
-    std::printf("English slides under ink-F1 0.90: %d\n", englishUnderGoal);
+    std::printf("English slides under ink-F1 0.90: %d   goal (none): %s\n", englishUnderGoal,
+                englishUnderGoal == 0 ? "met" : "not met");
     const double ourPerSlide = rows.empty() ? 0 : ourSeconds / static_cast<double>(rows.size());
     std::printf("\ntime per slide: ours %.3f s (peak %.1f MB)", ourPerSlide, ourPeak);
     if (suiteSlides > 0) {
         const double suitePerSlide = suiteSeconds / suiteSlides;
-        std::printf(", suite %.3f s (peak %.1f MB), ours = 1/%.1f of the suite's", suitePerSlide, suitePeak,
-                    ourPerSlide > 0 ? suitePerSlide / ourPerSlide : 0.0);
+        std::printf(", suite %.3f s (peak %.1f MB), ours = 1/%.1f of the suite's   goal (1/10): %s", suitePerSlide,
+                    suitePeak, ourPerSlide > 0 ? suitePerSlide / ourPerSlide : 0.0,
+                    ourPerSlide * 10 <= suitePerSlide ? "met" : "not met");
     }
     std::printf("\n");
     writeWorst(rows, worstFolder);
