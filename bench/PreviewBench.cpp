@@ -7,69 +7,24 @@
 //
 //   PreviewBench <deck.pptx> [runs]     (runs: default 3; the median time and
 //                                        the largest peak memory are shown)
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <Platform/Files.hpp>
 
+#include "ChildProcess.hpp"
+
 namespace fs = std::filesystem;
+using BenchSupport::onPath;
+using BenchSupport::Outcome;
+using BenchSupport::runProgram;
 
 namespace {
-
-struct Outcome {
-    int status = -1;
-    double seconds = 0;
-    double peakMegabytes = 0;
-    std::string errors;
-};
-
-// Runs the program with its standard output discarded and its standard error
-// kept; the peak memory covers the descendants it waited for.
-Outcome runProgram(const std::vector<std::string>& arguments, const fs::path& errorFile) {
-    std::vector<std::string> copies = arguments;
-    std::vector<char*> argv;
-    for (std::string& argument : copies) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    Outcome outcome;
-    const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        outcome.errors = "cannot start " + arguments[0];
-        return outcome;
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-    std::ifstream file(errorFile);
-    std::ostringstream text;
-    text << file.rdbuf();
-    outcome.errors = text.str();
-    return outcome;
-}
 
 // The median time and the largest peak of `runs` runs; the first failure ends the series.
 Outcome measure(const std::vector<std::string>& arguments, const fs::path& errorFile, int runs) {
@@ -85,15 +40,6 @@ Outcome measure(const std::vector<std::string>& arguments, const fs::path& error
     std::sort(times.begin(), times.end());
     summary.seconds = times[times.size() / 2];
     return summary;
-}
-
-bool onPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::stringstream folders(path ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        if (!folder.empty() && access((fs::path(folder) / program).c_str(), X_OK) == 0) return true;
-    }
-    return false;
 }
 
 void printRow(const std::string& name, const Outcome& outcome) {

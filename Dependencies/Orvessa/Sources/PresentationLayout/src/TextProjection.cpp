@@ -129,19 +129,24 @@ PM::LayoutParagraph Builder::paragraph(const SlideCore::Paragraph& source, std::
     PM::LayoutParagraph result;
     for (const auto& run : source.runs) result.runs.push_back(this->run(run, defaults, id));
 
+    const double margin = finiteOrZero(effective.leftMargin);
+    const double indent = finiteOrZero(effective.indent);
+    // A bullet hanging in the indent is followed by a tab, which the drawing
+    // stops at the left margin, so the text lines up with the lines below it.
+    const std::string afterBullet = std::max(margin + indent, 0.0) < std::max(margin, 0.0) ? "\t" : " ";
     std::string bullet;
     if (effective.bullet) {
         if (const auto* character = std::get_if<SlideCore::Bullet::Character>(&effective.bullet->payload)) {
-            bullet = character->text.str() + " ";
+            bullet = character->text.str() + afterBullet;
         } else if (const auto* numbered = std::get_if<SlideCore::Bullet::Numbered>(&effective.bullet->payload)) {
             const std::int64_t start = numbered->start;
             const auto offset = static_cast<std::int64_t>(position);
             if (start < 1 || start > 32767 || offset > std::numeric_limits<std::int64_t>::max() - start) {
                 warn("layout.numbering", "箇条書きの開始番号が不正または番号が整数範囲を超えるため、記号で代替します。",
                      id);
-                bullet = "\u2022 ";
+                bullet = "\u2022" + afterBullet;
             } else {
-                bullet = std::to_string(offset + start) + ". ";
+                bullet = std::to_string(offset + start) + "." + afterBullet;
             }
             warn("layout.numbering", "箇条書き " + numbered->scheme.str() + " は段落順の数字で近似します。", id);
         }
@@ -159,8 +164,6 @@ PM::LayoutParagraph Builder::paragraph(const SlideCore::Paragraph& source, std::
         result.runs.insert(result.runs.begin(), std::move(marker));
     }
 
-    const double margin = finiteOrZero(effective.leftMargin);
-    const double indent = finiteOrZero(effective.indent);
     if (margin < 0 || margin + indent < 0) {
         warn("layout.paragraphFormatting", "負の絶対字下げ位置は未対応です。描画時に0へ丸めて近似します。", id);
     }

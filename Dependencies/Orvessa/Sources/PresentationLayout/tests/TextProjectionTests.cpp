@@ -105,6 +105,27 @@ TEST(TextProjection, BulletTakesTheFirstRunsLookWithoutUnderline) {
     EXPECT_FALSE(lone.fontFamily);
 }
 
+TEST(TextProjection, BulletHangingInTheIndentIsFollowedByATab) {
+    const struct {
+        std::optional<double> margin, indent;
+        Bullet bullet;
+        const char* marker;
+    } cases[] = {
+        {27, -27, Bullet::character("\u2022"), "\u2022\t"}, {27, -10, Bullet::numbered("arabicPeriod", 1), "1.\t"},
+        {27, 0, Bullet::character("\u2022"), "\u2022 "},    {std::nullopt, std::nullopt, Bullet::character("-"), "- "},
+        {10, -30, Bullet::character("\u2022"), "\u2022\t"},  // the first line starts at 0, left of the margin
+        {-10, -5, Bullet::character("\u2022"), "\u2022 "},   // both start at 0: nothing hangs
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.marker);
+        TextBody body;
+        body.paragraphs = {paragraph(
+            {run("Point")},
+            ParagraphStyle{.leftMargin = testCase.margin, .indent = testCase.indent, .bullet = testCase.bullet})};
+        EXPECT_EQ(laidOut(body).text.paragraphs[0].runs[0].text, testCase.marker);
+    }
+}
+
 TEST(TextProjection, NegativeAbsoluteIndentIsReported) {
     const struct {
         std::optional<double> margin, indent;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <tuple>
 
 #include "UnicodeText.hpp"
 
@@ -47,6 +48,16 @@ constexpr std::string_view officeRules = R"(<?xml version="1.0"?>
   <alias binding="same"><family>Yu Gothic UI</family><accept><family>Noto Sans CJK JP</family></accept></alias>
   <alias binding="same"><family>Yu Mincho</family><accept><family>Noto Serif CJK JP</family></accept></alias>
   <alias binding="same"><family>游明朝</family><accept><family>Noto Serif CJK JP</family></accept></alias>
+  <alias binding="same"><family>Malgun Gothic</family><accept><family>Noto Sans CJK KR</family></accept></alias>
+  <alias binding="same"><family>맑은 고딕</family><accept><family>Noto Sans CJK KR</family></accept></alias>
+  <alias binding="same"><family>Gulim</family><accept><family>Noto Sans CJK KR</family></accept></alias>
+  <alias binding="same"><family>굴림</family><accept><family>Noto Sans CJK KR</family></accept></alias>
+  <alias binding="same"><family>Dotum</family><accept><family>Noto Sans CJK KR</family></accept></alias>
+  <alias binding="same"><family>돋움</family><accept><family>Noto Sans CJK KR</family></accept></alias>
+  <alias binding="same"><family>Batang</family><accept><family>Noto Serif CJK KR</family></accept></alias>
+  <alias binding="same"><family>바탕</family><accept><family>Noto Serif CJK KR</family></accept></alias>
+  <alias binding="same"><family>Gungsuh</family><accept><family>Noto Serif CJK KR</family></accept></alias>
+  <alias binding="same"><family>궁서</family><accept><family>Noto Serif CJK KR</family></accept></alias>
 </fontconfig>
 )";
 
@@ -191,10 +202,19 @@ public:
 
     std::optional<Font> withTraits(const Font& font, FontTraits traits) {
         std::lock_guard lock(mutex_);
-        FontDescription matched = match(familyPattern(font.familyName(), {}, traits));
-        bool sameFamily = std::ranges::find(matched.families, font.familyName()) != matched.families.end();
-        if (!sameFamily || matched.traits != traits) return std::nullopt;
-        return opened(matched, font.pointSize());
+        // Every span of bold or italic text asks again, and matching is costly:
+        // the family's answer for each pair of traits is kept.
+        auto key = std::tuple(font.familyName(), traits.bold, traits.italic);
+        auto found = traitFaces_.find(key);
+        if (found == traitFaces_.end()) {
+            FontDescription matched = match(familyPattern(font.familyName(), {}, traits));
+            bool sameFamily = std::ranges::find(matched.families, font.familyName()) != matched.families.end();
+            std::optional<FontDescription> face;
+            if (sameFamily && matched.traits == traits) face = std::move(matched);
+            found = traitFaces_.emplace(std::move(key), std::move(face)).first;
+        }
+        if (!found->second) return std::nullopt;
+        return opened(*found->second, font.pointSize());
     }
 
 private:
@@ -311,6 +331,7 @@ private:
     std::map<std::string, std::string> familyNames_;
     std::map<std::pair<std::string, std::string>, std::unique_ptr<FcFontSet, FontSetDeleter>> fallbackOrders_;
     std::map<std::string, FontDescription> systemFaces_;
+    std::map<std::tuple<std::string, bool, bool>, std::optional<FontDescription>> traitFaces_;
 };
 
 // Never destroyed: fonts handed out keep referring to it until the process ends.

@@ -8,8 +8,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include <Platform/Files.hpp>
-
 #include "FontTables.hpp"
 
 namespace Orvessa::PresentationRendering {
@@ -20,7 +18,9 @@ struct FaceRegistry {
     std::mutex mutex;
     FT_Library library = nullptr;
     std::map<std::pair<std::string, int>, std::shared_ptr<const FontFace>> faces;
-    std::map<std::string, std::shared_ptr<const std::vector<std::uint8_t>>> files;
+    /// Each font file once, mapped rather than read: a collection of CJK faces
+    /// is tens of megabytes, of which a slide touches a few tables and glyphs.
+    std::map<std::string, hb_blob_t*> files;
     /// Faces that failed to open, so a damaged file is read once.
     std::map<std::pair<std::string, int>, std::string> failures;
 };
@@ -42,31 +42,37 @@ std::shared_ptr<const FontFace> FontFace::open(const FontDescription& descriptio
         throw std::runtime_error(failed->second);
     }
     try {
-        auto& bytes = shared.files[description.file];
-        if (!bytes) bytes = std::make_shared<const std::vector<std::uint8_t>>(Platform::readFile(description.file));
-        auto face = std::make_shared<const FontFace>(description, bytes);
+        hb_blob_t*& file = shared.files[description.file];
+        if (!file) file = hb_blob_create_from_file_or_fail(description.file.c_str());
+        if (!file) throw std::runtime_error("the file cannot be read");
+        auto face = std::make_shared<const FontFace>(description, file);
         shared.faces.emplace(key, face);
         return face;
     } catch (const std::exception& error) {
-        shared.files.erase(description.file);
+        if (auto file = shared.files.find(description.file); file != shared.files.end()) {
+            hb_blob_destroy(file->second);
+            shared.files.erase(file);
+        }
         std::string message = "cannot open the font " + description.file + ": " + error.what();
         shared.failures.emplace(key, message);
         throw std::runtime_error(message);
     }
 }
 
-FontFace::FontFace(const FontDescription& description, std::shared_ptr<const std::vector<std::uint8_t>> bytes)
-    : description_(description), bytes_(std::move(bytes)) {
+FontFace::FontFace(const FontDescription& description, hb_blob_t* file)
+    : description_(description), blob_(hb_blob_reference(file)) {
     FaceRegistry& shared = registry();
     if (!shared.library && FT_Init_FreeType(&shared.library) != 0) {
+        hb_blob_destroy(blob_);
         throw std::runtime_error("FreeType cannot start");
     }
-    if (FT_New_Memory_Face(shared.library, bytes_->data(), static_cast<FT_Long>(bytes_->size()), description_.index,
-                           &freeType_) != 0) {
+    unsigned length = 0;
+    const char* data = hb_blob_get_data(blob_, &length);
+    if (FT_New_Memory_Face(shared.library, reinterpret_cast<const FT_Byte*>(data), static_cast<FT_Long>(length),
+                           description_.index, &freeType_) != 0) {
+        hb_blob_destroy(blob_);
         throw std::runtime_error("not a usable font: " + description_.file);
     }
-    blob_ = hb_blob_create(reinterpret_cast<const char*>(bytes_->data()), static_cast<unsigned>(bytes_->size()),
-                           HB_MEMORY_MODE_READONLY, nullptr, nullptr);
     face_ = hb_face_create(blob_, static_cast<unsigned>(description_.index));
     unitsPerEm_ = hb_face_get_upem(face_);
     font_ = hb_font_create(face_);

@@ -1,5 +1,5 @@
 #pragma once
-// An opened font face: the file's bytes read once, the FreeType face and the
+// An opened font face: the file mapped once, the FreeType face and the
 // HarfBuzz face and font made over them. Faces are shared by every Font of
 // any size and stay open for the process's lifetime.
 #include <hb.h>
@@ -18,7 +18,8 @@ public:
     /// Throws std::runtime_error when the file cannot be read or is no font.
     static std::shared_ptr<const FontFace> open(const FontDescription& description);
 
-    FontFace(const FontDescription& description, std::shared_ptr<const std::vector<std::uint8_t>> bytes);
+    /// Takes a reference to `file`, the whole font file's bytes.
+    FontFace(const FontDescription& description, hb_blob_t* file);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
@@ -38,7 +39,6 @@ private:
     void readLineMetrics();
 
     FontDescription description_;
-    std::shared_ptr<const std::vector<std::uint8_t>> bytes_;
     FT_FaceRec_* freeType_ = nullptr;
     hb_blob_t* blob_ = nullptr;
     hb_face_t* face_ = nullptr;

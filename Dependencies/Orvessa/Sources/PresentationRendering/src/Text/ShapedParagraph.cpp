@@ -99,6 +99,11 @@ void ShapedParagraph::BidiDeleter::operator()(UBiDi* bidi) const {
 ShapedParagraph::ShapedParagraph(const AttributedText& text, const TextParagraph& paragraph,
                                  const ParagraphStyle& style)
     : text_(text.string()), paragraph_(paragraph), tabStops_(style.tabStops), tabInterval_(style.defaultTabInterval) {
+    // A hanging indent is a stop of its own, so a tab after a hanging bullet or
+    // number brings the first line's text to where the other lines start.
+    if (style.headIndent > style.firstLineHeadIndent && !std::ranges::binary_search(tabStops_, style.headIndent)) {
+        tabStops_.insert(std::ranges::upper_bound(tabStops_, style.headIndent), style.headIndent);
+    }
     advances_.assign(paragraph.contentEnd - paragraph.start, 0);
     // The levels of every code unit; the paragraph's closing character takes
     // the paragraph's level. All 0 for left-to-right text, which keeps no analysis.

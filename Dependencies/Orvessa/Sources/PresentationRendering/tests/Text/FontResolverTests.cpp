@@ -150,6 +150,9 @@ TEST_F(FontResolverTest, ResolvesOfficeFamiliesToMetricCompatibleFonts) {
         {"ＭＳ 明朝", "IPAMincho"},
         {"Meiryo", "NotoSansCJKjp-Regular"},
         {"游明朝", "NotoSerifCJKjp-Regular"},
+        {"Malgun Gothic", "NotoSansCJKkr-Regular"},
+        {"맑은 고딕", "NotoSansCJKkr-Regular"},
+        {"Batang", "NotoSerifCJKkr-Regular"},
     };
     for (const auto& [family, postScriptName] : cases) {
         SCOPED_TRACE(family);

@@ -292,6 +292,8 @@ TEST(TextFrame, MovesTabsToTheNextStopAndDrawsNoOtherControls) {
         {"stops are measured from the column's edge", text(u"a\tb", {.firstLineHeadIndent = 10}), {0, 5, 18}},
         {"a tab on a stop goes to the next", text(u"\tb", {.firstLineHeadIndent = 28}), {0, 28}},
         {"past the last default stop a tab is a space", text(std::u16string(68, u'a') + u"\tb"), {340, 345}},
+        {"a hanging indent is a stop", text(u"a\tb", {.headIndent = 20}), {0, 5, 20}},
+        {"past a hanging indent the next stop", text(u"aaaaa\tb", {.headIndent = 20}), {20, 25, 28}},
         {"a style's own stops, then its interval", text(u"a\tb\tc\td", ownStops), {0, 5, 12, 17, 20, 25, 40}},
         {"other controls draw nothing", text(u"a\u0001b"), {0, 5}},
     };

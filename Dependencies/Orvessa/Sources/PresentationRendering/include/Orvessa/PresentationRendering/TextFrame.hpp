@@ -28,6 +28,7 @@
 //   beyond where it starts, measured from the column's left edge (so the
 //   indent counts), on every line anew; past the last stop, to the next
 //   multiple of defaultTabInterval when that is above 0, else a space's width.
+//   A headIndent beyond firstLineHeadIndent (a hanging indent) is a stop too.
 //   Tabs take their width before lines break, and justification leaves them be.
 // - A line's ascent, descent and leading are the largest of the fonts of its
 //   glyph runs (horizontal header metrics); a line without a font takes the
