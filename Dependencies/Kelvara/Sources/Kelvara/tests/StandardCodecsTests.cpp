@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <Kelvara/StandardCodecs.hpp>
+#include <SlideODP/Reader.hpp>
 #include <SlidePPTX/PPTXCodec.hpp>
 
 namespace Kelvara {
@@ -45,7 +46,8 @@ TEST(StandardCodecs, RegistersPPTXThenPPTMThenODPAndNoKeynote) {
     EXPECT_NE(ids[1], ids[2]);
 }
 
-TEST(StandardCodecs, HoldsTheRegisteredPPTXCodecs) {
+TEST(StandardCodecs, HoldsTheRegisteredPPTXAndODPCodecs) {
+    EXPECT_EQ(allCodecs().codec(PresentationFormat::odp).identity(), SlideODP::odpCodec().identity());
     EXPECT_EQ(allCodecs().codec(PresentationFormat::pptx).identity(), SlidePPTX::pptxCodec().identity());
     EXPECT_EQ(allCodecs().codec(PresentationFormat::pptm).identity(), SlidePPTX::pptmCodec().identity());
 }
