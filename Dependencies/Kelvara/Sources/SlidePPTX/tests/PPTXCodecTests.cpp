@@ -207,6 +207,15 @@ TEST(PPTXCodecRead, FirstSlideNumberIsASignedIntegerWhenPresent) {
     }
 }
 
+TEST(PPTXCodecRead, TheSourceKeepsTheDefaultTextStyleAndThemesAsRead) {
+    TestDeck deck;
+    deck.presentationExtra = R"(<p:defaultTextStyle><a:lvl1pPr><a:defRPr sz="1800"/></a:lvl1pPr></p:defaultTextStyle>)";
+    const Presentation presentation = readDeck(deck).presentation;
+    ASSERT_TRUE(presentation.defaultTextStyle().has_value());
+    EXPECT_EQ(presentation.storage->originalDefaultTextStyle(), presentation.defaultTextStyle());
+    EXPECT_EQ(presentation.storage->originalSourceThemes(), presentation.sourceThemes());
+}
+
 TEST(PPTXCodecRead, CorePropertiesOfTheWrongKindAreRefusedAndMissingOnesLeaveNothing) {
     TestDeck deck;
     EXPECT_EQ(readDeck(deck).presentation.metadata, Metadata{});
