@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <Platform/Files.hpp>
+#include <Platform/Tasks.hpp>
 
 #include <SlideCore/CodecSet.hpp>
 #include <SlideCore/Fingerprint.hpp>
@@ -44,7 +45,7 @@ Bytes deckBytes(const Presentation& presentation, bool compress, bool strict = f
     return ZIPWriter::write(parts, compress);
 }
 
-/// Writes the deck, or throws `refusal` when one is set.
+/// Writes the deck, or throws `refusal` when one is set; runs `beforeCall` first.
 class DeckCodec final : public FakeCodec {
 public:
     explicit DeckCodec(PresentationFormat format, bool strict = false) : FakeCodec(format, "deck"), strict_(strict) {}
@@ -52,6 +53,7 @@ public:
     std::optional<SlideError> refusal;
 
     WriteResult write(const Presentation& presentation, const WriteOptions& options) const override {
+        if (beforeCall) beforeCall("");
         if (refusal) throw *refusal;
         SlideWarning rewritten;
         rewritten.code = SlideWarning::Code::rewrittenContent;
@@ -231,6 +233,28 @@ TEST(SavePlan, SavingChecksTheDestinationsExtensionFirst) {
 
     codecs.save(presentation, folder.path() / "deck.bin", plan);
     EXPECT_EQ(Platform::readFile(folder.path() / "deck.bin"), *plan.result->data);
+}
+
+TEST(SavePlan, ACancelledTaskGetsNoPlanAndWritesNothing) {
+    const Platform::CancellationToken token;
+    const Platform::CancellationScope scope(token);
+    const CodecSet cancelsWhileWriting({deckCodec(PresentationFormat::pptx, [&](DeckCodec& codec) {
+        codec.beforeCall = [&](const std::string&) { token.cancel(); };
+    })});
+    const Presentation presentation = readDeck();
+    EXPECT_THROW(cancelsWhileWriting.planWrite(presentation, std::nullopt, compressed), Platform::CancellationError);
+
+    // A plan made under a live token, then saved under the cancelled one.
+    const CodecSet codecs({deckCodec(PresentationFormat::pptx)});
+    const Platform::CancellationToken live;
+    std::optional<SavePlan> plan;
+    {
+        const Platform::CancellationScope planning(live);
+        plan = codecs.planWrite(presentation, std::nullopt, compressed);
+    }
+    const TemporaryFolder folder;
+    EXPECT_THROW(codecs.save(presentation, folder.path() / "deck.pptx", *plan), Platform::CancellationError);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "deck.pptx"));
 }
 
 TEST(SavePlan, StrictPresentationMLHasTheStrictProfile) {
