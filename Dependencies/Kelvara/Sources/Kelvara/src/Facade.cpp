@@ -86,6 +86,57 @@ std::future<WriteResult> writeAsync(const Presentation& presentation, const std:
     return allCodecs().writeAsync(presentation, location, format, options);
 }
 
+SlideReader slideReader(SharedBytes data, std::optional<PresentationFormat> format, const ReadOptions& options) {
+    return allCodecs().slideReader(std::move(data), format, options);
+}
+
+SlideReader slideReader(const std::filesystem::path& location, const ReadOptions& options) {
+    return allCodecs().slideReader(location, options);
+}
+
+PackageGraph inspectPreservation(const Presentation& presentation) {
+    return allCodecs().inspectPreservation(presentation);
+}
+
+CanonicalText duplicateSlide(Presentation& presentation, std::string_view id, std::optional<std::int64_t> position) {
+    return allCodecs().duplicateSlide(id, presentation, position);
+}
+
+CanonicalText importSlide(Presentation& presentation, std::string_view id, const Presentation& source,
+                          std::optional<std::int64_t> position, const SlideImportOptions& options) {
+    return allCodecs().importSlide(id, source, presentation, position, options);
+}
+
+SavePlan planWrite(const Presentation& presentation, std::optional<PresentationFormat> format,
+                   const WriteOptions& options) {
+    return allCodecs().planWrite(presentation, format, options);
+}
+
+std::future<SavePlan> planWriteAsync(const Presentation& presentation, std::optional<PresentationFormat> format,
+                                     const WriteOptions& options) {
+    return allCodecs().planWriteAsync(presentation, format, options);
+}
+
+WriteResult encoded(const Presentation& presentation, const SavePlan& plan,
+                    const std::optional<WriteOptions>& options) {
+    return allCodecs().encoded(presentation, plan, options);
+}
+
+std::future<WriteResult> encodedAsync(const Presentation& presentation, const SavePlan& plan,
+                                      const std::optional<WriteOptions>& options) {
+    return allCodecs().encodedAsync(presentation, plan, options);
+}
+
+WriteResult save(const Presentation& presentation, const std::filesystem::path& location, const SavePlan& plan,
+                 const std::optional<WriteOptions>& options) {
+    return allCodecs().save(presentation, location, plan, options);
+}
+
+std::future<WriteResult> saveAsync(const Presentation& presentation, const std::filesystem::path& location,
+                                   const SavePlan& plan, const std::optional<WriteOptions>& options) {
+    return allCodecs().saveAsync(presentation, location, plan, options);
+}
+
 WriteResult transaction(Presentation& presentation, const WriteOptions& options,
                         const std::function<void(Presentation&)>& edit) {
     return allCodecs().transaction(presentation, options, edit);

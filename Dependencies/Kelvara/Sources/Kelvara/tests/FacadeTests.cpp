@@ -1,7 +1,8 @@
 // The shortcuts run the standard registry's operations unchanged: writes go
 // to the source format's codec (the ODP codec refuses), keynote has none, and
 // a destination naming another format is refused before anything is written;
-// pptx and pptm packages are read by the PPTX codec, their format detected.
+// pptx and pptm packages are read by the PPTX codec, their format detected;
+// slide readers, inventories, slide copies and save plans are routed likewise.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include <Kelvara/Facade.hpp>
 
 #include "../../SlideCore/tests/Codecs/CodecFixtures.hpp"
+#include "../../SlideCore/tests/Codecs/FakeCodec.hpp"
 #include "../../SlideCore/tests/SlideErrorMatching.hpp"
 #include "../../SlideCore/tests/TemporaryFolder.hpp"
 #include "../../SlidePPTX/tests/DeckFixture.hpp"
@@ -76,6 +78,61 @@ TEST(Facade, ReadAllRefusesABoundBelowOne) {
     EXPECT_EQ(slideErrorOf([&] { (void)readAll({}, options, 0).get(); }),
               SlideError::invalidModel("同時読取数は正の整数が必要です"));
     EXPECT_TRUE(readAll({}, options, 1).get().empty());
+}
+
+SlidePPTX::Testing::TestDeck threeSlideDeck() {
+    SlidePPTX::Testing::TestDeck deck;
+    deck.slides.resize(3);
+    deck.slides[0].id = "256";
+    deck.slides[1].id = "257";
+    deck.slides[2].id = "258";
+    return deck;
+}
+
+TEST(Facade, SlideReadersWalkASelectionOfAPPTXDeckInItsOwnOrder) {
+    const ReadOptions options(PackageLimits{}, true);
+    const SlideReader reader = slideReader(threeSlideDeck().bytes(), std::nullopt, options);
+    const std::vector<SlideDescriptor> descriptors = reader.slideDescriptors();
+    ASSERT_EQ(descriptors.size(), 3u);
+
+    SlideSequence::Iterator walk =
+        reader.slides(SlideSelection::of({descriptors[2].id, descriptors[0].id})).makeIterator();
+    EXPECT_EQ(walk.next()->slide.id, descriptors[2].id);
+    EXPECT_EQ(walk.next()->slide.id, descriptors[0].id);
+    EXPECT_FALSE(walk.next());
+
+    EXPECT_EQ(slideErrorOf([&] { (void)slideReader(sharedBytes("x"), PresentationFormat::odp, options); }),
+              SlideError::unsupportedContainer("odpの選択readerは未提供です"));
+}
+
+TEST(Facade, TheInventoryAndSlideCopiesGoToTheCodecOfTheSourceFormat) {
+    const Presentation fromPPTX =
+        openPresentation(threeSlideDeck().bytes(), std::nullopt, ReadOptions(PackageLimits{}, true));
+    EXPECT_FALSE(inspectPreservation(fromPPTX).parts.empty());
+    Presentation fromODP = presentationReadAs(PresentationFormat::odp);
+    EXPECT_EQ(slideErrorOf([&] { (void)inspectPreservation(fromODP); }),
+              SlideError::unsafeEdit("このコーデックは参照inventoryを提供しません"));
+    EXPECT_EQ(inspectPreservation(Presentation(Size::widescreen, {}, Metadata{})), PackageGraph{});
+
+    EXPECT_EQ(slideErrorOf([&] { (void)importSlide(fromODP, "256", fromPPTX, std::nullopt, {}); }),
+              SlideError::unsafeEdit("このコーデックはスライドの取り込みを提供しません"));
+}
+
+TEST(Facade, AnODPPlanCarriesTheWritersRefusalAndCannotBeSaved) {
+    const Presentation fromODP = presentationReadAs(PresentationFormat::odp);
+    const SavePlan plan = planWrite(fromODP, std::nullopt, writeOptions);
+    ASSERT_EQ(plan.diagnostics.size(), 1u);
+    EXPECT_EQ(plan.diagnostics[0].code, DiagnosticCode("unsafeEdit"));
+    EXPECT_EQ(plan.diagnostics[0].severity, DiagnosticSeverity::error);
+    EXPECT_FALSE(plan.canSave());
+    EXPECT_EQ(slideErrorOf([&] { (void)encoded(fromODP, plan); }), SlideError::unsafeEdit(odpRefusal.description()));
+
+    const SavePlan keynote = planWriteAsync(fromODP, PresentationFormat::keynote, writeOptions).get();
+    EXPECT_EQ(keynote.diagnostics.at(0).code, DiagnosticCode("noCodec"));
+    EXPECT_FALSE(keynote.codecIdentity);
+    TemporaryFolder folder;
+    EXPECT_EQ(slideErrorOf([&] { (void)saveAsync(fromODP, folder / "x.key", keynote).get(); }),
+              SlideError::noCodec(PresentationFormat::keynote));
 }
 
 }  // namespace

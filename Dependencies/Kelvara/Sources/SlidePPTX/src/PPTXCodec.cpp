@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <SlideCore/SlideError.hpp>
+#include <SlidePPTX/PPTXInventory.hpp>
 #include <SlidePPTX/PPTXReader.hpp>
 
 #include "PPTXSlideSource.hpp"
@@ -69,6 +70,12 @@ std::shared_ptr<const PresentationSlideSource> PPTXCodec::openSlides(SharedBytes
     PPTXReader::Header header = reader.header();
     PresentationSummary summary = summaryOf(reader, format_, header);
     return std::make_shared<const PPTXSlideSource>(reader, std::move(summary), std::move(header.slides));
+}
+
+PackageGraph PPTXCodec::inspectPreservation(const Presentation& presentation) const {
+    if (!presentation.storage) return PackageGraph{};
+    if (presentation.sourceFormat() != format_) throw SlideError::unknownFormat();
+    return PPTXInventory::build(*presentation.storage);
 }
 
 // Function-local statics are made once, safely on concurrent first use.

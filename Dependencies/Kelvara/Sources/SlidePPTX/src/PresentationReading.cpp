@@ -160,7 +160,8 @@ ReadResult PPTXReader::read(std::optional<std::size_t> onlySlide) const {
     }
     Preservation preservation(data, package.archive(), mainPart, options.limits, head.size, std::move(slides),
                               std::move(properties), presentation.theme, std::move(slidePaths), std::move(notesPaths),
-                              !options.includeNotes, presentation.firstSlideNumber);
+                              !options.includeNotes, presentation.firstSlideNumber, presentation.defaultTextStyle(),
+                              themeParts);
     presentation.preserve(std::move(preservation), package.format(), warnings->result(), std::move(parts),
                           std::move(themeParts));
     Platform::checkCancellation();

@@ -1,7 +1,8 @@
 // The codec's reading pipeline: the presentation part and its slide list, the
 // core properties, every slide in order with its preserved paths, the
-// package-level warnings, the format test, inspection and the lazy slide
-// source.
+// package-level warnings, the format test, inspection, the lazy slide source
+// and the reference inventory.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include <SlideCore/OPCPackage.hpp>
 #include <SlideCore/SlideError.hpp>
 #include <SlidePPTX/PPTXCodec.hpp>
+#include <SlidePPTX/PPTXInventory.hpp>
 
 #include "DeckFixture.hpp"
 #include "SlideErrorMatching.hpp"
@@ -205,6 +207,15 @@ TEST(PPTXCodecRead, FirstSlideNumberIsASignedIntegerWhenPresent) {
     }
 }
 
+TEST(PPTXCodecRead, TheSourceKeepsTheDefaultTextStyleAndThemesAsRead) {
+    TestDeck deck;
+    deck.presentationExtra = R"(<p:defaultTextStyle><a:lvl1pPr><a:defRPr sz="1800"/></a:lvl1pPr></p:defaultTextStyle>)";
+    const Presentation presentation = readDeck(deck).presentation;
+    ASSERT_TRUE(presentation.defaultTextStyle().has_value());
+    EXPECT_EQ(presentation.storage->originalDefaultTextStyle(), presentation.defaultTextStyle());
+    EXPECT_EQ(presentation.storage->originalSourceThemes(), presentation.sourceThemes());
+}
+
 TEST(PPTXCodecRead, CorePropertiesOfTheWrongKindAreRefusedAndMissingOnesLeaveNothing) {
     TestDeck deck;
     EXPECT_EQ(readDeck(deck).presentation.metadata, Metadata{});
@@ -312,6 +323,20 @@ TEST(PPTXSlideSource, ReadsEachSlideOnDemandWithItsOwnWarnings) {
     EXPECT_EQ(textOf(*source->asset("ppt/media/image1.png")), "PNG");
     EXPECT_EQ(slideErrorOf([&] { (void)source->asset("ppt/media/none.png"); }),
               SlideError::missingPart("ppt/media/none.png"));
+}
+
+TEST(PPTXCodec, InventoriesThePreservedPackageOfItsOwnFormat) {
+    const Presentation presentation = readDeck(sampleDeck()).presentation;
+    const auto& pptx = dynamic_cast<const PreservationInspectingCodec&>(pptxCodec().implementation());
+    const auto& pptm = dynamic_cast<const PreservationInspectingCodec&>(pptmCodec().implementation());
+
+    const PackageGraph graph = pptx.inspectPreservation(presentation);
+    EXPECT_EQ(graph, PPTXInventory::build(*presentation.storage));
+    EXPECT_TRUE(std::any_of(graph.references.begin(), graph.references.end(), [](const PackageReference& reference) {
+        return reference.targetPart == CanonicalText("ppt/media/image1.png");
+    }));
+    EXPECT_EQ(slideErrorOf([&] { (void)pptm.inspectPreservation(presentation); }), SlideError::unknownFormat());
+    EXPECT_EQ(pptm.inspectPreservation(Presentation(Size::widescreen, {}, Metadata{})), PackageGraph{});
 }
 
 TEST(PPTXCodec, DeclaresItsOperationsPerFormat) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <future>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <SlideCore/Bytes.hpp>
@@ -18,6 +19,9 @@
 #include <SlideCore/PresentationSummary.hpp>
 #include <SlideCore/ReadOptions.hpp>
 #include <SlideCore/ReadResult.hpp>
+#include <SlideCore/SavePlan.hpp>
+#include <SlideCore/SlideImportOptions.hpp>
+#include <SlideCore/SlideReader.hpp>
 #include <SlideCore/WriteOptions.hpp>
 #include <SlideCore/WriteResult.hpp>
 
@@ -70,6 +74,39 @@ std::future<SlideCore::WriteResult> writeAsync(const SlideCore::Presentation& pr
                                                const std::filesystem::path& location,
                                                std::optional<PresentationFormat> format,
                                                const SlideCore::WriteOptions& options);
+
+/// A lazy slide reader of the standard registry (SlideCore/SlideReader.hpp).
+SlideCore::SlideReader slideReader(SlideCore::SharedBytes data, std::optional<PresentationFormat> format,
+                                   const SlideCore::ReadOptions& options);
+SlideCore::SlideReader slideReader(const std::filesystem::path& location, const SlideCore::ReadOptions& options);
+
+/// The reference inventory of the presentation's preserved source package.
+SlideCore::PackageGraph inspectPreservation(const SlideCore::Presentation& presentation);
+
+/// Each changes `presentation` (the destination) and returns the new slide id.
+SlideCore::CanonicalText duplicateSlide(SlideCore::Presentation& presentation, std::string_view id,
+                                        std::optional<std::int64_t> position);
+SlideCore::CanonicalText importSlide(SlideCore::Presentation& presentation, std::string_view id,
+                                     const SlideCore::Presentation& source, std::optional<std::int64_t> position,
+                                     const SlideCore::SlideImportOptions& options);
+
+/// Save plans (SlideCore/SavePlan.hpp): planned once, then committed.
+SlideCore::SavePlan planWrite(const SlideCore::Presentation& presentation, std::optional<PresentationFormat> format,
+                              const SlideCore::WriteOptions& options);
+std::future<SlideCore::SavePlan> planWriteAsync(const SlideCore::Presentation& presentation,
+                                                std::optional<PresentationFormat> format,
+                                                const SlideCore::WriteOptions& options);
+SlideCore::WriteResult encoded(const SlideCore::Presentation& presentation, const SlideCore::SavePlan& plan,
+                               const std::optional<SlideCore::WriteOptions>& options = std::nullopt);
+std::future<SlideCore::WriteResult> encodedAsync(const SlideCore::Presentation& presentation,
+                                                 const SlideCore::SavePlan& plan,
+                                                 const std::optional<SlideCore::WriteOptions>& options = std::nullopt);
+SlideCore::WriteResult save(const SlideCore::Presentation& presentation, const std::filesystem::path& location,
+                            const SlideCore::SavePlan& plan,
+                            const std::optional<SlideCore::WriteOptions>& options = std::nullopt);
+std::future<SlideCore::WriteResult> saveAsync(const SlideCore::Presentation& presentation,
+                                              const std::filesystem::path& location, const SlideCore::SavePlan& plan,
+                                              const std::optional<SlideCore::WriteOptions>& options = std::nullopt);
 
 /// CodecSet::transaction of the standard registry on `presentation`.
 SlideCore::WriteResult transaction(SlideCore::Presentation& presentation, const SlideCore::WriteOptions& options,

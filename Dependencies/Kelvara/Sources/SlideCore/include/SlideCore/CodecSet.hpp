@@ -16,11 +16,13 @@
 #include <future>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <SlideCore/Bytes.hpp>
 #include <SlideCore/Codec.hpp>
 #include <SlideCore/CodecCapabilities.hpp>
+#include <SlideCore/PackageGraph.hpp>
 #include <SlideCore/PackageLimits.hpp>
 #include <SlideCore/Presentation.hpp>
 #include <SlideCore/PresentationCodec.hpp>
@@ -28,10 +30,14 @@
 #include <SlideCore/PresentationSummary.hpp>
 #include <SlideCore/ReadOptions.hpp>
 #include <SlideCore/ReadResult.hpp>
+#include <SlideCore/SavePlan.hpp>
+#include <SlideCore/SlideImportOptions.hpp>
 #include <SlideCore/WriteOptions.hpp>
 #include <SlideCore/WriteResult.hpp>
 
 namespace SlideCore {
+
+class SlideReader;
 
 class CodecSet {
 public:
@@ -95,6 +101,59 @@ public:
     /// failure `presentation` is left as it was.
     WriteResult transaction(Presentation& presentation, const WriteOptions& options,
                             const std::function<void(Presentation&)>& edit) const;
+
+    /// A lazy slide reader over the bytes (SlideReader.hpp); without a format
+    /// the format is detected.
+    SlideReader slideReader(SharedBytes data, std::optional<PresentationFormat> format,
+                            const ReadOptions& options) const;
+    SlideReader slideReader(const std::filesystem::path& location, const ReadOptions& options) const;
+    std::future<SlideReader> slideReaderAsync(SharedBytes data, std::optional<PresentationFormat> format,
+                                              const ReadOptions& options) const;
+    std::future<SlideReader> slideReaderAsync(const std::filesystem::path& location, const ReadOptions& options) const;
+
+    /// The reference inventory of the presentation's preserved source package,
+    /// built by the codec of its source format; the empty graph for a
+    /// presentation no codec read. Throws noCodec, unsafeEdit when that codec
+    /// keeps no inventory, or the codec's errors.
+    PackageGraph inspectPreservation(const Presentation& presentation) const;
+
+    /// Copies a slide within `presentation` (duplicateSlide) or from `source`
+    /// into `destination` (importSlide) through the codec of the changed
+    /// presentation's source format (else pptx), at `position` (the end when
+    /// absent); returns the new slide's id. Throws noCodec, unsafeEdit when
+    /// that codec cannot copy slides, or the codec's errors; the codec changes
+    /// the presentation only once the whole copy has succeeded.
+    CanonicalText duplicateSlide(std::string_view id, Presentation& presentation,
+                                 std::optional<std::int64_t> position) const;
+    CanonicalText importSlide(std::string_view id, const Presentation& source, Presentation& destination,
+                              std::optional<std::int64_t> position, const SlideImportOptions& options) const;
+
+    /// Runs the writer once in memory and reports what saving would do part by
+    /// part (SavePlan.hpp). Without a format, the presentation's source format,
+    /// else pptx. A writer refusing with noCodec, invalidModel or unsafeEdit
+    /// gives a plan with that one error diagnostic and no result; its other
+    /// failures, and a written package that does not reopen, are thrown.
+    SavePlan planWrite(const Presentation& presentation, std::optional<PresentationFormat> format,
+                       const WriteOptions& options) const;
+    /// The plan's bytes, after checking that the codec, the source, the model
+    /// and the options (the given ones, else the plan's) are those the plan was
+    /// made from: stalePlan otherwise. Throws noCodec when the plan's format
+    /// has no codec now, and unsafeEdit (the diagnostics' messages joined with
+    /// "; ") for a plan that cannot save. The codec is not called again.
+    WriteResult encoded(const Presentation& presentation, const SavePlan& plan,
+                        const std::optional<WriteOptions>& options = std::nullopt) const;
+    /// encoded(), then the bytes stored atomically at `location`. A location
+    /// whose extension names another format than the plan's fails with
+    /// outputFormatMismatch first. Nothing is written when any step fails.
+    WriteResult save(const Presentation& presentation, const std::filesystem::path& location, const SavePlan& plan,
+                     const std::optional<WriteOptions>& options = std::nullopt) const;
+    std::future<SavePlan> planWriteAsync(const Presentation& presentation, std::optional<PresentationFormat> format,
+                                         const WriteOptions& options) const;
+    std::future<WriteResult> encodedAsync(const Presentation& presentation, const SavePlan& plan,
+                                          const std::optional<WriteOptions>& options = std::nullopt) const;
+    std::future<WriteResult> saveAsync(const Presentation& presentation, const std::filesystem::path& location,
+                                       const SavePlan& plan,
+                                       const std::optional<WriteOptions>& options = std::nullopt) const;
 
 private:
     std::map<PresentationFormat, Codec> codecs_;

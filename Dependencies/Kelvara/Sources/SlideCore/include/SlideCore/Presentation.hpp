@@ -71,6 +71,17 @@ public:
     /// which could leave no worker free to answer it.
     std::future<SharedBytes> assetAsync(std::string path) const;
 
+    /// The fingerprint of the model a save writes: size, slides, metadata,
+    /// theme, source format, source themes, first slide number and default
+    /// text style. Read warnings, the part list, the preserved source and the
+    /// slide clones take no part. Throws SlideError::invalidModel for text
+    /// that is not valid UTF-8.
+    std::string modelFingerprint() const;
+    /// The fingerprint of what a save patches against: the preserved source
+    /// bytes (no bytes without a source) and the slide clones. Throws as
+    /// modelFingerprint() does, or Platform::CancellationError.
+    std::string sourceFingerprint() const;
+
     /// Checks the identity rules: every slide id is non-empty and unique, and in
     /// each slide every element of the whole tree has a non-empty id unique
     /// within that slide and lies at most 128 levels below the top. Throws

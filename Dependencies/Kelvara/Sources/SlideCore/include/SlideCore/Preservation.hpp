@@ -20,17 +20,22 @@
 #include <SlideCore/PackageLimits.hpp>
 #include <SlideCore/Size.hpp>
 #include <SlideCore/Slide.hpp>
+#include <SlideCore/TextListStyle.hpp>
 #include <SlideCore/Theme.hpp>
+#include <SlideCore/ThemePart.hpp>
 
 namespace SlideCore {
 
 class Preservation {
 public:
-    /// Note the order: the first slide number comes last.
+    /// Note the order: the first slide number comes after the paths, and the
+    /// default text style and theme parts as read come last.
     Preservation(SharedBytes data, PackageArchive archive, CanonicalText mainPart, PackageLimits limits,
                  Size originalSize, std::vector<Slide> originalSlides, Metadata originalMetadata, Theme originalTheme,
                  std::map<CanonicalText, CanonicalText> slidePaths, std::map<CanonicalText, CanonicalText> notesPaths,
-                 bool notesOmitted, std::optional<std::int64_t> originalFirstSlideNumber);
+                 bool notesOmitted, std::optional<std::int64_t> originalFirstSlideNumber,
+                 std::optional<TextListStyle> originalDefaultTextStyle = std::nullopt,
+                 std::vector<ThemePart> originalSourceThemes = {});
 
     /// The source file exactly as read (never null).
     const SharedBytes& data() const noexcept { return record_->data; }
@@ -52,6 +57,13 @@ public:
     const std::optional<std::int64_t>& originalFirstSlideNumber() const noexcept {
         return record_->originalFirstSlideNumber;
     }
+    /// The presentation's default text style and theme parts as read, so a
+    /// writer can tell an edit of either from the source and never hands out
+    /// the original bytes for a changed style or theme.
+    const std::optional<TextListStyle>& originalDefaultTextStyle() const noexcept {
+        return record_->originalDefaultTextStyle;
+    }
+    const std::vector<ThemePart>& originalSourceThemes() const noexcept { return record_->originalSourceThemes; }
 
 private:
     struct Record {
@@ -67,6 +79,8 @@ private:
         std::map<CanonicalText, CanonicalText> notesPaths;
         bool notesOmitted;
         std::optional<std::int64_t> originalFirstSlideNumber;
+        std::optional<TextListStyle> originalDefaultTextStyle;
+        std::vector<ThemePart> originalSourceThemes;
     };
     std::shared_ptr<const Record> record_;
 };

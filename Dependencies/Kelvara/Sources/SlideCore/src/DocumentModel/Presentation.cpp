@@ -80,7 +80,9 @@ Preservation::Preservation(SharedBytes data, PackageArchive archive, CanonicalTe
                            Size originalSize, std::vector<Slide> originalSlides, Metadata originalMetadata,
                            Theme originalTheme, std::map<CanonicalText, CanonicalText> slidePaths,
                            std::map<CanonicalText, CanonicalText> notesPaths, bool notesOmitted,
-                           std::optional<std::int64_t> originalFirstSlideNumber)
+                           std::optional<std::int64_t> originalFirstSlideNumber,
+                           std::optional<TextListStyle> originalDefaultTextStyle,
+                           std::vector<ThemePart> originalSourceThemes)
     : record_(std::make_shared<const Record>(Record{
           .data = data ? std::move(data) : std::make_shared<const Bytes>(),
           .archive = std::move(archive),
@@ -94,6 +96,8 @@ Preservation::Preservation(SharedBytes data, PackageArchive archive, CanonicalTe
           .notesPaths = std::move(notesPaths),
           .notesOmitted = notesOmitted,
           .originalFirstSlideNumber = originalFirstSlideNumber,
+          .originalDefaultTextStyle = std::move(originalDefaultTextStyle),
+          .originalSourceThemes = std::move(originalSourceThemes),
       })) {}
 
 }  // namespace SlideCore

@@ -15,7 +15,7 @@
 
 namespace SlideCore::Testing {
 
-class FakeCodec : public PresentationCodec {
+class FakeCodec : public virtual PresentationCodec {
 public:
     FakeCodec(PresentationFormat format, std::string name) : format_(format), name_(std::move(name)) {}
 

@@ -2,7 +2,8 @@
 // The engine's codec for the two PresentationML package formats, pptx and
 // pptm. It reads a package whole (read), summarises it without reading its
 // slides (inspect), or opens it for slides read one at a time on demand
-// (openSlides). A pptx codec refuses a pptm package and the reverse with
+// (openSlides), and lists the references of a read presentation's preserved
+// package (inspectPreservation). A pptx codec refuses a pptm package and the reverse with
 // SlideError::unknownFormat. Writing is not offered yet and fails with
 // SlideError::noCodec for the codec's format.
 //
@@ -17,7 +18,7 @@
 
 namespace SlidePPTX {
 
-class PPTXCodec final : public SlideCore::SlideReadingCodec {
+class PPTXCodec final : public SlideCore::SlideReadingCodec, public SlideCore::PreservationInspectingCodec {
 public:
     /// pptm when true, pptx otherwise.
     explicit PPTXCodec(bool macroEnabled);
@@ -38,6 +39,10 @@ public:
     /// read when asked for, with its own warnings.
     std::shared_ptr<const SlideCore::PresentationSlideSource> openSlides(
         SlideCore::SharedBytes data, const SlideCore::ReadOptions& options) const override;
+    /// The empty graph for a presentation without a preserved source; throws
+    /// SlideError::unknownFormat when the presentation was not read in this
+    /// codec's format, else PPTXInventory::build's errors.
+    SlideCore::PackageGraph inspectPreservation(const SlideCore::Presentation& presentation) const override;
 
 private:
     SlideCore::PresentationFormat format_;
