@@ -101,8 +101,9 @@ TEST(Facade, SlideReadersWalkASelectionOfAPPTXDeckInItsOwnOrder) {
     EXPECT_EQ(walk.next()->slide.id, descriptors[0].id);
     EXPECT_FALSE(walk.next());
 
+    // A format named by the caller picks the codec without looking at the bytes.
     EXPECT_EQ(slideErrorOf([&] { (void)slideReader(sharedBytes("x"), PresentationFormat::odp, options); }),
-              SlideError::unsupportedContainer("odpの選択readerは未提供です"));
+              SlideError::corruptedPackage("missing ZIP end record"));
 }
 
 TEST(Facade, TheInventoryAndSlideCopiesGoToTheCodecOfTheSourceFormat) {
