@@ -59,6 +59,28 @@ Presentation threeSlides() {
     first.id = "first";
     first.name = "Opening";
     first.elements.push_back(textBox("t", "Hello\nworld", Rect{36, 36, 400, 80}));
+    // Formatting the text builders write and the reader reads back.
+    TextBody& text = *first.elements.back().text;
+    text.insets = Insets{3.6, 7.2, 3.6, 7.2};
+    text.verticalAlignment = VerticalAlignment::center;
+    text.wrap = true;
+    Paragraph& styled = text.paragraphs[1];
+    styled.style.alignment = TextAlignment::right;
+    styled.style.level = 1;
+    styled.style.indent = -18;
+    // The reader fills the plain spacing beside the typed one.
+    styled.style.lineSpacing = 1.5;
+    styled.style.lineSpacingValue = TextSpacing::percentage(1.5);
+    styled.style.spaceBefore = 6;
+    styled.style.spaceBeforeValue = TextSpacing::points(6);
+    styled.style.bullet = Bullet::character("•");
+    TextRun& run = styled.runs[0];
+    run.style.bold = true;
+    run.style.font.size = 10.5;
+    run.style.font.family = "Aptos";
+    run.style.color = Color::theme("accent2");
+    run.style.language = "ja-JP";
+    run.link = Link::external("https://example.com/?a=1&b=2");
     Element picture = element("p", Element::Kind::image, Rect{36, 150, 100, 100});
     picture.name = "Picture";
     picture.image = Image::fromData(onePixelPNG, "image/png", "");
@@ -126,15 +148,15 @@ TEST(PPTXWriterNew, ThreeSlidesReadBackAsBuilt) {
     EXPECT_EQ(read.slides[0].notes->plainText(), "Speaker notes");
     EXPECT_FALSE(read.slides[1].notes);
     EXPECT_TRUE(read.slides[2].isHidden);
-    EXPECT_EQ(read.slides[2].notes->plainText(), "More notes");
+    EXPECT_EQ(read.slides[2].notes, model.slides[2].notes);
 
     const Element& text = read.slides[0].elements.at(0);
     EXPECT_EQ(text.kind, Element::Kind::shape);
     EXPECT_TRUE(text.isTextBox);
     EXPECT_EQ(text.id, CanonicalText("2"));
     EXPECT_EQ(text.frame, model.slides[0].elements[0].frame);
-    EXPECT_EQ(text.text->plainText(), "Hello\nworld");
-    EXPECT_EQ(text.text->paragraphs.size(), 2u);
+    EXPECT_EQ(text.text, model.slides[0].elements[0].text);
+    EXPECT_EQ(read.slides[0].notes, model.slides[0].notes);
 
     const Element& picture = read.slides[0].elements.at(1);
     EXPECT_EQ(picture.kind, Element::Kind::image);
@@ -147,7 +169,7 @@ TEST(PPTXWriterNew, ThreeSlidesReadBackAsBuilt) {
     EXPECT_EQ(table.frame, model.slides[1].elements[0].frame);
     ASSERT_TRUE(table.table);
     EXPECT_EQ(table.table->columnWidths, model.slides[1].elements[0].table->columnWidths);
-    EXPECT_EQ(table.table->plainText(), "a\tb\nc\td");
+    EXPECT_EQ(table.table, model.slides[1].elements[0].table);
 
     const Element& group = read.slides[2].elements.at(0);
     EXPECT_EQ(group.kind, Element::Kind::group);
@@ -157,8 +179,10 @@ TEST(PPTXWriterNew, ThreeSlidesReadBackAsBuilt) {
     EXPECT_EQ(oval.geometry, ShapeGeometry::ellipse);
     EXPECT_EQ(oval.fill, model.slides[2].elements[0].children[0].fill);
     EXPECT_EQ(oval.stroke, model.slides[2].elements[0].children[0].stroke);
-    const TextRun& link = group.children[1].text->paragraphs.at(0).runs.at(0);
-    EXPECT_EQ(link.link, Link::slide("ppt/slides/slide1.xml"));
+    // A slide link names the slide's part once read.
+    TextBody linked = *model.slides[2].elements[0].children[1].text;
+    linked.paragraphs[0].runs[0].link = Link::slide("ppt/slides/slide1.xml");
+    EXPECT_EQ(group.children[1].text, linked);
 }
 
 TEST(PPTXWriterNew, PackageNamesIdsAndRelationships) {
@@ -223,8 +247,11 @@ TEST(PPTXWriterNew, PackageNamesIdsAndRelationships) {
                   std::string::npos);
     }
     const std::string slide1Rels = partText(archive, "ppt/slides/_rels/slide1.xml.rels");
-    EXPECT_NE(slide1Rels.find(R"(Id="kvrId2" Target="/ppt/media/kelvara1.png")"), std::string::npos);
-    EXPECT_NE(slide1Rels.find(R"(Id="kvrId3" Target="/ppt/notesSlides/kelvara3.xml")"), std::string::npos);
+    // In element order: the text box's hyperlink, the picture, then the notes.
+    EXPECT_NE(slide1Rels.find(R"(Id="kvrId2" Target="https://example.com/?a=1&amp;b=2" TargetMode="External")"),
+              std::string::npos);
+    EXPECT_NE(slide1Rels.find(R"(Id="kvrId3" Target="/ppt/media/kelvara1.png")"), std::string::npos);
+    EXPECT_NE(slide1Rels.find(R"(Id="kvrId4" Target="/ppt/notesSlides/kelvara3.xml")"), std::string::npos);
 }
 
 TEST(PPTXWriterNew, ContentTypesListDefaultsThenOverridesByName) {
