@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <SlideCore/FileTarget.hpp>
+#include <SlideCore/CodecSet.hpp>
 #include <SlideCore/OPCPackage.hpp>
 #include <SlideCore/SlideError.hpp>
 #include <SlidePPTX/PPTXCodec.hpp>
@@ -452,7 +452,8 @@ TEST(PPTXWriterNew, AnotherOfficeSuiteConvertsTheDeckToPDF) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("kelvara-writer-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    FileTarget(folder / "deck.pptx").write(*writeNew(threeSlides()).data);
+    // Saved to a file the way the engine saves: through the codec set.
+    CodecSet({pptxCodec()}).write(threeSlides(), folder / "deck.pptx", std::nullopt, plain);
     const std::string command = "cd '" + folder.string() + "' && HOME='" + folder.string() +
                                 "' timeout 120 soffice --headless --convert-to pdf deck.pptx > /dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
