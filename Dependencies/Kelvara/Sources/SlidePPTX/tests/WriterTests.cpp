@@ -393,6 +393,27 @@ TEST(PPTXWriterFrame, StrictWritesRefuseListingEveryWarningOnce) {
     EXPECT_EQ(slideErrorOf([&] { writer.write(); }), SlideError::unsafeEdit("strict保存: first; second"));
 }
 
+// Groups nest as deep as the model allows, deeper than a package reader
+// accepts: the write must fail cleanly rather than produce such a part.
+TEST(PPTXWriterNew, GroupsTooDeepToReadBackAreRefused) {
+    Element top = element("g0", Element::Kind::group, Rect{0, 0, 10, 10});
+    top.childFrame = Rect{0, 0, 10, 10};
+    Element* current = &top;
+    for (int level = 1; level <= 127; ++level) {
+        Element child = *current;
+        child.id = "g" + std::to_string(level);
+        child.children.clear();
+        current->children = {child};
+        current = &current->children[0];
+    }
+    Presentation presentation(Size{960, 540}, {Slide{}}, Metadata{});
+    presentation.slides[0].id = "s";
+    presentation.slides[0].elements = {top};
+    const std::optional<SlideError> error = slideErrorOf([&] { writeNew(presentation); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), SlideError::Kind::limitExceeded) << error->description();
+}
+
 // ---- Read decks ----
 
 Presentation readDeck(const SharedBytes& bytes, const Codec& codec = pptxCodec()) {
