@@ -242,4 +242,11 @@ std::string escapeXML(std::string_view text) {
     return out;
 }
 
+std::string escapeXMLAttribute(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    appendEscaped(out, text, true);
+    return out;
+}
+
 }  // namespace SlideCore

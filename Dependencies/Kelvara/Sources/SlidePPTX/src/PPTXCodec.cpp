@@ -5,6 +5,7 @@
 #include <SlideCore/SlideError.hpp>
 #include <SlidePPTX/PPTXInventory.hpp>
 #include <SlidePPTX/PPTXReader.hpp>
+#include <SlidePPTX/PPTXWriter.hpp>
 
 #include "PPTXSlideSource.hpp"
 
@@ -60,8 +61,8 @@ PresentationSummary PPTXCodec::inspect(SharedBytes data, const PackageLimits& li
     return summaryOf(reader, format_, header);
 }
 
-WriteResult PPTXCodec::write(const Presentation&, const WriteOptions&) const {
-    throw SlideError::noCodec(format_);
+WriteResult PPTXCodec::write(const Presentation& presentation, const WriteOptions& options) const {
+    return PPTXWriter(presentation, format_, options).write();
 }
 
 std::shared_ptr<const PresentationSlideSource> PPTXCodec::openSlides(SharedBytes data,

@@ -11,6 +11,7 @@
 #include <SlideCore/TextField.hpp>
 
 #include "BoxInsets.hpp"
+#include "FieldIdentifier.hpp"
 #include "ReaderWarnings.hpp"
 
 // Text bodies: the body properties, the paragraphs with their runs, breaks
@@ -28,23 +29,6 @@ constexpr std::array<std::string_view, 6> readBodyAttributes = {"lIns", "rIns", 
 
 bool isDrawingML(const Node& node, std::string_view name) {
     return node->isA() && node->name() == name;
-}
-
-bool isHexDigit(char c) {
-    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-}
-
-/// A UUID in its 36-character form, letters in either case, with any braces
-/// around it removed.
-bool isFieldIdentifier(std::string_view id) {
-    while (!id.empty() && (id.front() == '{' || id.front() == '}')) id.remove_prefix(1);
-    while (!id.empty() && (id.back() == '{' || id.back() == '}')) id.remove_suffix(1);
-    if (id.size() != 36) return false;
-    for (std::size_t at = 0; at < id.size(); ++at) {
-        const bool hyphenPlace = at == 8 || at == 13 || at == 18 || at == 23;
-        if (hyphenPlace ? id[at] != '-' : !isHexDigit(id[at])) return false;
-    }
-    return true;
 }
 
 /// The target of a run's click hyperlink. An action without a relationship

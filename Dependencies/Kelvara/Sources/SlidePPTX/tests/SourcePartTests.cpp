@@ -188,8 +188,9 @@ TEST(SourcePartReading, NeedsASourcePackageOfItsOwnFormats) {
     Presentation built(Size::standard, {}, Metadata{});
     EXPECT_EQ(slideErrorOf([&] { (void)readLayout(built, layoutPath); }), SlideError::missingPart("原本master/layout"));
     built.slideClones[CanonicalText("9")] = SlideClone{};
-    EXPECT_EQ(slideErrorOf([&] { (void)readMaster(built, masterPath); }), SlideError::noCodec(PresentationFormat::pptx))
-        << "serialising for the clones needs the writer, which refuses for now";
+    EXPECT_EQ(slideErrorOf([&] { (void)readMaster(built, masterPath); }),
+              SlideError::unsafeEdit("複製スライドの保存は未対応です"))
+        << "serialising for the clones needs the writer, which cannot install cloned slides yet";
 }
 
 }  // namespace

@@ -112,5 +112,8 @@ private:
 
 /// Escapes "&", "<", the double quote, ">" and CR for text and attribute values.
 std::string escapeXML(std::string_view text);
+/// escapeXML, and TAB and LF as character references too, so an attribute
+/// value keeps them through a parser's whitespace normalisation.
+std::string escapeXMLAttribute(std::string_view text);
 
 }  // namespace SlideCore

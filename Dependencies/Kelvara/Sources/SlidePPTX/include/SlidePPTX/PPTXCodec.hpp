@@ -3,9 +3,9 @@
 // pptm. It reads a package whole (read), summarises it without reading its
 // slides (inspect), or opens it for slides read one at a time on demand
 // (openSlides), and lists the references of a read presentation's preserved
-// package (inspectPreservation). A pptx codec refuses a pptm package and the reverse with
-// SlideError::unknownFormat. Writing is not offered yet and fails with
-// SlideError::noCodec for the codec's format.
+// package (inspectPreservation). A pptx codec refuses a pptm package and the
+// reverse with SlideError::unknownFormat. write() hands the presentation to a
+// PPTXWriter for the codec's format.
 //
 // Immutable; every operation makes its own reader, warning collector and
 // table budget, so the codec may be used from several threads at once.
@@ -33,6 +33,7 @@ public:
     /// slide does not make it fail.
     SlideCore::PresentationSummary inspect(SlideCore::SharedBytes data,
                                            const SlideCore::PackageLimits& limits) const override;
+    /// Throws what PPTXWriter::write throws.
     SlideCore::WriteResult write(const SlideCore::Presentation& presentation,
                                  const SlideCore::WriteOptions& options) const override;
     /// Reads the presentation part and the core properties once; each slide is

@@ -1,0 +1,107 @@
+#pragma once
+// Writes one presentation as the bytes of a PPTX package. A writer lives for
+// one write: made with the model, the target format and the options, write()
+// is called once, and the writer is dropped. It works on its own copy of the
+// model, so a failed write leaves the caller's presentation untouched and
+// returns nothing.
+//
+// The model is validated first (ModelValidation). A presentation without a
+// preserved source becomes a new package built from fixed templates. A read
+// presentation whose model still equals what was read returns its source
+// bytes unchanged; changing a read package (patching its parts, installing
+// duplicated slides) is not offered yet and is refused with
+// SlideError::unsafeEdit.
+//
+// Part names are package paths without a leading "/". The output holds
+// exactly the keys of `parts`; a name in `unchanged` is copied from the source
+// archive as stored there.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include <SlideCore/MarkupNode.hpp>
+#include <SlideCore/Presentation.hpp>
+#include <SlideCore/WarningCollector.hpp>
+#include <SlideCore/WriteOptions.hpp>
+#include <SlideCore/WriteResult.hpp>
+#include <SlideCore/ZIPWriter.hpp>
+
+namespace SlidePPTX {
+
+class PPTXWriter final {
+public:
+    PPTXWriter(SlideCore::Presentation presentation, SlideCore::PresentationFormat format,
+               SlideCore::WriteOptions options);
+
+    /// The whole write. Throws SlideError (invalidModel from validation and
+    /// the builders, unsafeEdit for what cannot be written, the package
+    /// layer's errors) or Platform::CancellationError.
+    SlideCore::WriteResult write();
+
+    // ---- Shared by every writing step ----
+
+    /// Stores the text's bytes under the name, which is then no longer copied
+    /// from the source; records the content type when one is given.
+    void put(const std::string& name, std::string_view xml, std::optional<std::string> type = std::nullopt);
+    /// directory + "/kelvara" + the next free number of this write + "." + extension.
+    std::string unique(std::string_view directory, std::string_view extension);
+    /// A part of the output as a tree. Throws SlideError::missingPart for a
+    /// name the output does not hold, and the parser's and archive's errors.
+    SlideCore::MarkupNode::Pointer parse(const std::string& name) const;
+    /// Records a rewrittenContent warning; without a slide id, the slide
+    /// written to `part` is named, when there is one.
+    void warning(const std::string& part, const std::string& element, const std::string& message,
+                 std::optional<SlideCore::FeatureID> feature = std::nullopt,
+                 std::optional<std::string> slideID = std::nullopt,
+                 std::optional<std::string> elementID = std::nullopt);
+    /// The relationships of a part ("" for the package), stored or new; the
+    /// caller stores it back with put when done.
+    SlideCore::MarkupNode::Pointer relationships(std::string_view name) const;
+    /// The id of an equal relationship already there, else of a new one named
+    /// "kvrId" + the smallest free number. Internal targets are "/" + a part
+    /// name; short types lie under the officeDocument relationships base.
+    static std::string addRelationship(SlideCore::MarkupNode& rels, std::string_view type, std::string_view target,
+                                       bool external, bool strict);
+    /// The smallest free shape id from 2, added to `ids`.
+    static std::string nextID(std::set<std::string>& ids);
+    /// The relationship of a hyperlink. Throws SlideError::invalidModel for a
+    /// slide link to no slide and no part.
+    std::string linkID(const SlideCore::Link& link, SlideCore::MarkupNode& rels, bool strict) const;
+    /// The relationship of a picture, storing its bytes as a new media part
+    /// when it carries them. Throws SlideError::invalidModel without bytes and
+    /// without an existing part.
+    std::string imageID(const SlideCore::Image& image, SlideCore::MarkupNode& rels, bool strict);
+    /// Writes "[Content_Types].xml" with an override per recorded type.
+    void contentTypes();
+
+    // ---- New packages (WriterCreate.cpp) ----
+
+    /// Fills `parts` with a complete package for a presentation without a source.
+    void create();
+    /// A new slide part at `path` with its relationships and notes.
+    void slideXML(const SlideCore::Slide& slide, const std::string& path, const std::string& layout);
+    /// A new shape-tree element with id `id`; its children take ids from `ids`.
+    SlideCore::MarkupNode::Pointer elementXML(const SlideCore::Element& element, const std::string& id,
+                                              SlideCore::MarkupNode& rels, bool strict, std::set<std::string>& ids);
+    /// A new notes slide for the slide at `slidePath`; returns its name.
+    std::string newNotes(const SlideCore::TextBody& notes, const std::string& slidePath);
+    /// The notes master new notes slides refer to, made on first need.
+    std::string ensureNotesMaster();
+
+private:
+    SlideCore::Presentation presentation_;
+    SlideCore::PresentationFormat format_;
+    SlideCore::WriteOptions options_;
+    SlideCore::ZIPWriter::Parts parts_;
+    std::set<SlideCore::CanonicalText> unchanged_;
+    std::map<std::string, std::string> overrides_;
+    std::map<SlideCore::CanonicalText, SlideCore::CanonicalText> slidePaths_;
+    SlideCore::WarningCollector warnings_;
+    std::int64_t counter_ = 0;
+    std::optional<std::string> notesMasterPath_;
+};
+
+}  // namespace SlidePPTX
