@@ -6,7 +6,8 @@
 
 #include <Orvessa/PresentationModel/ChartGeometry.hpp>
 #include <Platform/Numbers.hpp>
-#include <SlideCore/NS.hpp>
+
+#include "DecimalPercentage.hpp"
 
 namespace Orvessa::PresentationLayout {
 
@@ -22,17 +23,8 @@ constexpr std::string_view strictChartNamespace = "http://purl.oclc.org/ooxml/dr
     throw PM::ChartGeometryError::invalid();
 }
 
-// A percentage as DrawingML writes it: "50%" or thousandths of a percent.
 std::optional<double> percentage(const std::string* text) {
-    if (!text) return std::nullopt;
-    std::string_view value = *text;
-    const bool sign = value.ends_with('%');
-    if (sign) value.remove_suffix(1);
-    const auto number = Platform::parseDouble(value);
-    if (!number) return std::nullopt;
-    const double result = sign ? *number / 100 : *number / 100000;
-    if (!std::isfinite(result)) return std::nullopt;
-    return result;
+    return text ? decimalPercentage(*text) : std::nullopt;
 }
 
 std::optional<SlideCore::ColorBase> colorBase(const InheritanceXML& color) {
