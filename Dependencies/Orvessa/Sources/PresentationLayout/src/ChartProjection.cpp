@@ -82,17 +82,25 @@ std::string text(const std::optional<SlideCore::CanonicalText>& value) {
     return value ? value->str() : std::string();
 }
 
-// Parses raw XML, turning every parse failure (malformed, declared types,
-// over the limits) into the given drop; cancellation passes through.
-std::shared_ptr<const InheritanceXML> parseOrDrop(const std::string& xml, const std::string& part,
-                                                  const char* message) {
+// Runs one step over raw XML, turning each of its failures (the XML does not
+// parse or is over the limits, a reader refuses a value) into the given
+// drop; cancellation passes through.
+template <typename Step>
+auto orDrop(const char* message, Step&& step) -> decltype(step()) {
     try {
-        return InheritanceXML::parse(xml, part);
+        return step();
     } catch (const SlideCore::SlideError&) {
         drop(message);
     } catch (const PM::LayoutError&) {
         drop(message);
+    } catch (const PM::ChartGeometryError&) {
+        drop(message);
     }
+}
+
+std::shared_ptr<const InheritanceXML> parseOrDrop(const std::string& xml, const std::string& part,
+                                                  const char* message) {
+    return orDrop(message, [&] { return InheritanceXML::parse(xml, part); });
 }
 
 // The y or x values of one scatter series.
@@ -226,13 +234,11 @@ private:
         std::shared_ptr<const InheritanceXML> xml;
         if (!group.rawXML.empty()) xml = parseOrDrop(group.rawXML.str(), partName("chart"), ChartTexts::groupXML);
         if (group.kind.str() == "barChart" && xml) {
-            try {
+            orDrop(ChartTexts::groupXML, [&] {
                 gapWidth_ = ChartXML::number(ChartXML::child(xml.get(), "gapWidth"), 0, 500).value_or(150);
                 overlap_ = ChartXML::number(ChartXML::child(xml.get(), "overlap"), -100, 100)
                                .value_or(isStackedGrouping(group.grouping) ? 100 : 0);
-            } catch (const PM::ChartGeometryError&) {
-                drop(ChartTexts::groupXML);
-            }
+            });
         }
         std::vector<std::size_t> order(group.series.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -315,20 +321,14 @@ private:
         result.color = seriesColor(series);
         result.points = std::move(points);
         if (combination()) result.kind = group.kind.str();
-        try {
+        orDrop(ChartTexts::seriesXML, [&] {
             auto report = [this](std::string message) { warn("layout.chartApproximation", std::move(message)); };
             const auto groupLabels = ChartXML::dataLabels(groupXML, std::nullopt, report);
             std::shared_ptr<const InheritanceXML> seriesXML;
             if (!series.rawXML.empty())
                 seriesXML = InheritanceXML::parse(series.rawXML.str(), partName("chart series"));
             style(result, group.kind.str(), seriesXML.get(), series.stroke, groupLabels);
-        } catch (const SlideCore::SlideError&) {
-            drop(ChartTexts::seriesXML);
-        } catch (const PM::LayoutError&) {
-            drop(ChartTexts::seriesXML);
-        } catch (const PM::ChartGeometryError&) {
-            drop(ChartTexts::seriesXML);
-        }
+        });
         series_.push_back(std::move(result));
     }
 
@@ -540,18 +540,12 @@ private:
             chart.xMaximum = xMaximum;
         }
 
-        try {
+        orDrop(ChartTexts::axisXML, [&] {
             const std::string part = partName("chart axis");
             if (!scatter()) chart.categoryAxisStyle = ChartXML::axisStyle(categoryAxis, part);
             chart.valueAxisStyle = ChartXML::axisStyle(valueAxis, part);
             if (scatter()) chart.xAxisStyle = ChartXML::axisStyle(categoryAxis, part);
-        } catch (const SlideCore::SlideError&) {
-            drop(ChartTexts::axisXML);
-        } catch (const PM::LayoutError&) {
-            drop(ChartTexts::axisXML);
-        } catch (const PM::ChartGeometryError&) {
-            drop(ChartTexts::axisXML);
-        }
+        });
         checkAxisStyle(chart.valueAxisStyle, maximum - minimum);
         if (chart.xAxisStyle) checkAxisStyle(chart.xAxisStyle, *chart.xMaximum - *chart.xMinimum);
         warn("layout.chartApproximation", ChartTexts::closing);
