@@ -10,7 +10,8 @@
 
 #include <Orvessa/PresentationModel/ChartGeometry.hpp>
 #include <Platform/Numbers.hpp>
-#include <Platform/XML.hpp>
+#include <Orvessa/PresentationModel/LayoutError.hpp>
+#include <SlideCore/SlideError.hpp>
 
 #include "Builder.hpp"
 #include "ChartXML.hpp"
@@ -81,13 +82,25 @@ std::string text(const std::optional<SlideCore::CanonicalText>& value) {
     return value ? value->str() : std::string();
 }
 
-// Parses raw XML, turning every parse failure into the given drop.
-ChartXMLElement parseOrDrop(const std::string& xml, const char* message) {
+// Runs one step over raw XML, turning each of its failures (the XML does not
+// parse or is over the limits, a reader refuses a value) into the given
+// drop; cancellation passes through.
+template <typename Step>
+auto orDrop(const char* message, Step&& step) -> decltype(step()) {
     try {
-        return ChartXML::parse(xml);
-    } catch (const Platform::XMLParseError&) {
+        return step();
+    } catch (const SlideCore::SlideError&) {
+        drop(message);
+    } catch (const PM::LayoutError&) {
+        drop(message);
+    } catch (const PM::ChartGeometryError&) {
         drop(message);
     }
+}
+
+std::shared_ptr<const InheritanceXML> parseOrDrop(const std::string& xml, const std::string& part,
+                                                  const char* message) {
+    return orDrop(message, [&] { return InheritanceXML::parse(xml, part); });
 }
 
 // The y or x values of one scatter series.
@@ -97,15 +110,15 @@ struct ScatterData {
     std::int64_t invalidCount = 0;
 };
 
-std::optional<ScatterData> scatterData(const ChartXMLElement& series, std::string_view name) {
-    const ChartXMLElement* values = ChartXML::child(&series, name);
+std::optional<ScatterData> scatterData(const InheritanceXML& series, std::string_view name) {
+    const InheritanceXML* values = ChartXML::child(&series, name);
     if (!values) return std::nullopt;
-    const ChartXMLElement* data = ChartXML::child(values, "numLit");
+    const InheritanceXML* data = ChartXML::child(values, "numLit");
     if (!data) data = ChartXML::child(ChartXML::child(values, "numRef"), "numCache");
     if (!data) return std::nullopt;
     ScatterData result;
-    if (const ChartXMLElement* count = ChartXML::child(data, "ptCount")) {
-        if (const std::string* val = count->attribute("val")) {
+    if (const InheritanceXML* count = ChartXML::child(data, "ptCount")) {
+        if (const std::string* val = count->attr("val")) {
             const auto parsed = Platform::parseInt64(*val);
             if (!parsed || *parsed < 0 || *parsed > maxCount) drop(ChartTexts::scatterXML);
             result.count = *parsed;
@@ -113,11 +126,11 @@ std::optional<ScatterData> scatterData(const ChartXMLElement& series, std::strin
     }
     for (const auto& point : data->children) {
         if (point.name != "pt" || !ChartXML::isChartNamespace(point.namespaceURI)) continue;
-        const std::string* idx = point.attribute("idx");
+        const std::string* idx = point.attr("idx");
         const auto index = idx ? Platform::parseInt64(*idx) : std::nullopt;
         if (!index || *index < 0 || *index > maxIndex || result.points.contains(*index)) drop(ChartTexts::scatterXML);
         result.count = std::max(result.count, *index + 1);
-        const ChartXMLElement* v = ChartXML::child(&point, "v");
+        const InheritanceXML* v = ChartXML::child(&point, "v");
         std::optional<double> value;
         if (v) {
             const auto first = v->text.find_first_not_of(" \t\r\n");
@@ -147,6 +160,11 @@ public:
 
 private:
     void warn(std::string_view code, std::string message) { builder_.warn(code, std::move(message), id_); }
+
+    // The name raw XML errors carry: the chart part's path, else what the XML is.
+    std::string partName(const char* fallback) const {
+        return chart_.part.path ? chart_.part.path->str() : std::string(fallback);
+    }
 
     bool pieLike() const { return chart_.groups.size() == 1 && isPieKind(chart_.groups[0].kind.str()); }
     bool scatter() const { return chart_.groups.size() == 1 && chart_.groups[0].kind.str() == "scatterChart"; }
@@ -213,22 +231,20 @@ private:
     }
 
     void projectGroup(const SlideCore::ChartGroup& group) {
-        std::optional<ChartXMLElement> xml;
-        if (!group.rawXML.empty()) xml = parseOrDrop(group.rawXML.str(), ChartTexts::groupXML);
+        std::shared_ptr<const InheritanceXML> xml;
+        if (!group.rawXML.empty()) xml = parseOrDrop(group.rawXML.str(), partName("chart"), ChartTexts::groupXML);
         if (group.kind.str() == "barChart" && xml) {
-            try {
-                gapWidth_ = ChartXML::number(ChartXML::child(&*xml, "gapWidth"), 0, 500).value_or(150);
-                overlap_ = ChartXML::number(ChartXML::child(&*xml, "overlap"), -100, 100)
+            orDrop(ChartTexts::groupXML, [&] {
+                gapWidth_ = ChartXML::number(ChartXML::child(xml.get(), "gapWidth"), 0, 500).value_or(150);
+                overlap_ = ChartXML::number(ChartXML::child(xml.get(), "overlap"), -100, 100)
                                .value_or(isStackedGrouping(group.grouping) ? 100 : 0);
-            } catch (const PM::ChartGeometryError&) {
-                drop(ChartTexts::groupXML);
-            }
+            });
         }
         std::vector<std::size_t> order(group.series.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
         auto key = [&](std::size_t i) { return group.series[i].order.value_or(static_cast<std::int64_t>(i)); };
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
-        for (std::size_t i : order) projectSeries(group, group.series[i], xml ? &*xml : nullptr);
+        for (std::size_t i : order) projectSeries(group, group.series[i], xml.get());
     }
 
     std::vector<LayoutChartPoint> categoryPoints(const SlideCore::ChartSeries& series) {
@@ -266,10 +282,10 @@ private:
     }
 
     std::vector<LayoutChartPoint> scatterPoints(const SlideCore::ChartSeries& series) {
-        const ChartXMLElement xml = parseOrDrop(series.rawXML.str(), ChartTexts::scatterXML);
-        const auto x = scatterData(xml, "xVal");
+        const auto xml = parseOrDrop(series.rawXML.str(), partName("chart"), ChartTexts::scatterXML);
+        const auto x = scatterData(*xml, "xVal");
         if (!x) drop(ChartTexts::scatterCache);
-        const auto y = scatterData(xml, "yVal");
+        const auto y = scatterData(*xml, "yVal");
         if (!y) drop(ChartTexts::scatterCache);
         categoryCount_ = std::max({categoryCount_, x->count, y->count});
         if (x->invalidCount + y->invalidCount >= 1) warn("layout.chartData", ChartTexts::badScatterValue);
@@ -297,7 +313,7 @@ private:
     }
 
     void projectSeries(const SlideCore::ChartGroup& group, const SlideCore::ChartSeries& series,
-                       const ChartXMLElement* groupXML) {
+                       const InheritanceXML* groupXML) {
         std::vector<LayoutChartPoint> points = scatter() ? scatterPoints(series) : categoryPoints(series);
         std::stable_sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.index < b.index; });
         LayoutChartSeries result;
@@ -305,22 +321,19 @@ private:
         result.color = seriesColor(series);
         result.points = std::move(points);
         if (combination()) result.kind = group.kind.str();
-        try {
+        orDrop(ChartTexts::seriesXML, [&] {
             auto report = [this](std::string message) { warn("layout.chartApproximation", std::move(message)); };
             const auto groupLabels = ChartXML::dataLabels(groupXML, std::nullopt, report);
-            std::optional<ChartXMLElement> seriesXML;
-            if (!series.rawXML.empty()) seriesXML = ChartXML::parse(series.rawXML.str());
-            style(result, group.kind.str(), seriesXML ? &*seriesXML : nullptr, series.stroke, groupLabels);
-        } catch (const Platform::XMLParseError&) {
-            drop(ChartTexts::seriesXML);
-        } catch (const PM::ChartGeometryError&) {
-            drop(ChartTexts::seriesXML);
-        }
+            std::shared_ptr<const InheritanceXML> seriesXML;
+            if (!series.rawXML.empty())
+                seriesXML = InheritanceXML::parse(series.rawXML.str(), partName("chart series"));
+            style(result, group.kind.str(), seriesXML.get(), series.stroke, groupLabels);
+        });
         series_.push_back(std::move(result));
     }
 
     // The line, marker, negative-bar outline, point colours and labels of one series.
-    void style(LayoutChartSeries& result, const std::string& kind, const ChartXMLElement* xml,
+    void style(LayoutChartSeries& result, const std::string& kind, const InheritanceXML* xml,
                const std::optional<SlideCore::Stroke>& modelStroke,
                const std::optional<PM::LayoutChartDataLabels>& groupLabels) {
         auto report = [this](std::string message) { warn("layout.chartApproximation", std::move(message)); };
@@ -342,9 +355,10 @@ private:
         }
     }
 
-    void styleLine(LayoutChartSeries& result, bool lineKind, const ChartXMLElement& xml,
+    void styleLine(LayoutChartSeries& result, bool lineKind, const InheritanceXML& xml,
                    const std::optional<SlideCore::Stroke>& modelStroke) {
-        const ChartXMLElement* ln = ChartXML::drawingChild(ChartXML::child(&xml, "spPr"), "ln");
+        const InheritanceXML* shape = ChartXML::child(&xml, "spPr");
+        const InheritanceXML* ln = shape ? shape->child("ln") : nullptr;
         if (!ln) {
             if (lineKind) {
                 result.line = PM::LayoutStroke{.color = result.color, .width = 3};
@@ -352,16 +366,15 @@ private:
             }
             return;
         }
-        if (ChartXML::drawingChild(ln, "noFill")) {
+        if (ln->child("noFill")) {
             result.lineVisible = false;
             return;
         }
-        const std::string* widthText = ln->attribute("w");
-        const auto emu = widthText ? Platform::parseDouble(*widthText) : std::nullopt;
+        const auto emu = ln->number("w");
         const double width = emu ? *emu / emuPerPoint : modelStroke ? modelStroke->width : 2;
         if (!std::isfinite(width) || width < 0 || width > 100000) throw PM::ChartGeometryError::invalid();
         PM::LayoutColor color = result.color;
-        if (auto fill = ChartXML::colorValue(ChartXML::drawingChild(ln, "solidFill"))) {
+        if (auto fill = ChartXML::colorValue(ln->child("solidFill"))) {
             color = builder_.resolve(*fill, PM::LayoutColor::black, id_);
         } else if (modelStroke) {
             color = builder_.resolve(modelStroke->color, PM::LayoutColor::black, id_);
@@ -373,7 +386,7 @@ private:
             result.line = std::move(stroke);
         }
         for (const auto& element : ln->children) {
-            if (ChartXML::isDrawingNamespace(element.namespaceURI) &&
+            if (InheritanceXML::isDrawing(element.namespaceURI) &&
                 (element.name == "gradFill" || element.name == "pattFill" || element.name == "blipFill")) {
                 warn("layout.chartApproximation", "グラフ系列の線の特殊な塗りは単色で近似します。");
                 break;
@@ -382,15 +395,15 @@ private:
         result.lineVisible = true;
     }
 
-    void styleMarker(LayoutChartSeries& result, const ChartXMLElement& xml) {
-        const ChartXMLElement* marker = ChartXML::child(&xml, "marker");
+    void styleMarker(LayoutChartSeries& result, const InheritanceXML& xml) {
+        const InheritanceXML* marker = ChartXML::child(&xml, "marker");
         if (!marker) {
             result.marker = PM::LayoutChartMarker{"none", 5};
             return;
         }
         std::string symbol = "auto";
-        if (const ChartXMLElement* element = ChartXML::child(marker, "symbol")) {
-            if (const std::string* val = element->attribute("val")) symbol = *val;
+        if (const InheritanceXML* element = ChartXML::child(marker, "symbol")) {
+            if (const std::string* val = element->attr("val")) symbol = *val;
         }
         if (symbol != "none" && symbol != "circle" && symbol != "square" && symbol != "diamond" &&
             symbol != "triangle") {
@@ -404,7 +417,7 @@ private:
         result.marker = PM::LayoutChartMarker{symbol, size};
     }
 
-    void styleNegativeBars(LayoutChartSeries& result, const ChartXMLElement& xml) {
+    void styleNegativeBars(LayoutChartSeries& result, const InheritanceXML& xml) {
         result.invertIfNegative = ChartXML::boolean(ChartXML::child(&xml, "invertIfNegative")).value_or(true);
         if (!*result.invertIfNegative || result.lineVisible == false) return;
         if (result.line) {
@@ -415,23 +428,23 @@ private:
         }
     }
 
-    void applyPointOverrides(LayoutChartSeries& result, const ChartXMLElement& xml) {
+    void applyPointOverrides(LayoutChartSeries& result, const InheritanceXML& xml) {
         std::map<std::int64_t, std::pair<std::optional<PM::LayoutColor>, std::optional<bool>>> overrides;
         for (const auto& point : xml.children) {
             if (point.name != "dPt" || !ChartXML::isChartNamespace(point.namespaceURI)) continue;
-            const ChartXMLElement* idx = ChartXML::child(&point, "idx");
-            const std::string* val = idx ? idx->attribute("val") : nullptr;
+            const InheritanceXML* idx = ChartXML::child(&point, "idx");
+            const std::string* val = idx ? idx->attr("val") : nullptr;
             const auto index = val ? Platform::parseInt64(*val) : std::nullopt;
             if (!index || *index < 0 || *index > maxIndex || overrides.contains(*index)) {
                 throw PM::ChartGeometryError::invalid();
             }
-            const ChartXMLElement* shape = ChartXML::child(&point, "spPr");
+            const InheritanceXML* shape = ChartXML::child(&point, "spPr");
             std::optional<PM::LayoutColor> color;
-            if (auto fill = ChartXML::colorValue(ChartXML::drawingChild(shape, "solidFill"))) {
+            if (auto fill = ChartXML::colorValue(shape ? shape->child("solidFill") : nullptr)) {
                 color = builder_.resolve(*fill, PM::LayoutColor::black, id_);
             }
             overrides[*index] = {color, ChartXML::boolean(ChartXML::child(&point, "invertIfNegative"))};
-            if (ChartXML::drawingChild(shape, "ln")) {
+            if (shape && shape->child("ln")) {
                 warn("layout.chartApproximation", "グラフの点別の線書式は系列線で近似します。");
             }
         }
@@ -527,15 +540,12 @@ private:
             chart.xMaximum = xMaximum;
         }
 
-        try {
-            if (!scatter()) chart.categoryAxisStyle = ChartXML::axisStyle(categoryAxis);
-            chart.valueAxisStyle = ChartXML::axisStyle(valueAxis);
-            if (scatter()) chart.xAxisStyle = ChartXML::axisStyle(categoryAxis);
-        } catch (const Platform::XMLParseError&) {
-            drop(ChartTexts::axisXML);
-        } catch (const PM::ChartGeometryError&) {
-            drop(ChartTexts::axisXML);
-        }
+        orDrop(ChartTexts::axisXML, [&] {
+            const std::string part = partName("chart axis");
+            if (!scatter()) chart.categoryAxisStyle = ChartXML::axisStyle(categoryAxis, part);
+            chart.valueAxisStyle = ChartXML::axisStyle(valueAxis, part);
+            if (scatter()) chart.xAxisStyle = ChartXML::axisStyle(categoryAxis, part);
+        });
         checkAxisStyle(chart.valueAxisStyle, maximum - minimum);
         if (chart.xAxisStyle) checkAxisStyle(chart.xAxisStyle, *chart.xMaximum - *chart.xMinimum);
         warn("layout.chartApproximation", ChartTexts::closing);
@@ -585,10 +595,10 @@ private:
         if (!doughnut && !scatter()) return;
         if (doughnut) chart.holeSize = 0.5;
         if (first.rawXML.empty()) return;
-        const ChartXMLElement xml = parseOrDrop(first.rawXML.str(), ChartTexts::doughnutOrScatterXML);
+        const auto xml = parseOrDrop(first.rawXML.str(), partName("chart"), ChartTexts::doughnutOrScatterXML);
         if (doughnut) {
-            if (const ChartXMLElement* hole = ChartXML::child(&xml, "holeSize")) {
-                if (const std::string* val = hole->attribute("val")) {
+            if (const InheritanceXML* hole = ChartXML::child(xml.get(), "holeSize")) {
+                if (const std::string* val = hole->attr("val")) {
                     const auto size = Platform::parseDouble(*val);
                     if (!size || !std::isfinite(*size) || *size < 10 || *size > 90) {
                         drop(ChartTexts::doughnutOrScatterXML);
@@ -598,8 +608,8 @@ private:
             }
             return;
         }
-        if (const ChartXMLElement* style = ChartXML::child(&xml, "scatterStyle")) {
-            if (const std::string* val = style->attribute("val")) {
+        if (const InheritanceXML* style = ChartXML::child(xml.get(), "scatterStyle")) {
+            if (const std::string* val = style->attr("val")) {
                 static constexpr std::array<std::string_view, 6> styles{"none",       "marker", "line",
                                                                         "lineMarker", "smooth", "smoothMarker"};
                 if (std::find(styles.begin(), styles.end(), *val) == styles.end()) {

@@ -5,8 +5,10 @@
 
 #include <Orvessa/PresentationLayout/DrawingGuideValues.hpp>
 #include <Orvessa/PresentationLayout/GeometryProjectionError.hpp>
+#include <Orvessa/PresentationLayout/InheritanceXML.hpp>
+#include <Orvessa/PresentationModel/LayoutError.hpp>
+#include <SlideCore/SlideError.hpp>
 
-#include "CustomGeometryXML.hpp"
 #include "GeometryUnits.hpp"
 #include "GuideEvaluation.hpp"
 
@@ -35,6 +37,18 @@ Rect resolved(const std::vector<std::string>& edges, DrawingGuideValues& values)
     return Rect{l, t, r - l, b - t};
 }
 
+// The custom geometry's XML read as any raw package XML; its failures keep
+// their description and become this projection's error.
+std::shared_ptr<const InheritanceXML> parsedCustomGeometry(std::string_view xml) {
+    try {
+        return InheritanceXML::parse(xml, "custGeom文字領域");
+    } catch (const SlideCore::SlideError& error) {
+        throw GeometryProjectionError(error.description());
+    } catch (const PresentationModel::LayoutError& error) {
+        throw GeometryProjectionError(error.description());
+    }
+}
+
 }  // namespace
 
 std::optional<Rect> preset(std::string_view preset, LayoutSize size, const std::vector<GeometryGuide>& adjustments,
@@ -53,13 +67,15 @@ std::optional<Rect> preset(std::string_view preset, LayoutSize size, const std::
 
 std::optional<Rect> custom(const CustomGeometry& geometry, LayoutSize size) {
     if (geometry.rawXML.empty()) return std::nullopt;
-    const std::optional<CustomGeometryRect> rect = customGeometryRect(geometry.rawXML);
+    const auto root = parsedCustomGeometry(geometry.rawXML.str());
+    const InheritanceXML* rect = root->isDrawingElement("custGeom") ? root->child("rect") : nullptr;
     if (!rect) return std::nullopt;
     DrawingGuideValues values(size, maxOperations);
     declareAdjustments(values, geometry.adjustments);
     declareGuides(values, geometry.guides, false);
     std::vector<std::string> edges;
-    for (const auto& edge : rect->edges) {
+    for (const char* name : {"l", "t", "r", "b"}) {
+        const std::string* edge = rect->attr(name);
         if (!edge) throw GeometryProjectionError("自由曲線の文字領域の属性が不足しています。");
         edges.push_back(*edge);
     }

@@ -171,6 +171,10 @@ std::shared_ptr<const InheritanceXML> InheritanceXML::parse(std::span<const std:
     return builder.finished();
 }
 
+std::shared_ptr<const InheritanceXML> InheritanceXML::parse(std::string_view text, const std::string& part) {
+    return parse(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), part);
+}
+
 const InheritanceXML* InheritanceXML::child(std::string_view localName) const {
     for (const auto& node : children) {
         if (node.name == localName && SlideCore::NS::isPresentationOrDrawing(node.namespaceURI)) return &node;

@@ -7,8 +7,9 @@
 #include <cstdint>
 #include <set>
 
-#include <Platform/Numbers.hpp>
-#include <SlideCore/NS.hpp>
+#include <Orvessa/PresentationLayout/InheritanceXML.hpp>
+
+#include "DecimalPercentage.hpp"
 
 namespace Orvessa::PresentationLayout {
 
@@ -92,22 +93,10 @@ double linearToSRGB(double c) {
     return c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
 }
 
-bool isDrawingML(std::string_view uri) {
-    return uri == SlideCore::NS::a || uri == SlideCore::NS::strictA;
-}
-
 // A transform's value as a fraction: "50%" and "50000" both give 0.5.
 std::optional<double> transformValue(const ColorTransform& transform) {
-    if (!isDrawingML(transform.namespaceURI.str()) || !transform.value) return std::nullopt;
-    std::string_view text = transform.value->str();
-    if (!text.empty() && text.back() == '%') {
-        auto number = Platform::parseDouble(text.substr(0, text.size() - 1));
-        if (!number) return std::nullopt;
-        return *number / 100;
-    }
-    auto number = Platform::parseDouble(text);
-    if (!number) return std::nullopt;
-    return *number / 100000;
+    if (!InheritanceXML::isDrawing(transform.namespaceURI.str()) || !transform.value) return std::nullopt;
+    return decimalPercentage(transform.value->str());
 }
 
 class Evaluation {

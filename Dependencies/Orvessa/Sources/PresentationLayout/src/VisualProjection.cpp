@@ -5,11 +5,12 @@
 #include <cmath>
 #include <numbers>
 
+#include <Orvessa/PresentationLayout/InheritanceXML.hpp>
 #include <Orvessa/PresentationLayout/ViewerColorResolver.hpp>
+#include <Orvessa/PresentationModel/LayoutError.hpp>
 #include <Platform/Numbers.hpp>
-#include <Platform/XML.hpp>
 #include <SlideCore/ColorResolver.hpp>
-#include <SlideCore/NS.hpp>
+#include <SlideCore/SlideError.hpp>
 
 #include "Builder.hpp"
 
@@ -64,45 +65,31 @@ std::optional<PM::LayoutLineJoin> lineJoin(const std::optional<std::string>& tex
 // What the tile rectangle of a gradient's XML says, when it says anything.
 enum class TileRect { absentOrZero, offset, unreadable };
 
-class TileRectReader : public Platform::XMLHandler {
-public:
-    TileRect result = TileRect::absentOrZero;
-    bool rootIsDrawingML = false;
-
-    void startElement(const std::string& name, const Platform::XMLAttributes& attributes) override {
-        auto [uri, local] = Platform::splitNamespacedName(name);
-        ++depth_;
-        if (depth_ == 1) rootIsDrawingML = uri == SlideCore::NS::a || uri == SlideCore::NS::strictA;
-        if (depth_ != 2 || local != "tileRect" || !(uri == SlideCore::NS::a || uri == SlideCore::NS::strictA)) return;
-        if (seenTileRect_) return;
-        seenTileRect_ = true;
-        for (const char* side : {"l", "t", "r", "b"}) {
-            const std::string* value = Platform::findAttribute(attributes, side);
-            if (!value) continue;
-            std::string_view text = *value;
-            if (!text.empty() && text.back() == '%') text.remove_suffix(1);
-            auto number = Platform::parseDouble(text);
-            if (!number || *number != 0) result = TileRect::offset;
-        }
-    }
-    void endElement(const std::string&) override { --depth_; }
-
-private:
-    int depth_ = 0;
-    bool seenTileRect_ = false;
-};
-
+// Parse failures of every kind (malformed, declared types, over the limits)
+// read as unreadable; cancellation passes through.
 TileRect tileRect(const std::string& xml) {
     constexpr std::size_t maxGradientXMLBytes = 1048576;
     if (xml.size() > maxGradientXMLBytes) return TileRect::unreadable;
-    TileRectReader reader;
+    std::shared_ptr<const InheritanceXML> root;
     try {
-        Platform::parseXML(std::string_view(xml), reader, {.processNamespaces = true, .maxDepth = 128});
-    } catch (const Platform::XMLParseError&) {
+        root = InheritanceXML::parse(xml, "gradient");
+    } catch (const SlideCore::SlideError&) {
+        return TileRect::unreadable;
+    } catch (const PM::LayoutError&) {
         return TileRect::unreadable;
     }
-    if (!reader.rootIsDrawingML) return TileRect::unreadable;
-    return reader.result;
+    if (!InheritanceXML::isDrawing(root->namespaceURI)) return TileRect::unreadable;
+    const auto tile = std::find_if(root->children.begin(), root->children.end(),
+                                   [](const InheritanceXML& child) { return child.isDrawingElement("tileRect"); });
+    if (tile == root->children.end()) return TileRect::absentOrZero;
+    for (const char* side : {"l", "t", "r", "b"}) {
+        const std::string* value = tile->attr(side);
+        if (!value) continue;
+        std::string_view text = *value;
+        if (text.ends_with('%')) text.remove_suffix(1);
+        if (Platform::parseDouble(text) != std::optional<double>(0)) return TileRect::offset;
+    }
+    return TileRect::absentOrZero;
 }
 
 double radians(double degrees) {

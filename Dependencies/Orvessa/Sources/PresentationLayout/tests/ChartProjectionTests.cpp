@@ -268,9 +268,15 @@ TEST(ChartProjection, SeriesColoursAndStyling) {
 }
 
 TEST(ChartProjection, BadSeriesXMLDropsTheChart) {
-    for (const char* inner :
-         {R"(<c:invertIfNegative val="yes"/>)", R"(<c:dPt><c:idx val="3"/></c:dPt><c:dPt><c:idx val="3"/></c:dPt>)",
-          R"(<c:dPt><c:idx val="1000"/></c:dPt>)"}) {
+    // Raw XML is read under the package XML rules: no entity declarations
+    // anywhere, at most 128 levels.
+    std::string tooDeep;
+    for (int i = 0; i < 128; ++i) tooDeep += "<c:g>";
+    for (int i = 0; i < 128; ++i) tooDeep += "</c:g>";
+    for (const std::string& inner :
+         {std::string(R"(<c:invertIfNegative val="yes"/>)"),
+          std::string(R"(<c:dPt><c:idx val="3"/></c:dPt><c:dPt><c:idx val="3"/></c:dPt>)"),
+          std::string(R"(<c:dPt><c:idx val="1000"/></c:dPt>)"), std::string(R"(<!-- <!ENTITY e "x"> -->)"), tooDeep}) {
         ChartSeries series = seriesOf({1});
         series.rawXML = chartXML("ser", inner);
         EXPECT_EQ(messages(laidOut(chartOf({groupOf("barChart", {series})})), "layout.chart"),

@@ -225,8 +225,7 @@ struct Snippets {
     /// The first element of `xml`, which may use the prefixes p, a and r.
     const InheritanceXML& operator()(const std::string& xml) {
         const std::string text = "<w" + declarations() + ">" + xml + "</w>";
-        roots.push_back(
-            InheritanceXML::parse(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), "t.xml"));
+        roots.push_back(InheritanceXML::parse(text, "t.xml"));
         return roots.back()->children.front();
     }
 };

@@ -18,7 +18,7 @@ const std::string a(SlideCore::NS::a);
 const std::string strictA(SlideCore::NS::strictA);
 
 std::shared_ptr<const InheritanceXML> parse(std::string_view xml) {
-    return InheritanceXML::parse(std::span(reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()), "part.xml");
+    return InheritanceXML::parse(xml, "part.xml");
 }
 
 std::string failure(std::string_view xml) {

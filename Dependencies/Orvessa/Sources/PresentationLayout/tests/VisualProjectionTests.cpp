@@ -103,8 +103,12 @@ TEST(Gradients, OnlyAnUnmovedTileRectangleIsDrawn) {
     EXPECT_FALSE(gradientOf(gradient({{0, black}}, 0, "<a:gradFill " + a + R"(><a:tileRect l="10000"/></a:gradFill>)"),
                             &notices));
     EXPECT_EQ(notices, std::vector<std::string>{"グラデーションのtileRectによる配置調整は未対応です。"});
-    EXPECT_FALSE(gradientOf(gradient({{0, black}}, 0, "<a:gradFill><a:tileRect/>"), &notices));
-    EXPECT_EQ(notices, std::vector<std::string>{"グラデーションのtileRect情報を解析できません。"});
+    for (const std::string& unreadable :
+         {std::string("<a:gradFill><a:tileRect/>"),
+          "<a:gradFill " + a + R"(><!-- <!ENTITY e "x"> --><a:tileRect/></a:gradFill>)"}) {
+        EXPECT_FALSE(gradientOf(gradient({{0, black}}, 0, unreadable), &notices));
+        EXPECT_EQ(notices, std::vector<std::string>{"グラデーションのtileRect情報を解析できません。"}) << unreadable;
+    }
 }
 
 Element shadowed(std::string id, std::vector<VisualEffect> effects, double rotation = 0) {

@@ -22,7 +22,9 @@ std::optional<SlideCore::Rect> preset(std::string_view preset, PresentationModel
 
 /// From the `a:rect` of the geometry's source XML; absent when there is no
 /// source XML, its root is no DrawingML `custGeom`, or it has no `rect`.
-/// Adjust-value overrides do not apply here. Throws GeometryProjectionError.
+/// The XML is read as any raw package XML (InheritanceXML): its failures
+/// become GeometryProjectionError with the same description, as do the
+/// failures here. Adjust-value overrides do not apply here.
 std::optional<SlideCore::Rect> custom(const SlideCore::CustomGeometry& geometry, PresentationModel::LayoutSize size);
 
 }  // namespace DrawingTextRectangle

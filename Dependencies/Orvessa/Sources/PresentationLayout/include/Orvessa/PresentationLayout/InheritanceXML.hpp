@@ -38,6 +38,8 @@ public:
     /// LayoutError::limitExceeded("継承XMLの深さ・要素数") beyond 1,000,000
     /// elements or 128 levels of nesting. No partial tree escapes.
     static std::shared_ptr<const InheritanceXML> parse(std::span<const std::uint8_t> bytes, const std::string& part);
+    /// The same over the UTF-8 bytes of a stored text (raw XML the model keeps).
+    static std::shared_ptr<const InheritanceXML> parse(std::string_view text, const std::string& part);
 
     static constexpr int maxDepth = 128;
     static constexpr long maxElements = 1'000'000;
