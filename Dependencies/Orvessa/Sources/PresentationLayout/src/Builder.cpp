@@ -134,7 +134,11 @@ bool Builder::appendBackgroundPicture(const SlideCore::PictureFill& picture) {
     if (picture.crop) {
         const PM::LayoutImageCrop crop{picture.crop->top.value_or(0), picture.crop->left.value_or(0),
                                        picture.crop->bottom.value_or(0), picture.crop->right.value_or(0)};
-        if (crop.isValid()) node.imageCrop = crop;
+        if (crop.isValid()) {
+            node.imageCrop = crop;
+        } else {
+            warn("layout.imageCrop", std::string(badImageCropNotice), std::nullopt);
+        }
     }
     add(std::move(node));
     return true;

@@ -25,6 +25,10 @@ namespace Orvessa::PresentationLayout {
 
 namespace PM = PresentationModel;
 
+/// Reported when a picture's crop cannot be used and the whole picture fills its frame.
+inline constexpr std::string_view badImageCropNotice =
+    "画像のトリミング範囲が不正または上限外のため、元画像を枠へ配置します。";
+
 class Builder {
 public:
     Builder(const SlideCore::Presentation& presentation, const LayoutOptions& options, PPTXInheritance& inheritance);

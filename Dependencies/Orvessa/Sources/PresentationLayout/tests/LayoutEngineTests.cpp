@@ -77,7 +77,11 @@ TEST(LayoutEngine, AStretchedPictureBackgroundIsTheSlidesFirstNode) {
     first.background = Fill::picture(stretched);
     Slide second = slide("S2");
     second.background = Fill::picture(tiled);
-    Presentation presentation = deck({first, second});
+    SlideCore::PictureFill overCropped = stretched;
+    overCropped.crop = SlideCore::ImageCrop{.left = 0.6, .right = 0.5};
+    Slide third = slide("S3");
+    third.background = Fill::picture(overCropped);
+    Presentation presentation = deck({first, second, third});
     SlideCore::SlideClone clone;
     clone.parts.emplace("ppt/media/bg.png", std::make_shared<const SlideCore::Bytes>(7, std::uint8_t{1}));
     presentation.slideClones.emplace("S1", clone);
@@ -99,6 +103,11 @@ TEST(LayoutEngine, AStretchedPictureBackgroundIsTheSlidesFirstNode) {
 
     EXPECT_TRUE(document.slides.at(1).nodes.empty()) << "a tiled picture is not stretched over the slide";
     EXPECT_EQ(messages(document.slides.at(1), "layout.fill").size(), 1u);
+
+    const PM::LayoutSlide& overCroppedSlide = document.slides.at(2);
+    ASSERT_EQ(overCroppedSlide.nodes.size(), 1u);
+    EXPECT_FALSE(overCroppedSlide.nodes.front().imageCrop) << "an unusable crop shows the whole picture";
+    EXPECT_EQ(messages(overCroppedSlide, "layout.imageCrop").size(), 1u);
 }
 
 TEST(LayoutEngine, TitleIsTheMetadataTitleEvenWhenEmpty) {
