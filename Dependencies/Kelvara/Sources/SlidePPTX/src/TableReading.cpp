@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include <SlideCore/Enumeration.hpp>
 #include <SlideCore/SlideError.hpp>
 
 #include "AttributeValues.hpp"
@@ -102,6 +103,10 @@ TableCell cell(const PPTXReader& reader, const MarkupNode& element, const Relati
                                          integer(element.attr("gridSpan")).value_or(1), continuation);
     if (const Node body = element.child("txBody")) cell.text = reader.text(body, rels, part);
     if (!properties) return cell;
+    // A cell's vertical anchor is a cell property, not one of its text body.
+    if (const auto anchor = properties->attr("anchor")) {
+        if (const auto alignment = fromString<VerticalAlignment>(*anchor)) cell.text.verticalAlignment = *alignment;
+    }
     cell.insets = boxInsets(*properties, cellInsetKeys);
     cell.borders = borders(reader, *properties, part);
     reportUnreadCellProperties(reader, *properties, part);

@@ -131,6 +131,29 @@ TEST(TableReading, CellPropertiesAreHandedOnInOrder) {
                                     }));
 }
 
+TEST(TableReading, TheCellAnchorSetsItsTextsVerticalAlignment) {
+    const struct {
+        std::string properties;
+        std::optional<VerticalAlignment> expected;
+    } cases[] = {
+        {R"(<a:tcPr anchor="t"/>)", VerticalAlignment::top},
+        {R"(<a:tcPr anchor="ctr"/>)", VerticalAlignment::center},
+        {R"(<a:tcPr anchor="b"/>)", VerticalAlignment::bottom},
+        {"<a:tcPr/>", std::nullopt},
+        {R"(<a:tcPr anchor="dist"/>)", std::nullopt},
+    };
+    const PPTXReader reader = linkedDeckReader();
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.properties);
+        const Table table =
+            reader.table(MarkupNode::fragment(R"(<a:tbl><a:tblGrid><a:gridCol w="914400"/></a:tblGrid><a:tr><a:tc>)"
+                                              R"(<a:txBody><a:bodyPr/><a:p><a:r><a:t>x</a:t></a:r></a:p></a:txBody>)" +
+                                              test.properties + "</a:tc></a:tr></a:tbl>"),
+                         {}, slidePart);
+        EXPECT_EQ(table.rows.at(0).at(0).text.verticalAlignment, test.expected);
+    }
+}
+
 TEST(TableReading, TheCellBudgetIsSharedByEveryTableOfARead) {
     const PPTXReader reader = linkedDeckReader(false, cellLimit(4));
     const PPTXReader copy = reader;

@@ -12,6 +12,9 @@ namespace Orvessa::PresentationLayout {
 
 namespace {
 
+// Element identifiers are the source's shape ids or the reader's made ones, never this.
+const std::string backgroundNodeID = "background";
+
 // The notice's four fields as one text; equal notices give equal keys.
 std::string noticeKey(const PM::LayoutNotice& notice) {
     std::string key = notice.code;
@@ -72,9 +75,13 @@ PM::LayoutSlide Builder::slide(const SlideCore::Slide& source) {
         const auto& payload = drawn.background->payload;
         if (const auto* solid = std::get_if<SlideCore::Fill::Solid>(&payload)) {
             background = resolve(solid->color, PM::LayoutColor::white, std::nullopt);
-        } else if (std::holds_alternative<SlideCore::Fill::Pattern>(payload) ||
-                   std::holds_alternative<SlideCore::Fill::Picture>(payload)) {
-            warn("layout.fill", "パターン・画像の塗りは未対応です。背景は白、要素は透明で代替します。", std::nullopt);
+        } else {
+            const auto* picture = std::get_if<SlideCore::Fill::Picture>(&payload);
+            const bool painted = picture && appendBackgroundPicture(picture->picture);
+            if (!painted && (picture || std::holds_alternative<SlideCore::Fill::Pattern>(payload))) {
+                warn("layout.fill", "パターン・画像の塗りは未対応です。背景は白、要素は透明で代替します。",
+                     std::nullopt);
+            }
         }
     }
     std::optional<PM::LayoutGradient> backgroundGradient = gradient(drawn.background, std::nullopt);
@@ -110,6 +117,31 @@ PM::LayoutSlide Builder::slide(const SlideCore::Slide& source) {
     tables_.clear();
     notices_.clear();
     return slide;
+}
+
+// A stretched picture background becomes the slide's first node, a picture
+// covering the whole slide over the white background colour. Tiled pictures
+// and pictures outside the package are left to the caller's notice.
+bool Builder::appendBackgroundPicture(const SlideCore::PictureFill& picture) {
+    if (picture.isTiled || !picture.image || !picture.image->path) return false;
+    const SlideCore::Image image = SlideCore::Image::atPath(*picture.image->path, std::nullopt, "");
+    loadAsset(image.path->str(), true, image, backgroundNodeID);
+    PM::LayoutNode node;
+    node.id = backgroundNodeID;
+    node.sourceElementID = backgroundNodeID;
+    node.size = {presentation_.size.width, presentation_.size.height};
+    node.content = PM::LayoutContent::image(image.path->str(), "");
+    if (picture.crop) {
+        const PM::LayoutImageCrop crop{picture.crop->top.value_or(0), picture.crop->left.value_or(0),
+                                       picture.crop->bottom.value_or(0), picture.crop->right.value_or(0)};
+        if (crop.isValid()) {
+            node.imageCrop = crop;
+        } else {
+            warn("layout.imageCrop", std::string(badImageCropNotice), std::nullopt);
+        }
+    }
+    add(std::move(node));
+    return true;
 }
 
 void Builder::add(PM::LayoutNode node) {

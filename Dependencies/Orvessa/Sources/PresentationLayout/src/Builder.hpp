@@ -25,6 +25,10 @@ namespace Orvessa::PresentationLayout {
 
 namespace PM = PresentationModel;
 
+/// Reported when a picture's crop cannot be used and the whole picture fills its frame.
+inline constexpr std::string_view badImageCropNotice =
+    "画像のトリミング範囲が不正または上限外のため、元画像を枠へ配置します。";
+
 class Builder {
 public:
     Builder(const SlideCore::Presentation& presentation, const LayoutOptions& options, PPTXInheritance& inheritance);
@@ -80,6 +84,8 @@ private:
     PM::LayoutContent presetContent(const SlideCore::Element& element, PM::LayoutSize size);
     PM::LayoutContent customContent(const SlideCore::Element& element, PM::LayoutSize size);
     PM::LayoutContent pictureContent(const SlideCore::Element& element);
+    /// False when the picture cannot be drawn as the slide's background.
+    bool appendBackgroundPicture(const SlideCore::PictureFill& picture);
     void loadAsset(const std::string& path, bool isKey, const SlideCore::Image& image, const std::string& id);
     std::string assetKey(const SlideCore::Element& element) const;
     const std::vector<SlideCore::GeometryGuide>& adjustmentsFor(const std::string& id) const;

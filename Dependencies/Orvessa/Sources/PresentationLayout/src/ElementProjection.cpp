@@ -198,7 +198,7 @@ void Builder::append(const Element& element, const LayoutTransform& parent,
         if (layoutCrop.isValid()) {
             node.imageCrop = layoutCrop;
         } else {
-            warn("layout.imageCrop", "画像のトリミング範囲が不正または上限外のため、元画像を枠へ配置します。", id);
+            warn("layout.imageCrop", std::string(badImageCropNotice), id);
         }
     }
     node.textReflection = reflection;

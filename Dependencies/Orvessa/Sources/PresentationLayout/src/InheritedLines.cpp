@@ -26,6 +26,9 @@ bool isOneOf(const std::string& value, std::initializer_list<std::string_view> a
 struct LineState {
     std::optional<Stroke> stroke;
     bool hidden = false;
+    // Whether any applied line or style reference said how the line is filled. An ln that only
+    // sets width, dash or ends draws nothing until something in the chain gives it a fill.
+    bool filled = false;
     InheritedLineFormatting formatting;
 };
 
@@ -45,12 +48,15 @@ std::optional<Stroke> InheritanceResolver::inheritedStroke(const InheritanceChai
         Stroke stroke = state.stroke.value_or(Stroke{.color = Color::theme("tx1")});
         if (line.child("noFill")) {
             state.hidden = true;
+            state.filled = true;
         } else if (const InheritanceXML* solid = line.child("solidFill")) {
             stroke.color = color(solid, placeholder, id).value_or(Color::theme("tx1"));
             state.hidden = false;
+            state.filled = true;
         } else if (hasFill(&line)) {
             warn("layout.lineFill", "グラデーション・パターンなどの線の塗りは未対応です。透明で代替します。", id);
             state.hidden = true;
+            state.filled = true;
         }
         if (const auto width = line.number("w")) stroke.width = *width / 12700;
         const InheritanceXML* dash = line.child("prstDash");
@@ -103,6 +109,7 @@ std::optional<Stroke> InheritanceResolver::inheritedStroke(const InheritanceChai
             } else if (index && *index > 0 && static_cast<std::uint64_t>(*index) <= themeLines.size()) {
                 const std::optional<Color> placeholder = baseColor(reference);
                 if (!placeholder) warn("layout.color", std::string(InheritanceNotice::badColor), id);
+                state.filled = true;
                 apply(*themeLines[static_cast<std::size_t>(*index - 1)], placeholder);
             } else {
                 warn("layout.lineReference", "テーマ線の参照番号または参照先が不正です。", id);
@@ -114,7 +121,7 @@ std::optional<Stroke> InheritanceResolver::inheritedStroke(const InheritanceChai
     }
     diagnoseLine(lines, id);
     lineFormatting.insert_or_assign(id, state.formatting);
-    if (state.hidden) return std::nullopt;
+    if (state.hidden || !state.filled) return std::nullopt;
     return state.stroke;
 }
 

@@ -56,9 +56,9 @@ TEST(InheritedLines, NearerLinesChangeOnlyWhatTheyState) {
                         h.shape(R"(<a:ln><a:prstDash val="dash"/></a:ln>)")}),
               line(Color::rgb("FF0000"), 2, Stroke::Dash::dash));
 
-    Stroke arrows = line(Color::theme("tx1"), 1);
+    Stroke arrows = line(Color::rgb("FF0000"), 1);
     arrows.startArrow = Arrowhead::triangle;
-    EXPECT_EQ(h.stroke({h.shape(R"(<a:ln><a:headEnd type="triangle"/></a:ln>)"),
+    EXPECT_EQ(h.stroke({h.shape(R"(<a:ln><a:headEnd type="triangle"/>)" + solidRed + "</a:ln>"),
                         h.shape(R"(<a:ln><a:headEnd w="lg"/></a:ln>)")}),
               arrows);
     EXPECT_EQ(h.resolver.lineFormatting.at("e"), InheritedLineFormatting{.startWidth = "lg"});
@@ -70,10 +70,40 @@ TEST(InheritedLines, VisibilityFollowsTheNearestFill) {
     EXPECT_TRUE(h.stroke({h.shape("<a:ln><a:noFill/></a:ln>"), h.shape("<a:ln>" + solidRed + "</a:ln>")}));
     EXPECT_EQ(h.stroke({h.shape("<a:ln>" + solidRed + "</a:ln>"), h.shape("<a:ln><a:noFill/></a:ln>")}), std::nullopt);
     EXPECT_EQ(h.stroke({h.shape("<a:ln><a:gradFill/></a:ln>")}), std::nullopt);
+    EXPECT_EQ(h.stroke({h.shape("<a:ln>" + solidRed + "</a:ln>"), h.shape("<a:ln><a:noFill/></a:ln>"),
+                        h.shape(R"(<a:ln w="25400"/>)")}),
+              std::nullopt);
     EXPECT_EQ(h.stroke({}), std::nullopt);
     EXPECT_EQ(h.resolver.lineFormatting.at("e"), InheritedLineFormatting{});
     EXPECT_EQ(h.messages(),
               std::vector<std::string>{"グラデーション・パターンなどの線の塗りは未対応です。透明で代替します。"});
+}
+
+// An ln that states no fill draws nothing unless a farther line or a style reference gives one;
+// its width, dash and ends still shape the line that is drawn.
+TEST(InheritedLines, LinesWithoutAFillAnywhereAreNotDrawn) {
+    LineHarness h;
+    const std::string bareLine = R"(<a:ln w="25400"><a:prstDash val="dash"/><a:tailEnd type="arrow"/></a:ln>)";
+    const auto bare = h.shape(bareLine);
+    const std::string reference = R"(<a:lnRef idx="1"><a:schemeClr val="accent2"/></a:lnRef>)";
+    Stroke fromLayout = line(Color::rgb("FF0000"), 2, Stroke::Dash::dash);
+    fromLayout.endArrow = Arrowhead::arrow;
+    Stroke fromTheme = line(Color::theme("accent2"), 2, Stroke::Dash::dash);
+    fromTheme.endArrow = Arrowhead::arrow;
+    const struct {
+        const char* name;
+        InheritanceChain chain;
+        std::optional<Stroke> expected;
+    } cases[] = {
+        {"alone", {bare}, std::nullopt},
+        {"under unfilled lines", {h.shape("<a:ln/>"), bare}, std::nullopt},
+        {"under a filled layout line", {h.shape("<a:ln>" + solidRed + "</a:ln>"), bare}, fromLayout},
+        {"after a theme reference", {h.shape(bareLine, reference)}, fromTheme},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(h.stroke(test.chain), test.expected);
+    }
 }
 
 TEST(InheritedLines, ThemeLineStylesTakeTheReferenceColour) {
@@ -101,7 +131,7 @@ TEST(InheritedLines, UnsupportedLineFeaturesAreReportedOnce) {
     LineHarness h;
     const auto odd = h.shape(R"(<a:ln cap="round" cmpd="dbl" algn="in"><a:prstDash val="dashes"/><a:custDash/>)"
                              R"(<a:miter lim="800000"/><a:headEnd type="circle" w="huge"/></a:ln>)");
-    EXPECT_EQ(h.stroke({odd, odd}), line(Color::theme("tx1"), 1));
+    EXPECT_EQ(h.stroke({h.shape("<a:ln>" + solidRed + "</a:ln>"), odd, odd}), line(Color::rgb("FF0000"), 1));
     EXPECT_EQ(h.resolver.lineFormatting.at("e"),
               (InheritedLineFormatting{.cap = "round", .join = "miter", .startWidth = "huge"}));
     EXPECT_EQ(h.messages(), (std::vector<std::string>{

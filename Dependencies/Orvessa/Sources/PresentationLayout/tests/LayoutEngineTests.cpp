@@ -67,6 +67,49 @@ TEST(LayoutEngine, BuildsEverySlideWithBackgroundNotesAndTheReaderNotices) {
     EXPECT_EQ(document.notices, expected) << "reader notices are kept as they come, repeats included";
 }
 
+TEST(LayoutEngine, AStretchedPictureBackgroundIsTheSlidesFirstNode) {
+    SlideCore::PictureFill stretched;
+    stretched.image = SlideCore::PartReference{.relationshipID = "rId1", .path = "ppt/media/bg.png"};
+    stretched.crop = SlideCore::ImageCrop{.top = 0.25};
+    SlideCore::PictureFill tiled = stretched;
+    tiled.isTiled = true;
+    Slide first = slide("S1", {textBox("T1", "Over")});
+    first.background = Fill::picture(stretched);
+    Slide second = slide("S2");
+    second.background = Fill::picture(tiled);
+    SlideCore::PictureFill overCropped = stretched;
+    overCropped.crop = SlideCore::ImageCrop{.left = 0.6, .right = 0.5};
+    Slide third = slide("S3");
+    third.background = Fill::picture(overCropped);
+    Presentation presentation = deck({first, second, third});
+    SlideCore::SlideClone clone;
+    clone.parts.emplace("ppt/media/bg.png", std::make_shared<const SlideCore::Bytes>(7, std::uint8_t{1}));
+    presentation.slideClones.emplace("S1", clone);
+
+    const PM::LayoutDocument document = layout(presentation);
+
+    const PM::LayoutSlide& pictured = document.slides.at(0);
+    ASSERT_EQ(pictured.nodes.size(), 2u);
+    const PM::LayoutNode& background = pictured.nodes.front();
+    EXPECT_EQ(background.content, PM::LayoutContent::image("ppt/media/bg.png", ""));
+    EXPECT_EQ(background.size, pictured.size);
+    EXPECT_EQ(background.transform, PM::LayoutTransform::identity);
+    EXPECT_EQ(background.imageCrop, (PM::LayoutImageCrop{0.25, 0, 0, 0}));
+    EXPECT_EQ(background.stroke, std::nullopt);
+    EXPECT_EQ(pictured.nodes.back().id, "T1") << "the slide's elements are painted over it";
+    EXPECT_EQ(document.assets.at("ppt/media/bg.png").size(), 7u);
+    EXPECT_TRUE(messages(pictured, "layout.fill").empty());
+    EXPECT_EQ(pictured.extractedText, "Over");
+
+    EXPECT_TRUE(document.slides.at(1).nodes.empty()) << "a tiled picture is not stretched over the slide";
+    EXPECT_EQ(messages(document.slides.at(1), "layout.fill").size(), 1u);
+
+    const PM::LayoutSlide& overCroppedSlide = document.slides.at(2);
+    ASSERT_EQ(overCroppedSlide.nodes.size(), 1u);
+    EXPECT_FALSE(overCroppedSlide.nodes.front().imageCrop) << "an unusable crop shows the whole picture";
+    EXPECT_EQ(messages(overCroppedSlide, "layout.imageCrop").size(), 1u);
+}
+
 TEST(LayoutEngine, TitleIsTheMetadataTitleEvenWhenEmpty) {
     Presentation presentation = deck({});
     EXPECT_EQ(layout(presentation).title, "fallback");

@@ -55,6 +55,16 @@ TEST(TableProjection, MergedCellsSpanTheirColumnsAndKeepTheGrid) {
     EXPECT_EQ(slide.extractedText, "00\t01\n10\t11") << "covered cells take part as their texts";
 }
 
+TEST(TableProjection, EachCellKeepsItsOwnVerticalAnchor) {
+    Table table = grid({50, 50, 50}, {30});
+    table.rows[0][0].text.verticalAlignment = SlideCore::VerticalAlignment::center;
+    table.rows[0][1].text.verticalAlignment = SlideCore::VerticalAlignment::bottom;
+    const PM::LayoutSlide slide = layoutSlide({tableElement(table)});
+    EXPECT_EQ(node(slide, "T/0/0").text->verticalAlignment, "ctr");
+    EXPECT_EQ(node(slide, "T/0/1").text->verticalAlignment, "b");
+    EXPECT_EQ(node(slide, "T/0/2").text->verticalAlignment, "t");
+}
+
 TEST(TableProjection, GridsMustBeSound) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     Table extraCell = grid({50}, {10});
