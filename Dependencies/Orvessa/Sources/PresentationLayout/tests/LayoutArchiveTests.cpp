@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -132,6 +133,16 @@ TEST_F(LayoutArchiveFile, MacroEnabledFileKeepsItsExtensionAndBytes) {
     EXPECT_EQ(archive.layout.title, "Quarterly") << "the fallback title has no extension";
     EXPECT_EQ(archive.layout.slides.size(), 1u);
     EXPECT_EQ(archive.sourceSlides.size(), 1u);
+}
+
+TEST_F(LayoutArchiveFile, RefusesAnODPFileAfterReadingIt) {
+    // The ODP reader's own sample: a deck it reads without fault.
+    const char* source = std::getenv("TAVOLIN_SOURCE_DIR");
+    const auto odp = std::filesystem::path(source ? source : ".") /
+                     "Dependencies/Kelvara/Sources/SlideODP/tests/fixtures/styles.odp";
+    const auto error = layoutError([&] { LayoutEngine::archive(odp, options()); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), PM::LayoutError::Kind::unsupportedFormat);
 }
 
 TEST_F(LayoutArchiveFile, RefusesFilesOverTheLimit) {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <Platform/Files.hpp>
+#include <Platform/Tasks.hpp>
 
 #include "CairoHandles.hpp"
 #include "PDFShadows.hpp"
@@ -120,6 +121,15 @@ TEST(PDFExport, NoticesKeepTheSlidePositionAmongAllSlidesAndRepeatOncePerPage) {
     const PDFRenderResult result = SlideRenderer::pdf(document, false, preserve);
     EXPECT_EQ(result.notices, (std::vector<PDFRenderNotice>{{"s1", 0, {"box", shadowInformation144}},
                                                             {"s3", 2, {"box", shadowInformation144}}}));
+}
+
+TEST(PDFExport, ACancelledTaskGetsNoPDF) {
+    LayoutDocument document;
+    document.slides = {slideOf("s1", 100, 100)};
+    Platform::CancellationToken token;
+    Platform::CancellationScope scope(token);
+    token.cancel();
+    EXPECT_THROW(SlideRenderer::pdf(document, false, preserve), Platform::CancellationError);
 }
 
 TEST(PDFShadow, MeasuresTheSlideAgainstTheOffsetGrownByThreeBlurs) {
