@@ -16,6 +16,7 @@
 #include <SlideCore/SlideWarning.hpp>
 
 #include "Builder.hpp"
+#include "SourceOutline.hpp"
 
 namespace Orvessa::PresentationLayout {
 
@@ -84,17 +85,31 @@ void assemble(PresentationModel::LayoutDocument& document, const SlideCore::Pres
     document.assets = builder.assets();
 }
 
-}  // namespace
-
-PresentationModel::LayoutDocument LayoutEngine::open(const std::filesystem::path& file, const LayoutOptions& options) {
-    Platform::checkCancellation();
-    SlideCore::SharedBytes bytes = readSource(file, options.maxFileBytes);
+// The presentation in a PPTX or PPTM file, read under the fixed limits.
+SlideCore::ReadResult readPresentation(SlideCore::SharedBytes bytes) {
     SlideCore::ReadResult result = Kelvara::allCodecs().read(std::move(bytes), std::nullopt, readOptions());
     const auto& format = result.presentation.sourceFormat();
     if (format != SlideCore::PresentationFormat::pptx && format != SlideCore::PresentationFormat::pptm) {
         throw LayoutError::unsupportedFormat();
     }
+    return result;
+}
+
+}  // namespace
+
+PresentationModel::LayoutDocument LayoutEngine::open(const std::filesystem::path& file, const LayoutOptions& options) {
+    Platform::checkCancellation();
+    const SlideCore::ReadResult result = readPresentation(readSource(file, options.maxFileBytes));
     return build(result.presentation, file.stem().string(), options);
+}
+
+PresentationModel::PresentationArchive LayoutEngine::archive(const std::filesystem::path& file,
+                                                             const LayoutOptions& options) {
+    Platform::checkCancellation();
+    SlideCore::SharedBytes bytes = readSource(file, options.maxFileBytes);
+    const SlideCore::ReadResult result = readPresentation(bytes);
+    return archiveOf(result.presentation, build(result.presentation, file.stem().string(), options),
+                     file.filename().string(), std::move(bytes));
 }
 
 std::optional<PresentationModel::LayoutDocument> LayoutEngine::openSlide(const std::filesystem::path& file,

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include <Orvessa/PresentationRendering/PDFExport.hpp>
 #include <Orvessa/PresentationRendering/RenderError.hpp>
 #include <Orvessa/PresentationRendering/TextLayout.hpp>
 
@@ -11,6 +12,7 @@
 #include "NodeDrawing.hpp"
 #include "PNGEncoder.hpp"
 #include "ShadowDrawing.hpp"
+#include "SlideBackground.hpp"
 
 namespace Orvessa::PresentationRendering::SlideRenderer {
 namespace {
@@ -26,12 +28,20 @@ struct SlideDrawer {
     cairo_t* context;
     bool showBounds;
     const std::optional<LayoutTransform>& shadowTransform;
+    bool rasterizePDFShadows = false;
+    RenderRect slideBounds{};
     ImageCache images{};
     std::vector<RenderNotice> notices{};
 
     /// The node's content and text in its box; with a shadow they cast it together, as one group.
     void drawNode(const LayoutNode& node) {
         if (!node.shadow) {
+            drawContent(context, node);
+            return;
+        }
+        if (rasterizePDFShadows) {
+            for (RenderNotice& notice : drawPDFShadow(node, slideBounds, assets, context, images))
+                notices.push_back(std::move(notice));
             drawContent(context, node);
             return;
         }
@@ -60,13 +70,7 @@ struct SlideDrawer {
 
     void drawSlide(const LayoutSlide& slide, const RenderOptions& options) {
         CairoStateGuard state(context);
-        const RenderRect bounds{0, 0, slide.size.width, slide.size.height};
-        setSourceColor(context, slide.background);
-        cairo_rectangle(context, bounds.x, bounds.y, bounds.width, bounds.height);
-        cairo_fill_preserve(context);
-        cairo_clip(context);
-        if (slide.backgroundGradient)
-            drawGradient(*slide.backgroundGradient, bounds, rectanglePath(bounds), context, {});
+        slideBounds = paintSlideBackground(slide, context);
         ResolvedNodes resolved = TextLayout::resolve(slide, options.textLayoutPolicy);
         notices = std::move(resolved.notices);
         for (const LayoutNode& node : resolved.nodes) {
@@ -110,10 +114,26 @@ RenderedSlide png(const LayoutSlide& slide, const Assets& assets, double scale, 
 }
 
 std::vector<RenderNotice> draw(const LayoutSlide& slide, const Assets& assets, cairo_t* context, bool showBounds,
-                               const RenderOptions& options, const std::optional<LayoutTransform>& shadowTransform) {
-    SlideDrawer drawer{assets, context, showBounds, shadowTransform};
+                               const RenderOptions& options, const std::optional<LayoutTransform>& shadowTransform,
+                               bool rasterizePDFShadows) {
+    SlideDrawer drawer{assets, context, showBounds, shadowTransform, rasterizePDFShadows};
     drawer.drawSlide(slide, options);
     return uniqueNotices(drawer.notices);
 }
 
 }  // namespace Orvessa::PresentationRendering::SlideRenderer
+
+namespace Orvessa::PresentationRendering {
+
+RenderRect paintSlideBackground(const PresentationModel::LayoutSlide& slide, cairo_t* context) {
+    const RenderRect bounds{0, 0, slide.size.width, slide.size.height};
+    setSourceColor(context, slide.background);
+    cairo_rectangle(context, bounds.x, bounds.y, bounds.width, bounds.height);
+    cairo_fill_preserve(context);
+    cairo_clip(context);
+    if (slide.backgroundGradient)
+        SlideRenderer::drawGradient(*slide.backgroundGradient, bounds, rectanglePath(bounds), context, {});
+    return bounds;
+}
+
+}  // namespace Orvessa::PresentationRendering

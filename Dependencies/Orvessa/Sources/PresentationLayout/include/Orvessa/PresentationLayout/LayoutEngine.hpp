@@ -8,6 +8,7 @@
 
 #include <Orvessa/PresentationLayout/LayoutOptions.hpp>
 #include <Orvessa/PresentationModel/LayoutDocument.hpp>
+#include <Orvessa/PresentationModel/PresentationArchive.hpp>
 #include <SlideCore/Presentation.hpp>
 
 namespace Orvessa::PresentationLayout {
@@ -27,6 +28,14 @@ struct LayoutEngine {
     /// and refused as `open` does. Throws as `open`.
     static std::optional<PresentationModel::LayoutDocument> openSlide(const std::filesystem::path& file,
                                                                       std::int64_t index, const LayoutOptions& options);
+
+    /// Reads the file as `open` does and returns the scene archive: the layout
+    /// document with the file's bytes and an outline of every source slide
+    /// (hidden ones included) with the slide's JSON form, keys sorted. The
+    /// archive is neither validated nor encoded here. Throws as `open`, and
+    /// what encoding a slide as JSON throws.
+    static PresentationModel::PresentationArchive archive(const std::filesystem::path& file,
+                                                          const LayoutOptions& options);
 
     /// The whole assembly over a presentation read or built by other means;
     /// `title` is used when the presentation has no title of its own.

@@ -49,10 +49,13 @@ RenderedSlide png(const PresentationModel::LayoutSlide& slide, const Assets& ass
 /// shadow, clipped to the slide. `showBounds` outlines every node's box.
 /// `shadowTransform`, when given, stands for the context's transform when
 /// shadow offsets and blur are turned into device units. The context's state
-/// is left as found. Returns the notices, each (element, message) pair once.
+/// is left as found. `rasterizePDFShadows` draws shadows as the PDF export
+/// does (drawPDFShadow, PDFExport.hpp), for vector targets. Returns the
+/// notices, each (element, message) pair once.
 std::vector<RenderNotice> draw(const PresentationModel::LayoutSlide& slide, const Assets& assets, cairo_t* context,
                                bool showBounds, const RenderOptions& options,
-                               const std::optional<PresentationModel::LayoutTransform>& shadowTransform = std::nullopt);
+                               const std::optional<PresentationModel::LayoutTransform>& shadowTransform = std::nullopt,
+                               bool rasterizePDFShadows = false);
 
 /// Draws one node's content, then its text, in a context already transformed
 /// into the node's box (0, 0, width, height). `images` is the render's cache:
