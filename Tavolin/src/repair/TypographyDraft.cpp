@@ -13,8 +13,8 @@ const std::array<TypographyCell, 9>& TypographyCell::allCells() {
     static const std::array<TypographyCell, 9> cells = [] {
         std::array<TypographyCell, 9> all{};
         std::size_t index = 0;
-        for (const auto role : allCases<TypographyRole>())
-            for (const auto script : allCases<TypographyScript>()) all[index++] = {role, script};
+        for (const auto cellRole : allCases<TypographyRole>())
+            for (const auto cellScript : allCases<TypographyScript>()) all[index++] = {cellRole, cellScript};
         return all;
     }();
     return cells;

@@ -170,11 +170,11 @@ Payload decodePayload(const JSONValue& json) {
 template <class Variant, std::size_t... I>
 Variant decodeAlternative(std::size_t index, const JSONValue& payload, std::index_sequence<I...>) {
     std::optional<Variant> result;
-    ((index == I
-          ? (result.emplace(std::in_place_index<I>, decodePayload<std::variant_alternative_t<I, Variant>>(payload)),
-             true)
-          : false) ||
-     ...);
+    (void)((index == I ? (result.emplace(std::in_place_index<I>,
+                                         decodePayload<std::variant_alternative_t<I, Variant>>(payload)),
+                          true)
+                       : false) ||
+           ...);
     return *std::move(result);
 }
 

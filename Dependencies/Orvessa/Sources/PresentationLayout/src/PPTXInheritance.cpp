@@ -56,14 +56,14 @@ TypedPartReads TypedPartReads::pptxReader() {
         .layout =
             [](const SlideCore::Presentation& presentation, const std::string& path) {
                 const SlidePPTX::PPTXReader reader = openReader(presentation);
-                SlideCore::SlideLayoutPart layout = reader.layout(path);
-                return SlideCore::SlideLayoutReadResult(std::move(layout), reader.warnings->result());
+                SlideCore::SlideLayoutPart part = reader.layout(path);
+                return SlideCore::SlideLayoutReadResult(std::move(part), reader.warnings->result());
             },
         .master =
             [](const SlideCore::Presentation& presentation, const std::string& path) {
                 const SlidePPTX::PPTXReader reader = openReader(presentation);
-                SlideCore::SlideMasterPart master = reader.master(path);
-                return SlideCore::SlideMasterReadResult(std::move(master), reader.warnings->result());
+                SlideCore::SlideMasterPart part = reader.master(path);
+                return SlideCore::SlideMasterReadResult(std::move(part), reader.warnings->result());
             },
     };
 }
