@@ -52,7 +52,7 @@ std::string detailOf(const std::exception_ptr& failure) {
     } catch (const std::exception& error) {
         return AssetLibraryError::detailOf(error);
     } catch (...) {
-        return "unknown error";
+        return {};
     }
 }
 
@@ -166,7 +166,7 @@ void AssetLibraryModel::reload() {
         requireFolder();
         std::error_code error;
         fs::create_directories(folder_, error);
-        if (error) throw AssetLibraryError(Kind::folderNotCreated, {}, error.message());
+        if (error) throw AssetLibraryError(Kind::folderNotCreated, {}, AssetLibraryError::detailOf(error));
         setItems(listAssets());
         readFavorites();
     } catch (const AssetLibraryError& failure) {
@@ -194,7 +194,7 @@ std::vector<OfficeAsset> AssetLibraryModel::listAssets() const {
         if (error) break;
         items.push_back(std::move(asset));
     }
-    if (error) throw AssetLibraryError(Kind::folderNotListed, {}, error.message());
+    if (error) throw AssetLibraryError(Kind::folderNotListed, {}, AssetLibraryError::detailOf(error));
     return items;
 }
 

@@ -289,14 +289,12 @@ std::string LibraryModel::message(const std::exception& error) {
             return themeError->part() + ": " + themeError->detail();
         case Kind::themeFolderUnavailable:
             return folderUnavailableMessage;
-        // Our own sentences where the error's text form would reach the alert raw; the
-        // error's details follow on a line of their own.
+        // Our own sentences where the error's text form, or the XML parser's, would reach the alert.
         case Kind::malformedXML:
             return "The scheme file \u201C" + themeError->part() +
-                   "\u201D is not well-formed XML, so it could not be read.\nDetails: " + themeError->detail();
+                   "\u201D is not well-formed XML, so it could not be read.";
         case Kind::unsupportedFormat:
-            return "This file is not a theme font or theme color scheme the library can use.\nDetails: " +
-                   themeError->detail();
+            return "This file is not a theme font or theme color scheme the library can use.";
         case Kind::permissionDenied:
             return "Tavolin is not allowed to change this file or folder. Check its permissions, then try again.";
         case Kind::legacyBinaryPresentation:

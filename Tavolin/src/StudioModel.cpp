@@ -17,7 +17,7 @@ namespace {
 
 using Themes::ThemeDesign;
 
-// Our own sentence; the reader's text, which may quote the JSON library, follows as a details line.
+// Our own sentence; the reader's text, which may quote the JSON library, is not for users.
 std::string unreadableDesignsMessage(const Themes::ThemeDesignsFile::ReadResult& result) {
     std::string message = "Your saved brand themes could not be read, so My Themes starts empty.";
     if (result.setAsideAt)
@@ -25,14 +25,11 @@ std::string unreadableDesignsMessage(const Themes::ThemeDesignsFile::ReadResult&
                    "\u201D.";
     else
         message += " The file stays where it is and will not be written over.";
-    return message + "\nDetails: " + *result.failure;
+    return message;
 }
 
-std::string unwritableDesignsMessage(const std::exception& error) {
-    return std::string(
-               "Your brand themes could not be saved. The change stays in My Themes until the next "
-               "save succeeds.\nDetails: ") +
-           error.what();
+std::string unwritableDesignsMessage() {
+    return "Your brand themes could not be saved. The change stays in My Themes until the next save succeeds.";
 }
 
 bool sameName(const ThemeDesign& design, const std::string& name) {
@@ -93,8 +90,8 @@ void StudioModel::persist() {
     const auto file = folder_ ? Themes::ThemeDesignsFile(*folder_) : Themes::ThemeDesignsFile();
     try {
         file.write(designs_);
-    } catch (const std::exception& error) {
-        setLastError(unwritableDesignsMessage(error));
+    } catch (const std::exception&) {
+        setLastError(unwritableDesignsMessage());
     }
 }
 

@@ -9,6 +9,9 @@ namespace {
 
 using PresentationModel::PresentationThemeError;
 
+// An error no sentence is written for: its own text means nothing to users (it stays for logs).
+const std::string unexpected = "Something unexpected went wrong, and Tavolin could not finish.";
+
 const std::string damagedAdvice =
     "). It may be damaged. If PowerPoint can still open it, saving a fresh copy from there often fixes it.";
 
@@ -39,7 +42,7 @@ std::string sentence(const PresentationThemeError& error) {
         case Kind::permissionDenied:
             return "Tavolin is not allowed to use this file or folder. Check its permissions, then choose it again.";
     }
-    return "Something unexpected went wrong: " + error.description();
+    return unexpected;
 }
 
 }  // namespace
@@ -52,7 +55,7 @@ std::string errorDescription(const std::exception& error) {
 
 std::string userMessage(const std::exception& error) {
     if (const auto* own = dynamic_cast<const PresentationThemeError*>(&error)) return sentence(*own);
-    return "Something unexpected went wrong: " + errorDescription(error);
+    return unexpected;
 }
 
 std::string userMessage(const std::exception_ptr& error) {
@@ -62,7 +65,7 @@ std::string userMessage(const std::exception_ptr& error) {
         return userMessage(caught);
     } catch (...) {
     }
-    return "Something unexpected went wrong: unknown error";
+    return unexpected;
 }
 
 }  // namespace Tavolin

@@ -222,7 +222,7 @@ TEST_F(AssetLibraryTest, AFavouritesFileThatIsNotAShortListOfNamesIsReportedAndC
         model.setError(std::nullopt);
         model.reload();
         ASSERT_TRUE(model.error());
-        EXPECT_TRUE(model.error()->starts_with("The list of favorites could not be read: ")) << *model.error();
+        EXPECT_TRUE(model.error()->starts_with("The list of favorites could not be read")) << *model.error();
         EXPECT_EQ(model.favorites(), std::set<std::string>{"Brand.thmx"});
     }
 }
@@ -461,7 +461,8 @@ TEST_F(AssetLibraryTest, RenameTrimsTheNameKeepsTheExtensionAndRefusesBadNames) 
         {"Pitch.potx", " \n ", badName, "Pitch.potx"},
         {"Pitch.potx", "Two\nLines", controlName, "Pitch.potx"},
         {"Pitch.potx", std::string("Nul\0Byte", 8), controlName, "Pitch.potx"},
-        {"Pitch.potx", "Taken", "\"Pitch.potx\" could not be renamed: File exists.", "Pitch.potx"},
+        {"Pitch.potx", "Taken", "\"Pitch.potx\" could not be renamed: a file of that name is already there.",
+         "Pitch.potx"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.to);
@@ -572,8 +573,7 @@ TEST_F(AssetLibraryTest, MovingToTheTrashDropsTheMarkAndAlwaysRewritesTheFavouri
         ADD_FAILURE() << "the Trash did not fail";
     } catch (const AssetLibraryError& error) {
         EXPECT_EQ(error.kind(), AssetLibraryError::Kind::notMovedToTrash);
-        EXPECT_EQ(std::string(error.what()),
-                  "\"Brand.thmx\" could not be moved to the Trash: Invalid cross-device link.");
+        EXPECT_EQ(std::string(error.what()), "\"Brand.thmx\" could not be moved to the Trash.");
     }
     EXPECT_EQ(failing.favorites(), std::set<std::string>{"Brand.thmx"});
     EXPECT_EQ(readText(assets / "Brand.thmx"), "brand");
@@ -638,7 +638,7 @@ TEST_F(AssetLibraryTest, ExportWritesACopyWhereTheUserChoseAndNeverOntoTheAssetI
     choice = folder / "Missing" / "Copy.potx";
     model.exportCopy(asset("Deck.POTX"));
     ASSERT_TRUE(waitUntil([&] { return model.error().has_value(); }));
-    EXPECT_EQ(*model.error(), "\"Deck.POTX\" could not be exported: No such file or directory.");
+    EXPECT_EQ(*model.error(), "\"Deck.POTX\" could not be exported: it is no longer there.");
     EXPECT_FALSE(model.isWorking());
 }
 

@@ -382,14 +382,13 @@ TEST(LibraryModelMessages, EachErrorCaseHasItsSentence) {
         {PresentationThemeError::permissionDenied(),
          "Tavolin is not allowed to change this file or folder. Check its permissions, then try again."},
         {PresentationThemeError::malformedXML("Brand.xml", "line 1: \"x\""),
-         "The scheme file \u201CBrand.xml\u201D is not well-formed XML, so it could not be read.\n"
-         "Details: line 1: \"x\""},
+         "The scheme file \u201CBrand.xml\u201D is not well-formed XML, so it could not be read."},
         {PresentationThemeError::unsupportedFormat("key"),
-         "This file is not a theme font or theme color scheme the library can use.\nDetails: key"},
+         "This file is not a theme font or theme color scheme the library can use."},
     };
     for (const auto& [error, sentence] : cases) EXPECT_EQ(LibraryModel::message(error), sentence);
     EXPECT_EQ(LibraryModel::message(std::make_exception_ptr(std::runtime_error("disk on fire"))),
-              "Something unexpected went wrong: disk on fire");
+              "Something unexpected went wrong, and Tavolin could not finish.");
 }
 
 TEST_F(ThemeLibraryModelTest, RefusedAccessKeepsTheConnectedFolderAndStoresNoBookmark) {

@@ -127,22 +127,19 @@ TEST(RepairModel, TheSavePanelOffersTheNamesOwnTypeElseAllFour) {
 
 using StudioModelTest = TemporaryFolder;
 
-// The user reads our sentence; the JSON library's own text comes only after it, as details.
-TEST_F(StudioModelTest, UnreadableDesignsAreToldInOurWordsWithTheReasonAsDetails) {
+// The user reads our sentence only; the JSON library's own text never reaches it.
+TEST_F(StudioModelTest, UnreadableDesignsAreToldInOurWords) {
     write(folder / "Theme Designs.json", "{ not json");
     StudioModel model(folder);
     model.load();
     ASSERT_TRUE(model.lastError());
     const std::string& message = *model.lastError();
-    const auto details = message.find("\nDetails: ");
-    ASSERT_NE(details, std::string::npos) << message;
     EXPECT_TRUE(
         message.starts_with("Your saved brand themes could not be read, so My Themes starts empty. The "
                             "damaged file was kept in the same folder as \u201CTheme Designs (unreadable "))
         << message;
-    const auto libraryText = message.find("[json.exception");
-    EXPECT_NE(libraryText, std::string::npos) << message;
-    EXPECT_GT(libraryText, details) << message;
+    EXPECT_EQ(message.find("[json.exception"), std::string::npos) << message;
+    EXPECT_EQ(message.find("Details"), std::string::npos) << message;
     EXPECT_TRUE(model.designs().empty());
 }
 

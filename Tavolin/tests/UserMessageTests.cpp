@@ -78,8 +78,9 @@ TEST(UserMessage, WordsEveryEngineErrorCase) {
     }
 }
 
-TEST(UserMessage, OtherErrorsGiveTheirDescription) {
-    const std::string prefix = "Something unexpected went wrong: ";
+// No error type's or library's own text reaches the user; the technical description stays for logs.
+TEST(UserMessage, OtherErrorsGiveOneSentenceOfOurOwn) {
+    const std::string unexpected = "Something unexpected went wrong, and Tavolin could not finish.";
     const struct {
         std::exception_ptr error;
         std::string description;
@@ -96,10 +97,18 @@ TEST(UserMessage, OtherErrorsGiveTheirDescription) {
         {std::make_exception_ptr(std::runtime_error("disk on fire")), "disk on fire"},
         {std::make_exception_ptr(42), "unknown error"},
     };
-    for (const auto& [error, description] : cases) EXPECT_EQ(userMessage(error), prefix + description);
+    for (const auto& [error, description] : cases) {
+        EXPECT_EQ(userMessage(error), unexpected);
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& caught) {
+            EXPECT_EQ(Tavolin::errorDescription(caught), description);
+        } catch (...) {
+        }
+    }
 }
 
-// The repair flows add one sentence of their own; the same error elsewhere is just its case name.
+// The repair flows add one sentence of their own; elsewhere the same error gets the general sentence.
 TEST(UserMessage, RepairFlowFailures) {
     using Tavolin::RepairFlowError;
     using Tavolin::RepairModel;
@@ -108,7 +117,7 @@ TEST(UserMessage, RepairFlowFailures) {
         "This presentation changed after the preview. Preview the changes again before saving.";
     EXPECT_EQ(RepairModel::failureMessage(changed), sentence);
     EXPECT_EQ(RepairModel::failureMessage(std::make_exception_ptr(changed)), sentence);
-    EXPECT_EQ(userMessage(changed), "Something unexpected went wrong: fileChangedSincePreview");
+    EXPECT_EQ(userMessage(changed), "Something unexpected went wrong, and Tavolin could not finish.");
 
     const auto refused = PresentationThemeError::writeFailed("disk full");
     EXPECT_EQ(RepairModel::failureMessage(refused), userMessage(refused));

@@ -4,6 +4,7 @@
 // name and the system's own description of what went wrong.
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace Tavolin {
 
@@ -29,9 +30,10 @@ public:
     const std::string& fileName() const { return fileName_; }
     const std::string& detail() const { return detail_; }
 
-    /// The cause's description for `detail`: the system's text for a system
-    /// error, what() for anything else.
+    /// The cause in our own words for `detail`, for the system errors users can
+    /// act on; empty for anything else, whose own text means nothing to users.
     static std::string detailOf(const std::exception& cause);
+    static std::string detailOf(const std::error_code& code);
 
 private:
     Kind kind_;

@@ -225,7 +225,8 @@ TEST_F(AssetLibraryPageTest, NothingMovesToTheTrashUntilConfirmedAndAFailureIsRe
     page->confirmTrash();
     EXPECT_FALSE(page->deleting());
     ASSERT_TRUE(model->error());
-    EXPECT_NE(model->error()->find("the Trash is full"), std::string::npos);
+    EXPECT_EQ(*model->error(), "\"Deck.potx\" could not be moved to the Trash.")
+        << "the cause's own text is not for users";
     EXPECT_EQ(listed().size(), 2u);
 
     trashFails = false;
