@@ -6,6 +6,7 @@
 #include <TavolinWidgets/presentation/PresentationEmptyView.hpp>
 
 #include "../UIText.hpp"
+#include "InventoryColumn.hpp"
 
 #include <Tavolin/presentation/OccurrenceTreeModel.hpp>
 
@@ -50,13 +51,8 @@ void PresentationFontsView::rebuild() {
         return;
     }
     content_ = new QWidget(this);
-    auto* column = new QVBoxLayout(content_);
-    column->setContentsMargins(24, 12, 24, 24);
-    column->setSpacing(14);
-    auto* change = new QPushButton(symbolIcon("textformat"), literal(TypographyInventory::changeFontsTitle), content_);
-    change->setObjectName("changeAllFonts");
-    connect(change, &QPushButton::clicked, this, [this] { page_.changeAllFonts(); });
-    column->addWidget(change, 0, Qt::AlignLeft);
+    auto* column = inventoryColumn(content_, "textformat", literal(TypographyInventory::changeFontsTitle),
+                                   "changeAllFonts", [this] { page_.changeAllFonts(); });
     auto* section = new FormSectionBox(content_);
     section->setFooter(TypographyInventory::fontsFooter);
     treeModel_ = new OccurrenceTreeModel(model_.index(), section);

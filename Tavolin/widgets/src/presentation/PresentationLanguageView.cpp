@@ -6,6 +6,7 @@
 #include <TavolinWidgets/presentation/PresentationEmptyView.hpp>
 
 #include "../UIText.hpp"
+#include "InventoryColumn.hpp"
 
 #include <Tavolin/presentation/LanguageListModel.hpp>
 
@@ -79,13 +80,8 @@ void PresentationLanguageView::rebuild() {
         return;
     }
     content_ = new QWidget(this);
-    auto* column = new QVBoxLayout(content_);
-    column->setContentsMargins(24, 12, 24, 24);
-    column->setSpacing(14);
-    auto* change = new QPushButton(symbolIcon("globe"), literal(TypographyInventory::changeLanguagesTitle), content_);
-    change->setObjectName("changeProofingLanguages");
-    connect(change, &QPushButton::clicked, this, [this] { page_.changeLanguages(); });
-    column->addWidget(change, 0, Qt::AlignLeft);
+    auto* column = inventoryColumn(content_, "globe", literal(TypographyInventory::changeLanguagesTitle),
+                                   "changeProofingLanguages", [this] { page_.changeLanguages(); });
     section_ = new FormSectionBox(content_);
     section_->setHeader(TypographyInventory::languagesHeader);
     rows_ = new LanguageListModel(page_, section_);
