@@ -8,6 +8,7 @@
 #include <SlideCore/OPCPackage.hpp>
 #include <SlideCore/SlideError.hpp>
 #include <SlidePPTX/ModelValidation.hpp>
+#include <SlidePPTX/PPTXInventory.hpp>
 #include <SlidePPTX/PPTXReader.hpp>
 
 #include "XMLWriting.hpp"
@@ -88,8 +89,16 @@ WriteResult PPTXWriter::write() {
         if (presentation_.theme != storage.originalTheme()) {
             throw SlideError::unsafeEdit("既存テーマの書き換えは未対応です");
         }
-        // Patching a read package is not offered yet.
-        throw SlideError::unsafeEdit("既存パッケージの編集保存は未対応です");
+        if (!presentation_.slideClones.empty()) throw SlideError::unsafeEdit("複製スライドの保存は未対応です");
+        // Every source part is copied as stored unless a step below stores it.
+        for (const std::string& path : storage.archive().paths()) {
+            if (path.ends_with("/")) continue;
+            parts_[CanonicalText(path)] = {};
+            unchanged_.insert(CanonicalText(path));
+        }
+        slidePaths_ = storage.slidePaths();
+        edit(storage);
+        original = &storage.archive();
     }
 
     if (options_.strict && !warnings_.result().empty()) {
@@ -104,6 +113,11 @@ WriteResult PPTXWriter::write() {
     }
     Bytes bytes = ZIPWriter::write(parts_, options_.compress, original, unchanged_);
     return WriteResult(std::make_shared<const Bytes>(std::move(bytes)), warnings_.result());
+}
+
+const PackageGraph& PPTXWriter::inventory(const Preservation& storage) {
+    if (!inventory_) inventory_ = PPTXInventory::build(storage);
+    return *inventory_;
 }
 
 void PPTXWriter::put(const std::string& name, std::string_view xml, std::optional<std::string> type) {

@@ -8,9 +8,10 @@
 // The model is validated first (ModelValidation). A presentation without a
 // preserved source becomes a new package built from fixed templates. A read
 // presentation whose model still equals what was read returns its source
-// bytes unchanged; changing a read package (patching its parts, installing
-// duplicated slides) is not offered yet and is refused with
-// SlideError::unsafeEdit.
+// bytes unchanged; a changed one is written by patching only the source parts
+// the change reaches, every other part being copied from the source archive
+// as stored. A change that could only be written by dropping content the
+// model does not hold is refused with SlideError::unsafeEdit.
 //
 // Part names are package paths without a leading "/". The output holds
 // exactly the keys of `parts`; a name in `unchanged` is copied from the source
@@ -21,9 +22,12 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <SlideCore/MarkupNode.hpp>
+#include <SlideCore/PackageGraph.hpp>
 #include <SlideCore/Presentation.hpp>
+#include <SlideCore/SlideClone.hpp>
 #include <SlideCore/WarningCollector.hpp>
 #include <SlideCore/WriteOptions.hpp>
 #include <SlideCore/WriteResult.hpp>
@@ -91,7 +95,44 @@ public:
     /// The notes master new notes slides refer to, made on first need.
     std::string ensureNotesMaster();
 
+    // ---- Editing a read package (WriterEdit.cpp) ----
+
+    /// Patches the preserved package: the slide list, size, first slide
+    /// number, changed and added slides, core properties and content types.
+    void edit(const SlideCore::Preservation& storage);
+    /// Writes the model's metadata into the core-properties part, or adds one.
+    void patchMetadata(const SlideCore::Preservation& storage);
+
+    // ---- Patching slides, elements and tables (SlidePatching.cpp, TablePatching.cpp) ----
+
+    /// Brings the slide part at `path` (and its notes slide) in line with the
+    /// model, `original` being the slide it was read or cloned as.
+    void patchSlide(const SlideCore::Slide& slide, const SlideCore::Slide& original, const std::string& path,
+                    const SlideCore::Preservation* storage, const SlideCore::SlideClone* clone);
+    /// Rebuilds the member list of a shape tree or group from the model.
+    void patchElements(const std::vector<SlideCore::Element>& elements, const std::vector<SlideCore::Element>& original,
+                       SlideCore::MarkupNode& parent, const std::string& path, SlideCore::MarkupNode& rels, bool strict,
+                       std::set<std::string>& ids);
+    /// Patches the node of one changed element.
+    void patchElement(const SlideCore::Element& element, const SlideCore::Element& original,
+                      SlideCore::MarkupNode& node, const std::string& path, SlideCore::MarkupNode& rels, bool strict,
+                      std::set<std::string>& ids);
+    /// Patches an a:tbl in place; false, with nothing changed, when the grid's
+    /// shape differs and the table has to be rebuilt.
+    bool patchTable(const SlideCore::Table& table, const SlideCore::Table& original, SlideCore::MarkupNode& node,
+                    const std::string& path, SlideCore::MarkupNode& rels, bool strict);
+
+    // ---- Cloned slides ----
+
+    /// Aims the slide links of installed clones at their slides' parts.
+    void resolveCloneLinks();
+    /// Lists the slide masters that cloned slides brought in the main part.
+    void registerClonedMasters(SlideCore::MarkupNode& root, SlideCore::MarkupNode& rels, bool strict);
+
 private:
+    /// The reference inventory of the preserved package, built on first need.
+    const SlideCore::PackageGraph& inventory(const SlideCore::Preservation& storage);
+
     SlideCore::Presentation presentation_;
     SlideCore::PresentationFormat format_;
     SlideCore::WriteOptions options_;
@@ -102,6 +143,7 @@ private:
     SlideCore::WarningCollector warnings_;
     std::int64_t counter_ = 0;
     std::optional<std::string> notesMasterPath_;
+    std::optional<SlideCore::PackageGraph> inventory_;
 };
 
 }  // namespace SlidePPTX
