@@ -5,6 +5,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -147,7 +148,46 @@ TEST(PPTXWriterEdit, OnlyThePartsAnEditReachesAreRewritten) {
     EXPECT_EQ(result.warnings.front().code, SlideWarning::Code::orphanedParts);
 }
 
-TEST(PPTXWriterEdit, ChangesThatWouldBreakAReferenceAreRefused) {
+TEST(PPTXWriterEdit, SlideOrderSettingsBackgroundNotesAndMetadataAreWrittenInEitherConformance) {
+    for (const bool strict : {false, true}) {
+        SCOPED_TRACE(strict ? "Strict" : "transitional");
+        TestDeck deck = editDeck();
+        deck.strict = strict;
+        Presentation presentation = readDeck(deck.bytes());
+        std::swap(presentation.slides[0], presentation.slides[1]);
+        Slide& last = presentation.slides[2];
+        last.name = "Closing";
+        last.isHidden = true;
+        last.background = Fill::solid(Color::rgb("112233"));
+        last.notes = TextBody::fromPlainText("New notes");
+        presentation.metadata.title = "Title";
+
+        const WriteResult result = write(presentation);
+        const Presentation reread = readDeck(result.data);
+        std::vector<std::string> order;
+        for (const Slide& slide : reread.slides) order.push_back(slide.id.str());
+        EXPECT_EQ(order, (std::vector<std::string>{"257", "256", "258"}));
+        EXPECT_EQ(reread.slides[2].name, CanonicalText("Closing"));
+        EXPECT_TRUE(reread.slides[2].isHidden);
+        EXPECT_EQ(reread.slides[2].background, last.background);
+        EXPECT_EQ(reread.slides[2].plainText(), "");
+        ASSERT_TRUE(reread.slides[2].notes);
+        EXPECT_EQ(reread.slides[2].notes->paragraphs[0].runs[0].text, "New notes");
+        // The deck had no core properties: a new part holds them.
+        EXPECT_EQ(reread.metadata.title, CanonicalText("Title"));
+        EXPECT_NO_THROW(PackageArchive(result.data).read("docProps/kelvara1.xml"));
+
+        std::set<std::string> warned;
+        for (const SlideWarning& warning : result.warnings) {
+            warned.insert(warning.part.str() + " " + warning.element.str() + " " +
+                          warning.slideID.value_or(CanonicalText("-")).str());
+        }
+        EXPECT_EQ(warned, (std::set<std::string>{"ppt/slides/slide3.xml bg 258",
+                                                 "ppt/notesSlides/notesSlide3.xml txBody 258"}));
+    }
+}
+
+TEST(PPTXWriterEdit, ChangesThatWouldBreakAReferenceOrLoseContentAreRefused) {
     const std::string ns(NS::p);
     struct Case {
         std::string name;
@@ -194,6 +234,19 @@ TEST(PPTXWriterEdit, ChangesThatWouldBreakAReferenceAreRefused) {
     cases.push_back({"a fill given to a table element", editDeck(),
                      [](Presentation& p) { elementOf(p.slides[0], "4").fill = Fill::solid(Color::rgb("00FF00")); },
                      SlideError::unsafeEdit("表の図形塗り・線は変更できません")});
+
+    // Shape changes that would lose content or that the model cannot mean.
+    const auto onShape = [](std::string id, std::function<void(Element&)> change) {
+        return [id, change](Presentation& p) { change(elementOf(p.slides[0], id)); };
+    };
+    cases.push_back({"a changed list style", editDeck(), onShape("3", [](Element& e) { e.text->listStyle.reset(); }),
+                     SlideError::unsafeEdit("リスト既定書式の編集は未対応です")});
+    cases.push_back({"another kind", editDeck(), onShape("2", [](Element& e) { e.kind = Element::Kind::connector; }),
+                     SlideError::unsafeEdit("図形種類・未解釈XML・プレースホルダーの変更は未対応です")});
+    cases.push_back({"a preset on a table", editDeck(), onShape("4", [](Element& e) { e.geometry = "ellipse"; }),
+                     SlideError::unsafeEdit("この要素のgeometry変更は未対応です")});
+    cases.push_back({"an unknown preset", editDeck(), onShape("2", [](Element& e) { e.geometry = "blob"; }),
+                     SlideError::invalidModel("未知の図形プリセット: blob")});
 
     for (Case& test : cases) {
         SCOPED_TRACE(test.name);
