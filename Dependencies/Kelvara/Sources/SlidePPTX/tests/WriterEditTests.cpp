@@ -334,5 +334,23 @@ TEST(PPTXWriterEdit, AddedSlidesPropertiesAndTextGoWhereTheSchemaWantsThem) {
     EXPECT_FALSE(reread.metadata.keywords);
 }
 
+TEST(PPTXWriterEdit, AMissingSlideListIsAddedBeforeTheSlideSize) {
+    TestDeck deck;
+    deck.slides.clear();
+    ZIPWriter::Parts parts = deck.build();
+    parts[CanonicalText("ppt/presentation.xml")] =
+        Testing::bytesOf(deck.root("presentation", "", deck.slideSize + R"(<p:notesSz cx="1" cy="1"/>)"));
+    Presentation presentation = readDeck(std::make_shared<const Bytes>(ZIPWriter::write(parts, true)));
+    Slide added;
+    added.id = "new";
+    added.layoutPath = CanonicalText("ppt/slideLayouts/slideLayout1.xml");
+    presentation.slides.push_back(added);
+
+    const WriteResult result = write(presentation);
+    const std::string main = partText(PackageArchive(result.data), "ppt/presentation.xml");
+    EXPECT_LT(main.find("<p:sldIdLst>"), main.find("<p:sldSz"));
+    EXPECT_EQ(readDeck(result.data).slides.size(), 1u);
+}
+
 }  // namespace
 }  // namespace SlidePPTX

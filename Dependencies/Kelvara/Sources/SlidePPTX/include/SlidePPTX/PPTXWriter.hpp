@@ -11,7 +11,8 @@
 // bytes unchanged; a changed one is written by patching only the source parts
 // the change reaches, every other part being copied from the source archive
 // as stored. A change that could only be written by dropping content the
-// model does not hold is refused with SlideError::unsafeEdit.
+// model does not hold is refused with SlideError::unsafeEdit, and so is a
+// presentation holding duplicated or imported slides.
 //
 // Part names are package paths without a leading "/". The output holds
 // exactly the keys of `parts`; a name in `unchanged` is copied from the source
@@ -99,6 +100,9 @@ public:
 
     /// Patches the preserved package: the slide list, size, first slide
     /// number, changed and added slides, core properties and content types.
+    /// Throws SlideError::unsafeEdit for a deleted slide something else still
+    /// refers to and for a slide added to a Strict package or without a
+    /// layout, the patching steps' errors and the package layer's.
     void edit(const SlideCore::Preservation& storage);
     /// Writes the model's metadata into the core-properties part, or adds one.
     void patchMetadata(const SlideCore::Preservation& storage);
@@ -106,7 +110,12 @@ public:
     // ---- Patching slides, elements and tables (SlidePatching.cpp, TablePatching.cpp) ----
 
     /// Brings the slide part at `path` (and its notes slide) in line with the
-    /// model, `original` being the slide it was read or cloned as.
+    /// model, `original` being the slide it was read or cloned as. `storage`
+    /// is null for a new package, `clone` for a slide that was not cloned;
+    /// element deletions are checked against the clone's inventory, else
+    /// against the preserved package's. Throws SlideError::unsafeEdit for a
+    /// change that would drop content or break a reference, invalidModel
+    /// for one the model cannot mean, and the builders' errors.
     void patchSlide(const SlideCore::Slide& slide, const SlideCore::Slide& original, const std::string& path,
                     const SlideCore::Preservation* storage, const SlideCore::SlideClone* clone);
     /// Rebuilds the member list of a shape tree or group from the model.
