@@ -334,6 +334,34 @@ TEST(PPTXWriterEdit, AddedSlidesPropertiesAndTextGoWhereTheSchemaWantsThem) {
     EXPECT_FALSE(reread.metadata.keywords);
 }
 
+TEST(PPTXWriterEdit, ChangedShapePropertiesKeepTheSchemaOrderInsideGroupsToo) {
+    TestDeck deck;
+    // A group whose member has its line before its preset, and an effect list.
+    const std::string member =
+        shape("3", R"(<a:ln w="12700"></a:ln><a:prstGeom prst="rect"><a:avLst><a:gd name="adj" fmla="val 1"/>)"
+                   R"(</a:avLst></a:prstGeom><a:effectLst/>)" +
+                       transform("", R"(x="0" y="0")", R"(cx="12700" cy="12700")"));
+    deck.slides[0].body = shapeTree(
+        R"(<p:grpSp><p:nvGrpSpPr><p:cNvPr id="2" name="Group"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr>)" +
+        transform("", R"(x="0" y="0")", R"(cx="12700" cy="12700")") + "</p:grpSpPr>" + member + "</p:grpSp>");
+    Presentation presentation = readDeck(deck.bytes());
+    Element& changed = presentation.slides[0].elements[0].children[0];
+    changed.geometry = "ellipse";
+    changed.fill = Fill::solid(Color::rgb("00FF00"));
+
+    const WriteResult result = write(presentation);
+    const std::string slide = partText(PackageArchive(result.data), "ppt/slides/slide1.xml");
+    EXPECT_NE(slide.find(R"(</a:xfrm><a:prstGeom prst="ellipse"><a:avLst></a:avLst></a:prstGeom><a:solidFill>)"),
+              std::string::npos)
+        << slide;
+    EXPECT_NE(slide.find(R"(</a:solidFill><a:ln w="12700"></a:ln><a:effectLst></a:effectLst></p:spPr>)"),
+              std::string::npos);
+    std::set<std::string> warned;
+    for (const SlideWarning& warning : result.warnings) warned.insert(warning.element.str());
+    EXPECT_EQ(warned, (std::set<std::string>{"geometry", "fill"}));
+    EXPECT_EQ(readDeck(result.data).slides[0].elements[0].children[0].geometry, changed.geometry);
+}
+
 TEST(PPTXWriterEdit, AMissingSlideListIsAddedBeforeTheSlideSize) {
     TestDeck deck;
     deck.slides.clear();
