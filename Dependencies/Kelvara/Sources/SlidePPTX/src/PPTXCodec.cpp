@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <SlideCore/SlideError.hpp>
+#include <SlidePPTX/PPTXFeatureCapabilities.hpp>
 #include <SlidePPTX/PPTXInventory.hpp>
 #include <SlidePPTX/PPTXReader.hpp>
 #include <SlidePPTX/PPTXWriter.hpp>
@@ -47,7 +48,7 @@ CodecCapabilities PPTXCodec::capabilities() const {
          {play, unsupported}},
         "直接指定の基本要素と部分編集。継承外観・再生は未解釈。未知内容は原本保持、危険編集は拒否。新規作成はPPTXのみ。"
         "詳細は対応台帳を参照。",
-        {},
+        PPTXFeatureCapabilities::features(format_),
     };
 }
 

@@ -24,7 +24,7 @@ public:
     explicit PPTXCodec(bool macroEnabled);
 
     SlideCore::PresentationFormat format() const override { return format_; }
-    /// The operation table and notes of the codec; no feature rows yet.
+    /// The operation table, the notes and the feature ledger of the codec's format.
     SlideCore::CodecCapabilities capabilities() const override;
     /// Throws the package layer's SlideError values, unknownFormat,
     /// corruptedPackage and the readers' errors, or Platform::CancellationError.
