@@ -68,7 +68,7 @@ WriteResult PPTXWriter::write() {
         if (presentation_.defaultTextStyle() || !presentation_.sourceThemes().empty()) {
             throw SlideError::unsafeEdit("既定テキスト書式・テーマパーツの新規保存は未対応です");
         }
-        if (!presentation_.slideClones.empty()) throw SlideError::unsafeEdit("複製スライドの保存は未対応です");
+        installClones();
         create();
     } else {
         const Preservation& storage = *presentation_.storage;
@@ -91,6 +91,8 @@ WriteResult PPTXWriter::write() {
         // Patching a read package is not offered yet.
         throw SlideError::unsafeEdit("既存パッケージの編集保存は未対応です");
     }
+    validateCloneDependencies();
+    normalizeClonedLayoutIDs();
 
     if (options_.strict && !warnings_.result().empty()) {
         std::string message = "strict保存: ";

@@ -9,8 +9,9 @@
 // preserved source becomes a new package built from fixed templates. A read
 // presentation whose model still equals what was read returns its source
 // bytes unchanged; changing a read package (patching its parts, installing
-// duplicated slides) is not offered yet and is refused with
-// SlideError::unsafeEdit.
+// duplicated slides into it) is not offered yet and is refused with
+// SlideError::unsafeEdit. Slides duplicated or imported into a presentation
+// (its slideClones) are installed into new packages from their clone records.
 //
 // Part names are package paths without a leading "/". The output holds
 // exactly the keys of `parts`; a name in `unchanged` is copied from the source
@@ -91,7 +92,38 @@ public:
     /// The notes master new notes slides refer to, made on first need.
     std::string ensureNotesMaster();
 
+    // ---- Duplicated and imported slides (WriterClones.cpp) ----
+
+    /// Puts the parts of every clone record into the output with their content
+    /// types, and the record's slide part into slidePaths. Throws
+    /// SlideError::unsafeEdit when two records, or a record and a part written
+    /// earlier, give one name different bytes.
+    void installClones();
+    /// Aims each recorded link to another slide at the part that slide is
+    /// written to. Call once every slide has its part name. Throws
+    /// SlideError::unsafeEdit for a link of a slide still shown to a slide that
+    /// is gone or has no part, invalidRelationship for a missing relationship.
+    void resolveCloneLinks();
+    /// Lists every copied slide master in the presentation part `root`, with a
+    /// relationship in `rels` (the presentation part's relationships) and an id
+    /// no master or layout uses; the caller stores both trees. Throws
+    /// SlideError::limitExceeded when no id is free.
+    void registerClonedMasters(SlideCore::MarkupNode& root, SlideCore::MarkupNode& rels, bool strict);
+    /// Checks that every internal relationship of a copied part leads to a
+    /// part of the output. Throws SlideError::invalidRelationship or missingPart.
+    void validateCloneDependencies() const;
+    /// Gives the layouts of copied masters ids no other master or layout uses.
+    /// Throws SlideError::limitExceeded when no id is free.
+    void normalizeClonedLayoutIDs();
+
 private:
+    bool holdsSlide(const SlideCore::CanonicalText& id) const;
+    /// parse() of a part the output must hold; SlideError::missingPart otherwise.
+    SlideCore::MarkupNode::Pointer outputPart(const std::string& name) const;
+    std::set<std::string> copiedMasters() const;
+    /// The layout ids listed by the output's masters other than copied ones.
+    std::set<std::uint32_t> layoutIDsOfOtherMasters() const;
+
     SlideCore::Presentation presentation_;
     SlideCore::PresentationFormat format_;
     SlideCore::WriteOptions options_;
