@@ -159,6 +159,48 @@ TEST(PPTXCloner, DuplicateAndImportWriteAndReadBack) {
     }
 }
 
+// A deck with notes on its one slide, written and read back; each has its own notes master.
+Presentation deckWithNotes(std::string_view text) {
+    Slide slide;
+    slide.id = "n";
+    slide.elements.push_back(textBox("t", text));
+    slide.notes = TextBody::fromPlainText("Notes");
+    return readBack(Presentation(Size{960, 540}, {slide}, Metadata{}));
+}
+
+std::size_t copiedKinds(const SlideClone& clone, std::string_view suffix) {
+    return static_cast<std::size_t>(
+        std::count_if(clone.contentTypes.begin(), clone.contentTypes.end(),
+                      [&](const auto& entry) { return entry.second.str().ends_with(suffix); }));
+}
+
+TEST(PPTXCloner, ImportsFromOneSourceShareWhatEarlierLiveCopiesCarry) {
+    const Presentation first = deckWithNotes("First");
+    Presentation deck = fiveSlides();
+    const CanonicalText one = codec.importSlide("256", first, deck, std::nullopt, {});
+    const CanonicalText two = codec.importSlide("256", first, deck, std::nullopt, {});
+    const SlideClone& earlier = deck.slideClones.at(one);
+    const SlideClone& later = deck.slideClones.at(two);
+    EXPECT_EQ(copiedKinds(earlier, "slideMaster+xml"), 1u);
+    EXPECT_EQ(copiedKinds(earlier, "notesMaster+xml"), 1u);
+    // The slide and its notes are copied again; layout, master, theme and notes master are shared.
+    EXPECT_EQ(copiedKinds(later, "slide+xml"), 1u);
+    EXPECT_EQ(copiedKinds(later, "notesSlide+xml"), 1u);
+    EXPECT_EQ(copiedKinds(later, "slideMaster+xml"), 0u);
+    EXPECT_EQ(copiedKinds(later, "notesMaster+xml"), 0u);
+    EXPECT_EQ(later.baseline.layoutPath, earlier.baseline.layoutPath);
+    EXPECT_EQ(readBack(deck).slides.size(), 7u);
+
+    // Another source's notes master cannot join the one already copied...
+    EXPECT_EQ(slideErrorOf([&] { codec.importSlide("256", deckWithNotes("Third"), deck, std::nullopt, {}); }),
+              SlideError::unsafeEdit("別のノートmasterが存在し、書式の整合を確認できません"));
+    // ...and once no copy from the first source is shown, nothing of it is shared any more.
+    Presentation without = deck;
+    without.slides.resize(5);
+    const CanonicalText three = codec.importSlide("256", first, without, std::nullopt, {});
+    EXPECT_EQ(copiedKinds(without.slideClones.at(three), "slideMaster+xml"), 1u);
+}
+
 TEST(PPTXCloner, CopiedPartsRenewSlideIdentitiesAndKeepEveryOtherByte) {
     TestDeck source;
     source.slides[0].body = Testing::shapeTree("") +
