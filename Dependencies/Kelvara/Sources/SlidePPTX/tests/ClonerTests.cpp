@@ -17,6 +17,7 @@
 #include <SlideCore/SlideError.hpp>
 #include <SlidePPTX/PPTXCloner.hpp>
 #include <SlidePPTX/PPTXCodec.hpp>
+#include <SlidePPTX/PPTXWriter.hpp>
 
 #include "ClonerSteps.hpp"
 #include "DeckFixture.hpp"
@@ -323,6 +324,40 @@ TEST(PPTXWriterClones, CopiedMastersAndLayoutsTakeIdsNoOtherMasterOrLayoutUses) 
     }();
     const auto master = MarkupNode::parse(archive.read(copiedMaster), copiedMaster, {});
     EXPECT_EQ(*master->descendants("sldLayoutId").at(0)->attr("id"), "2147483651");
+}
+
+TEST(PPTXWriterClones, CopiedMastersAreListedOnceInAMasterListMadeOnlyWhenNeeded) {
+    const auto presentationPart = [](std::string_view children) {
+        return MarkupNode::fragment("<p:presentation>" + std::string(children) + "</p:presentation>");
+    };
+    const auto masterIDs = [](const MarkupNode& root) {
+        std::vector<std::string> ids;
+        if (const auto list = root.child("sldMasterIdLst")) {
+            for (const auto& entry : list->children()) ids.push_back(*entry->attr("id") + " " + *entry->rel("id"));
+        }
+        return ids;
+    };
+    Presentation deck = fiveSlides();
+    PPTXWriter untouched(deck, PresentationFormat::pptx, plain);
+    const auto bare = presentationPart(R"(<p:sldSz cx="1" cy="1"/>)");
+    const auto noRelationships = untouched.relationships("ppt/presentation.xml");
+    untouched.registerClonedMasters(*bare, *noRelationships, false);
+    EXPECT_EQ(bare->xml(), presentationPart(R"(<p:sldSz cx="1" cy="1"/>)")->xml());
+
+    codec.importSlide("257", otherDeck(), deck, std::nullopt, {});
+    PPTXWriter writer(deck, PresentationFormat::pptx, plain);
+    writer.installClones();
+    const auto rels = writer.relationships("ppt/presentation.xml");
+    writer.registerClonedMasters(*bare, *rels, false);
+    writer.registerClonedMasters(*bare, *rels, false);
+    EXPECT_EQ(bare->children().front()->name(), "sldMasterIdLst");
+    EXPECT_EQ(masterIDs(*bare), std::vector<std::string>{"2147483648 kvrId1"});
+
+    const auto listed = presentationPart(R"(<p:sldMasterIdLst><p:sldMasterId id="2147483648" r:id="rId9"/>)"
+                                         R"(<p:sldMasterId id="x" r:id="rId8"/></p:sldMasterIdLst>)");
+    const auto otherRels = writer.relationships("ppt/presentation.xml");
+    writer.registerClonedMasters(*listed, *otherRels, false);
+    EXPECT_EQ(masterIDs(*listed), (std::vector<std::string>{"2147483648 rId9", "x rId8", "2147483649 kvrId1"}));
 }
 
 TEST(PPTXWriterClones, InstallationRefusesClashesDeletedTargetsAndMissingDependencies) {
