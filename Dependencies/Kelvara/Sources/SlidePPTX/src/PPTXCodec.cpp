@@ -3,6 +3,8 @@
 #include <utility>
 
 #include <SlideCore/SlideError.hpp>
+#include <SlidePPTX/PPTXCloner.hpp>
+#include <SlidePPTX/PPTXFeatureCapabilities.hpp>
 #include <SlidePPTX/PPTXInventory.hpp>
 #include <SlidePPTX/PPTXReader.hpp>
 #include <SlidePPTX/PPTXWriter.hpp>
@@ -47,7 +49,7 @@ CodecCapabilities PPTXCodec::capabilities() const {
          {play, unsupported}},
         "直接指定の基本要素と部分編集。継承外観・再生は未解釈。未知内容は原本保持、危険編集は拒否。新規作成はPPTXのみ。"
         "詳細は対応台帳を参照。",
-        {},
+        PPTXFeatureCapabilities::features(format_),
     };
 }
 
@@ -77,6 +79,17 @@ PackageGraph PPTXCodec::inspectPreservation(const Presentation& presentation) co
     if (!presentation.storage) return PackageGraph{};
     if (presentation.sourceFormat() != format_) throw SlideError::unknownFormat();
     return PPTXInventory::build(*presentation.storage);
+}
+
+CanonicalText PPTXCodec::duplicateSlide(std::string_view id, Presentation& presentation,
+                                        std::optional<std::int64_t> position) const {
+    const Presentation source = presentation;
+    return PPTXCloner::importSlide(id, source, presentation, position, {}, true, format_);
+}
+
+CanonicalText PPTXCodec::importSlide(std::string_view id, const Presentation& source, Presentation& destination,
+                                     std::optional<std::int64_t> position, const SlideImportOptions& options) const {
+    return PPTXCloner::importSlide(id, source, destination, position, options, false, format_);
 }
 
 // Function-local statics are made once, safely on concurrent first use.

@@ -69,7 +69,7 @@ WriteResult PPTXWriter::write() {
         if (presentation_.defaultTextStyle() || !presentation_.sourceThemes().empty()) {
             throw SlideError::unsafeEdit("既定テキスト書式・テーマパーツの新規保存は未対応です");
         }
-        if (!presentation_.slideClones.empty()) throw SlideError::unsafeEdit("複製スライドの保存は未対応です");
+        installClones();
         create();
     } else {
         const Preservation& storage = *presentation_.storage;
@@ -89,7 +89,6 @@ WriteResult PPTXWriter::write() {
         if (presentation_.theme != storage.originalTheme()) {
             throw SlideError::unsafeEdit("既存テーマの書き換えは未対応です");
         }
-        if (!presentation_.slideClones.empty()) throw SlideError::unsafeEdit("複製スライドの保存は未対応です");
         // Every source part is copied as stored unless a step below stores it.
         for (const std::string& path : storage.archive().paths()) {
             if (path.ends_with("/")) continue;
@@ -97,9 +96,12 @@ WriteResult PPTXWriter::write() {
             unchanged_.insert(CanonicalText(path));
         }
         slidePaths_ = storage.slidePaths();
+        installClones();
         edit(storage);
         original = &storage.archive();
     }
+    validateCloneDependencies();
+    normalizeClonedLayoutIDs();
 
     if (options_.strict && !warnings_.result().empty()) {
         std::string message = "strict保存: ";

@@ -148,15 +148,29 @@ void PPTXWriter::create() {
 
     // Every slide has its part name before any is written, so links between
     // slides resolve whatever their order.
+    // A duplicated or imported slide keeps the part its clone record installed.
     std::vector<std::string> slideParts;
     for (std::size_t index = 0; index < model.slides.size(); ++index) {
-        slideParts.push_back("ppt/slides/slide" + std::to_string(index + 1) + ".xml");
+        const auto clone = model.slideClones.find(model.slides[index].id);
+        slideParts.push_back(clone != model.slideClones.end()
+                                 ? clone->second.slidePath.str()
+                                 : "ppt/slides/slide" + std::to_string(index + 1) + ".xml");
         slidePaths_[model.slides[index].id] = CanonicalText(slideParts.back());
     }
+    resolveCloneLinks();
     std::string slideList;
     for (std::size_t index = 0; index < model.slides.size(); ++index) {
         Platform::checkCancellation();
-        slideXML(model.slides[index], slideParts[index], layoutPart);
+        const Slide& slide = model.slides[index];
+        if (const auto clone = model.slideClones.find(slide.id); clone != model.slideClones.end()) {
+            // Its parts are installed as copied; a copy changed since then has
+            // its part patched.
+            if (slide != clone->second.baseline) {
+                patchSlide(slide, clone->second.baseline, slideParts[index], nullptr, &clone->second);
+            }
+        } else {
+            slideXML(slide, slideParts[index], layoutPart);
+        }
         const std::string id = addRelationship(*rels, "slide", "/" + slideParts[index], false, false);
         slideList += XMLElement("p:sldId").attr("id", std::to_string(256 + index)).attr("r:id", id).empty();
     }
@@ -180,6 +194,7 @@ void PPTXWriter::create() {
     const MarkupNode::Pointer root = parse(presentationPart);
     root->set("firstSlideNum",
               model.firstSlideNumber ? std::optional(std::to_string(*model.firstSlideNumber)) : std::nullopt);
+    registerClonedMasters(*root, *rels, false);
     put(presentationPart, root->xml());
     put(OPCPackage::relationshipPart(presentationPart), rels->xml());
 

@@ -187,10 +187,11 @@ TEST(SourcePartReading, NeedsASourcePackageOfItsOwnFormats) {
               SlideError::unsafeEdit("この形式のmaster/layout読取は未対応です"));
     Presentation built(Size::standard, {}, Metadata{});
     EXPECT_EQ(slideErrorOf([&] { (void)readLayout(built, layoutPath); }), SlideError::missingPart("原本master/layout"));
-    built.slideClones[CanonicalText("9")] = SlideClone{};
-    EXPECT_EQ(slideErrorOf([&] { (void)readMaster(built, masterPath); }),
-              SlideError::unsafeEdit("複製スライドの保存は未対応です"))
-        << "serialising for the clones needs the writer, which cannot install cloned slides yet";
+    // With a duplicated slide the presentation is written, clone included, and read again.
+    built.slides.emplace_back().id = "s";
+    const PPTXCodec codec(false);
+    codec.duplicateSlide("s", built, std::nullopt);
+    EXPECT_EQ(readMaster(built, masterPath).master().layoutPaths, std::vector<CanonicalText>{layoutPath});
 }
 
 }  // namespace

@@ -460,10 +460,6 @@ TEST(PPTXWriterRead, ChangesToAReadDeckAreRefusedInOrder) {
     styled.setDefaultTextStyle(TextListStyle{});
     EXPECT_EQ(slideErrorOf([&] { pptxCodec().implementation().write(styled, plain); }),
               SlideError::unsafeEdit("既定テキスト書式・テーマパーツの書換えは未対応です"));
-    Presentation cloned = unchanged;
-    cloned.slideClones[CanonicalText("copy")] = SlideClone{};
-    EXPECT_EQ(slideErrorOf([&] { pptxCodec().implementation().write(cloned, plain); }),
-              SlideError::unsafeEdit("複製スライドの保存は未対応です"));
 }
 
 // ---- An independent consumer ----

@@ -5,7 +5,8 @@
 // (openSlides), and lists the references of a read presentation's preserved
 // package (inspectPreservation). A pptx codec refuses a pptm package and the
 // reverse with SlideError::unknownFormat. write() hands the presentation to a
-// PPTXWriter for the codec's format.
+// PPTXWriter for the codec's format; duplicating and importing slides goes to
+// PPTXCloner.
 //
 // Immutable; every operation makes its own reader, warning collector and
 // table budget, so the codec may be used from several threads at once.
@@ -18,13 +19,15 @@
 
 namespace SlidePPTX {
 
-class PPTXCodec final : public SlideCore::SlideReadingCodec, public SlideCore::PreservationInspectingCodec {
+class PPTXCodec final : public SlideCore::SlideReadingCodec,
+                        public SlideCore::SlideImportingCodec,
+                        public SlideCore::PreservationInspectingCodec {
 public:
     /// pptm when true, pptx otherwise.
     explicit PPTXCodec(bool macroEnabled);
 
     SlideCore::PresentationFormat format() const override { return format_; }
-    /// The operation table and notes of the codec; no feature rows yet.
+    /// The operation table, the notes and the feature ledger of the codec's format.
     SlideCore::CodecCapabilities capabilities() const override;
     /// Throws the package layer's SlideError values, unknownFormat,
     /// corruptedPackage and the readers' errors, or Platform::CancellationError.
@@ -44,6 +47,13 @@ public:
     /// SlideError::unknownFormat when the presentation was not read in this
     /// codec's format, else PPTXInventory::build's errors.
     SlideCore::PackageGraph inspectPreservation(const SlideCore::Presentation& presentation) const override;
+    /// PPTXCloner::importSlide of a copy of the presentation into itself.
+    SlideCore::CanonicalText duplicateSlide(std::string_view id, SlideCore::Presentation& presentation,
+                                            std::optional<std::int64_t> position) const override;
+    /// PPTXCloner::importSlide from another presentation.
+    SlideCore::CanonicalText importSlide(std::string_view id, const SlideCore::Presentation& source,
+                                         SlideCore::Presentation& destination, std::optional<std::int64_t> position,
+                                         const SlideCore::SlideImportOptions& options) const override;
 
 private:
     SlideCore::PresentationFormat format_;

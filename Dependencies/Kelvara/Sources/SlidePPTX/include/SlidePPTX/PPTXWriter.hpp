@@ -11,8 +11,9 @@
 // bytes unchanged; a changed one is written by patching only the source parts
 // the change reaches, every other part being copied from the source archive
 // as stored. A change that could only be written by dropping content the
-// model does not hold is refused with SlideError::unsafeEdit, and so is a
-// presentation holding duplicated or imported slides.
+// model does not hold is refused with SlideError::unsafeEdit. Slides
+// duplicated or imported into a presentation (its slideClones) are installed
+// from their clone records into both kinds of package.
 //
 // Part names are package paths without a leading "/". The output holds
 // exactly the keys of `parts`; a name in `unchanged` is copied from the source
@@ -131,16 +132,39 @@ public:
     bool patchTable(const SlideCore::Table& table, const SlideCore::Table& original, SlideCore::MarkupNode& node,
                     const std::string& path, SlideCore::MarkupNode& rels, bool strict);
 
-    // ---- Cloned slides ----
+    // ---- Duplicated and imported slides (WriterClones.cpp) ----
 
-    /// Aims the slide links of installed clones at their slides' parts.
+    /// Puts the parts of every clone record into the output with their content
+    /// types, and the record's slide part into slidePaths. Throws
+    /// SlideError::unsafeEdit when two records, or a record and a part written
+    /// earlier, give one name different bytes.
+    void installClones();
+    /// Aims each recorded link to another slide at the part that slide is
+    /// written to. Call once every slide has its part name. Throws
+    /// SlideError::unsafeEdit for a link of a slide still shown to a slide that
+    /// is gone or has no part, invalidRelationship for a missing relationship.
     void resolveCloneLinks();
-    /// Lists the slide masters that cloned slides brought in the main part.
+    /// Lists every copied slide master in the presentation part `root`, with a
+    /// relationship in `rels` (the presentation part's relationships) and an id
+    /// no master or layout uses; the caller stores both trees. Throws
+    /// SlideError::limitExceeded when no id is free.
     void registerClonedMasters(SlideCore::MarkupNode& root, SlideCore::MarkupNode& rels, bool strict);
+    /// Checks that every internal relationship of a copied part leads to a
+    /// part of the output. Throws SlideError::invalidRelationship or missingPart.
+    void validateCloneDependencies() const;
+    /// Gives the layouts of copied masters ids no other master or layout uses.
+    /// Throws SlideError::limitExceeded when no id is free.
+    void normalizeClonedLayoutIDs();
 
 private:
     /// The reference inventory of the preserved package, built on first need.
     const SlideCore::PackageGraph& inventory(const SlideCore::Preservation& storage);
+    bool holdsSlide(const SlideCore::CanonicalText& id) const;
+    /// parse() of a part the output must hold; SlideError::missingPart otherwise.
+    SlideCore::MarkupNode::Pointer outputPart(const std::string& name) const;
+    std::set<std::string> copiedMasters() const;
+    /// The layout ids listed by the output's masters other than copied ones.
+    std::set<std::uint32_t> layoutIDsOfOtherMasters() const;
 
     SlideCore::Presentation presentation_;
     SlideCore::PresentationFormat format_;
