@@ -63,10 +63,12 @@ std::vector<EvidenceRow> evidenceRows() {
         {"E06", &strictDeck, "LedgerFixtures.ReadAndSaveUnchangedInTheirFormats", std::string(unchangedScope)},
         {"E07", &macroDeck, "LedgerFixtures.ReadAndSaveUnchangedInTheirFormats", std::string(unchangedScope)},
         {"E08", &producerDeck, "LedgerFixtures.ReadAndSaveUnchangedInTheirFormats", std::string(unchangedScope)},
-        {"E09", &producerDeck, "PPTXWriterRead.ChangesToAReadDeckAreRefusedInOrder",
-         "本文の編集保存はこの版では拒否され、原本が変わらないことを確認。他パーツ保持は編集保存の実装後に検証する。"},
-        {"E10", &strictDeck, "PPTXWriterRead.ChangesToAReadDeckAreRefusedInOrder",
-         "Strict資料の編集保存はこの版では拒否されることを確認。名前空間保持は編集保存の実装後に検証する。"},
+        {"E09", &producerDeck, "PPTXWriterEdit.OnlyThePartsAnEditReachesAreRewritten",
+         "コード内の架空deckで図形移動・本文・表セルを編集しスライドを削除して保存。変更パーツ以外の全エントリのCRCと圧"
+         "縮サイズが原本と一致することを確認。外観は未検証。"},
+        {"E10", &strictDeck, "PPTXWriterEdit.SlideOrderSettingsBackgroundNotesAndMetadataAreWrittenInEitherConformance",
+         "コード内の架空Strict "
+         "deckで並べ替え・設定・背景・notes・メタデータを編集保存し、Strict名前空間のまま再読できることを確認。"},
         {"E11", &producerDeck, "PPTXWriterRead.AnUnchangedDeckIsReturnedByteForByte",
          "チャートを含む資料の未変更保存で原本bytesを返すことを確認。チャートの編集は対象外。"},
         {"E12", &macroDeck, "LedgerFixtures.ReadAndSaveUnchangedInTheirFormats",
