@@ -123,6 +123,29 @@ TEST(EffectiveElement, PositionTakesTheNearestOffsetExtentRotationAndFlips) {
     EXPECT_EQ(frameOf(xfrm(R"(<a:off x="12700"/>)")).frame, std::nullopt);
 }
 
+TEST(EffectiveElement, ShapesWithRepeatedIDsFindTheirOwnXML) {
+    // Decks repeat cNvPr ids; the reader names the repeats by position and
+    // count, depth first, and each must still find its own XML.
+    const auto at = [](int points) {
+        const std::string emu = std::to_string(points * 12700);
+        return xfrm(R"(<a:off x=")" + emu + R"(" y="0"/><a:ext cx="12700" cy="12700"/>)");
+    };
+    const std::string group = R"(<p:grpSp><p:nvGrpSpPr><p:cNvPr id="4" name="g"/><p:cNvGrpSpPr/><p:nvPr/>)"
+                              R"(</p:nvGrpSpPr><p:grpSpPr/>)" +
+                              sp("4", at(3)) + "</p:grpSp>";
+    ChainXML xml{.slideTree = sp("4", at(1)) + sp("4", at(2)) + group + sp("x", at(4))};
+    Element members = element("opaque-2-2", Element::Kind::group);
+    members.children = {element("opaque-0-3")};
+    const auto result = resolve(chainDeck(xml), {element("4"), element("opaque-1-1"), members, element("opaque-3-4")});
+    const auto left = [](const Element& shape) { return shape.frame ? shape.frame->x : -1; };
+    const auto& drawn = result.slide.elements;
+    ASSERT_EQ(drawn.size(), 4u);
+    EXPECT_EQ(left(drawn[0]), 1);
+    EXPECT_EQ(left(drawn[1]), 2);
+    EXPECT_EQ(left(drawn[2].children[0]), 3);
+    EXPECT_EQ(left(drawn[3]), 4);
+}
+
 TEST(EffectiveElement, PresetAdjustmentsComeFromTheNearestPresetOnly) {
     const std::string ph = R"(<p:ph idx="1"/>)";
     const auto layout = sp("7",
