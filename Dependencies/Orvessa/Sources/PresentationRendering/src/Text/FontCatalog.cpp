@@ -159,8 +159,9 @@ public:
         if (substitutes.empty()) return std::nullopt;
         FontDescription matched = match(std::move(pattern));
         for (const std::string& family : matched.families) {
-            if (std::ranges::find(substitutes, normalizedName(family)) != substitutes.end())
-                return opened(matched, size);
+            if (std::ranges::find(substitutes, normalizedName(family)) == substitutes.end()) continue;
+            std::optional<Font> font = opened(matched, size);
+            return font ? std::optional<Font>(font->standingInFor(std::string(name))) : std::nullopt;
         }
         return std::nullopt;
     }
@@ -214,7 +215,9 @@ public:
             found = traitFaces_.emplace(std::move(key), std::move(face)).first;
         }
         if (!found->second) return std::nullopt;
-        return opened(*found->second, font.pointSize());
+        std::optional<Font> styled = opened(*found->second, font.pointSize());
+        if (styled && !font.standsInFor().empty()) styled = styled->standingInFor(font.standsInFor());
+        return styled;
     }
 
 private:
