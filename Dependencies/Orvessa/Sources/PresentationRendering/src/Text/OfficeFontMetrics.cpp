@@ -27,10 +27,10 @@ OfficeFontMetrics unavailable(std::string message) {
     return {OfficeFontMetrics::Unavailable{std::move(message)}};
 }
 
-// Office line metrics, in font units, of the families whose stand-ins measure
-// differently: the values their own font files carry (the Windows metrics,
-// which Office uses as these faces do not set USE_TYPO_METRICS), under every
-// name a deck may use for them.
+// Line metrics, in font units, of the families whose stand-ins measure
+// differently, under every name a deck may use for them: the Windows ascent
+// and descent their own font files carry (the horizontal header and the
+// font descriptors Office writes into its PDFs give the same values).
 struct ListedFace {
     std::string_view family;
     unsigned unitsPerEm;
