@@ -319,6 +319,29 @@ TEST(SlideInheritance, BackgroundsFollowTheChain) {
     EXPECT_EQ(background(reference("1001"), gradient), gradient);
 }
 
+TEST(SlideInheritance, PictureBackgroundsOfLayoutsAndMastersComeFromTheirTypedReads) {
+    const std::string picture = R"(<p:bg><p:bgPr><a:blipFill><a:blip r:embed="rId9"/><a:stretch><a:fillRect/>)"
+                                R"(</a:stretch></a:blipFill></p:bgPr></p:bg>)";
+    const Fill typed = Fill::picture(SlideCore::PictureFill{
+        .part = masterPath,
+        .image = SlideCore::PartReference{.relationshipID = "rId9", .path = "ppt/media/image1.png"},
+        .rawXML = {}});
+    const auto backgroundOf = [&](const std::string& layoutBackground) {
+        Deck deck = chainDeck({.layoutBackground = layoutBackground, .masterBackground = picture});
+        auto master = Testing::masterPart(masterPath);
+        master.background = typed;
+        deck.masters.insert_or_assign(masterPath, master);
+        return resolve(deck, Testing::slide("256"));
+    };
+    const auto inherited = backgroundOf("");
+    EXPECT_EQ(inherited.slide.background, typed);
+    EXPECT_TRUE(codes(inherited).empty());
+    // A nearer background still decides.
+    EXPECT_EQ(backgroundOf(R"(<p:bg><p:bgPr><a:solidFill><a:srgbClr val="00FF00"/></a:solidFill></p:bgPr></p:bg>)")
+                  .slide.background,
+              Fill::solid(Color::rgb("00FF00")));
+}
+
 TEST(SlideInheritance, ColourMapsThemesAndReaderNotices) {
     ChainXML xml{.slideExtra = R"(<p:clrMapOvr><a:masterClrMapping/></p:clrMapOvr>)",
                  .layoutExtra = R"(<p:clrMapOvr><a:overrideClrMapping bg1="dk1"/></p:clrMapOvr>)"};
