@@ -32,15 +32,14 @@ struct Kind {
 struct KindRow {
     std::string_view tag;
     Element::Kind kind;
-    std::string_view container;
 };
 
 constexpr std::array<KindRow, 5> presentationKinds = {{
-    {"sp", Element::Kind::shape, "nvSpPr"},
-    {"cxnSp", Element::Kind::connector, "nvCxnSpPr"},
-    {"pic", Element::Kind::image, "nvPicPr"},
-    {"graphicFrame", Element::Kind::opaque, "nvGraphicFramePr"},  // a table when it holds one
-    {"grpSp", Element::Kind::group, "nvGrpSpPr"},
+    {"sp", Element::Kind::shape},
+    {"cxnSp", Element::Kind::connector},
+    {"pic", Element::Kind::image},
+    {"graphicFrame", Element::Kind::opaque},  // a table when it holds one
+    {"grpSp", Element::Kind::group},
 }};
 
 // Shape properties the readers interpret; any other child is reported.
@@ -67,9 +66,9 @@ Kind classify(const MarkupNode& child) {
         if (child.name() != row.tag) continue;
         if (row.tag == "graphicFrame") {
             const Node data = graphicData(child);
-            if (data && data->child("tbl")) return {Element::Kind::table, row.container};
+            if (data && data->child("tbl")) return {Element::Kind::table, nonVisualContainer(row.tag)};
         }
-        return {row.kind, row.container};
+        return {row.kind, nonVisualContainer(row.tag)};
     }
     return {};
 }

@@ -36,6 +36,15 @@ std::vector<std::string> segments(std::string_view text) {
     return found;
 }
 
+// The written cNvPr id of a shape-tree member, where the reader takes one.
+const std::string* writtenID(const InheritanceXML& shape) {
+    if (shape.namespaceURI != SlideCore::NS::p && shape.namespaceURI != SlideCore::NS::strictP) return nullptr;
+    const std::string_view container = SlidePPTX::nonVisualContainer(shape.name);
+    const InheritanceXML* nonVisual = container.empty() ? nullptr : shape.child(container);
+    const InheritanceXML* properties = nonVisual ? nonVisual->child("cNvPr") : nullptr;
+    return properties ? properties->attr("id") : nullptr;
+}
+
 }  // namespace
 
 std::string resolveRelationshipTarget(std::string_view target, const std::string& from) {
@@ -136,7 +145,7 @@ const InheritanceResolver::ShapeIndex& InheritanceResolver::rootShapes(const Inh
     const std::function<void(const std::vector<const InheritanceXML*>&)> identify = [&](const auto& level) {
         for (std::size_t position = 0; position < level.size(); ++position) {
             const InheritanceXML* shape = level[position];
-            const std::string* written = shape->shapeID();
+            const std::string* written = writtenID(*shape);
             std::string id = SlidePPTX::shapeIdentifier(written ? std::optional<std::string>(*written) : std::nullopt,
                                                         position, used)
                                  .id;

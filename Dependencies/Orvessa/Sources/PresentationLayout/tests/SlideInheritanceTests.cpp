@@ -133,17 +133,22 @@ TEST(EffectiveElement, ShapesWithRepeatedIDsFindTheirOwnXML) {
     const std::string group = R"(<p:grpSp><p:nvGrpSpPr><p:cNvPr id="4" name="g"/><p:cNvGrpSpPr/><p:nvPr/>)"
                               R"(</p:nvGrpSpPr><p:grpSpPr/>)" +
                               sp("4", at(3)) + "</p:grpSp>";
-    ChainXML xml{.slideTree = sp("4", at(1)) + sp("4", at(2)) + group + sp("x", at(4))};
+    // Members of other kinds always get a made id, whatever their non-visual properties say.
+    const std::string ink = R"(<p:contentPart><p:nvContentPartPr><p:cNvPr id="9" name="i"/><p:cNvContentPartPr/>)"
+                            R"(<p:nvPr/></p:nvContentPartPr></p:contentPart>)";
+    ChainXML xml{.slideTree = sp("4", at(1)) + sp("4", at(2)) + group + sp("x", at(4)) + ink + sp("9", at(5))};
     Element members = element("opaque-2-2", Element::Kind::group);
     members.children = {element("opaque-0-3")};
-    const auto result = resolve(chainDeck(xml), {element("4"), element("opaque-1-1"), members, element("opaque-3-4")});
+    const auto result = resolve(chainDeck(xml), {element("4"), element("opaque-1-1"), members, element("opaque-3-4"),
+                                                 element("opaque-4-5", Element::Kind::opaque), element("9")});
     const auto left = [](const Element& shape) { return shape.frame ? shape.frame->x : -1; };
     const auto& drawn = result.slide.elements;
-    ASSERT_EQ(drawn.size(), 4u);
+    ASSERT_EQ(drawn.size(), 6u);
     EXPECT_EQ(left(drawn[0]), 1);
     EXPECT_EQ(left(drawn[1]), 2);
     EXPECT_EQ(left(drawn[2].children[0]), 3);
     EXPECT_EQ(left(drawn[3]), 4);
+    EXPECT_EQ(left(drawn[5]), 5);
 }
 
 TEST(EffectiveElement, PresetAdjustmentsComeFromTheNearestPresetOnly) {

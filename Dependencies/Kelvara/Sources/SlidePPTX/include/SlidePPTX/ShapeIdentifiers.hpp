@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace SlidePPTX {
 
@@ -15,6 +16,11 @@ struct ShapeIdentifier {
     /// True when the written cNvPr id was missing, malformed or repeated.
     bool made = false;
 };
+
+/// The non-visual properties element of a PresentationML shape-tree member
+/// ("nvSpPr" for "sp"), whose cNvPr holds its written id; empty for members
+/// of other kinds, which are always given a made identifier.
+std::string_view nonVisualContainer(std::string_view tag);
 
 /// The cNvPr id as written, else an identifier made from `position` (the
 /// member's index among its siblings, tree properties not counted) and the
