@@ -7,13 +7,13 @@
 
 #include <Platform/Tasks.hpp>
 #include <SlideCore/SlideError.hpp>
+#include <SlidePPTX/ShapeIdentifiers.hpp>
 
 #include "AttributeValues.hpp"
 #include "DrawingMLChildren.hpp"
 #include "NodeLookup.hpp"
 #include "ReaderWarnings.hpp"
 #include "UnreadChildren.hpp"
-#include "UnsignedDecimal.hpp"
 
 namespace SlidePPTX {
 
@@ -32,15 +32,14 @@ struct Kind {
 struct KindRow {
     std::string_view tag;
     Element::Kind kind;
-    std::string_view container;
 };
 
 constexpr std::array<KindRow, 5> presentationKinds = {{
-    {"sp", Element::Kind::shape, "nvSpPr"},
-    {"cxnSp", Element::Kind::connector, "nvCxnSpPr"},
-    {"pic", Element::Kind::image, "nvPicPr"},
-    {"graphicFrame", Element::Kind::opaque, "nvGraphicFramePr"},  // a table when it holds one
-    {"grpSp", Element::Kind::group, "nvGrpSpPr"},
+    {"sp", Element::Kind::shape},
+    {"cxnSp", Element::Kind::connector},
+    {"pic", Element::Kind::image},
+    {"graphicFrame", Element::Kind::opaque},  // a table when it holds one
+    {"grpSp", Element::Kind::group},
 }};
 
 // Shape properties the readers interpret; any other child is reported.
@@ -67,9 +66,9 @@ Kind classify(const MarkupNode& child) {
         if (child.name() != row.tag) continue;
         if (row.tag == "graphicFrame") {
             const Node data = graphicData(child);
-            if (data && data->child("tbl")) return {Element::Kind::table, row.container};
+            if (data && data->child("tbl")) return {Element::Kind::table, nonVisualContainer(row.tag)};
         }
-        return {row.kind, row.container};
+        return {row.kind, nonVisualContainer(row.tag)};
     }
     return {};
 }
@@ -100,23 +99,15 @@ struct TreeChild {
     }
 };
 
-// The cNvPr id as written, else an identifier made from the position at this
-// level and the number of identifiers the part has used so far. Presentation
-// programs write repeated ids themselves (every shape of a saved diagram
-// drawing has id 0; slides copied between decks keep theirs), so a repeated or
-// malformed id gets a made identifier and a warning instead of failing the read.
+// The element's identifier; a repeated or malformed id gets a made one and a warning.
 std::string identify(const PPTXReader& reader, const TreeChild& child, std::size_t position, std::set<std::string>& ids,
                      std::string_view part) {
     const std::optional<std::string> written = child.nonVisual ? child.nonVisual->attr("id") : std::nullopt;
-    if (written && unsignedDecimal32(*written) && !ids.contains(*written)) {
-        ids.insert(*written);
-        return *written;
+    ShapeIdentifier identifier = shapeIdentifier(written, position, ids);
+    if (identifier.made && written) {
+        warnUninterpreted(reader, part, "cNvPr", "重複または不正な図形IDに読取用のIDを付けます");
     }
-    if (written) warnUninterpreted(reader, part, "cNvPr", "重複または不正な図形IDに読取用のIDを付けます");
-    std::string id = "opaque-" + std::to_string(position) + "-" + std::to_string(ids.size());
-    if (ids.contains(id)) throw SlideError::corruptedPackage("opaque IDの重複");
-    ids.insert(id);
-    return id;
+    return std::move(identifier.id);
 }
 
 // What a child holds that no reader interprets, reported in order: shape

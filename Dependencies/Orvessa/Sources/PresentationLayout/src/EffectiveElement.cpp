@@ -37,9 +37,8 @@ const InheritanceXML* childPath(const InheritanceXML* node, std::initializer_lis
     return node;
 }
 
-// The typed element of a layout or master shape, by its shape identifier.
-const Element* sourceModel(const InheritanceXML* shape, const std::unordered_map<std::string, const Element*>& models) {
-    const std::string* id = shape ? shape->shapeID() : nullptr;
+// The typed element of a layout or master shape, by the identifier it was read under.
+const Element* sourceModel(const std::string* id, const std::unordered_map<std::string, const Element*>& models) {
     const auto found = id ? models.find(*id) : models.end();
     return found == models.end() ? nullptr : found->second;
 }
@@ -88,6 +87,7 @@ const InheritanceXML* InheritanceResolver::match(const InheritanceXML* placehold
     auto index = placeholderIndexes.find(root);
     if (index == placeholderIndexes.end()) {
         // Only the shape tree's direct children are candidates, never members of groups.
+        rootShapes(*root);
         PlaceholderIndex built;
         for (const InheritanceXML* shape : root->shapes()) {
             const InheritanceXML* candidate = shape->placeholder();
@@ -122,8 +122,8 @@ Element InheritanceResolver::effective(Element element, const InheritanceXML* ra
 
     inheritGeometry(element, chain);
     if (!element.effects) {
-        const Element* fromLayout = sourceModel(chain.layoutShape, layoutModels);
-        const Element* fromMaster = sourceModel(chain.masterShape, masterModels);
+        const Element* fromLayout = sourceModel(shapeIdentifier(chain.layoutShape), layoutModels);
+        const Element* fromMaster = sourceModel(shapeIdentifier(chain.masterShape), masterModels);
         if (fromLayout && fromLayout->effects) {
             element.effects = fromLayout->effects;
         } else if (fromMaster && fromMaster->effects) {
@@ -181,8 +181,8 @@ void InheritanceResolver::inheritGeometry(Element& element, const MatchedChain& 
             if (!preset && !childPath(*member, {"spPr", "custGeom"})) continue;
             if (const std::string* name = preset ? preset->attr("prst") : nullptr) nearestPreset = *name;
             const Element* source = nullptr;
-            if (*member == chain.layoutShape) source = sourceModel(chain.layoutShape, layoutModels);
-            if (*member == chain.masterShape) source = sourceModel(chain.masterShape, masterModels);
+            if (*member == chain.layoutShape) source = sourceModel(shapeIdentifier(chain.layoutShape), layoutModels);
+            if (*member == chain.masterShape) source = sourceModel(shapeIdentifier(chain.masterShape), masterModels);
             if (*member != chain.raw && !(preset && preset->attr("prst"))) {
                 element.customGeometry = source ? source->customGeometry : std::nullopt;
             }

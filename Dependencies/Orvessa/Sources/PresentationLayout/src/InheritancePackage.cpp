@@ -9,6 +9,7 @@
 #include <SlideCore/OPCPackage.hpp>
 #include <SlideCore/PercentEncoding.hpp>
 #include <SlideCore/SlideError.hpp>
+#include <SlidePPTX/ShapeIdentifiers.hpp>
 
 #include "InheritanceResolver.hpp"
 
@@ -33,6 +34,15 @@ std::vector<std::string> segments(std::string_view text) {
         start = end + 1;
     }
     return found;
+}
+
+// The written cNvPr id of a shape-tree member, where the reader takes one.
+const std::string* writtenID(const InheritanceXML& shape) {
+    if (shape.namespaceURI != SlideCore::NS::p && shape.namespaceURI != SlideCore::NS::strictP) return nullptr;
+    const std::string_view container = SlidePPTX::nonVisualContainer(shape.name);
+    const InheritanceXML* nonVisual = container.empty() ? nullptr : shape.child(container);
+    const InheritanceXML* properties = nonVisual ? nonVisual->child("cNvPr") : nullptr;
+    return properties ? properties->attr("id") : nullptr;
 }
 
 }  // namespace
@@ -126,35 +136,40 @@ std::optional<std::string> InheritanceResolver::target(const std::string& part, 
     return single->path;
 }
 
-InheritanceResolver::ShapeIndex InheritanceResolver::indexShapes(const std::vector<const InheritanceXML*>& shapes) {
-    ShapeIndex index;
-    const std::function<void(const std::vector<const InheritanceXML*>&)> add = [&](const auto& list) {
-        for (const InheritanceXML* shape : list) {
-            if (const std::string* id = shape->shapeID()) index.try_emplace(*id, shape);
+const InheritanceResolver::ShapeIndex& InheritanceResolver::rootShapes(const InheritanceXML& root) {
+    if (const auto found = rootShapeIndexes.find(&root); found != rootShapeIndexes.end()) return found->second;
+    ShapeIndex& rootIndex = rootShapeIndexes[&root];
+    std::set<std::string> used;
+    // The indexes of the root and of the groups around the level being identified.
+    std::vector<ShapeIndex*> around{&rootIndex};
+    const std::function<void(const std::vector<const InheritanceXML*>&)> identify = [&](const auto& level) {
+        for (std::size_t position = 0; position < level.size(); ++position) {
+            const InheritanceXML* shape = level[position];
+            const std::string* written = writtenID(*shape);
+            std::string id = SlidePPTX::shapeIdentifier(written ? std::optional<std::string>(*written) : std::nullopt,
+                                                        position, used)
+                                 .id;
+            for (ShapeIndex* index : around) index->try_emplace(id, shape);
+            shapeIdentifiers.insert_or_assign(shape, std::move(id));
             if (shape->name != "grpSp") continue;
-            std::vector<const InheritanceXML*> members;
-            for (const auto& member : shape->children) members.push_back(&member);
-            add(members);
+            around.push_back(&childShapeIndexes[shape]);
+            identify(shape->members());
+            around.pop_back();
         }
     };
-    add(shapes);
-    return index;
-}
-
-const InheritanceResolver::ShapeIndex& InheritanceResolver::rootShapes(const InheritanceXML& root) {
-    auto found = rootShapeIndexes.find(&root);
-    if (found == rootShapeIndexes.end()) found = rootShapeIndexes.emplace(&root, indexShapes(root.shapes())).first;
-    return found->second;
+    identify(root.shapes());
+    return rootIndex;
 }
 
 const InheritanceResolver::ShapeIndex& InheritanceResolver::childShapes(const InheritanceXML& node) {
-    auto found = childShapeIndexes.find(&node);
-    if (found == childShapeIndexes.end()) {
-        std::vector<const InheritanceXML*> children;
-        for (const auto& child : node.children) children.push_back(&child);
-        found = childShapeIndexes.emplace(&node, indexShapes(children)).first;
-    }
-    return found->second;
+    static const ShapeIndex none;
+    const auto found = childShapeIndexes.find(&node);
+    return found == childShapeIndexes.end() ? none : found->second;
+}
+
+const std::string* InheritanceResolver::shapeIdentifier(const InheritanceXML* shape) const {
+    const auto found = shape ? shapeIdentifiers.find(shape) : shapeIdentifiers.end();
+    return found == shapeIdentifiers.end() ? nullptr : &found->second;
 }
 
 void InheritanceResolver::warn(std::string code, std::string message, NoticeTarget elementID) {

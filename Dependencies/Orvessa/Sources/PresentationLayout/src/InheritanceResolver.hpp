@@ -95,13 +95,15 @@ public:
     const std::vector<InheritanceRelationship>& rels(const std::string& path);
     /// The path of the single relationship of this type, or none.
     std::optional<std::string> target(const std::string& part, std::string_view type);
-    /// The raw shape of every identifier among `shapes`: the first in document
-    /// order, searching into groups depth first; worked out in one pass.
+    /// The raw shape of every identifier a part root holds (searching into
+    /// groups), or a group holds, under the identifiers the reader gives them.
     using ShapeIndex = std::unordered_map<std::string, const InheritanceXML*>;
-    static ShapeIndex indexShapes(const std::vector<const InheritanceXML*>& shapes);
-    /// The index of a part root's shapes, or of an element's children; built once per node.
+    /// Identifies the shapes of a part root, once, and indexes the root and each group in it.
     const ShapeIndex& rootShapes(const InheritanceXML& root);
+    /// The index of a group found in an index of rootShapes.
     const ShapeIndex& childShapes(const InheritanceXML& node);
+    /// The identifier the reader gave a shape of an identified root, else none.
+    const std::string* shapeIdentifier(const InheritanceXML* shape) const;
     /// Adds a notice for the current slide unless an equal one is there.
     void warn(std::string code, std::string message, NoticeTarget elementID);
 
@@ -199,6 +201,7 @@ public:
     std::map<std::string, SlideCore::SlideMasterReadResult> masters;
     std::map<const InheritanceXML*, ShapeIndex> rootShapeIndexes;
     std::map<const InheritanceXML*, ShapeIndex> childShapeIndexes;
+    std::unordered_map<const InheritanceXML*, std::string> shapeIdentifiers;
     /// How many placeholders of a part root share an index or a type, and the first of them.
     struct Candidates {
         std::size_t count = 0;

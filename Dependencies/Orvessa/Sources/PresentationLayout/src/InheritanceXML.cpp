@@ -240,11 +240,14 @@ const InheritanceXML* InheritanceXML::placeholder() const {
 }
 
 std::vector<const InheritanceXML*> InheritanceXML::shapes() const {
-    std::vector<const InheritanceXML*> found;
     const InheritanceXML* common = child("cSld");
     const InheritanceXML* tree = common ? common->child("spTree") : nullptr;
-    if (!tree) return found;
-    for (const auto& node : tree->children) {
+    return tree ? tree->members() : std::vector<const InheritanceXML*>{};
+}
+
+std::vector<const InheritanceXML*> InheritanceXML::members() const {
+    std::vector<const InheritanceXML*> found;
+    for (const auto& node : children) {
         if (node.name != "nvGrpSpPr" && node.name != "grpSpPr") found.push_back(&node);
     }
     return found;

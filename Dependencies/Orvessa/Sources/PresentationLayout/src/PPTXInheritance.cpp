@@ -262,12 +262,22 @@ void InheritanceResolver::readColorMap(const SlideChain& chain) {
 }
 
 // The nearest bg of the chain, unless the reader gave the slide a fill other
-// than what its own bg simply says (a gradient or picture it read itself).
+// than what its own bg simply says (a gradient or picture it read itself). A
+// picture the layout or master paints comes from its typed read, which found
+// the picture's part through that part's relationships.
 void InheritanceResolver::inheritBackground(SlideCore::Slide& slide, const SlideChain& chain) {
-    std::vector<const InheritanceXML*> backgrounds;
-    for (const InheritanceXML* root : {chain.slideTree, chain.layoutTree, chain.masterTree}) {
+    struct Background {
+        const InheritanceXML* bg;
+        const std::optional<Fill>* typed;
+    };
+    const std::optional<Fill>* layoutFill = chain.layoutRead ? &chain.layoutRead->layout().background : nullptr;
+    const std::optional<Fill>* masterFill = chain.masterRead ? &chain.masterRead->master().background : nullptr;
+    std::vector<Background> backgrounds;
+    for (const auto& [root, typed] :
+         {std::pair{chain.slideTree, static_cast<const std::optional<Fill>*>(nullptr)},
+          std::pair{chain.layoutTree, layoutFill}, std::pair{chain.masterTree, masterFill}}) {
         const InheritanceXML* common = root ? root->child("cSld") : nullptr;
-        if (const InheritanceXML* bg = common ? common->child("bg") : nullptr) backgrounds.push_back(bg);
+        if (const InheritanceXML* bg = common ? common->child("bg") : nullptr) backgrounds.push_back({bg, typed});
     }
     if (backgrounds.empty()) return;
     const InheritanceXML* common = chain.slideTree->child("cSld");
@@ -280,7 +290,12 @@ void InheritanceResolver::inheritBackground(SlideCore::Slide& slide, const Slide
         if (auto colour = baseColor(properties->child("solidFill"))) simple = Fill::solid(std::move(*colour));
     }
     if (slide.background && slide.background != simple) return;
-    slide.background = background(*backgrounds.front());
+    const Background& nearest = backgrounds.front();
+    if (nearest.typed && *nearest.typed && std::holds_alternative<Fill::Picture>((*nearest.typed)->payload)) {
+        slide.background = *nearest.typed;
+        return;
+    }
+    slide.background = background(*nearest.bg);
     if (!slide.background) slide.background = Fill::solid(Color::white);
 }
 

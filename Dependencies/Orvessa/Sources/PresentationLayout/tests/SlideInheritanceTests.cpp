@@ -123,6 +123,34 @@ TEST(EffectiveElement, PositionTakesTheNearestOffsetExtentRotationAndFlips) {
     EXPECT_EQ(frameOf(xfrm(R"(<a:off x="12700"/>)")).frame, std::nullopt);
 }
 
+TEST(EffectiveElement, ShapesWithRepeatedIDsFindTheirOwnXML) {
+    // Decks repeat cNvPr ids; the reader names the repeats by position and
+    // count, depth first, and each must still find its own XML.
+    const auto at = [](int points) {
+        const std::string emu = std::to_string(points * 12700);
+        return xfrm(R"(<a:off x=")" + emu + R"(" y="0"/><a:ext cx="12700" cy="12700"/>)");
+    };
+    const std::string group = R"(<p:grpSp><p:nvGrpSpPr><p:cNvPr id="4" name="g"/><p:cNvGrpSpPr/><p:nvPr/>)"
+                              R"(</p:nvGrpSpPr><p:grpSpPr/>)" +
+                              sp("4", at(3)) + "</p:grpSp>";
+    // Members of other kinds always get a made id, whatever their non-visual properties say.
+    const std::string ink = R"(<p:contentPart><p:nvContentPartPr><p:cNvPr id="9" name="i"/><p:cNvContentPartPr/>)"
+                            R"(<p:nvPr/></p:nvContentPartPr></p:contentPart>)";
+    ChainXML xml{.slideTree = sp("4", at(1)) + sp("4", at(2)) + group + sp("x", at(4)) + ink + sp("9", at(5))};
+    Element members = element("opaque-2-2", Element::Kind::group);
+    members.children = {element("opaque-0-3")};
+    const auto result = resolve(chainDeck(xml), {element("4"), element("opaque-1-1"), members, element("opaque-3-4"),
+                                                 element("opaque-4-5", Element::Kind::opaque), element("9")});
+    const auto left = [](const Element& shape) { return shape.frame ? shape.frame->x : -1; };
+    const auto& drawn = result.slide.elements;
+    ASSERT_EQ(drawn.size(), 6u);
+    EXPECT_EQ(left(drawn[0]), 1);
+    EXPECT_EQ(left(drawn[1]), 2);
+    EXPECT_EQ(left(drawn[2].children[0]), 3);
+    EXPECT_EQ(left(drawn[3]), 4);
+    EXPECT_EQ(left(drawn[5]), 5);
+}
+
 TEST(EffectiveElement, PresetAdjustmentsComeFromTheNearestPresetOnly) {
     const std::string ph = R"(<p:ph idx="1"/>)";
     const auto layout = sp("7",
@@ -294,6 +322,29 @@ TEST(SlideInheritance, BackgroundsFollowTheChain) {
     EXPECT_EQ(background(""), Fill::none());  // the master's
     const Fill gradient = Fill::gradient(SlideCore::GradientFill{.rawXML = "<a:gradFill/>"});
     EXPECT_EQ(background(reference("1001"), gradient), gradient);
+}
+
+TEST(SlideInheritance, PictureBackgroundsOfLayoutsAndMastersComeFromTheirTypedReads) {
+    const std::string picture = R"(<p:bg><p:bgPr><a:blipFill><a:blip r:embed="rId9"/><a:stretch><a:fillRect/>)"
+                                R"(</a:stretch></a:blipFill></p:bgPr></p:bg>)";
+    const Fill typed = Fill::picture(SlideCore::PictureFill{
+        .part = masterPath,
+        .image = SlideCore::PartReference{.relationshipID = "rId9", .path = "ppt/media/image1.png"},
+        .rawXML = {}});
+    const auto backgroundOf = [&](const std::string& layoutBackground) {
+        Deck deck = chainDeck({.layoutBackground = layoutBackground, .masterBackground = picture});
+        auto master = Testing::masterPart(masterPath);
+        master.background = typed;
+        deck.masters.insert_or_assign(masterPath, master);
+        return resolve(deck, Testing::slide("256"));
+    };
+    const auto inherited = backgroundOf("");
+    EXPECT_EQ(inherited.slide.background, typed);
+    EXPECT_TRUE(codes(inherited).empty());
+    // A nearer background still decides.
+    EXPECT_EQ(backgroundOf(R"(<p:bg><p:bgPr><a:solidFill><a:srgbClr val="00FF00"/></a:solidFill></p:bgPr></p:bg>)")
+                  .slide.background,
+              Fill::solid(Color::rgb("00FF00")));
 }
 
 TEST(SlideInheritance, ColourMapsThemesAndReaderNotices) {

@@ -40,6 +40,16 @@ bool isOpaque(const unsigned char* pixels, int width, int height, int stride) {
 
 // One row of native-endian premultiplied ARGB32 as straight RGB or RGBA bytes.
 void convertRow(const std::uint32_t* source, int width, bool opaque, std::uint8_t* out) {
+    if (opaque) {
+        // Nothing to unpremultiply: the colour bytes only move.
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t pixel = source[x];
+            *out++ = static_cast<std::uint8_t>(pixel >> 16);
+            *out++ = static_cast<std::uint8_t>(pixel >> 8);
+            *out++ = static_cast<std::uint8_t>(pixel);
+        }
+        return;
+    }
     for (int x = 0; x < width; ++x) {
         const std::uint32_t pixel = source[x];
         const unsigned alpha = pixel >> 24;
@@ -52,7 +62,7 @@ void convertRow(const std::uint32_t* source, int width, bool opaque, std::uint8_
         *out++ = static_cast<std::uint8_t>(red);
         *out++ = static_cast<std::uint8_t>(green);
         *out++ = static_cast<std::uint8_t>(blue);
-        if (!opaque) *out++ = static_cast<std::uint8_t>(alpha);
+        *out++ = static_cast<std::uint8_t>(alpha);
     }
 }
 
@@ -78,7 +88,8 @@ std::optional<std::vector<std::uint8_t>> encodePNG(cairo_surface_t* surface) {
                  opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(writer.png, 1);
-    png_set_filter(writer.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    // Slides are mostly flat colour, which deflate packs best and fastest unfiltered.
+    png_set_filter(writer.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(writer.png, writer.info);
     for (int y = 0; y < height; ++y) {
         convertRow(reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride), width,

@@ -65,6 +65,9 @@ void drawUnderline(cairo_t* context, const Font& font, const GlyphRun& run, doub
     cairo_fill(context);
 }
 
+// The horizontal lean of a synthetic italic per unit of height (about 12 degrees).
+constexpr double syntheticSlant = 0.2;
+
 void drawRun(cairo_t* context, const GlyphRun& run, double x, double y) {
     const Font& font = run.attributes.font ? *run.attributes.font : defaultFont();
     cairo_font_face_t* face = cairoFace(font);
@@ -76,7 +79,12 @@ void drawRun(cairo_t* context, const GlyphRun& run, double x, double y) {
             glyphs.push_back({glyph.glyph, x + glyph.x, y + glyph.y});
         }
         cairo_set_font_face(context, face);
-        cairo_set_font_size(context, font.pointSize());
+        cairo_matrix_t size;
+        cairo_matrix_init_scale(&size, font.pointSize(), font.pointSize());
+        // Italic text whose family has no italic face leans its upright glyphs
+        // in place, on the advances the layout measured.
+        if (run.attributes.syntheticTraits.italic) size.xy = -syntheticSlant * font.pointSize();
+        cairo_set_font_matrix(context, &size);
         cairo_show_glyphs(context, glyphs.data(), static_cast<int>(glyphs.size()));
     }
     if (run.attributes.underline) drawUnderline(context, font, run, x, y);

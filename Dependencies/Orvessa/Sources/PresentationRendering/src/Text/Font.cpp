@@ -34,7 +34,15 @@ FontTraits Font::traits() const {
 }
 
 Font Font::withSize(double pointSize) const {
-    return Font(face_, pointSize);
+    Font resized = *this;
+    resized.size_ = pointSize;
+    return resized;
+}
+
+Font Font::standingInFor(std::string family) const {
+    Font marked = *this;
+    marked.standsInFor_ = std::move(family);
+    return marked;
 }
 
 bool Font::hasCharacter(char32_t scalar) const {

@@ -150,19 +150,17 @@ public:
         if (auto found = byPostScriptName_.find(key); found != byPostScriptName_.end())
             return opened(found->second, size);
         if (auto found = byFullName_.find(key); found != byFullName_.end()) return opened(found->second, size);
-        if (auto found = familyNames_.find(key); found != familyNames_.end()) {
-            return opened(match(familyPattern(found->second, {}, {})), size);
+        // Matching is costly and every text box asks again: each name's answer is kept (a bounded number).
+        constexpr std::size_t kept = 256;
+        auto found = namedFaces_.find(key);
+        if (found == namedFaces_.end()) {
+            if (namedFaces_.size() >= kept) namedFaces_.clear();
+            found = namedFaces_.emplace(key, matchNamed(key, name)).first;
         }
-        // Not installed: a "same"-bound alias may put a compatible family in its place.
-        Pattern pattern = familyPattern(std::string(name), {}, {});
-        std::vector<std::string> substitutes = sameBoundFamilies(pattern.get());
-        if (substitutes.empty()) return std::nullopt;
-        FontDescription matched = match(std::move(pattern));
-        for (const std::string& family : matched.families) {
-            if (std::ranges::find(substitutes, normalizedName(family)) != substitutes.end())
-                return opened(matched, size);
-        }
-        return std::nullopt;
+        if (!found->second) return std::nullopt;
+        std::optional<Font> font = opened(found->second->face, size);
+        if (font && found->second->standIn) font = font->standingInFor(std::string(name));
+        return font;
     }
 
     Font system(const std::optional<std::string>& language, double size) {
@@ -214,10 +212,36 @@ public:
             found = traitFaces_.emplace(std::move(key), std::move(face)).first;
         }
         if (!found->second) return std::nullopt;
-        return opened(*found->second, font.pointSize());
+        std::optional<Font> styled = opened(*found->second, font.pointSize());
+        if (styled && !font.standsInFor().empty()) styled = styled->standingInFor(font.standsInFor());
+        return styled;
     }
 
 private:
+    struct NamedFace {
+        FontDescription face;
+        /// Found through a "same"-bound alias rather than under its own name.
+        bool standIn = false;
+    };
+
+    // The face of an installed family, else of a "same"-bound alias's
+    // compatible family in its place; none when neither is installed.
+    std::optional<NamedFace> matchNamed(const std::string& key, std::string_view name) {
+        if (auto family = familyNames_.find(key); family != familyNames_.end()) {
+            return NamedFace{match(familyPattern(family->second, {}, {})), false};
+        }
+        Pattern pattern = familyPattern(std::string(name), {}, {});
+        std::vector<std::string> substitutes = sameBoundFamilies(pattern.get());
+        if (substitutes.empty()) return std::nullopt;
+        FontDescription matched = match(std::move(pattern));
+        for (const std::string& family : matched.families) {
+            if (std::ranges::find(substitutes, normalizedName(family)) != substitutes.end()) {
+                return NamedFace{std::move(matched), true};
+            }
+        }
+        return std::nullopt;
+    }
+
     struct FontSetDeleter {
         void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
     };
@@ -332,6 +356,7 @@ private:
     std::map<std::pair<std::string, std::string>, std::unique_ptr<FcFontSet, FontSetDeleter>> fallbackOrders_;
     std::map<std::string, FontDescription> systemFaces_;
     std::map<std::tuple<std::string, bool, bool>, std::optional<FontDescription>> traitFaces_;
+    std::map<std::string, std::optional<NamedFace>> namedFaces_;
 };
 
 // Never destroyed: fonts handed out keep referring to it until the process ends.

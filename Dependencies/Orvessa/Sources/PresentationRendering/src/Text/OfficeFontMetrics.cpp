@@ -1,6 +1,9 @@
 #include "Orvessa/PresentationRendering/OfficeFontMetrics.hpp"
 
+#include <array>
 #include <cmath>
+
+#include "Orvessa/PresentationRendering/FontResolver.hpp"
 
 #include "FontTables.hpp"
 
@@ -23,6 +26,22 @@ constexpr std::uint8_t useTypoMetrics = 0x80;
 OfficeFontMetrics unavailable(std::string message) {
     return {OfficeFontMetrics::Unavailable{std::move(message)}};
 }
+
+// Line metrics, in font units, of the families whose stand-ins measure
+// differently, under every name a deck may use for them: the Windows ascent
+// and descent their own font files carry (the horizontal header and the
+// font descriptors Office writes into its PDFs give the same values).
+struct ListedFace {
+    std::string_view family;
+    unsigned unitsPerEm;
+    int ascent;
+    int descent;
+    int gap;
+};
+constexpr std::array<ListedFace, 2> listedFaces{{
+    {"Malgun Gothic", 2048, 2229, 495, 0},
+    {"맑은 고딕", 2048, 2229, 495, 0},
+}};
 
 }  // namespace
 
@@ -51,7 +70,21 @@ OfficeFontMetrics officeMetrics(std::string_view postScriptName, bool variable, 
     return {OfficeLineMetrics{.ascent = ascent * scale, .descent = descent * scale, .leading = gap * scale}};
 }
 
+std::optional<OfficeLineMetrics> listedOfficeMetrics(std::string_view family, double pointSize) {
+    const std::string wanted = FontResolver::normalized(family);
+    for (const ListedFace& face : listedFaces) {
+        if (FontResolver::normalized(face.family) != wanted) continue;
+        const double scale = pointSize / face.unitsPerEm;
+        return OfficeLineMetrics{
+            .ascent = face.ascent * scale, .descent = face.descent * scale, .leading = face.gap * scale};
+    }
+    return std::nullopt;
+}
+
 OfficeFontMetrics officeMetrics(const Font& font) {
+    if (!font.standsInFor().empty() && std::isfinite(font.pointSize()) && font.pointSize() > 0) {
+        if (auto listed = listedOfficeMetrics(font.standsInFor(), font.pointSize())) return {*listed};
+    }
     bool variable = font.table("fvar").has_value();
     std::vector<std::uint8_t> os2 = font.table("OS/2").value_or(std::vector<std::uint8_t>{});
     return officeMetrics(font.postScriptName(), variable, os2, font.unitsPerEm(), font.pointSize());

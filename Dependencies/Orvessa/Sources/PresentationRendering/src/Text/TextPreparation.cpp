@@ -221,7 +221,8 @@ private:
     // --- Measuring lines ---
 
     const OfficeFontMetrics& metrics(const Font& font) {
-        std::string key = fontKey(font.postScriptName(), font.pointSize());
+        // A stand-in measures as the face it stands in for, so the two are kept apart.
+        std::string key = fontKey(font.postScriptName(), font.pointSize()) + "|" + font.standsInFor();
         auto found = metrics_.find(key);
         if (found == metrics_.end()) found = metrics_.emplace(key, officeMetrics(font)).first;
         return found->second;

@@ -185,6 +185,30 @@ TEST(OfficeFontMetrics, ReadsTheTablesOfInstalledFonts) {
     }
 }
 
+TEST(OfficeFontMetrics, StandInsMeasureAsTheFamilyTheyStandInFor) {
+    // Malgun Gothic's own metrics are 2229 up and 495 down in 2048 units: at
+    // 20.48 pt, 22.29 and 4.95. Its Debian stand-in is taller.
+    const OfficeFontMetrics malgun = known(22.29, 4.95, 0);
+    for (const std::string name : {"Malgun Gothic", "맑은 고딕"}) {
+        SCOPED_TRACE(name);
+        std::optional<Font> font = FontCatalog::fontNamed(name, 20.48);
+        ASSERT_TRUE(font.has_value());
+        EXPECT_EQ(font->standsInFor(), name);
+        expectMetrics(SlideRenderer::officeMetrics(*font), malgun);
+        expectMetrics(SlideRenderer::officeMetrics(font->withSize(10.24)), known(11.145, 2.475, 0));
+        std::optional<Font> bold = FontCatalog::withTraits(*font, {.bold = true});
+        ASSERT_TRUE(bold.has_value());
+        expectMetrics(SlideRenderer::officeMetrics(*bold), malgun);
+    }
+    std::optional<Font> own = FontCatalog::fontNamed("Noto Sans CJK KR", 20.48);
+    std::optional<Font> unlisted = FontCatalog::fontNamed("Gulim", 20.48);
+    ASSERT_TRUE(own.has_value() && unlisted.has_value());
+    EXPECT_TRUE(own->standsInFor().empty());
+    EXPECT_EQ(unlisted->postScriptName(), own->postScriptName());
+    EXPECT_NE(SlideRenderer::officeMetrics(*own), malgun);
+    EXPECT_EQ(SlideRenderer::officeMetrics(*unlisted), SlideRenderer::officeMetrics(*own));
+}
+
 LayoutParagraph paragraphWith(std::string alignment, double leftMargin, double indent) {
     LayoutParagraph paragraph;
     paragraph.alignment = std::move(alignment);

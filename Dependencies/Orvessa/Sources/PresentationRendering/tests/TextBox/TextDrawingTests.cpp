@@ -187,5 +187,21 @@ TEST(TextDrawing, HorizontalClippingCutsAtTheAreaAndKeepsTheRunColour) {
     EXPECT_LT(drawn.inkColour.green, 60);
 }
 
+TEST(TextDrawing, ItalicWithoutAnItalicFaceLeansInPlace) {
+    const auto inkOf = [](bool italic) {
+        LayoutText text = probeText({"llll"}, 40, false);
+        text.paragraphs[0].runs[0].fontFamily = "DejaVu Sans";  // installed without an oblique face
+        text.paragraphs[0].runs[0].italic = italic;
+        return draw(text, 150, 80).ink;
+    };
+    const Ink upright = inkOf(false);
+    const Ink leaning = inkOf(true);
+    ASSERT_TRUE(upright.any() && leaning.any());
+    // Same lines and baseline; the tops of the strokes move right of the feet.
+    EXPECT_EQ(leaning.maxY, upright.maxY);
+    EXPECT_EQ(leaning.minX, upright.minX);
+    EXPECT_GT(leaning.maxX, upright.maxX + 3);
+}
+
 }  // namespace
 }  // namespace Orvessa::PresentationRendering

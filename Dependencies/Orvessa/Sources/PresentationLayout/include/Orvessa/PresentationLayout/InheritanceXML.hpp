@@ -66,6 +66,8 @@ public:
     /// The shapes of a slide, layout or master root: the shape tree's children
     /// without nvGrpSpPr and grpSpPr (in any namespace).
     std::vector<const InheritanceXML*> shapes() const;
+    /// The members of a group (grpSp): its children without nvGrpSpPr and grpSpPr.
+    std::vector<const InheritanceXML*> members() const;
     /// The xfrm of spPr (or grpSpPr), else the element's own xfrm.
     const InheritanceXML* transform() const;
 

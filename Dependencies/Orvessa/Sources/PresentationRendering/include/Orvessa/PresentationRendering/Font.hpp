@@ -56,6 +56,12 @@ public:
     /// The same face at another size.
     Font withSize(double pointSize) const;
 
+    /// The family this face was chosen for through a metric-compatible alias
+    /// ("Malgun Gothic" for its stand-in), empty when it was found under its own name.
+    const std::string& standsInFor() const { return standsInFor_; }
+    /// This font marked as standing in for `family`.
+    Font standingInFor(std::string family) const;
+
     /// True when the face maps the scalar to a glyph.
     bool hasCharacter(char32_t scalar) const;
 
@@ -80,10 +86,9 @@ public:
     bool operator==(const Font& other) const;
 
 private:
-    Font(std::shared_ptr<const FontFace> face, double pointSize) : face_(std::move(face)), size_(pointSize) {}
-
     std::shared_ptr<const FontFace> face_;
     double size_ = 0;
+    std::string standsInFor_;
 };
 
 }  // namespace Orvessa::PresentationRendering

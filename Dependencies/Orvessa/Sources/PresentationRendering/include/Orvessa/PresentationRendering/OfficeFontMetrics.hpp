@@ -8,7 +8,13 @@
 // fsSelection); otherwise the Windows metrics apply (usWinAscent,
 // usWinDescent) with no gap. Variable fonts, a missing or short table and
 // impossible values give `unavailable` with the notice that says so.
+//
+// A face standing in for an Office family whose metrics differ from its own
+// (a CJK stand-in for a Korean Office face) takes that family's published
+// line metrics where they are listed here, so lines advance as the deck's
+// author saw them.
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,6 +49,9 @@ struct OfficeFontMetrics {
 };
 
 OfficeFontMetrics officeMetrics(const Font& font);
+
+/// The listed Office line metrics of `family` at `pointSize`, absent for a family not listed.
+std::optional<OfficeLineMetrics> listedOfficeMetrics(std::string_view family, double pointSize);
 
 /// The rules over the font's raw facts: `os2` is the "OS/2" table's bytes
 /// (empty when the font has none), `variable` whether it has an "fvar" table.
