@@ -216,8 +216,10 @@ bool canonicallyEqual(std::string_view a, std::string_view b) {
 }
 
 int canonicalCompare(std::string_view a, std::string_view b) {
-    // UTF-8 byte order is code-point order.
-    const int order = toNFC(a).compare(toNFC(b));
+    // UTF-8 byte order is code-point order. ASCII text is its own normal form,
+    // and package names nearly always are ASCII: they are compared in place,
+    // as maps keyed by them do thousands of times per package.
+    const int order = isASCII(a) && isASCII(b) ? a.compare(b) : toNFC(a).compare(toNFC(b));
     return (order > 0) - (order < 0);
 }
 
