@@ -24,7 +24,10 @@ namespace Platform {
 namespace {
 
 bool isASCII(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // No early exit: the loop vectorises, and this runs for every name compared.
+    unsigned char bits = 0;
+    for (const char c : text) bits |= static_cast<unsigned char>(c);
+    return bits < 0x80;
 }
 
 bool isValidUTF8(std::string_view text) {

@@ -192,15 +192,16 @@ private:
     }
 
     bool skipString() {
-        for (++position_; position_ < text_.size(); ++position_) {
-            if (text_[position_] == '\\') {
-                ++position_;
-            } else if (text_[position_] == '"') {
-                ++position_;
+        ++position_;
+        while (true) {
+            const std::size_t stop = text_.find_first_of("\\\"", position_);
+            if (stop == std::string_view::npos) return false;
+            if (text_[stop] == '"') {
+                position_ = stop + 1;
                 return true;
             }
+            position_ = stop + 2;  // the escaped character, whatever it is
         }
-        return false;
     }
 
     std::string_view text_;
