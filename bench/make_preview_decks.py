@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Large decks for PreviewBench, made from a small deck by copying its slides.
 
-    make_preview_decks.py <small.pptx> <out-folder> [slides]
+    make_preview_decks.py <small.pptx> <out-folder> [slides [picture ...]]
 
 Writes <out-folder>/copies.pptx (the small deck's slides copied round-robin to
 `slides` slides, default 400) and <out-folder>/pictures.pptx (the same, each
 slide also showing one of ten generated ~680 KB PNG pictures over its whole
-frame). Relationships to notes and comments are dropped from the copies so
+frame, or of the PNG or JPEG pictures given). Relationships to notes and comments are dropped from the copies so
 that every copied part stays reachable from one slide only.
 """
 import random
@@ -67,12 +67,15 @@ def slide_targets(source):
     return [targets[ident] for ident in order]
 
 
-def make_deck(source_path, out_path, slide_count, with_pictures):
+def make_deck(source_path, out_path, slide_count, with_pictures, picture_files=()):
     with zipfile.ZipFile(source_path) as source:
         slides = slide_targets(source)
         size = re.search(r'<p:sldSz cx="(\d+)" cy="(\d+)"', source.read("ppt/presentation.xml").decode())
         cx, cy = size.group(1), size.group(2)
-        pictures = [png(839, 1024, seed) for seed in range(PICTURE_COUNT)] if with_pictures else []
+        pictures = []
+        if with_pictures:
+            pictures = [(open(f, "rb").read(), f.rsplit(".", 1)[-1].lower()) for f in picture_files] or \
+                [(png(839, 1024, seed), "png") for seed in range(PICTURE_COUNT)]
         with zipfile.ZipFile(out_path, "w", zipfile.ZIP_DEFLATED) as out:
             skipped = set(slides) | {s.replace("slides/", "slides/_rels/") + ".rels" for s in slides}
             for item in source.infolist():
@@ -93,14 +96,17 @@ def make_deck(source_path, out_path, slide_count, with_pictures):
                 elif name == "[Content_Types].xml":
                     text = re.sub(r'<Override PartName="/ppt/(slides|notesSlides|comments)/[^>]*/>', "",
                                   data.decode())
-                    text = text.replace("</Types>", '<Default Extension="png" ContentType="image/png"/></Types>') \
-                        if with_pictures and 'Extension="png"' not in text else text
+                    for extension in sorted({kind for _, kind in pictures}):
+                        if f'Extension="{extension}"' not in text:
+                            content = "image/png" if extension == "png" else "image/jpeg"
+                            text = text.replace("</Types>", f'<Default Extension="{extension}" '
+                                                f'ContentType="{content}"/></Types>')
                     overrides = "".join(f'<Override PartName="/ppt/slides/copy{i}.xml" ContentType="{SLIDE_CONTENT}"/>'
                                         for i in range(slide_count))
                     data = text.replace("</Types>", overrides + "</Types>").encode()
                 out.writestr(item, data)
-            for index, picture in enumerate(pictures):
-                out.writestr(f"ppt/media/large{index}.png", picture, zipfile.ZIP_STORED)
+            for index, (picture, extension) in enumerate(pictures):
+                out.writestr(f"ppt/media/large{index}.{extension}", picture, zipfile.ZIP_STORED)
             for i in range(slide_count):
                 part = slides[i % len(slides)]
                 xml = source.read(part).decode()
@@ -111,19 +117,20 @@ def make_deck(source_path, out_path, slide_count, with_pictures):
                 rels = re.sub(r'<Relationship [^>]*/(notesSlide|comments)"[^>]*/>', "", rels)
                 if with_pictures:
                     rels = rels.replace("</Relationships>", f'<Relationship Id="rIdLarge" Type="{IMAGE_TYPE}" '
-                                        f'Target="../media/large{i % PICTURE_COUNT}.png"/></Relationships>')
+                                        f'Target="../media/large{i % len(pictures)}.{pictures[i % len(pictures)][1]}"/>'
+                                        '</Relationships>')
                     xml = xml.replace("</p:spTree>", picture_shape("rIdLarge", 9000, cx, cy) + "</p:spTree>", 1)
                 out.writestr(f"ppt/slides/copy{i}.xml", xml)
                 out.writestr(f"ppt/slides/_rels/copy{i}.xml.rels", rels)
 
 
 def main():
-    if len(sys.argv) not in (3, 4):
+    if len(sys.argv) < 3:
         sys.exit(__doc__)
     source, folder = sys.argv[1], sys.argv[2]
-    count = int(sys.argv[3]) if len(sys.argv) == 4 else 400
+    count = int(sys.argv[3]) if len(sys.argv) > 3 else 400
     make_deck(source, f"{folder}/copies.pptx", count, False)
-    make_deck(source, f"{folder}/pictures.pptx", count, True)
+    make_deck(source, f"{folder}/pictures.pptx", count, True, sys.argv[4:])
 
 
 if __name__ == "__main__":
