@@ -7,6 +7,10 @@
 //
 //   PreviewBench <deck.pptx> [runs]     (runs: default 3; the median time and
 //                                        the largest peak memory are shown)
+//
+// bench/make_preview_decks.py <small.pptx> <folder> builds the 400-slide decks
+// (the small deck's slides copied, and the same with a large picture on every
+// slide) that the 400-slide targets are measured on.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

@@ -24,7 +24,10 @@ namespace Platform {
 namespace {
 
 bool isASCII(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    // No early exit: the loop vectorises, and this runs for every name compared.
+    unsigned char bits = 0;
+    for (const char c : text) bits |= static_cast<unsigned char>(c);
+    return bits < 0x80;
 }
 
 bool isValidUTF8(std::string_view text) {
@@ -216,8 +219,10 @@ bool canonicallyEqual(std::string_view a, std::string_view b) {
 }
 
 int canonicalCompare(std::string_view a, std::string_view b) {
-    // UTF-8 byte order is code-point order.
-    const int order = toNFC(a).compare(toNFC(b));
+    // UTF-8 byte order is code-point order. ASCII text is its own normal form,
+    // and package names nearly always are ASCII: they are compared in place,
+    // as maps keyed by them do thousands of times per package.
+    const int order = isASCII(a) && isASCII(b) ? a.compare(b) : toNFC(a).compare(toNFC(b));
     return (order > 0) - (order < 0);
 }
 

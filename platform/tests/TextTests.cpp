@@ -22,6 +22,10 @@ TEST(Text, CanonicalEquivalenceAndHashAgree) {
     EXPECT_FALSE(canonicallyEqual("cafe", precomposed));
     EXPECT_LT(canonicalCompare("a", "b"), 0);
     EXPECT_GT(canonicalCompare(precomposed, "cafe"), 0);
+    EXPECT_EQ(canonicalCompare("\xE2\x84\xAA", "K"), 0);
+    EXPECT_EQ(canonicalCompare("ppt/slides/slide10.xml", "ppt/slides/slide10.xml"), 0);
+    EXPECT_LT(canonicalCompare("ppt/slides/slide1", "ppt/slides/slide10"), 0);
+    EXPECT_LT(canonicalCompare("z", precomposed.substr(3)), 0);  // U+007A before U+00E9
 }
 
 TEST(Text, ASCIIAndInvalidBytes) {

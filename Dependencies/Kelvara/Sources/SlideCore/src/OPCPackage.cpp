@@ -138,6 +138,19 @@ std::vector<PackagePart> OPCPackage::parts() const {
 }
 
 OPCPackage::Relationships OPCPackage::relationships(std::string_view source) const {
+    if (!readRelationships_) return parseRelationships(source);  // a package moved from
+    {
+        const std::lock_guard lock(readRelationships_->mutex);
+        const auto found = readRelationships_->bySource.find(source);
+        if (found != readRelationships_->bySource.end()) return found->second;
+    }
+    Relationships result = parseRelationships(source);
+    const std::lock_guard lock(readRelationships_->mutex);
+    readRelationships_->bySource.try_emplace(std::string(source), result);
+    return result;
+}
+
+OPCPackage::Relationships OPCPackage::parseRelationships(std::string_view source) const {
     const std::string part = relationshipPart(source);
     if (!archive_.entries().contains(part)) {
         if (source.empty()) throw SlideError::missingPart(part);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <system_error>
 #include <utility>
+#include <variant>
 
 #include <Orvessa/PresentationModel/LayoutJSON.hpp>
 #include <Platform/Files.hpp>
@@ -130,8 +132,43 @@ DrawingGuideValues DrawingPresetDefinitions::Definition::values(PresentationMode
 
 DrawingPresetDefinitions::DrawingPresetDefinitions(GeometryProjectionError failure) : failure_(std::move(failure)) {}
 
-DrawingPresetDefinitions::DrawingPresetDefinitions(Shapes shapes)
-    : shapes_(std::make_shared<const Shapes>(std::move(shapes))) {}
+// The decoded presets and, when decoding on demand, the text of those not yet
+// decoded. Entries of a std::map keep their address, so the pointers handed
+// out stay valid while later lookups add to it.
+struct DrawingPresetDefinitions::Catalog {
+    std::mutex mutex;
+    Shapes decoded;
+    std::string text;
+    std::map<std::string, PresetDefinitionsIndex::Span, std::less<>> pending;
+
+    /// The preset decoded from its pending text; call with the mutex held.
+    const Definition* decodePending(std::string_view preset) {
+        const auto found = pending.find(preset);
+        if (found == pending.end()) return nullptr;
+        const std::string_view definitionText =
+            std::string_view(text).substr(found->second.start, found->second.length);
+        Definition definition;
+        try {
+            definition = decodeNamed(preset, definitionText);
+        } catch (const PresentationModel::JSONDecodingError& error) {
+            throw loadFailure(error.what());
+        }
+        const auto placed = decoded.emplace(found->first, std::move(definition)).first;
+        pending.erase(found);
+        return &placed->second;
+    }
+
+private:
+    static Definition decodeNamed(std::string_view preset, std::string_view definitionText) {
+        try {
+            return decodePresetDefinition(definitionText);
+        } catch (const PresentationModel::JSONDecodingError& error) {
+            throw error.within(preset).within("shapes");
+        }
+    }
+};
+
+DrawingPresetDefinitions::DrawingPresetDefinitions(std::shared_ptr<Catalog> catalog) : catalog_(std::move(catalog)) {}
 
 DrawingPresetDefinitions DrawingPresetDefinitions::decode(std::string_view text) {
     PresetDefinitionsFile file;
@@ -145,17 +182,41 @@ DrawingPresetDefinitions DrawingPresetDefinitions::decode(std::string_view text)
     if (file.sourceSHA256 != expectedSourceSHA256 || file.shapes.size() != expectedPresetCount) {
         return DrawingPresetDefinitions(loadFailure("標準図形の定義データの版・件数が不正です。"));
     }
-    return DrawingPresetDefinitions(std::move(file.shapes));
+    auto catalog = std::make_shared<Catalog>();
+    catalog->decoded = std::move(file.shapes);
+    return DrawingPresetDefinitions(std::move(catalog));
 }
 
-DrawingPresetDefinitions DrawingPresetDefinitions::load(const fs::path& file) {
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes = Platform::readFile(file, maxFileBytes);
-    } catch (const std::system_error& error) {
-        return DrawingPresetDefinitions(loadFailure(error.what()));
+DrawingPresetDefinitions DrawingPresetDefinitions::decodeOnDemand(std::string text) {
+    std::optional<PresetDefinitionsIndex> index = PresetDefinitionsIndex::scan(text);
+    if (!index) return decode(text);
+    if (index->sourceSHA256 != expectedSourceSHA256 || index->spans.size() != expectedPresetCount) {
+        return DrawingPresetDefinitions(loadFailure("標準図形の定義データの版・件数が不正です。"));
     }
-    return decode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    auto catalog = std::make_shared<Catalog>();
+    catalog->text = std::move(text);
+    catalog->pending = std::move(index->spans);
+    return DrawingPresetDefinitions(std::move(catalog));
+}
+
+namespace {
+
+// The file's text, or the load error.
+std::variant<std::string, GeometryProjectionError> readDefinitions(const fs::path& file) {
+    try {
+        const std::vector<std::uint8_t> bytes = Platform::readFile(file, DrawingPresetDefinitions::maxFileBytes);
+        return std::string(bytes.begin(), bytes.end());
+    } catch (const std::system_error& error) {
+        return loadFailure(error.what());
+    }
+}
+
+}  // namespace
+
+DrawingPresetDefinitions DrawingPresetDefinitions::load(const fs::path& file) {
+    std::variant<std::string, GeometryProjectionError> text = readDefinitions(file);
+    if (auto* failure = std::get_if<GeometryProjectionError>(&text)) return DrawingPresetDefinitions(*failure);
+    return decode(std::get<std::string>(text));
 }
 
 DrawingPresetDefinitions DrawingPresetDefinitions::missing() {
@@ -169,20 +230,26 @@ const DrawingPresetDefinitions& DrawingPresetDefinitions::shared() {
         const fs::path file = *bundle / resourceFileName;
         std::error_code error;
         if (!fs::is_regular_file(file, error)) return missing();
-        return load(file);
+        std::variant<std::string, GeometryProjectionError> text = readDefinitions(file);
+        if (auto* failure = std::get_if<GeometryProjectionError>(&text)) return DrawingPresetDefinitions(*failure);
+        return decodeOnDemand(std::move(std::get<std::string>(text)));
     }();
     return definitions;
 }
 
 const DrawingPresetDefinitions::Shapes& DrawingPresetDefinitions::shapes() const {
     if (failure_) throw *failure_;
-    return *shapes_;
+    const std::lock_guard lock(catalog_->mutex);
+    while (!catalog_->pending.empty()) catalog_->decodePending(catalog_->pending.begin()->first);
+    return catalog_->decoded;
 }
 
 const DrawingPresetDefinitions::Definition* DrawingPresetDefinitions::find(std::string_view preset) const {
-    const Shapes& all = shapes();
-    const auto found = all.find(preset);
-    return found == all.end() ? nullptr : &found->second;
+    if (failure_) throw *failure_;
+    const std::lock_guard lock(catalog_->mutex);
+    const auto found = catalog_->decoded.find(preset);
+    if (found != catalog_->decoded.end()) return &found->second;
+    return catalog_->decodePending(preset);
 }
 
 }  // namespace Orvessa::PresentationLayout

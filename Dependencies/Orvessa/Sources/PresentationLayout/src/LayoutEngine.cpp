@@ -13,6 +13,7 @@
 #include <Platform/Tasks.hpp>
 #include <SlideCore/OPCPackage.hpp>
 #include <SlidePPTX/PPTXCodec.hpp>
+#include <SlideCore/SlideError.hpp>
 #include <SlideCore/SlideWarning.hpp>
 
 #include "Builder.hpp"
@@ -95,6 +96,16 @@ SlideCore::ReadResult readPresentation(SlideCore::SharedBytes bytes) {
     return result;
 }
 
+// Returns for a PPTX or PPTM file; for any other, the reader's error for the
+// file when it has one, else unsupportedFormat.
+void requirePPTX(const SlideCore::SharedBytes& bytes) {
+    const SlideCore::PresentationFormat format = SlideCore::detectPresentationFormat(bytes, readOptions().limits);
+    if (format != SlideCore::PresentationFormat::pptx && format != SlideCore::PresentationFormat::pptm) {
+        (void)Kelvara::allCodecs().read(bytes, std::nullopt, readOptions());
+        throw LayoutError::unsupportedFormat();
+    }
+}
+
 }  // namespace
 
 PresentationModel::LayoutDocument LayoutEngine::open(const std::filesystem::path& file, const LayoutOptions& options) {
@@ -117,14 +128,18 @@ std::optional<PresentationModel::LayoutDocument> LayoutEngine::openSlide(const s
                                                                          const LayoutOptions& options) {
     Platform::checkCancellation();
     SlideCore::SharedBytes bytes = readSource(file, options.maxFileBytes);
-    const SlideCore::PresentationFormat format = SlideCore::detectPresentationFormat(bytes, readOptions().limits);
-    if (format != SlideCore::PresentationFormat::pptx && format != SlideCore::PresentationFormat::pptm) {
-        (void)Kelvara::allCodecs().read(std::move(bytes), std::nullopt, readOptions());
-        throw LayoutError::unsupportedFormat();
+    if (index < 0) {
+        requirePPTX(bytes);
+        return std::nullopt;
     }
-    if (index < 0) return std::nullopt;
-    std::optional<SlideCore::ReadResult> result =
-        SlidePPTX::readForShowingSlide(std::move(bytes), readOptions(), static_cast<std::size_t>(index));
+    // The package is opened once: only a failed read asks what the file is, to say so.
+    std::optional<SlideCore::ReadResult> result;
+    try {
+        result = SlidePPTX::readForShowingSlide(bytes, readOptions(), static_cast<std::size_t>(index));
+    } catch (const SlideCore::SlideError&) {
+        requirePPTX(bytes);
+        throw;
+    }
     if (!result) return std::nullopt;
     const SlideCore::Presentation& presentation = result->presentation;
     checkBuildable(presentation, options);

@@ -2,6 +2,11 @@
 // chain of layout, master and theme, colour map, background and decorations.
 #include <Orvessa/PresentationLayout/PPTXInheritance.hpp>
 
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include <SlideCore/OPCPackage.hpp>
 #include <SlideCore/SlideError.hpp>
 #include <SlidePPTX/PPTXReader.hpp>
 
@@ -17,15 +22,32 @@ using SlideCore::ThemePart;
 
 namespace {
 
-SlidePPTX::PPTXReader openReader(const SlideCore::Presentation& presentation) {
+// The preserved package opened once for all the reads of one resolver: its
+// directory and content types are then read once, whatever the slide count.
+struct OpenedPackage {
+    std::mutex mutex;
+    SlideCore::SharedBytes data;  // held, so the address cannot be reused by another package
+    std::optional<SlideCore::OPCPackage> package;
+};
+
+SlidePPTX::PPTXReader openReader(const SlideCore::Presentation& presentation, OpenedPackage& opened) {
     const auto format = presentation.sourceFormat();
     const bool pptx = format == SlideCore::PresentationFormat::pptx || format == SlideCore::PresentationFormat::pptm;
     if (!pptx || !presentation.storage) {
         throw SlideError::unsupportedContainer("この形式のmaster/layout読取は未対応です");
     }
     const auto& storage = *presentation.storage;
-    SlidePPTX::PPTXReader reader =
-        SlidePPTX::PPTXReader::open(storage.data(), SlideCore::ReadOptions(storage.limits(), true));
+    std::optional<SlideCore::OPCPackage> package;
+    {
+        const std::lock_guard lock(opened.mutex);
+        if (!opened.package || opened.data != storage.data()) {
+            opened.package.reset();
+            opened.package.emplace(storage.archive(), storage.limits());
+            opened.data = storage.data();
+        }
+        package = *opened.package;
+    }
+    SlidePPTX::PPTXReader reader(storage.data(), std::move(*package), SlideCore::ReadOptions(storage.limits(), true));
     // Parts that cloned slides brought win over the source package, as in Presentation::asset.
     for (const auto& [id, clone] : presentation.slideClones) {
         for (const auto& [path, bytes] : clone.parts) {
@@ -51,17 +73,18 @@ void moveEntry(std::map<std::string, Value>& table, const std::string& from, con
 }  // namespace
 
 TypedPartReads TypedPartReads::pptxReader() {
-    // Each read opens the preserved package afresh, so its warnings are those of that one part.
+    // Each read has a reader of its own, so its warnings are those of that one part.
+    auto opened = std::make_shared<OpenedPackage>();
     return TypedPartReads{
         .layout =
-            [](const SlideCore::Presentation& presentation, const std::string& path) {
-                const SlidePPTX::PPTXReader reader = openReader(presentation);
+            [opened](const SlideCore::Presentation& presentation, const std::string& path) {
+                const SlidePPTX::PPTXReader reader = openReader(presentation, *opened);
                 SlideCore::SlideLayoutPart part = reader.layout(path);
                 return SlideCore::SlideLayoutReadResult(std::move(part), reader.warnings->result());
             },
         .master =
-            [](const SlideCore::Presentation& presentation, const std::string& path) {
-                const SlidePPTX::PPTXReader reader = openReader(presentation);
+            [opened](const SlideCore::Presentation& presentation, const std::string& path) {
+                const SlidePPTX::PPTXReader reader = openReader(presentation, *opened);
                 SlideCore::SlideMasterPart part = reader.master(path);
                 return SlideCore::SlideMasterReadResult(std::move(part), reader.warnings->result());
             },

@@ -119,7 +119,139 @@ DrawingPresetDefinitions::Shapes decodeShapes(const JSONValue& json) {
     return shapes;
 }
 
+// A forward-only walk over JSON text that only finds where values start and
+// end; every step reports failure instead of guessing.
+class JSONScanner {
+public:
+    explicit JSONScanner(std::string_view text) : text_(text) {}
+
+    std::size_t position() const { return position_; }
+
+    bool consume(char expected) {
+        skipSpace();
+        if (position_ >= text_.size() || text_[position_] != expected) return false;
+        ++position_;
+        return true;
+    }
+
+    bool atEnd() {
+        skipSpace();
+        return position_ == text_.size();
+    }
+
+    /// A string without escapes; its content.
+    std::optional<std::string_view> plainString() {
+        if (!consume('"')) return std::nullopt;
+        const std::size_t end = text_.find_first_of("\\\"", position_);
+        if (end == std::string_view::npos || text_[end] != '"') return std::nullopt;
+        const std::string_view content = text_.substr(position_, end - position_);
+        position_ = end + 1;
+        return content;
+    }
+
+    /// Where the next value lies, once stepped over.
+    std::optional<PresetDefinitionsIndex::Span> valueSpan() {
+        skipSpace();
+        const std::size_t start = position_;
+        if (!skipValue()) return std::nullopt;
+        return PresetDefinitionsIndex::Span{start, position_ - start};
+    }
+
+    /// Steps over one value of any kind, nested ones counted rather than recursed into.
+    bool skipValue() {
+        skipSpace();
+        std::size_t depth = 0;
+        do {
+            if (position_ >= text_.size()) return false;
+            const char c = text_[position_];
+            if (c == '"') {
+                if (!skipString()) return false;
+            } else if (c == '{' || c == '[') {
+                ++depth;
+                ++position_;
+            } else if (c == '}' || c == ']') {
+                if (depth == 0) return false;
+                --depth;
+                ++position_;
+            } else if (depth > 0 && (c == ',' || c == ':' || isSpace(c))) {
+                ++position_;
+            } else {
+                const std::size_t end = text_.find_first_of(",:{}[]\" \t\r\n", position_);
+                if (end == position_) return false;
+                position_ = end == std::string_view::npos ? text_.size() : end;
+            }
+        } while (depth > 0);
+        return true;
+    }
+
+private:
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+    void skipSpace() {
+        while (position_ < text_.size() && isSpace(text_[position_])) ++position_;
+    }
+
+    bool skipString() {
+        ++position_;
+        while (true) {
+            const std::size_t stop = text_.find_first_of("\\\"", position_);
+            if (stop == std::string_view::npos) return false;
+            if (text_[stop] == '"') {
+                position_ = stop + 1;
+                return true;
+            }
+            position_ = stop + 2;  // the escaped character, whatever it is
+        }
+    }
+
+    std::string_view text_;
+    std::size_t position_ = 0;
+};
+
+// The members of an object, each handed to `visit(name, scanner)`, which
+// reads the value; false as soon as anything is out of shape.
+template <class Visit>
+bool scanObject(JSONScanner& scanner, Visit visit) {
+    if (!scanner.consume('{')) return false;
+    if (scanner.consume('}')) return true;
+    do {
+        const std::optional<std::string_view> name = scanner.plainString();
+        if (!name || !scanner.consume(':') || !visit(*name, scanner)) return false;
+    } while (scanner.consume(','));
+    return scanner.consume('}');
+}
+
 }  // namespace
+
+std::optional<PresetDefinitionsIndex> PresetDefinitionsIndex::scan(std::string_view text) {
+    PresetDefinitionsIndex index;
+    bool sawEdition = false;
+    bool sawShapes = false;
+    JSONScanner scanner(text);
+    const bool scanned = scanObject(scanner, [&](std::string_view name, JSONScanner& value) {
+        if (name == "sourceSHA256") {
+            const std::optional<std::string_view> digest = value.plainString();
+            if (!digest) return false;
+            index.sourceSHA256 = *digest;
+            sawEdition = true;
+            return true;
+        }
+        if (name != "shapes") return value.skipValue();
+        sawShapes = true;
+        index.spans.clear();
+        return scanObject(value, [&](std::string_view preset, JSONScanner& definition) {
+            const std::optional<Span> span = definition.valueSpan();
+            if (span) index.spans.insert_or_assign(std::string(preset), *span);
+            return span.has_value();
+        });
+    });
+    if (!scanned || !scanner.atEnd() || !sawEdition || !sawShapes) return std::nullopt;
+    return index;
+}
+
+Definition decodePresetDefinition(std::string_view text) {
+    return decodeDefinition(PresentationModel::parseJSON(text));
+}
 
 PresetDefinitionsFile PresetDefinitionsFile::decode(std::string_view text) {
     const JSONValue json = PresentationModel::parseJSON(text);

@@ -98,6 +98,47 @@ TEST(DrawingPresetDefinitions, DecodesOptionalMembersAndRefusesMissingRequiredOn
     EXPECT_TRUE(deep.failure()->description().starts_with(loadFailurePrefix));
 }
 
+TEST(DrawingPresetDefinitions, DecodingOnDemandFindsWhatDecodingWholeFinds) {
+    Json noStroke = Testing::rectangleDefinition();
+    noStroke["paths"][0].erase("stroke");
+    Json shaded = Testing::rectangleDefinition();
+    shaded["paths"][0]["fillMode"] = "darken \\ \"quoted\" {[";  // brackets and escapes inside a string
+    const std::string good = definitionsText({{"shaded", shaded}});
+    const std::string spaced = Json::parse(good).dump(2);
+    const std::string withBad = definitionsText({{"bad", noStroke}});
+
+    for (const std::string& text : {good, spaced}) {
+        const auto onDemand = DrawingPresetDefinitions::decodeOnDemand(text);
+        const auto whole = DrawingPresetDefinitions::decode(text);
+        ASSERT_FALSE(onDemand.failure());
+        ASSERT_NE(onDemand.find("shaded"), nullptr);
+        EXPECT_EQ(*onDemand.find("shaded"), *whole.find("shaded"));
+        EXPECT_EQ(onDemand.find("shaded"), onDemand.find("shaded"));  // decoded once, then kept
+        EXPECT_EQ(onDemand.find("missing"), nullptr);
+        EXPECT_EQ(onDemand.shapes(), whole.shapes());
+    }
+
+    // A refused preset fails its own lookups with the error decoding it whole gives; the others still work.
+    const auto onDemand = DrawingPresetDefinitions::decodeOnDemand(withBad);
+    ASSERT_FALSE(onDemand.failure());
+    EXPECT_NE(onDemand.find("filler0"), nullptr);
+    const std::string badReason = DrawingPresetDefinitions::decode(withBad).failure()->description();
+    EXPECT_EQ(geometryFailure([&] { onDemand.find("bad"); }), badReason);
+    EXPECT_EQ(geometryFailure([&] { onDemand.find("bad"); }), badReason);
+    EXPECT_EQ(geometryFailure([&] { onDemand.shapes(); }), badReason);
+
+    // Edition and count are checked up front; text that is not of the file's shape is decoded whole.
+    for (const std::string& text :
+         {definitionsText({}, 185), definitionsText({}, 186, std::string(64, 'a')), std::string("{\"sourceSHA256\": "),
+          std::string(100'000, '['), std::string("{\"shapes\": {}, \"sourceSHA256\": \"a\"} trailing"),
+          std::string("{\"sourceSHA256\": 1, \"shapes\": {}}")}) {
+        SCOPED_TRACE(text.substr(0, 60));
+        const auto refused = DrawingPresetDefinitions::decodeOnDemand(text);
+        ASSERT_TRUE(refused.failure());
+        EXPECT_EQ(refused.failure()->description(), DrawingPresetDefinitions::decode(text).failure()->description());
+    }
+}
+
 TEST(DrawingPresetDefinitions, LoadsFilesWithinTheSizeCap) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("preset-definitions-" + std::to_string(::getpid()));

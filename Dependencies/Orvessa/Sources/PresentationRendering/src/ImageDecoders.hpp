@@ -14,6 +14,15 @@ bool hasPNGSignature(std::span<const std::uint8_t> bytes);
 bool hasJPEGSignature(std::span<const std::uint8_t> bytes);
 
 std::optional<RasterImage> decodePNG(std::span<const std::uint8_t> bytes, int maxSize);
-std::optional<RasterImage> decodeJPEG(std::span<const std::uint8_t> bytes, int maxSize);
+/// The upright size in device pixels a picture will be drawn at.
+struct DrawnSize {
+    double width = 0;
+    double height = 0;
+};
+
+/// With `drawn`, the result is also no larger than needed to cover it at one
+/// stored pixel per device pixel (and never smaller).
+std::optional<RasterImage> decodeJPEG(std::span<const std::uint8_t> bytes, int maxSize,
+                                      std::optional<DrawnSize> drawn = std::nullopt);
 
 }  // namespace Orvessa::PresentationRendering

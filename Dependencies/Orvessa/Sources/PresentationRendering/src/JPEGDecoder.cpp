@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <csetjmp>
 #include <memory>
 #include <vector>
@@ -46,6 +47,7 @@ struct JPEGState {
     jpeg_progress_mgr progress{};
     jpeg_decompress_struct info{};
     bool created = false;
+    int maxSize = 0;  // here rather than on the stack, which the error jump may leave stale
     std::optional<PixelDownscaler> downscaler;
     std::vector<JSAMPLE> row;
     std::vector<std::uint8_t> rgba;
@@ -74,6 +76,17 @@ unsigned int reductionFor(unsigned int longer, int maxSize) {
     return denominator;
 }
 
+/// The longest side the picture needs to cover `drawn` at one stored pixel per
+/// device pixel on both axes, within 1 and `maxSize`.
+int sizeForDrawing(JDIMENSION width, JDIMENSION height, ExifOrientation orientation, DrawnSize drawn, int maxSize) {
+    const double uprightWidth = swapsSides(orientation) ? height : width;
+    const double uprightHeight = swapsSides(orientation) ? width : height;
+    const double scale = std::max(drawn.width / uprightWidth, drawn.height / uprightHeight);
+    if (!std::isfinite(scale) || scale >= 1) return maxSize;
+    const double needed = std::ceil(scale * std::max(uprightWidth, uprightHeight));
+    return static_cast<int>(std::clamp(needed, 1.0, static_cast<double>(maxSize)));
+}
+
 /// One decoded row to straight RGBA: RGB is widened, CMYK (inverted, as Adobe writes it, or not) multiplied out.
 void toRGBA(const jpeg_decompress_struct& info, const JSAMPLE* in, std::uint8_t* out, bool invertedCMYK) {
     for (JDIMENSION x = 0; x < info.output_width; ++x) {
@@ -100,7 +113,8 @@ bool hasJPEGSignature(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
 }
 
-std::optional<RasterImage> decodeJPEG(std::span<const std::uint8_t> bytes, int maxSize) {
+std::optional<RasterImage> decodeJPEG(std::span<const std::uint8_t> bytes, int maxSize,
+                                      std::optional<DrawnSize> drawn) {
     if (!hasJPEGSignature(bytes)) return std::nullopt;
     auto state = std::make_unique<JPEGState>();
     jpeg_decompress_struct& info = state->info;
@@ -119,13 +133,16 @@ std::optional<RasterImage> decodeJPEG(std::span<const std::uint8_t> bytes, int m
     jpeg_read_header(&info, TRUE);
     if (!PixelDownscaler::accepts(info.image_width, info.image_height)) return std::nullopt;
 
+    const ExifOrientation orientation = orientationOf(info);
+    state->maxSize =
+        drawn ? sizeForDrawing(info.image_width, info.image_height, orientation, *drawn, maxSize) : maxSize;
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     info.scale_num = 1;
-    info.scale_denom = reductionFor(std::max(info.image_width, info.image_height), maxSize);
+    info.scale_denom = reductionFor(std::max(info.image_width, info.image_height), state->maxSize);
     jpeg_start_decompress(&info);
 
-    state->downscaler.emplace(info.output_width, info.output_height, maxSize, orientationOf(info));
+    state->downscaler.emplace(info.output_width, info.output_height, state->maxSize, orientation);
     if (!state->downscaler->isReady()) return std::nullopt;
     state->row.resize(std::size_t{info.output_width} * static_cast<std::size_t>(info.output_components));
     state->rgba.resize(std::size_t{info.output_width} * 4);

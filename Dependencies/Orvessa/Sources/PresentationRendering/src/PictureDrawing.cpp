@@ -4,6 +4,7 @@
 
 #include "CairoHandles.hpp"
 #include "CairoPath.hpp"
+#include "ImageDecoders.hpp"
 #include "NodeDrawing.hpp"
 #include "Placeholder.hpp"
 #include "StrokeDrawing.hpp"
@@ -39,20 +40,40 @@ const PresentationModel::SharedBytes* bytesFor(const Assets& assets, const std::
     return found == assets.end() ? nullptr : &found->second;
 }
 
-/// The picture under `id` from the cache, else decoded from the assets and cached, failure included.
-const RasterImage* rasterFor(const std::string& id, const Assets& assets, ImageCache& images) {
-    auto cached = images.find(id);
+/// The device pixels the whole picture (crop included) covers on a raster target; nothing
+/// on a vector target such as PDF, where the picture keeps every stored pixel for zooming.
+std::optional<DrawnSize> drawnPixels(const LayoutNode& node, cairo_t* context) {
+    if (cairo_surface_get_type(cairo_get_target(context)) != CAIRO_SURFACE_TYPE_IMAGE) return std::nullopt;
+    const RenderRect placed = croppedPictureRect(node.size, node.imageCrop).value_or(boxOf(node));
+    double widthX = placed.width, widthY = 0, heightX = 0, heightY = placed.height;
+    cairo_user_to_device_distance(context, &widthX, &widthY);
+    cairo_user_to_device_distance(context, &heightX, &heightY);
+    return DrawnSize{std::hypot(widthX, widthY), std::hypot(heightX, heightY)};
+}
+
+/// The picture under `id` from the cache, else decoded from the assets and cached, failure
+/// included. A JPEG is decoded for the size it is drawn at, so its entry names that size.
+const RasterImage* rasterFor(const std::string& id, const Assets& assets, ImageCache& images,
+                             std::optional<DrawnSize> drawn) {
+    const PresentationModel::SharedBytes* bytes = bytesFor(assets, id);
+    const bool sized = drawn && bytes != nullptr && hasJPEGSignature(bytes->bytes());
+    const std::string key =
+        sized ? id + "@" + std::to_string(std::ceil(drawn->width)) + "x" + std::to_string(std::ceil(drawn->height))
+              : id;
+    auto cached = images.find(key);
     if (cached == images.end()) {
-        const PresentationModel::SharedBytes* bytes = bytesFor(assets, id);
         if (bytes == nullptr) return nullptr;
-        cached = images.emplace(id, RasterImage::decode(bytes->bytes())).first;
+        cached = images
+                     .emplace(key, sized ? RasterImage::decodeForDrawing(bytes->bytes(), drawn->width, drawn->height)
+                                         : RasterImage::decode(bytes->bytes()))
+                     .first;
     }
     return cached->second ? &*cached->second : nullptr;
 }
 
 void drawRaster(const LayoutNode& node, const std::string& id, const Assets& assets, cairo_t* context,
                 ImageCache& images, std::vector<RenderNotice>& notices) {
-    const RasterImage* image = rasterFor(id, assets, images);
+    const RasterImage* image = rasterFor(id, assets, images, drawnPixels(node, context));
     if (image == nullptr) {
         drawPlaceholder(context, boxOf(node), PictureTexts::placeholderLabel);
         notices.push_back({node.sourceElementID, PictureTexts::undecodable});

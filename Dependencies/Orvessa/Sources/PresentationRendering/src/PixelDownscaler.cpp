@@ -15,6 +15,10 @@ std::uint32_t premultiplied(std::uint32_t channel, std::uint32_t alpha) {
     return (channel * alpha + 127) / 255;
 }
 
+std::uint32_t packed(std::uint32_t alpha, std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
+    return alpha << 24 | red << 16 | green << 8 | blue;
+}
+
 }  // namespace
 
 bool PixelDownscaler::accepts(std::uint64_t width, std::uint64_t height) {
@@ -33,6 +37,8 @@ PixelDownscaler::PixelDownscaler(std::uint32_t width, std::uint32_t height, int 
                                                     static_cast<int>(swap ? outputWidth_ : outputHeight_)));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return;
     surface_ = std::move(surface);
+    pixels_ = cairo_image_surface_get_data(surface_.get());
+    stride_ = cairo_image_surface_get_stride(surface_.get());
     columnOf_.resize(width);
     for (std::uint32_t x = 0; x < width; ++x) {
         columnOf_[x] = static_cast<std::uint32_t>(std::uint64_t{x} * outputWidth_ / width);
@@ -42,6 +48,17 @@ PixelDownscaler::PixelDownscaler(std::uint32_t width, std::uint32_t height, int 
 }
 
 void PixelDownscaler::addRow(const std::uint8_t* rgba) {
+    if (outputWidth_ == sourceWidth_ && outputHeight_ == sourceHeight_) {
+        // Nothing to average: each stored pixel is an output pixel.
+        for (std::uint32_t x = 0; x < sourceWidth_; ++x) {
+            const std::uint8_t* pixel = rgba + std::size_t{x} * 4;
+            const std::uint32_t alpha = pixel[3];
+            *destination(x, rowsAdded_) = packed(alpha, premultiplied(pixel[0], alpha), premultiplied(pixel[1], alpha),
+                                                 premultiplied(pixel[2], alpha));
+        }
+        ++rowsAdded_;
+        return;
+    }
     const auto outputRow = static_cast<std::uint32_t>(std::uint64_t{rowsAdded_} * outputHeight_ / sourceHeight_);
     if (outputRow != pendingOutputRow_) {
         flushRow();
@@ -61,52 +78,52 @@ void PixelDownscaler::addRow(const std::uint8_t* rgba) {
     if (rowsAdded_ == sourceHeight_) flushRow();
 }
 
-void PixelDownscaler::flushRow() {
-    unsigned char* data = cairo_image_surface_get_data(surface_.get());
-    const int stride = cairo_image_surface_get_stride(surface_.get());
+std::uint32_t* PixelDownscaler::destination(std::uint32_t x, std::uint32_t y) const {
     const std::uint32_t w = outputWidth_;
     const std::uint32_t h = outputHeight_;
+    // Where the output pixel (x, y) lands once the picture stands upright.
+    std::uint32_t dx = x;
+    std::uint32_t dy = y;
+    switch (orientation_) {
+        case ExifOrientation::upright:
+            break;
+        case ExifOrientation::mirrored:
+            dx = w - 1 - x;
+            break;
+        case ExifOrientation::upsideDown:
+            dx = w - 1 - x;
+            dy = h - 1 - y;
+            break;
+        case ExifOrientation::mirroredUpsideDown:
+            dy = h - 1 - y;
+            break;
+        case ExifOrientation::transposed:
+            dx = y;
+            dy = x;
+            break;
+        case ExifOrientation::turnedRight:
+            dx = h - 1 - y;
+            dy = x;
+            break;
+        case ExifOrientation::transverse:
+            dx = h - 1 - y;
+            dy = w - 1 - x;
+            break;
+        case ExifOrientation::turnedLeft:
+            dx = y;
+            dy = w - 1 - x;
+            break;
+    }
+    return reinterpret_cast<std::uint32_t*>(pixels_ + static_cast<std::ptrdiff_t>(dy) * stride_) + dx;
+}
+
+void PixelDownscaler::flushRow() {
     const std::uint32_t y = pendingOutputRow_;
-    for (std::uint32_t x = 0; x < w; ++x) {
+    for (std::uint32_t x = 0; x < outputWidth_; ++x) {
         std::uint32_t* sum = &sums_[std::size_t{x} * 4];
         const std::uint32_t count = std::max<std::uint32_t>(counts_[x], 1);
         auto average = [&](int channel) { return (sum[channel] + count / 2) / count; };
-        const std::uint32_t pixel = average(3) << 24 | average(0) << 16 | average(1) << 8 | average(2);
-        // Where the stored pixel (x, y) lands once the picture stands upright.
-        std::uint32_t dx = x;
-        std::uint32_t dy = y;
-        switch (orientation_) {
-            case ExifOrientation::upright:
-                break;
-            case ExifOrientation::mirrored:
-                dx = w - 1 - x;
-                break;
-            case ExifOrientation::upsideDown:
-                dx = w - 1 - x;
-                dy = h - 1 - y;
-                break;
-            case ExifOrientation::mirroredUpsideDown:
-                dy = h - 1 - y;
-                break;
-            case ExifOrientation::transposed:
-                dx = y;
-                dy = x;
-                break;
-            case ExifOrientation::turnedRight:
-                dx = h - 1 - y;
-                dy = x;
-                break;
-            case ExifOrientation::transverse:
-                dx = h - 1 - y;
-                dy = w - 1 - x;
-                break;
-            case ExifOrientation::turnedLeft:
-                dx = y;
-                dy = w - 1 - x;
-                break;
-        }
-        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(dy) * stride);
-        row[dx] = pixel;
+        *destination(x, y) = packed(average(3), average(0), average(1), average(2));
         sum[0] = sum[1] = sum[2] = sum[3] = 0;
         counts_[x] = 0;
     }

@@ -37,6 +37,8 @@ public:
 
 private:
     void flushRow();
+    /// The surface pixel that output pixel (x, y) of the stored picture becomes once upright.
+    std::uint32_t* destination(std::uint32_t x, std::uint32_t y) const;
 
     std::uint32_t sourceWidth_;
     std::uint32_t sourceHeight_;
@@ -44,6 +46,8 @@ private:
     std::uint32_t outputHeight_;
     ExifOrientation orientation_;
     CairoSurface surface_;
+    unsigned char* pixels_ = nullptr;  // the surface's, while it is ours
+    int stride_ = 0;
     std::vector<std::uint32_t> columnOf_;
     std::vector<std::uint32_t> sums_;
     std::vector<std::uint32_t> counts_;

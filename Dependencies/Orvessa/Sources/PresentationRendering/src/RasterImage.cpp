@@ -20,4 +20,10 @@ std::optional<RasterImage> RasterImage::decode(std::span<const std::uint8_t> byt
     return std::nullopt;
 }
 
+std::optional<RasterImage> RasterImage::decodeForDrawing(std::span<const std::uint8_t> bytes, double drawnWidth,
+                                                         double drawnHeight) {
+    if (hasJPEGSignature(bytes)) return decodeJPEG(bytes, maxThumbnailSize, DrawnSize{drawnWidth, drawnHeight});
+    return decode(bytes);
+}
+
 }  // namespace Orvessa::PresentationRendering

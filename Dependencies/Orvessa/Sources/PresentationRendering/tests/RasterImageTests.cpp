@@ -96,6 +96,39 @@ TEST(RasterImage, ScalesDownByAveragingToTheLongerSide) {
     }
 }
 
+TEST(RasterImage, AJPEGDrawnSmallIsDecodedOnlyAsLargeAsItIsDrawn) {
+    const auto stored = RenderFixtures::jpegFile(1000, 500, quadrantsOf(1000, 500));
+    const auto turned = RenderFixtures::jpegFile(1000, 500, quadrantsOf(1000, 500), 6);  // upright 500 × 1000
+    const struct {
+        const std::vector<std::uint8_t>* file;
+        double drawnWidth;
+        double drawnHeight;
+        int width;
+        int height;
+    } cases[] = {
+        {&stored, 200, 100, 200, 100},   {&stored, 200, 10, 200, 100},      // stretched: the wider need wins
+        {&stored, 100.2, 50, 101, 51},                                      // never below the drawn size
+        {&stored, 1000, 500, 1000, 500}, {&stored, 3000, 1500, 1000, 500},  // never enlarged
+        {&stored, 0, 0, 1, 1},           {&turned, 100, 200, 100, 200},     // the need is that of the upright picture
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.drawnWidth << " x " << c.drawnHeight);
+        const auto image = RasterImage::decodeForDrawing(*c.file, c.drawnWidth, c.drawnHeight);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->width(), c.width);
+        EXPECT_EQ(image->height(), c.height);
+    }
+    const auto small = RasterImage::decodeForDrawing(turned, 100, 200);
+    const auto centres = quadrantCentres(pixelsOf(*small));
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_TRUE(near(centres[i], std::array{blue, red, white, green}[i], 12)) << i;
+    }
+    // Other pictures are decoded whole, whatever size they are drawn at.
+    const auto png = RasterImage::decodeForDrawing(RenderFixtures::pngFile(400, 200, quadrantsOf(400, 200)), 40, 20);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->width(), 400);
+}
+
 TEST(RasterImage, TurnsPicturesUprightByTheirEXIFOrientation) {
     // Stored: red top-left, green top-right, blue bottom-left, white bottom-right, 32 × 16.
     const struct {

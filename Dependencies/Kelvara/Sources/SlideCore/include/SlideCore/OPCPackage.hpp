@@ -5,6 +5,8 @@
 // and "_rels/.rels"; other relationships are read when asked for and not
 // cached. Immutable; may be shared between tasks.
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -63,6 +65,7 @@ public:
     std::vector<PackagePart> parts() const;
     /// The relationships of a part keyed by Id; "" is the package itself, whose
     /// relationships are required. Another part without relationships has none.
+    /// Each relationship part is parsed once; copies of the package share what was read.
     Relationships relationships(std::string_view source) const;
 
     /// A relationship type as the engine compares it: the last segment of a type
@@ -89,6 +92,16 @@ private:
     std::string mainPart_;
     PresentationFormat format_ = PresentationFormat::pptx;
     PackageLimits limits_;
+
+    // Relationship parts already read, by source part. The package never
+    // changes, so what is read once holds for every copy.
+    struct ReadRelationships {
+        std::mutex mutex;
+        std::map<std::string, Relationships, std::less<>> bySource;
+    };
+    std::shared_ptr<ReadRelationships> readRelationships_ = std::make_shared<ReadRelationships>();
+
+    Relationships parseRelationships(std::string_view source) const;
 };
 
 /// pptx, pptm or odp. A compound file (a legacy presentation, or any Office

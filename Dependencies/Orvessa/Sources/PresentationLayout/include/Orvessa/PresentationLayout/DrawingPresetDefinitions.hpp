@@ -5,8 +5,9 @@
 // executable or else in the install's share folder. A file is accepted only
 // when it names the expected source edition and holds exactly the expected
 // number of presets; otherwise every use of any preset fails with the one
-// stored error. The process-wide definitions are loaded once, on first use,
-// safely against concurrent first use, and are read-only afterwards.
+// stored error. The process-wide definitions are read once, on first use,
+// safely against concurrent first use; each preset among them is decoded when
+// it is first looked up, so a program drawing a few shapes decodes only those.
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -79,6 +80,11 @@ public:
     /// Decodes and checks the text of a definitions file. Never throws: a
     /// refused file gives definitions that hold its error.
     static DrawingPresetDefinitions decode(std::string_view text);
+    /// The same checks of edition and count as decode(), but each preset is
+    /// decoded when first looked up. Text that cannot be indexed is decoded
+    /// whole as by decode(). A preset whose own text is refused fails every
+    /// lookup of it (and shapes()) with the load error; the others still work.
+    static DrawingPresetDefinitions decodeOnDemand(std::string text);
     /// Reads (at most maxFileBytes) and decodes a definitions file.
     static DrawingPresetDefinitions load(const std::filesystem::path& file);
     /// The outcome when no bundle holds the resource.
@@ -88,17 +94,19 @@ public:
 
     /// The stored error, or nothing when the file was accepted.
     const std::optional<GeometryProjectionError>& failure() const { return failure_; }
-    /// The presets; throws the stored error when the file was refused.
+    /// The presets, all decoded; throws the stored error when the file was refused.
     const Shapes& shapes() const;
     /// The preset's definition, or nullptr when there is none; throws the
-    /// stored error when the file was refused.
+    /// stored error when the file was refused. Safe to call from many threads.
     const Definition* find(std::string_view preset) const;
 
 private:
-    explicit DrawingPresetDefinitions(GeometryProjectionError failure);
-    explicit DrawingPresetDefinitions(Shapes shapes);
+    struct Catalog;
 
-    std::shared_ptr<const Shapes> shapes_;
+    explicit DrawingPresetDefinitions(GeometryProjectionError failure);
+    explicit DrawingPresetDefinitions(std::shared_ptr<Catalog> catalog);
+
+    std::shared_ptr<Catalog> catalog_;
     std::optional<GeometryProjectionError> failure_;
 };
 

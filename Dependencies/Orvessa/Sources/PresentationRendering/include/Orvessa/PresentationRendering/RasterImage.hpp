@@ -28,6 +28,12 @@ public:
     /// The picture, scaled down by area averaging when its longer side exceeds
     /// `maxSize`; no image for bytes that are not a PNG or JPEG picture we can read.
     static std::optional<RasterImage> decode(std::span<const std::uint8_t> bytes, int maxSize = maxThumbnailSize);
+    /// The picture for drawing upright at `drawnWidth` × `drawnHeight` device
+    /// pixels: a JPEG larger than that is reduced while it is decoded, to the
+    /// smallest size that still gives every device pixel a pixel of its own;
+    /// anything else as decode(bytes).
+    static std::optional<RasterImage> decodeForDrawing(std::span<const std::uint8_t> bytes, double drawnWidth,
+                                                       double drawnHeight);
 
     int width() const;
     int height() const;
