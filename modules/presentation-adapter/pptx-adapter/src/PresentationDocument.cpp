@@ -13,6 +13,7 @@
 
 #include "DeckLimits.hpp"
 #include "PlannedJobs.hpp"
+#include "ReadRelationships.hpp"
 #include "WordedErrors.hpp"
 #include "XMLParsing.hpp"
 
@@ -39,16 +40,16 @@ using PresentationModel::PresentationThemeError;
 
 namespace {
 
-class RelationshipIDCollector : public Platform::XMLHandler {
+class RelationshipIDCollector : public Platform::XMLEventHandler {
 public:
     explicit RelationshipIDCollector(std::string_view localName) : localName_(localName) {}
 
     // Past the list limit the ids are only counted, so a hostile list costs no memory.
-    void startElement(const std::string& name, const Platform::XMLAttributes& attributes) override {
+    void startElement(std::string_view name, const Platform::XMLAttributeList& attributes) override {
         if (Platform::localName(name) != localName_) return;
-        const std::string* id = relationshipID(attributes);
+        const auto id = relationshipID(attributes);
         if (!id) return;
-        if (++count <= mostListedParts) ids.push_back(*id);
+        if (++count <= mostListedParts) ids.emplace_back(*id);
     }
 
     std::vector<std::string> ids;
@@ -90,7 +91,8 @@ PresentationDocument::PresentationDocument(std::filesystem::path url, ZipArchive
     : url_(std::move(url)),
       archive_(std::move(archive)),
       presentationPartPath_(std::move(presentationPartPath)),
-      partPlan_(std::make_shared<PlannedJobs>()) {}
+      partPlan_(std::make_shared<PlannedJobs>()),
+      readRelationships_(std::make_shared<ReadRelationships>()) {}
 
 PresentationDocument PresentationDocument::open(const std::filesystem::path& url) {
     std::shared_ptr<const Bytes> bytes;
@@ -174,13 +176,15 @@ std::vector<std::string> PresentationDocument::relationshipIDs(std::span<const s
 }
 
 std::optional<RelationshipSet> PresentationDocument::relationshipsIfPresent(const std::string& partPath) const {
-    const std::string relsPath = RelationshipSet::relsPath(partPath);
-    if (!archive_.contains(relsPath)) return std::nullopt;
-    const Bytes bytes = readPart(relsPath);
-    return worded([&] {
-        auto rels = RelationshipSet::parse(bytes, partPath);
-        requireListWithinLimit(rels.relationships.size(), relsPath, "relationships");
-        return std::optional(std::move(rels));
+    return *readRelationships_->find(partPath, [&]() -> std::optional<RelationshipSet> {
+        const std::string relsPath = RelationshipSet::relsPath(partPath);
+        if (!archive_.contains(relsPath)) return std::nullopt;
+        const Bytes bytes = readPart(relsPath);
+        return worded([&] {
+            auto rels = RelationshipSet::parse(bytes, partPath);
+            requireListWithinLimit(rels.relationships.size(), relsPath, "relationships");
+            return std::optional(std::move(rels));
+        });
     });
 }
 

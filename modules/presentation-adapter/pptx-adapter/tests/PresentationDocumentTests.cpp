@@ -175,10 +175,18 @@ TEST(PresentationDocumentParts, RelationshipsOfPartsAndOfThePackage) {
     EXPECT_EQ(document.relationshipsIfPresent("ppt/presProps.xml"), std::nullopt);
     EXPECT_EQ(themeErrorOf([&] { document.relationships("ppt/presProps.xml"); }),
               PresentationThemeError::invalidPackage("ppt/_rels/presProps.xml.rels not found"));
-    const auto malformed = themeErrorOf([&] { document.relationshipsIfPresent("ppt/slideLayouts/slideLayout2.xml"); });
-    ASSERT_TRUE(malformed);
-    EXPECT_EQ(malformed->kind(), Kind::malformedXML);
-    EXPECT_EQ(malformed->part(), "ppt/slideLayouts/_rels/slideLayout2.xml.rels");
+    // Relationship parts are read once per document and shared by its copies; a failure is not
+    // kept as an absence, so every call (on any copy) fails alike.
+    const PresentationDocument copy = document;
+    for (const PresentationDocument* reader : {&document, &copy, &document}) {
+        const auto malformed =
+            themeErrorOf([&] { reader->relationshipsIfPresent("ppt/slideLayouts/slideLayout2.xml"); });
+        ASSERT_TRUE(malformed);
+        EXPECT_EQ(malformed->kind(), Kind::malformedXML);
+        EXPECT_EQ(malformed->part(), "ppt/slideLayouts/_rels/slideLayout2.xml.rels");
+    }
+    EXPECT_EQ(copy.relationships(""), package);
+    EXPECT_EQ(copy.relationshipsIfPresent("ppt/presProps.xml"), std::nullopt);
 }
 
 TEST(PresentationDocumentParts, RelationshipIDsByLocalName) {

@@ -1,8 +1,9 @@
 #pragma once
 // An opened presentation package held whole in memory. Every read of a deck starts here.
 // The value never changes after open(); copies share the package bytes, so any number of
-// threads may read copies at once. Only the part jobs are kept, planned once on first use and
-// shared by every copy; each operation inflates the parts it needs.
+// threads may read copies at once. Only the part jobs and the parsed relationship parts are kept,
+// each made once on first use and shared by every copy; each operation inflates the other parts
+// it needs.
 //
 // The class holds the document-level calls: opening, part access, the part jobs, the inventory,
 // the repair pass and the reads the inspector runs. Each read lives in the header named for it
@@ -41,6 +42,7 @@ struct RepairReport;
 namespace PPTXAdapter {
 
 class PlannedJobs;
+class ReadRelationships;
 struct PartJob;
 struct SlideSharingFacts;
 
@@ -131,7 +133,8 @@ private:
     // The opened file's identity when its bytes were read from it unchanged; the repaired copy
     // then copies untouched entries from the file itself while it keeps that identity.
     std::optional<Platform::FileIdentity> sourceIdentity_;
-    std::shared_ptr<PlannedJobs> partPlan_;  // shared by every copy; see PlannedJobs.hpp
+    std::shared_ptr<PlannedJobs> partPlan_;                 // shared by every copy; see PlannedJobs.hpp
+    std::shared_ptr<ReadRelationships> readRelationships_;  // the same; see ReadRelationships.hpp
 };
 
 }  // namespace PPTXAdapter
