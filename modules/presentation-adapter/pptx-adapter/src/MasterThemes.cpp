@@ -107,8 +107,7 @@ ParsedTheme parseTheme(std::span<const std::uint8_t> bytes, const std::string& p
 
 std::vector<MasterEntry> masterEntries(const PresentationDocument& document) {
     const std::string& presentationPath = document.presentationPartPath();
-    const auto ids =
-        PresentationDocument::relationshipIDs(document.readPart(presentationPath), presentationPath, "sldMasterId");
+    const auto ids = document.presentationListIDs("sldMasterId");
     if (ids.empty()) throw PresentationThemeError::invalidPackage("no slide masters in " + presentationPath);
     const auto rels = document.relationships(presentationPath);
 

@@ -61,12 +61,11 @@ public:
         const std::string& presentationPath = document_.presentationPartPath();
         claim(presentationPath);
         collectMasters();
-        const PresentationDocument::Bytes presentation = document_.readPart(presentationPath);
-        auto ids = slideIDs(presentation, presentationPath);
+        auto ids = document_.presentationListIDs("sldId");
         const RelationshipSet presentationRels = document_.relationships(presentationPath);
         collectSlides(slideList(std::move(ids), presentationRels));
         collectNotes();
-        collectNotesAndHandoutMasters(presentation, presentationRels);
+        collectNotesAndHandoutMasters(presentationRels);
         const std::vector<ScannedPart> hosts = hostParts();
         collectDiagramsAndCharts(hosts);
         const Scheme presentationScheme = collectThemes();
@@ -215,15 +214,13 @@ private:
         return scheme;
     }
 
-    void collectNotesAndHandoutMasters(const PresentationDocument::Bytes& presentation,
-                                       const RelationshipSet& presentationRels) {
+    void collectNotesAndHandoutMasters(const RelationshipSet& presentationRels) {
         const std::pair<const char*, PresentationPartKind> lists[] = {
             {"notesMasterId", PresentationPartKind::notesMaster},
             {"handoutMasterId", PresentationPartKind::handoutMaster},
         };
-        const std::string& presentationPath = document_.presentationPartPath();
         for (const auto& [element, kind] : lists) {
-            const auto ids = PresentationDocument::relationshipIDs(presentation, presentationPath, element);
+            const auto ids = document_.presentationListIDs(element);
             for (const auto& id : ids) {
                 const auto path = presentTarget(presentationRels, presentationRels[id]);
                 if (!path)

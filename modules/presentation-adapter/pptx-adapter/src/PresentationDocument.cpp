@@ -13,6 +13,7 @@
 
 #include "DeckLimits.hpp"
 #include "PlannedJobs.hpp"
+#include "PresentationLists.hpp"
 #include "ReadRelationships.hpp"
 #include "WordedErrors.hpp"
 #include "XMLParsing.hpp"
@@ -59,6 +60,21 @@ private:
     std::string_view localName_;
 };
 
+// Every list of the presentation part in one pass, with the same rules as RelationshipIDCollector.
+class PresentationListCollector : public Platform::XMLEventHandler {
+public:
+    void startElement(std::string_view name, const Platform::XMLAttributeList& attributes) override {
+        const auto list = PresentationLists::indexOf(Platform::localName(name));
+        if (!list) return;
+        const auto id = relationshipID(attributes);
+        if (!id) return;
+        auto& [ids, count] = lists[*list];
+        if (++count <= mostListedParts) ids.emplace_back(*id);
+    }
+
+    PresentationLists::Lists lists;
+};
+
 // The name a message gives the file: a folder path written with a trailing separator still names
 // its last folder.
 std::string lastPathComponent(const std::filesystem::path& url) {
@@ -92,7 +108,8 @@ PresentationDocument::PresentationDocument(std::filesystem::path url, ZipArchive
       archive_(std::move(archive)),
       presentationPartPath_(std::move(presentationPartPath)),
       partPlan_(std::make_shared<PlannedJobs>()),
-      readRelationships_(std::make_shared<ReadRelationships>()) {}
+      readRelationships_(std::make_shared<ReadRelationships>()),
+      presentationLists_(std::make_shared<PresentationLists>()) {}
 
 PresentationDocument PresentationDocument::open(const std::filesystem::path& url) {
     std::shared_ptr<const Bytes> bytes;
@@ -173,6 +190,18 @@ std::vector<std::string> PresentationDocument::relationshipIDs(std::span<const s
     parseOrThrow(xml, collector, part);
     requireListWithinLimit(collector.count, part, listedPartsNoun(elementLocalName));
     return std::move(collector.ids);
+}
+
+std::vector<std::string> PresentationDocument::presentationListIDs(std::string_view elementLocalName) const {
+    const auto list = PresentationLists::indexOf(elementLocalName);
+    if (!list) return relationshipIDs(readPart(presentationPartPath_), presentationPartPath_, elementLocalName);
+    const auto& [ids, count] = presentationLists_->lists([&] {
+        PresentationListCollector collector;
+        parseOrThrow(readPart(presentationPartPath_), collector, presentationPartPath_);
+        return std::move(collector.lists);
+    })[*list];
+    requireListWithinLimit(count, presentationPartPath_, listedPartsNoun(elementLocalName));
+    return ids;
 }
 
 std::optional<RelationshipSet> PresentationDocument::relationshipsIfPresent(const std::string& partPath) const {

@@ -7,10 +7,6 @@
 
 namespace PPTXAdapter {
 
-std::vector<std::string> slideIDs(std::span<const std::uint8_t> presentation, const std::string& presentationPath) {
-    return PresentationDocument::relationshipIDs(presentation, presentationPath, "sldId");
-}
-
 // The relationships are indexed once: a long list would otherwise search them once per slide.
 std::vector<SlideListEntry> slideList(std::vector<std::string> ids,
                                       const OOXMLCore::RelationshipSet& presentationRels) {
@@ -29,7 +25,7 @@ std::vector<SlideListEntry> slideList(std::vector<std::string> ids,
 
 std::vector<SlideListEntry> slideList(const PresentationDocument& document) {
     const std::string& presentationPath = document.presentationPartPath();
-    auto ids = slideIDs(document.readPart(presentationPath), presentationPath);
+    auto ids = document.presentationListIDs("sldId");
     return slideList(std::move(ids), document.relationships(presentationPath));
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // An opened presentation package held whole in memory. Every read of a deck starts here.
 // The value never changes after open(); copies share the package bytes, so any number of
-// threads may read copies at once. Only the part jobs and the parsed relationship parts are kept,
-// each made once on first use and shared by every copy; each operation inflates the other parts
-// it needs.
+// threads may read copies at once. Only the part jobs, the parsed relationship parts and the
+// presentation part's lists are kept, each made once on first use and shared by every copy; each
+// operation inflates the other parts it needs.
 //
 // The class holds the document-level calls: opening, part access, the part jobs, the inventory,
 // the repair pass and the reads the inspector runs. Each read lives in the header named for it
@@ -42,6 +42,7 @@ struct RepairReport;
 namespace PPTXAdapter {
 
 class PlannedJobs;
+class PresentationLists;
 class ReadRelationships;
 struct PartJob;
 struct SlideSharingFacts;
@@ -80,6 +81,10 @@ public:
     // longer than any package holds (65,535 parts).
     static std::vector<std::string> relationshipIDs(std::span<const std::uint8_t> xml, const std::string& part,
                                                     std::string_view elementLocalName);
+
+    // relationshipIDs of the presentation part. Its slide, slide master, notes master and handout
+    // master lists are parsed together once per document and shared by every copy.
+    std::vector<std::string> presentationListIDs(std::string_view elementLocalName) const;
 
     // The relationships of a part (the empty path is the package). A missing relationships
     // part is invalidPackage("<rels path> not found"); relationshipsIfPresent gives none instead.
@@ -135,6 +140,7 @@ private:
     std::optional<Platform::FileIdentity> sourceIdentity_;
     std::shared_ptr<PlannedJobs> partPlan_;                 // shared by every copy; see PlannedJobs.hpp
     std::shared_ptr<ReadRelationships> readRelationships_;  // the same; see ReadRelationships.hpp
+    std::shared_ptr<PresentationLists> presentationLists_;  // the same; see PresentationLists.hpp
 };
 
 }  // namespace PPTXAdapter
