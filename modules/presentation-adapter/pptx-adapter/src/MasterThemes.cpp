@@ -109,7 +109,7 @@ std::vector<MasterEntry> masterEntries(const PresentationDocument& document) {
     const std::string& presentationPath = document.presentationPartPath();
     const auto ids = document.presentationListIDs("sldMasterId");
     if (ids.empty()) throw PresentationThemeError::invalidPackage("no slide masters in " + presentationPath);
-    const auto rels = document.relationships(presentationPath);
+    const auto& rels = document.relationships(presentationPath);
 
     std::vector<MasterEntry> entries;
     std::set<std::string> seen;

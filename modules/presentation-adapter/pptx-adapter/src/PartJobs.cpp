@@ -62,7 +62,7 @@ public:
         claim(presentationPath);
         collectMasters();
         auto ids = document_.presentationListIDs("sldId");
-        const RelationshipSet presentationRels = document_.relationships(presentationPath);
+        const RelationshipSet& presentationRels = document_.relationships(presentationPath);
         collectSlides(slideList(std::move(ids), presentationRels));
         collectNotes();
         collectNotesAndHandoutMasters(presentationRels);

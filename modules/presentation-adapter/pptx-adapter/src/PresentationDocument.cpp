@@ -205,6 +205,10 @@ std::vector<std::string> PresentationDocument::presentationListIDs(std::string_v
 }
 
 std::optional<RelationshipSet> PresentationDocument::relationshipsIfPresent(const std::string& partPath) const {
+    return readRelationships(partPath);
+}
+
+const std::optional<RelationshipSet>& PresentationDocument::readRelationships(const std::string& partPath) const {
     return *readRelationships_->find(partPath, [&]() -> std::optional<RelationshipSet> {
         const std::string relsPath = RelationshipSet::relsPath(partPath);
         if (!archive_.contains(relsPath)) return std::nullopt;
@@ -217,8 +221,8 @@ std::optional<RelationshipSet> PresentationDocument::relationshipsIfPresent(cons
     });
 }
 
-RelationshipSet PresentationDocument::relationships(const std::string& partPath) const {
-    if (auto rels = relationshipsIfPresent(partPath)) return std::move(*rels);
+const RelationshipSet& PresentationDocument::relationships(const std::string& partPath) const {
+    if (const auto& rels = readRelationships(partPath)) return *rels;
     throw PresentationThemeError::invalidPackage(RelationshipSet::relsPath(partPath) + " not found");
 }
 

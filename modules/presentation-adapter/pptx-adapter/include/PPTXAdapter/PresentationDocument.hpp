@@ -88,7 +88,9 @@ public:
 
     // The relationships of a part (the empty path is the package). A missing relationships
     // part is invalidPackage("<rels path> not found"); relationshipsIfPresent gives none instead.
-    OOXMLCore::RelationshipSet relationships(const std::string& partPath) const;
+    // Each part is parsed once per document; the reference stays valid while the document or
+    // any copy of it lives.
+    const OOXMLCore::RelationshipSet& relationships(const std::string& partPath) const;
     std::optional<OOXMLCore::RelationshipSet> relationshipsIfPresent(const std::string& partPath) const;
 
     // --- Part jobs and the inventory (PartJobs.cpp, Inventory.cpp) ---------------------------
@@ -128,6 +130,9 @@ public:
     std::vector<SlideSharingFacts> sharingFacts() const;                  // SharingFacts.hpp
 
 private:
+    // The parsed relationships of a part, kept for the document and its copies.
+    const std::optional<OOXMLCore::RelationshipSet>& readRelationships(const std::string& partPath) const;
+
     static PresentationDocument openBytes(const std::filesystem::path& url, std::shared_ptr<const Bytes> bytes);
 
     PresentationDocument(std::filesystem::path url, OOXMLCore::ZipArchive archive, std::string presentationPartPath);
