@@ -215,6 +215,7 @@ private:
     }
 
     void collectNotesAndHandoutMasters(const RelationshipSet& presentationRels) {
+        const OOXMLCore::RelationshipsByID relsByID(presentationRels);
         const std::pair<const char*, PresentationPartKind> lists[] = {
             {"notesMasterId", PresentationPartKind::notesMaster},
             {"handoutMasterId", PresentationPartKind::handoutMaster},
@@ -222,7 +223,7 @@ private:
         for (const auto& [element, kind] : lists) {
             const auto ids = document_.presentationListIDs(element);
             for (const auto& id : ids) {
-                const auto path = presentTarget(presentationRels, presentationRels[id]);
+                const auto path = presentTarget(presentationRels, relsByID[id]);
                 if (!path)
                     throw PresentationThemeError::invalidPackage(std::string(element) + " relationship " + id +
                                                                  " not found");
