@@ -366,10 +366,10 @@ const PlannedJobs::Lists& PlannedJobs::lists(const PresentationDocument& documen
     return *lists_;
 }
 
-std::vector<PartJob> PresentationDocument::partJobs(bool forRepair) const {
-    return worded([&] {
+const std::vector<PartJob>& PresentationDocument::partJobs(bool forRepair) const {
+    return *worded([&] {
         const auto& lists = partPlan_->lists(*this);
-        return forRepair ? lists.repair : lists.inventory;
+        return forRepair ? &lists.repair : &lists.inventory;
     });
 }
 

@@ -98,8 +98,9 @@ public:
     // Every XML part to scan, once each, in order: slides, layouts, masters, notes slides, notes and
     // handout masters, the presentation part, diagrams, charts, themes. forRepair adds each
     // diagram's drawing part right after its data part. Planned on the first call for the document
-    // and all its copies; later calls share that plan. Throws PresentationThemeError.
-    std::vector<PartJob> partJobs(bool forRepair) const;
+    // and all its copies; later calls share that plan, which lives as long as the document or any
+    // copy of it. Throws PresentationThemeError.
+    const std::vector<PartJob>& partJobs(bool forRepair) const;
 
     // Scans every job's part on the pool and merges the results in job order. Throws
     // PresentationThemeError, or Platform::CancellationError when the caller's token is cancelled.
