@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <random>
 #include <type_traits>
 
 #include <expat.h>
@@ -108,13 +109,19 @@ public:
         do {
             const std::size_t chunk = std::min(size - offset, chunkSize_);
             const bool isFinal = offset + chunk == size;
-            if (XML_Parse(parser_, data + offset, static_cast<int>(chunk), isFinal) != XML_STATUS_OK) fail();
+            if (XML_Parse(parser_, data + offset, static_cast<int>(chunk), isFinal) != XML_STATUS_OK) {
+                if (rootRead_ && !handlerError_ && !refusal_) return;
+                fail();
+            }
             offset += chunk;
         } while (offset < size);
     }
 
     // Whole documents go to expat in pieces, so it never copies a whole part into its buffer.
     void feedInChunks(std::size_t chunkSize) { chunkSize_ = chunkSize; }
+
+    // Ends the parse, as a success, once the handler has seen the root's start tag.
+    void stopAfterRoot() { stopAfterRoot_ = true; }
 
 private:
     [[noreturn]] void fail() {
@@ -127,7 +134,7 @@ private:
             code == XML_ERROR_UNBOUND_PREFIX ? XMLParseError::Cause::unboundPrefix : XMLParseError::Cause::malformed);
     }
 
-    bool stopped() const { return handlerError_ || refusal_; }
+    bool stopped() const { return handlerError_ || refusal_ || rootRead_; }
 
     void refuse(std::string reason) {
         XML_Parser parser = parser_;
@@ -169,6 +176,10 @@ private:
                 parser.handler_.startElement(name, XMLAttributeList(attributes));
             }
         });
+        if (parser.stopAfterRoot_ && !parser.stopped()) {
+            parser.rootRead_ = true;
+            XML_StopParser(parser.parser_, XML_FALSE);
+        }
     }
 
     static void XMLCALL onEnd(void* userData, const XML_Char* name) {
@@ -218,6 +229,8 @@ private:
     std::size_t depth_ = 0;
     XML_Parser parser_;
     std::size_t chunkSize_ = maxChunk;
+    bool stopAfterRoot_ = false;
+    bool rootRead_ = false;
     std::exception_ptr handlerError_;
     std::optional<std::string> refusal_;
     std::size_t refusalLine_ = 0;
@@ -237,25 +250,59 @@ void parseXML(std::span<const std::uint8_t> bytes, XMLHandler& handler, const XM
 
 namespace {
 
+unsigned long randomSalt() {
+    std::random_device device;
+    return (static_cast<unsigned long>(device()) << 32) ^ device();
+}
+
 // Each thread keeps one parser and resets it for the next document, so its name tables and
 // buffers are allocated once per thread rather than once per part. A parse started from inside
 // a handler of this thread's parse gets a parser of its own.
 class ThreadParser {
 public:
-    ThreadParser() : parser_(ExpatParser<XMLEventHandler>::create({})) {}
+    explicit ThreadParser(const XMLParseOptions& options) : options_(options) {}
 
     XML_Parser acquire() {
         if (inUse_) return nullptr;
+        if (!parser_) parser_.reset(ExpatParser<XMLEventHandler>::create(options_));
         inUse_ = true;
         XML_ParserReset(parser_.get(), nullptr);
+        // A reset parser would draw a new hash salt from the kernel for every document; the
+        // thread's own random salt guards its name tables just as well.
+        XML_SetHashSalt(parser_.get(), salt_);
         return parser_.get();
     }
     void release() { inUse_ = false; }
 
 private:
+    XMLParseOptions options_;
+    unsigned long salt_ = randomSalt();
     std::unique_ptr<XML_ParserStruct, ParserDeleter> parser_;
     bool inUse_ = false;
 };
+
+// The thread's parser for these options (names split with or without prefixes, or not at all),
+// or a new one while that one is busy; body(parser) runs the parse.
+template <class Body>
+void withThreadParser(const XMLParseOptions& options, Body body) {
+    thread_local ThreadParser plain({}), spaced({.processNamespaces = true}),
+        triplets({.processNamespaces = true, .reportPrefixes = true});
+    ThreadParser& threadParser = !options.processNamespaces ? plain : options.reportPrefixes ? triplets : spaced;
+    XML_Parser parser = threadParser.acquire();
+    std::unique_ptr<XML_ParserStruct, ParserDeleter> own;
+    if (!parser) {
+        own.reset(ExpatParser<XMLEventHandler>::create(options));
+        parser = own.get();
+    }
+    struct Release {
+        ThreadParser& thread;
+        bool borrowed;
+        ~Release() {
+            if (borrowed) thread.release();
+        }
+    } release{threadParser, !own};
+    body(parser);
+}
 
 constexpr std::size_t streamChunk = std::size_t{64} * 1024;
 
@@ -273,24 +320,20 @@ void XMLEventHandler::endElement(std::string_view) {}
 void XMLEventHandler::characters(std::string_view) {}
 
 void parseXMLEvents(std::span<const std::uint8_t> bytes, XMLEventHandler& handler, std::size_t maxDepth) {
-    thread_local ThreadParser threadParser;
     const XMLParseOptions options{.maxDepth = maxDepth};
-    XML_Parser parser = threadParser.acquire();
-    std::unique_ptr<XML_ParserStruct, ParserDeleter> own;
-    if (!parser) {
-        own.reset(ExpatParser<XMLEventHandler>::create(options));
-        parser = own.get();
-    }
-    struct Release {
-        ThreadParser& thread;
-        bool borrowed;
-        ~Release() {
-            if (borrowed) thread.release();
-        }
-    } release{threadParser, !own};
-    ExpatParser<XMLEventHandler> run(parser, handler, options);
-    run.feedInChunks(streamChunk);
-    run.parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    withThreadParser(options, [&](XML_Parser parser) {
+        ExpatParser<XMLEventHandler> run(parser, handler, options);
+        run.feedInChunks(streamChunk);
+        run.parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    });
+}
+
+void parseXMLRoot(std::span<const std::uint8_t> bytes, XMLHandler& handler, const XMLParseOptions& options) {
+    withThreadParser(options, [&](XML_Parser parser) {
+        ExpatParser<XMLHandler> run(parser, handler, options);
+        run.stopAfterRoot();
+        run.parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    });
 }
 
 }  // namespace Platform

@@ -249,4 +249,41 @@ TEST(XMLEvents, AParseStartedFromAHandlerGetsItsOwnParser) {
     EXPECT_EQ(nested.trace, "outer(<inner x=1></inner>)b2");
 }
 
+// The root-only parse: the root's start tag and nothing after it; before it, parseXML's refusals.
+std::string rootTraceOf(std::string_view document, const XMLParseOptions& options = {}) {
+    Recorder recorder;
+    parseXMLRoot(std::span(reinterpret_cast<const std::uint8_t*>(document.data()), document.size()), recorder, options);
+    return recorder.trace;
+}
+
+TEST(XMLRoot, StopsAfterTheRootsStartTagAndRefusesWhatComesBeforeItAsParseXMLDoes) {
+    // Whatever follows the root's start tag is never read: a cut document, bad nesting, a DOCTYPE.
+    EXPECT_EQ(rootTraceOf("<?xml version=\"1.0\"?><r a=\"1\"><b></c>"), "<r a=1>");
+    EXPECT_EQ(rootTraceOf("<r>"), "<r>");
+    const XMLParseOptions namespaces{.processNamespaces = true};
+    EXPECT_EQ(rootTraceOf("<p:sld xmlns:p=\"urn:p\" show=\"0\"><x:cut", namespaces), "<urn:p sld show=0>");
+    // The thread's parser is reused with other options in between: no state leaks from one to the next.
+    EXPECT_EQ(rootTraceOf("<q:s xmlns:q=\"urn:q\"/>", {.processNamespaces = true, .reportPrefixes = true}),
+              "<urn:q\x01s\x01q>");
+    EXPECT_EQ(rootTraceOf("<p:sld xmlns:p=\"urn:p\"/>"), "<p:sld xmlns:p=urn:p>");
+
+    const std::string_view refused[] = {
+        R"(<!DOCTYPE r [<!ENTITY x "y">]><r/>)",
+        "<1r/>",
+        "<r a=\"1\" a=\"2\">",
+        "\x01<r/>",
+        "<?xml version=\"1.0\" encoding=\"no-such\"?><r/>",
+        "<r a=\"\xC3\x28\">",
+        "<r a=\"1\"",  // cut inside the root's start tag
+        "<p:r>",       // an unbound prefix, with namespace processing
+        "",
+    };
+    for (const std::string_view document : refused) {
+        SCOPED_TRACE(std::string(document));
+        const std::string expected = refusalOf([&] { traceOf(document, namespaces); });
+        EXPECT_NE(expected, "accepted");
+        EXPECT_EQ(refusalOf([&] { rootTraceOf(document, namespaces); }), expected);
+    }
+}
+
 }  // namespace

@@ -104,6 +104,16 @@ const Relationship* RelationshipSet::first(std::string_view typeSuffix) const {
     return nullptr;
 }
 
+RelationshipsByID::RelationshipsByID(const RelationshipSet& set) {
+    byID_.reserve(set.relationships.size());
+    for (const Relationship& relationship : set.relationships) byID_.try_emplace(relationship.id, &relationship);
+}
+
+const Relationship* RelationshipsByID::operator[](std::string_view id) const {
+    const auto found = byID_.find(id);
+    return found != byID_.end() ? found->second : nullptr;
+}
+
 std::optional<std::string> RelationshipSet::resolveTarget(const Relationship& relationship) const {
     if (relationship.isExternal) return std::nullopt;
     std::vector<std::string_view> stack;

@@ -45,6 +45,11 @@ TEST(RelationshipSet, ParsesCompleteRelationshipsInDocumentOrder) {
     EXPECT_EQ(set.first("/hyperlink")->id, "rId5");
     EXPECT_FALSE(set.first("/Image"));
     EXPECT_FALSE(set.resolveTarget(*set["rId4"]));
+
+    // The index answers as the set does: the first of a repeated id, nothing for an unknown one.
+    const RelationshipsByID byID(set);
+    for (const char* id : {"rId1", "rId2", "rId4", "rId5", "rId3", "RID1", "rId6", ""})
+        EXPECT_EQ(byID[id], set[id]) << id;
 }
 
 TEST(RelationshipSet, ResolvesTargetsWithinThePackage) {

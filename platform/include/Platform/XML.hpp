@@ -94,6 +94,12 @@ private:
 void parseXML(std::span<const std::uint8_t> bytes, XMLHandler& handler, const XMLParseOptions& options = {});
 void parseXML(std::string_view bytes, XMLHandler& handler, const XMLParseOptions& options = {});
 
+/// Parses as parseXML does (the same refusals and errors) up to the root element's start tag,
+/// which the handler receives, and no further: what follows it is never read. Bytes that end
+/// before the root's start tag is complete fail as parseXML fails on them. Uses the thread's
+/// reusable parser.
+void parseXMLRoot(std::span<const std::uint8_t> bytes, XMLHandler& handler, const XMLParseOptions& options = {});
+
 /// The attributes of one start tag as views into the parser's own buffer (names as written,
 /// values decoded): valid only during the startElement call that receives them.
 class XMLAttributeList {

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <Platform/Hashing.hpp>
@@ -47,6 +48,19 @@ struct RelationshipSet {
     // The package path of the target, resolved against the source part's folder and
     // never climbing above the root; no value for an external relationship.
     std::optional<std::string> resolveTarget(const Relationship& relationship) const;
+};
+
+// The set's first relationship with each id, for callers that look up many ids: a list as long
+// as the set then costs time in proportion to it, not to its square. Views into the set, which
+// must outlive the index.
+class RelationshipsByID {
+public:
+    explicit RelationshipsByID(const RelationshipSet& set);
+    // The same answer as the set's operator[].
+    const Relationship* operator[](std::string_view id) const;
+
+private:
+    std::unordered_map<std::string_view, const Relationship*> byID_;
 };
 
 }  // namespace OOXMLCore

@@ -58,9 +58,13 @@ void checkLanguageConformance(const PresentationInventory& inventory, const Audi
         audit.unevaluated.insert(AuditCheck::languageConformance);
         return;
     }
+    // Decided once per tag as written (equal texts are canonically equal), so the canonical
+    // comparisons run once per distinct tag rather than once per occurrence.
+    std::unordered_map<std::string_view, bool> expected;
     for (const auto& language : inventory.languages) {
-        if (!inputs.expectedLanguages.contains(language.tag))
-            audit.issues.push_back(ThemeIssue::unexpectedLanguage(language));
+        const auto [known, isNew] = expected.try_emplace(language.tag.rawValue, false);
+        if (isNew) known->second = inputs.expectedLanguages.contains(language.tag);
+        if (!known->second) audit.issues.push_back(ThemeIssue::unexpectedLanguage(language));
     }
 }
 

@@ -72,7 +72,9 @@ TEST(AuditEngine, IssuesComeGroupedByCheckInCheckOrder) {
                        named("Zeta", 3), named("E\xCC\x81mile"), named("Zeta", 4)};
     const ColorOccurrence rgb = color(ColorReference::rgb({1, 2, 3}));
     inventory.colors = {color(ColorReference::scheme(SchemeColorName("accent1"))), rgb};
-    inventory.languages = {language("en-US"), language("en-us"), language("de-DE")};
+    // A tag met again is reported again, whether it was expected or not.
+    inventory.languages = {language("en-US"), language("en-us"), language("de-DE"), language("en-US"),
+                           language("en-us")};
     PresentationThemes themes{{master(1), master(2)}};
     themes.masters[1].fonts.minor.latin = FontName("Other Body");
 
@@ -80,11 +82,17 @@ TEST(AuditEngine, IssuesComeGroupedByCheckInCheckOrder) {
         inventory, themes, {installed({"Arial", "\xC3\x89mile"}), {LanguageTag("en-US"), LanguageTag("de-DE")}});
     const std::vector<ThemeIssue> expected = {
         // Canonical code-point order: upper case before lower case; the decomposed name is installed.
-        ThemeIssue::missingFont(FontName("Zeta"), 3),      ThemeIssue::missingFont(FontName("zeta"), 1),
-        ThemeIssue::directFont(named("Zeta", 1)),          ThemeIssue::directFont(named("Arial", 2)),
-        ThemeIssue::directFont(named("Zeta", 3)),          ThemeIssue::directFont(named("E\xCC\x81mile")),
-        ThemeIssue::directFont(named("Zeta", 4)),          ThemeIssue::directColor(rgb),
-        ThemeIssue::unexpectedLanguage(language("en-us")), ThemeIssue::inconsistentTheme({1, 2, {Aspect::fontScheme}}),
+        ThemeIssue::missingFont(FontName("Zeta"), 3),
+        ThemeIssue::missingFont(FontName("zeta"), 1),
+        ThemeIssue::directFont(named("Zeta", 1)),
+        ThemeIssue::directFont(named("Arial", 2)),
+        ThemeIssue::directFont(named("Zeta", 3)),
+        ThemeIssue::directFont(named("E\xCC\x81mile")),
+        ThemeIssue::directFont(named("Zeta", 4)),
+        ThemeIssue::directColor(rgb),
+        ThemeIssue::unexpectedLanguage(language("en-us")),
+        ThemeIssue::unexpectedLanguage(language("en-us")),
+        ThemeIssue::inconsistentTheme({1, 2, {Aspect::fontScheme}}),
     };
     EXPECT_EQ(audit.issues, expected);
     EXPECT_TRUE(audit.unevaluated.empty());

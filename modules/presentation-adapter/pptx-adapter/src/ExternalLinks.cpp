@@ -43,7 +43,7 @@ std::vector<ExternalLink> orderedLinks(const PresentationDocument& document,
     // The display order is only a nicety: without part jobs every part counts as unranked.
     std::map<std::string, std::size_t> rank;
     try {
-        const auto jobs = document.partJobs(true);
+        const auto& jobs = document.partJobs(true);
         for (std::size_t position = 0; position < jobs.size(); ++position) rank[jobs[position].path] = position;
     } catch (const PresentationThemeError&) {
         rank.clear();

@@ -33,7 +33,7 @@ struct HiddenSlideSite {
     XMLAttributeSite attribute;
 };
 
-// Thrown by the root readers once they have what they need, so the rest of a slide is never parsed.
+// Thrown by the tokenizer's walk once it has the root, so the rest of a slide is never read.
 struct RootRead {};
 
 // The slide root as the namespace-aware parser reports it.
@@ -44,7 +44,6 @@ public:
         const auto [uri, local] = Platform::splitNamespacedName(name);
         isSlide = local == "sld" && uri == presentationMLNamespace;
         if (const std::string* value = Platform::findAttribute(attributes, "show")) show = trimmed(*value);
-        throw RootRead{};
     }
 
     bool seenRoot = false;
@@ -71,7 +70,8 @@ private:
 };
 
 // The root's start tag sits at the start of a slide, so the parser gets growing prefixes of it
-// (4 KB, then twice as much each time): a large slide costs no more than a small one.
+// (1 KB, which holds the root of a slide as Office writes it, then twice as much each time): a
+// large slide costs no more than a small one.
 // prefixOf(n) gives the first n bytes, fewer only when that is the whole part. A prefix that
 // ends before the root tag is complete fails to parse and the next one is tried.
 // A slide that fails to parse before its root is reported with the parser's own error, as every
@@ -80,13 +80,11 @@ template <class PrefixOf>
 SlideVisibilityRoot readSlideRoot(PrefixOf prefixOf, const std::string& path) {
     SlideVisibilityRoot root;
     std::string parseFailure;
-    for (std::size_t prefix = 4096;; prefix *= 2) {
+    for (std::size_t prefix = 1024;; prefix *= 2) {
         const auto piece = prefixOf(prefix);
         const bool whole = piece.size() < prefix;
         try {
-            Platform::parseXML(std::span<const std::uint8_t>(piece), root, {.processNamespaces = true});
-            break;
-        } catch (const RootRead&) {
+            Platform::parseXMLRoot(std::span<const std::uint8_t>(piece), root, {.processNamespaces = true});
             break;
         } catch (const Platform::XMLParseError& error) {
             if (whole) {

@@ -50,7 +50,7 @@ PresentationInventory mergeInventories(const std::vector<PartJob>& jobs, std::ve
 }
 
 PresentationInventory inventory(const PresentationDocument& document, Platform::ThreadPool& pool) {
-    const std::vector<PartJob> jobs = document.partJobs(false);
+    const std::vector<PartJob>& jobs = document.partJobs(false);
     // Each child checks for cancellation before reading its part; one already parsing finishes
     // it. Any failure makes the group throw, so nothing partial leaves.
     // Each job writes only its own slot; the group's end orders the writes before the merge.

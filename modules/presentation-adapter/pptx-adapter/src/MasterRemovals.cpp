@@ -314,7 +314,7 @@ private:
     void unlistMasters() {
         const std::string& presentationPath = document_.presentationPartPath();
         const auto presentation = document_.readPart(presentationPath);
-        const RelationshipSet rels = document_.relationships(presentationPath);
+        const RelationshipSet& rels = document_.relationships(presentationPath);
         const std::string relsPath = RelationshipSet::relsPath(presentationPath);
         const auto relsBytes = document_.readPart(relsPath);
 

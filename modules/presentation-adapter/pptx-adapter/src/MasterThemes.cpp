@@ -107,15 +107,15 @@ ParsedTheme parseTheme(std::span<const std::uint8_t> bytes, const std::string& p
 
 std::vector<MasterEntry> masterEntries(const PresentationDocument& document) {
     const std::string& presentationPath = document.presentationPartPath();
-    const auto ids =
-        PresentationDocument::relationshipIDs(document.readPart(presentationPath), presentationPath, "sldMasterId");
+    const auto ids = document.presentationListIDs("sldMasterId");
     if (ids.empty()) throw PresentationThemeError::invalidPackage("no slide masters in " + presentationPath);
-    const auto rels = document.relationships(presentationPath);
+    const auto& rels = document.relationships(presentationPath);
+    const OOXMLCore::RelationshipsByID relsByID(rels);
 
     std::vector<MasterEntry> entries;
     std::set<std::string> seen;
     for (const std::string& id : ids) {
-        const auto* relationship = rels[id];
+        const auto* relationship = relsByID[id];
         const auto path = relationship ? rels.resolveTarget(*relationship) : std::nullopt;
         if (!path) throw PresentationThemeError::invalidPackage("slide master relationship " + id + " not found");
         // A master listed twice is one master, numbered where it first appears.

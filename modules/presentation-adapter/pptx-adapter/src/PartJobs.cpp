@@ -61,12 +61,11 @@ public:
         const std::string& presentationPath = document_.presentationPartPath();
         claim(presentationPath);
         collectMasters();
-        const PresentationDocument::Bytes presentation = document_.readPart(presentationPath);
-        auto ids = slideIDs(presentation, presentationPath);
-        const RelationshipSet presentationRels = document_.relationships(presentationPath);
+        auto ids = document_.presentationListIDs("sldId");
+        const RelationshipSet& presentationRels = document_.relationships(presentationPath);
         collectSlides(slideList(std::move(ids), presentationRels));
         collectNotes();
-        collectNotesAndHandoutMasters(presentation, presentationRels);
+        collectNotesAndHandoutMasters(presentationRels);
         const std::vector<ScannedPart> hosts = hostParts();
         collectDiagramsAndCharts(hosts);
         const Scheme presentationScheme = collectThemes();
@@ -215,17 +214,16 @@ private:
         return scheme;
     }
 
-    void collectNotesAndHandoutMasters(const PresentationDocument::Bytes& presentation,
-                                       const RelationshipSet& presentationRels) {
+    void collectNotesAndHandoutMasters(const RelationshipSet& presentationRels) {
+        const OOXMLCore::RelationshipsByID relsByID(presentationRels);
         const std::pair<const char*, PresentationPartKind> lists[] = {
             {"notesMasterId", PresentationPartKind::notesMaster},
             {"handoutMasterId", PresentationPartKind::handoutMaster},
         };
-        const std::string& presentationPath = document_.presentationPartPath();
         for (const auto& [element, kind] : lists) {
-            const auto ids = PresentationDocument::relationshipIDs(presentation, presentationPath, element);
+            const auto ids = document_.presentationListIDs(element);
             for (const auto& id : ids) {
-                const auto path = presentTarget(presentationRels, presentationRels[id]);
+                const auto path = presentTarget(presentationRels, relsByID[id]);
                 if (!path)
                     throw PresentationThemeError::invalidPackage(std::string(element) + " relationship " + id +
                                                                  " not found");
@@ -368,10 +366,10 @@ const PlannedJobs::Lists& PlannedJobs::lists(const PresentationDocument& documen
     return *lists_;
 }
 
-std::vector<PartJob> PresentationDocument::partJobs(bool forRepair) const {
-    return worded([&] {
+const std::vector<PartJob>& PresentationDocument::partJobs(bool forRepair) const {
+    return *worded([&] {
         const auto& lists = partPlan_->lists(*this);
-        return forRepair ? lists.repair : lists.inventory;
+        return forRepair ? &lists.repair : &lists.inventory;
     });
 }
 

@@ -13,6 +13,8 @@
 
 #include "DeckLimits.hpp"
 #include "PlannedJobs.hpp"
+#include "PresentationLists.hpp"
+#include "ReadRelationships.hpp"
 #include "WordedErrors.hpp"
 #include "XMLParsing.hpp"
 
@@ -39,16 +41,16 @@ using PresentationModel::PresentationThemeError;
 
 namespace {
 
-class RelationshipIDCollector : public Platform::XMLHandler {
+class RelationshipIDCollector : public Platform::XMLEventHandler {
 public:
     explicit RelationshipIDCollector(std::string_view localName) : localName_(localName) {}
 
     // Past the list limit the ids are only counted, so a hostile list costs no memory.
-    void startElement(const std::string& name, const Platform::XMLAttributes& attributes) override {
+    void startElement(std::string_view name, const Platform::XMLAttributeList& attributes) override {
         if (Platform::localName(name) != localName_) return;
-        const std::string* id = relationshipID(attributes);
+        const auto id = relationshipID(attributes);
         if (!id) return;
-        if (++count <= mostListedParts) ids.push_back(*id);
+        if (++count <= mostListedParts) ids.emplace_back(*id);
     }
 
     std::vector<std::string> ids;
@@ -56,6 +58,21 @@ public:
 
 private:
     std::string_view localName_;
+};
+
+// Every list of the presentation part in one pass, with the same rules as RelationshipIDCollector.
+class PresentationListCollector : public Platform::XMLEventHandler {
+public:
+    void startElement(std::string_view name, const Platform::XMLAttributeList& attributes) override {
+        const auto list = PresentationLists::indexOf(Platform::localName(name));
+        if (!list) return;
+        const auto id = relationshipID(attributes);
+        if (!id) return;
+        auto& [ids, count] = lists[*list];
+        if (++count <= mostListedParts) ids.emplace_back(*id);
+    }
+
+    PresentationLists::Lists lists;
 };
 
 // The name a message gives the file: a folder path written with a trailing separator still names
@@ -90,7 +107,9 @@ PresentationDocument::PresentationDocument(std::filesystem::path url, ZipArchive
     : url_(std::move(url)),
       archive_(std::move(archive)),
       presentationPartPath_(std::move(presentationPartPath)),
-      partPlan_(std::make_shared<PlannedJobs>()) {}
+      partPlan_(std::make_shared<PlannedJobs>()),
+      readRelationships_(std::make_shared<ReadRelationships>()),
+      presentationLists_(std::make_shared<PresentationLists>()) {}
 
 PresentationDocument PresentationDocument::open(const std::filesystem::path& url) {
     std::shared_ptr<const Bytes> bytes;
@@ -173,19 +192,37 @@ std::vector<std::string> PresentationDocument::relationshipIDs(std::span<const s
     return std::move(collector.ids);
 }
 
+std::vector<std::string> PresentationDocument::presentationListIDs(std::string_view elementLocalName) const {
+    const auto list = PresentationLists::indexOf(elementLocalName);
+    if (!list) return relationshipIDs(readPart(presentationPartPath_), presentationPartPath_, elementLocalName);
+    const auto& [ids, count] = presentationLists_->lists([&] {
+        PresentationListCollector collector;
+        parseOrThrow(readPart(presentationPartPath_), collector, presentationPartPath_);
+        return std::move(collector.lists);
+    })[*list];
+    requireListWithinLimit(count, presentationPartPath_, listedPartsNoun(elementLocalName));
+    return ids;
+}
+
 std::optional<RelationshipSet> PresentationDocument::relationshipsIfPresent(const std::string& partPath) const {
-    const std::string relsPath = RelationshipSet::relsPath(partPath);
-    if (!archive_.contains(relsPath)) return std::nullopt;
-    const Bytes bytes = readPart(relsPath);
-    return worded([&] {
-        auto rels = RelationshipSet::parse(bytes, partPath);
-        requireListWithinLimit(rels.relationships.size(), relsPath, "relationships");
-        return std::optional(std::move(rels));
+    return readRelationships(partPath);
+}
+
+const std::optional<RelationshipSet>& PresentationDocument::readRelationships(const std::string& partPath) const {
+    return *readRelationships_->find(partPath, [&]() -> std::optional<RelationshipSet> {
+        const std::string relsPath = RelationshipSet::relsPath(partPath);
+        if (!archive_.contains(relsPath)) return std::nullopt;
+        const Bytes bytes = readPart(relsPath);
+        return worded([&] {
+            auto rels = RelationshipSet::parse(bytes, partPath);
+            requireListWithinLimit(rels.relationships.size(), relsPath, "relationships");
+            return std::optional(std::move(rels));
+        });
     });
 }
 
-RelationshipSet PresentationDocument::relationships(const std::string& partPath) const {
-    if (auto rels = relationshipsIfPresent(partPath)) return std::move(*rels);
+const RelationshipSet& PresentationDocument::relationships(const std::string& partPath) const {
+    if (const auto& rels = readRelationships(partPath)) return *rels;
     throw PresentationThemeError::invalidPackage(RelationshipSet::relsPath(partPath) + " not found");
 }
 

@@ -145,7 +145,7 @@ private:
     }
 
     void runTypography() {
-        const std::vector<PartJob> jobs = document_.partJobs(true);
+        const std::vector<PartJob>& jobs = document_.partJobs(true);
         const bool bulk = std::ranges::any_of(plan_.rules, RepairEngine::isBulk);
         RoleMap none;
         std::map<std::string, RoleMap> roleMaps;

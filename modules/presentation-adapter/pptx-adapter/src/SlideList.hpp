@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -21,10 +20,6 @@ struct SlideListEntry {
     // relationship or it has no target. Whether the part is in the package is not tested here.
     std::optional<std::string> path;
 };
-
-// The relationship ids of the presentation part's slide list ("sldId"), in order. Throws
-// malformedXML naming the presentation part.
-std::vector<std::string> slideIDs(std::span<const std::uint8_t> presentation, const std::string& presentationPath);
 
 // The slide list from those ids and the presentation part's relationships, for callers that have
 // read them already.

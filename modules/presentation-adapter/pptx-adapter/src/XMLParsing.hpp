@@ -5,6 +5,7 @@
 #include <PresentationModel/PresentationThemeError.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,6 +20,16 @@ inline const std::string* relationshipID(const Platform::XMLAttributes& attribut
         if (std::string_view(attribute.name).ends_with(":id")) return &attribute.value;
     }
     return nullptr;
+}
+
+// The same over the allocation-free parse's attributes.
+inline std::optional<std::string_view> relationshipID(const Platform::XMLAttributeList& attributes) {
+    if (const auto id = attributes.find("r:id")) return id;
+    std::optional<std::string_view> found;
+    attributes.forEach([&](std::string_view name, std::string_view value) {
+        if (!found && name.ends_with(":id")) found = value;
+    });
+    return found;
 }
 
 // Runs the parser; a document that does not parse is malformedXML naming the part. An

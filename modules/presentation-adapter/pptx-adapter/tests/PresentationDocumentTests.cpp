@@ -175,10 +175,18 @@ TEST(PresentationDocumentParts, RelationshipsOfPartsAndOfThePackage) {
     EXPECT_EQ(document.relationshipsIfPresent("ppt/presProps.xml"), std::nullopt);
     EXPECT_EQ(themeErrorOf([&] { document.relationships("ppt/presProps.xml"); }),
               PresentationThemeError::invalidPackage("ppt/_rels/presProps.xml.rels not found"));
-    const auto malformed = themeErrorOf([&] { document.relationshipsIfPresent("ppt/slideLayouts/slideLayout2.xml"); });
-    ASSERT_TRUE(malformed);
-    EXPECT_EQ(malformed->kind(), Kind::malformedXML);
-    EXPECT_EQ(malformed->part(), "ppt/slideLayouts/_rels/slideLayout2.xml.rels");
+    // Relationship parts are read once per document and shared by its copies; a failure is not
+    // kept as an absence, so every call (on any copy) fails alike.
+    const PresentationDocument copy = document;
+    for (const PresentationDocument* reader : {&document, &copy, &document}) {
+        const auto malformed =
+            themeErrorOf([&] { reader->relationshipsIfPresent("ppt/slideLayouts/slideLayout2.xml"); });
+        ASSERT_TRUE(malformed);
+        EXPECT_EQ(malformed->kind(), Kind::malformedXML);
+        EXPECT_EQ(malformed->part(), "ppt/slideLayouts/_rels/slideLayout2.xml.rels");
+    }
+    EXPECT_EQ(copy.relationships(""), package);
+    EXPECT_EQ(copy.relationshipsIfPresent("ppt/presProps.xml"), std::nullopt);
 }
 
 TEST(PresentationDocumentParts, RelationshipIDsByLocalName) {
@@ -202,6 +210,23 @@ TEST(PresentationDocumentParts, RelationshipIDsByLocalName) {
     EXPECT_EQ(error->kind(), Kind::malformedXML);
     EXPECT_EQ(error->part(), "ppt/presentation.xml");
     EXPECT_FALSE(error->detail().empty());
+
+    // The document's own lists, parsed once and shared by copies, give what the parse of the part
+    // gives, and a broken part fails every call alike.
+    PresentationBuilder deck;
+    deck.overrides["ppt/presentation.xml"] = xml;
+    const PresentationDocument document = openDeck(deck);
+    const PresentationDocument copy = document;
+    for (const char* list : {"sldId", "sldMasterId", "notesMasterId", "sldIdX"}) {
+        SCOPED_TRACE(list);
+        const auto expected = PresentationDocument::relationshipIDs(bytes, "ppt/presentation.xml", list);
+        EXPECT_EQ(document.presentationListIDs(list), expected);
+        EXPECT_EQ(copy.presentationListIDs(list), expected);
+    }
+    deck.overrides["ppt/presentation.xml"] = broken;
+    const PresentationDocument brokenDocument = openDeck(deck);
+    for (int call = 0; call < 2; ++call)
+        EXPECT_EQ(themeErrorOf([&] { brokenDocument.presentationListIDs("sldId"); }), error);
 }
 
 // Lists no package could hold are refused with their count before any work grows with them; a
@@ -217,6 +242,16 @@ TEST(PresentationDocumentParts, ListsLongerThanAnyPackageHoldsAreRefused) {
     EXPECT_EQ(
         themeErrorOf([&] { PresentationDocument::relationshipIDs(ids(65'536), "ppt/p.xml", "sldMasterId"); }),
         PresentationThemeError::invalidPackage("ppt/p.xml lists 65536 slide masters; Tavolin reads at most 65535"));
+
+    // The presentation part's lists are parsed together, yet each list keeps its own limit.
+    PresentationBuilder longList;
+    const Bytes longMasterList = ids(65'536);
+    longList.overrides["ppt/presentation.xml"] = std::string(longMasterList.begin(), longMasterList.end());
+    const PresentationDocument listed = openDeck(longList);
+    EXPECT_EQ(listed.presentationListIDs("sldId"), std::vector<std::string>{});
+    EXPECT_EQ(themeErrorOf([&] { listed.presentationListIDs("sldMasterId"); }),
+              PresentationThemeError::invalidPackage(
+                  "ppt/presentation.xml lists 65536 slide masters; Tavolin reads at most 65535"));
 
     PresentationBuilder deck;
     std::string rels = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";

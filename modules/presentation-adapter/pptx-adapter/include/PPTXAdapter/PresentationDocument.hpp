@@ -1,8 +1,9 @@
 #pragma once
 // An opened presentation package held whole in memory. Every read of a deck starts here.
 // The value never changes after open(); copies share the package bytes, so any number of
-// threads may read copies at once. Only the part jobs are kept, planned once on first use and
-// shared by every copy; each operation inflates the parts it needs.
+// threads may read copies at once. Only the part jobs, the parsed relationship parts and the
+// presentation part's lists are kept, each made once on first use and shared by every copy; each
+// operation inflates the other parts it needs.
 //
 // The class holds the document-level calls: opening, part access, the part jobs, the inventory,
 // the repair pass and the reads the inspector runs. Each read lives in the header named for it
@@ -41,6 +42,8 @@ struct RepairReport;
 namespace PPTXAdapter {
 
 class PlannedJobs;
+class PresentationLists;
+class ReadRelationships;
 struct PartJob;
 struct SlideSharingFacts;
 
@@ -79,9 +82,15 @@ public:
     static std::vector<std::string> relationshipIDs(std::span<const std::uint8_t> xml, const std::string& part,
                                                     std::string_view elementLocalName);
 
+    // relationshipIDs of the presentation part. Its slide, slide master, notes master and handout
+    // master lists are parsed together once per document and shared by every copy.
+    std::vector<std::string> presentationListIDs(std::string_view elementLocalName) const;
+
     // The relationships of a part (the empty path is the package). A missing relationships
     // part is invalidPackage("<rels path> not found"); relationshipsIfPresent gives none instead.
-    OOXMLCore::RelationshipSet relationships(const std::string& partPath) const;
+    // Each part is parsed once per document; the reference stays valid while the document or
+    // any copy of it lives.
+    const OOXMLCore::RelationshipSet& relationships(const std::string& partPath) const;
     std::optional<OOXMLCore::RelationshipSet> relationshipsIfPresent(const std::string& partPath) const;
 
     // --- Part jobs and the inventory (PartJobs.cpp, Inventory.cpp) ---------------------------
@@ -89,8 +98,9 @@ public:
     // Every XML part to scan, once each, in order: slides, layouts, masters, notes slides, notes and
     // handout masters, the presentation part, diagrams, charts, themes. forRepair adds each
     // diagram's drawing part right after its data part. Planned on the first call for the document
-    // and all its copies; later calls share that plan. Throws PresentationThemeError.
-    std::vector<PartJob> partJobs(bool forRepair) const;
+    // and all its copies; later calls share that plan, which lives as long as the document or any
+    // copy of it. Throws PresentationThemeError.
+    const std::vector<PartJob>& partJobs(bool forRepair) const;
 
     // Scans every job's part on the pool and merges the results in job order. Throws
     // PresentationThemeError, or Platform::CancellationError when the caller's token is cancelled.
@@ -121,6 +131,9 @@ public:
     std::vector<SlideSharingFacts> sharingFacts() const;                  // SharingFacts.hpp
 
 private:
+    // The parsed relationships of a part, kept for the document and its copies.
+    const std::optional<OOXMLCore::RelationshipSet>& readRelationships(const std::string& partPath) const;
+
     static PresentationDocument openBytes(const std::filesystem::path& url, std::shared_ptr<const Bytes> bytes);
 
     PresentationDocument(std::filesystem::path url, OOXMLCore::ZipArchive archive, std::string presentationPartPath);
@@ -131,7 +144,9 @@ private:
     // The opened file's identity when its bytes were read from it unchanged; the repaired copy
     // then copies untouched entries from the file itself while it keeps that identity.
     std::optional<Platform::FileIdentity> sourceIdentity_;
-    std::shared_ptr<PlannedJobs> partPlan_;  // shared by every copy; see PlannedJobs.hpp
+    std::shared_ptr<PlannedJobs> partPlan_;                 // shared by every copy; see PlannedJobs.hpp
+    std::shared_ptr<ReadRelationships> readRelationships_;  // the same; see ReadRelationships.hpp
+    std::shared_ptr<PresentationLists> presentationLists_;  // the same; see PresentationLists.hpp
 };
 
 }  // namespace PPTXAdapter
