@@ -158,9 +158,9 @@ public:
     int fd() const { return fd_->get(); }
     const fs::path& path() const { return path_; }
 
-    /// Flushes the data to disk and closes the file.
-    void syncAndClose() {
-        if (::fsync(fd_->get()) != 0) throwErrno("fsync", path_);
+    /// Flushes the data to disk when asked and closes the file.
+    void close(Durability durability) {
+        if (durability == Durability::synced && ::fsync(fd_->get()) != 0) throwErrno("fsync", path_);
         if (fd_->close() != 0) throwErrno("close", path_);
     }
     void keep() { kept_ = true; }
@@ -305,21 +305,22 @@ void FileOutput::write(std::span<const std::uint8_t> bytes) {
     writeAll(fd_, bytes.data(), bytes.size(), path_);
 }
 
-void writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes) {
-    writeFileAtomically(path, [bytes](FileOutput& output) { output.write(bytes); });
+void writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes, Durability durability) {
+    writeFileAtomically(
+        path, [bytes](FileOutput& output) { output.write(bytes); }, durability);
 }
 
-void writeFileAtomically(const fs::path& path, const std::function<void(FileOutput&)>& produce) {
+void writeFileAtomically(const fs::path& path, const std::function<void(FileOutput&)>& produce, Durability durability) {
     struct stat existing {};
     const bool replacing = ::stat(path.c_str(), &existing) == 0;
     TemporaryFile temporary(path, 0644);
     if (replacing && ::fchmod(temporary.fd(), existing.st_mode & 07777) != 0) throwErrno("chmod", temporary.path());
     FileOutput output(temporary.fd(), temporary.path());
     produce(output);
-    temporary.syncAndClose();
+    temporary.close(durability);
     if (::rename(temporary.path().c_str(), path.c_str()) != 0) throwErrno("rename", path);
     temporary.keep();
-    syncFolder(folderOf(path));
+    if (durability == Durability::synced) syncFolder(folderOf(path));
 }
 
 void moveNoReplace(const fs::path& from, const fs::path& to) {
@@ -353,7 +354,7 @@ void copyNoReplace(const fs::path& from, const fs::path& to) {
         if (count == 0) break;
         writeAll(temporary.fd(), buffer.data(), count, temporary.path());
     }
-    temporary.syncAndClose();
+    temporary.close(Durability::synced);
     // Publish the finished copy without replacing anything that appeared meanwhile.
     if (::link(temporary.path().c_str(), to.c_str()) != 0) {
         if (errno == EEXIST) throwErrno("copy to", to);

@@ -185,6 +185,11 @@ TEST_F(Files, WriteFileAtomicallyCreatesAndReplaces) {
     EXPECT_EQ(contents(target), "second");
     EXPECT_EQ(fs::status(target).permissions(), static_cast<fs::perms>(0600));  // kept
     EXPECT_EQ(entryCount(), 1u);                                                // no temporary left
+
+    writeFileAtomically(target, bytesOf("third"), Durability::unsynced);
+    EXPECT_EQ(contents(target), "third");
+    EXPECT_EQ(fs::status(target).permissions(), static_cast<fs::perms>(0600));
+    EXPECT_EQ(entryCount(), 1u);
 }
 
 TEST_F(Files, WriteFileAtomicallyFailureLeavesNothing) {

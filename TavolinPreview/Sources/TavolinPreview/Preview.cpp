@@ -96,12 +96,15 @@ void run(const std::vector<std::string>& arguments, const SlideOpener& open) {
     const Rendering::RenderedSlide rendered =
         Rendering::SlideRenderer::png(slide, document->assets, scale(slide.size),
                                       Rendering::RenderOptions{Rendering::TextLayoutPolicy::preserveLayout});
-    Platform::writeFileAtomically(parsed.output, rendered.png);
+    // A preview is made again whenever it is wanted: its reader must never see half
+    // a file, which the rename gives, but waiting for the disk buys nothing.
+    Platform::writeFileAtomically(parsed.output, rendered.png, Platform::Durability::unsynced);
 
     const Report report{
         static_cast<std::int64_t>(document->notices.size() + slide.notices.size() + rendered.notices.size()),
         Rendering::TavolinTextMetrics::measure(slide)};
-    Platform::writeFileAtomically(parsed.output + ".json", bytesOf(encodeReport(report)));
+    Platform::writeFileAtomically(parsed.output + ".json", bytesOf(encodeReport(report)),
+                                  Platform::Durability::unsynced);
 }
 
 }  // namespace Preview

@@ -21,10 +21,17 @@ std::vector<std::uint8_t> readFile(const std::filesystem::path& path);
 /// EFBIG, anything that is not a regular file with EISDIR (a folder) or EINVAL.
 std::vector<std::uint8_t> readFile(const std::filesystem::path& path, std::size_t maxBytes);
 
+/// Whether an atomic write also waits for the disk. Either way a reader sees the
+/// old file or the whole new one; `synced` also keeps the new one through a
+/// power cut, `unsynced` suits output that is made again whenever it is wanted.
+enum class Durability { synced, unsynced };
+
 /// Writes a file atomically: a temporary file in the same folder, fsync,
-/// rename over the destination, fsync of the folder. On failure the
-/// destination is untouched and the temporary file is removed.
-void writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+/// rename over the destination, fsync of the folder (the two fsyncs only
+/// when `synced`). On failure the destination is untouched and the temporary
+/// file is removed.
+void writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                         Durability durability = Durability::synced);
 
 /// A file as the file system identifies it: device, inode, size and modification time. A path
 /// that shows the same identity later names a file that was neither replaced nor written since
@@ -77,7 +84,8 @@ private:
 
 /// The same atomic write for contents too large to build in memory first: `produce` writes
 /// them through the output. An exception from `produce` removes the temporary file.
-void writeFileAtomically(const std::filesystem::path& path, const std::function<void(FileOutput&)>& produce);
+void writeFileAtomically(const std::filesystem::path& path, const std::function<void(FileOutput&)>& produce,
+                         Durability durability = Durability::synced);
 
 /// Moves a file or folder; fails with EEXIST instead of replacing an existing one.
 void moveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
