@@ -1,5 +1,5 @@
 # Shared settings and the two functions every module uses:
-#   tavolin_add_module(<target> SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+#   tavolin_add_module(<target> [PRECOMPILE_JSON] SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
 #   tavolin_add_tests(<target> LABEL <label> SOURCES ... [DEPS ...] [ENVIRONMENT NAME=value ...])
 # A module's public headers live in <module>/include/<Module>/ and are included as <Module/File.hpp>.
 
@@ -39,11 +39,21 @@ if(TAVOLIN_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
+# Most sources of the modules that set PRECOMPILE_JSON reach the JSON library through
+# <Platform/JSON.hpp>; parsing it and instantiating its templates is a large share of each
+# compile. Under clang (the fuzz build) those modules precompile it once. GCC 12 is left out:
+# with a precompiled header it reports libstdc++'s own inlined code as if it were ours
+# (-Warray-bounds), which -Werror turns into failures.
 function(tavolin_add_module target)
-  cmake_parse_arguments(M "" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(M "PRECOMPILE_JSON" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${target} STATIC ${M_SOURCES})
   target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/include")
   target_link_libraries(${target} PUBLIC ${M_PUBLIC_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  if(M_PRECOMPILE_JSON AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_precompile_headers(${target} PRIVATE <nlohmann/json.hpp> <string> <vector>)
+    # Without the time stamp in the header, ccache can reuse what it compiled against it.
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
   tavolin_warnings(${target})
 endfunction()
 

@@ -22,7 +22,8 @@ cmake -S "$root" -B "$build" -G Ninja -DTAVOLIN_WERROR=ON -DCMAKE_BUILD_TYPE=Rel
 cmake --build "$build" --parallel "$jobs"
 (cd "$build" && ctest --output-on-failure --parallel "$jobs" --timeout 600)
 
+# The short pass fuzzes one target per core, like the build and the tests above.
 fuzz_seconds="${TAVOLIN_FUZZ_SECONDS:-20}"
 if ((fuzz_seconds > 0)); then
-  "$root/scripts/fuzz.sh" "$fuzz_seconds"
+  TAVOLIN_FUZZ_JOBS="${TAVOLIN_FUZZ_JOBS:-$jobs}" "$root/scripts/fuzz.sh" "$fuzz_seconds"
 fi
