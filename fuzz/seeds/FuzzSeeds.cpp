@@ -8,6 +8,10 @@
 #include <Themes/ThemeDesignsFile.hpp>
 #include <Themes/ThemeJSON.hpp>
 
+#include <SlideCore/Presentation.hpp>
+#include <SlideCore/WriteOptions.hpp>
+#include <SlidePPTX/PPTXCodec.hpp>
+
 #include <Orvessa/PresentationModel/LayoutJSON.hpp>
 #include <Orvessa/PresentationModel/PresentationArchive.hpp>
 #include <Orvessa/PresentationLayout/DrawingPresetDefinitions.hpp>
@@ -83,6 +87,46 @@ std::map<std::string, PresentationBuilder> decks() {
     macro.slides.push_back({.layout = 2});
     decks["macro"] = macro;
     return decks;
+}
+
+// Decks the engine's own writer makes, for the edit target: a table, notes and
+// a link from one slide to another, so that patching and copying reach each.
+std::map<std::string, Bytes> writtenDecks() {
+    using namespace SlideCore;
+    const auto textBox = [](std::string id, std::string_view text, std::optional<Link> link = std::nullopt) {
+        Element box;
+        box.id = std::move(id);
+        box.frame = Rect{36, 36, 400, 80};
+        box.isTextBox = true;
+        box.text = TextBody::fromPlainText(text);
+        box.text->paragraphs[0].runs[0].link = std::move(link);
+        return box;
+    };
+    Slide first;
+    first.id = "s1";
+    first.elements.push_back(textBox("t", "To two", Link::slide("s2")));
+    (void)first.addTable(Table{.columnWidths = {200, 200},
+                               .rowHeights = {40, 40},
+                               .rows = {{TableCell::withText("a"), TableCell::withText("b")},
+                                        {TableCell::withText("c"), TableCell::withText("d")}}},
+                         Rect{36, 160, 400, 80});
+    Slide second;
+    second.id = "s2";
+    second.elements.push_back(textBox("t", "Second"));
+    second.notes = TextBody::fromPlainText("Notes");
+    Slide third;
+    third.id = "s3";
+    third.elements.push_back(textBox("back", "To one", Link::slide("s1")));
+
+    const SlidePPTX::PPTXCodec codec(false);
+    const WriteOptions options(false, true);
+    const auto written = [&](std::vector<Slide> slides) {
+        const SharedBytes data = codec.write(Presentation(Size{960, 540}, std::move(slides), Metadata{}), options).data;
+        return Bytes(data->begin(), data->end());
+    };
+    return {{"written-table", written({first, second})},
+            {"written-notes", written({second})},
+            {"written-links", written({first, second, third})}};
 }
 
 // Containers the parts never show: stored entries, a data descriptor, ZIP64 records, comments.
@@ -262,6 +306,19 @@ int main(int argc, char** argv) {
     write(root / "PresentationFuzz", decksOnly);
     write(root / "OPCPackageFuzz", decksOnly);
     write(root / "PPTXReadFuzz", decksOnly);
+    // The edit target reads two bytes choosing the edits before the deck: every
+    // edit, then only the slide copies.
+    Corpus edited;
+    std::map<std::string, Bytes> editable = writtenDecks();
+    for (const auto& [name, bytes] : decksOnly) editable[fs::path(name).stem().string()] = bytes;
+    for (const auto& [name, bytes] : editable) {
+        for (const auto& [suffix, selector] : {std::pair{"all", Bytes{0xFF, 0x01}}, {"copies", Bytes{0x80, 0x01}}}) {
+            Bytes input = selector;
+            input.insert(input.end(), bytes.begin(), bytes.end());
+            edited[name + "-" + suffix + ".bin"] = input;
+        }
+    }
+    write(root / "PPTXEditFuzz", edited);
     write(root / "XMLScannerFuzz", parts);
     write(root / "MarkupNodeFuzz", parts);
     write(root / "InheritanceXMLFuzz", parts);
