@@ -8,6 +8,7 @@
 #include <Themes/ThemeDesignsFile.hpp>
 #include <Themes/ThemeJSON.hpp>
 
+#include <SlideCore/PackageArchive.hpp>
 #include <SlideCore/Presentation.hpp>
 #include <SlideCore/WriteOptions.hpp>
 #include <SlidePPTX/PPTXCodec.hpp>
@@ -127,6 +128,34 @@ std::map<std::string, Bytes> writtenDecks() {
     return {{"written-table", written({first, second})},
             {"written-notes", written({second})},
             {"written-links", written({first, second, third})}};
+}
+
+// The edit target reads two bytes choosing the edits before the deck: every
+// edit, then only the slide copies; each deck also as its parts listed with NUL
+// bytes between names and contents (the top bit of the choice).
+Corpus editInputs(const Corpus& builtDecks) {
+    std::map<std::string, Bytes> editable = writtenDecks();
+    for (const auto& [name, bytes] : builtDecks) editable[fs::path(name).stem().string()] = bytes;
+    Corpus inputs;
+    const auto add = [&](const std::string& name, Bytes selector, const Bytes& deck) {
+        selector.insert(selector.end(), deck.begin(), deck.end());
+        inputs[name] = std::move(selector);
+    };
+    for (const auto& [name, bytes] : editable) {
+        add(name + "-all.pptx.bin", {0xFF, 0x01}, bytes);
+        add(name + "-copies.pptx.bin", {0x80, 0x01}, bytes);
+        const SlideCore::PackageArchive archive(std::make_shared<const SlideCore::Bytes>(bytes));
+        Bytes list;
+        for (const std::string& path : archive.paths()) {
+            const SlideCore::Bytes content = archive.read(path);
+            list.insert(list.end(), path.begin(), path.end());
+            list.push_back(0);
+            list.insert(list.end(), content.begin(), content.end());
+            list.push_back(0);
+        }
+        add(name + "-all.parts.bin", {0xFF, 0x81}, list);
+    }
+    return inputs;
 }
 
 // Containers the parts never show: stored entries, a data descriptor, ZIP64 records, comments.
@@ -306,19 +335,7 @@ int main(int argc, char** argv) {
     write(root / "PresentationFuzz", decksOnly);
     write(root / "OPCPackageFuzz", decksOnly);
     write(root / "PPTXReadFuzz", decksOnly);
-    // The edit target reads two bytes choosing the edits before the deck: every
-    // edit, then only the slide copies.
-    Corpus edited;
-    std::map<std::string, Bytes> editable = writtenDecks();
-    for (const auto& [name, bytes] : decksOnly) editable[fs::path(name).stem().string()] = bytes;
-    for (const auto& [name, bytes] : editable) {
-        for (const auto& [suffix, selector] : {std::pair{"all", Bytes{0xFF, 0x01}}, {"copies", Bytes{0x80, 0x01}}}) {
-            Bytes input = selector;
-            input.insert(input.end(), bytes.begin(), bytes.end());
-            edited[name + "-" + suffix + ".bin"] = input;
-        }
-    }
-    write(root / "PPTXEditFuzz", edited);
+    write(root / "PPTXEditFuzz", editInputs(decksOnly));
     write(root / "XMLScannerFuzz", parts);
     write(root / "MarkupNodeFuzz", parts);
     write(root / "InheritanceXMLFuzz", parts);

@@ -1,22 +1,28 @@
 // Editing a read PPTX or PPTM deck: the writer patches the source parts of the
 // read package and the cloner copies a slide with every part it reaches, so
 // both walk XML and relationships someone else wrote. The first two bytes of
-// the input pick which edits are made, one bit each; the rest is the deck. An
+// the input pick which edits are made, one bit each; the rest is the deck,
+// either a package or, when the top bit is set, its parts as names and
+// contents separated by NUL bytes, zipped here so that mutations of the XML
+// are not all refused for a broken CRC. An
 // edit or a write the engine refuses with SlideError is an expected outcome; a
 // written deck the reader then refuses, or one with other slides than the
 // model it was written from, is a finding.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include <SlideCore/Presentation.hpp>
 #include <SlideCore/SlideError.hpp>
 #include <SlideCore/WriteOptions.hpp>
+#include <SlideCore/ZIPWriter.hpp>
 #include <SlidePPTX/PPTXCodec.hpp>
 
 #include "DeckInput.hpp"
@@ -136,12 +142,38 @@ void editAndWrite(const PPTXCodec& codec, const SharedBytes& bytes, unsigned sel
     if (reread->slides.size() != deck.slides.size()) finding("the written deck", "has another slide count");
 }
 
+constexpr unsigned partsBit = 1u << 15;
+
+// "name\0content\0name\0content..." as a stored ZIP; a name without its
+// content is dropped. Null when the writer refuses a name.
+SharedBytes zipped(std::span<const std::uint8_t> list) {
+    ZIPWriter::Parts parts;
+    std::optional<std::string> name;
+    while (!list.empty()) {
+        const auto end = std::find(list.begin(), list.end(), std::uint8_t{0});
+        const std::span<const std::uint8_t> field(list.begin(), end);
+        if (name) {
+            parts[CanonicalText(*name)] = Bytes(field.begin(), field.end());
+            name.reset();
+        } else {
+            name.emplace(field.begin(), field.end());
+        }
+        list = list.subspan(field.size() + (end == list.end() ? 0 : 1));
+    }
+    try {
+        return std::make_shared<const Bytes>(ZIPWriter::write(parts, false));
+    } catch (const SlideError&) {
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
     const unsigned selector = data[0] | static_cast<unsigned>(data[1]) << 8;
-    const SharedBytes bytes = Fuzz::deck(data + 2, size - 2);
+    const SharedBytes bytes = selector & partsBit ? zipped({data + 2, size - 2}) : Fuzz::deck(data + 2, size - 2);
+    if (!bytes) return 0;
     for (const bool macroEnabled : {false, true}) editAndWrite(PPTXCodec(macroEnabled), bytes, selector);
     return 0;
 }
