@@ -4,10 +4,10 @@
 // the input pick which edits are made, one bit each; the rest is the deck,
 // either a package or, when the top bit is set, its parts as names and
 // contents separated by NUL bytes, zipped here so that mutations of the XML
-// are not all refused for a broken CRC. An
-// edit or a write the engine refuses with SlideError is an expected outcome; a
-// written deck the reader then refuses, or one with other slides than the
-// model it was written from, is a finding.
+// are not all refused for a broken CRC. An edit or a write the engine refuses
+// with SlideError is an expected outcome; a written deck the reader then
+// refuses, or one with other slides than the model it was written from, is a
+// finding.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
