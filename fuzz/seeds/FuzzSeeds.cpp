@@ -8,6 +8,11 @@
 #include <Themes/ThemeDesignsFile.hpp>
 #include <Themes/ThemeJSON.hpp>
 
+#include <SlideCore/PackageArchive.hpp>
+#include <SlideCore/Presentation.hpp>
+#include <SlideCore/WriteOptions.hpp>
+#include <SlidePPTX/PPTXCodec.hpp>
+
 #include <Orvessa/PresentationModel/LayoutJSON.hpp>
 #include <Orvessa/PresentationModel/PresentationArchive.hpp>
 #include <Orvessa/PresentationLayout/DrawingPresetDefinitions.hpp>
@@ -83,6 +88,74 @@ std::map<std::string, PresentationBuilder> decks() {
     macro.slides.push_back({.layout = 2});
     decks["macro"] = macro;
     return decks;
+}
+
+// Decks the engine's own writer makes, for the edit target: a table, notes and
+// a link from one slide to another, so that patching and copying reach each.
+std::map<std::string, Bytes> writtenDecks() {
+    using namespace SlideCore;
+    const auto textBox = [](std::string id, std::string_view text, std::optional<Link> link = std::nullopt) {
+        Element box;
+        box.id = std::move(id);
+        box.frame = Rect{36, 36, 400, 80};
+        box.isTextBox = true;
+        box.text = TextBody::fromPlainText(text);
+        box.text->paragraphs[0].runs[0].link = std::move(link);
+        return box;
+    };
+    Slide first;
+    first.id = "s1";
+    first.elements.push_back(textBox("t", "To two", Link::slide("s2")));
+    (void)first.addTable(Table{.columnWidths = {200, 200},
+                               .rowHeights = {40, 40},
+                               .rows = {{TableCell::withText("a"), TableCell::withText("b")},
+                                        {TableCell::withText("c"), TableCell::withText("d")}}},
+                         Rect{36, 160, 400, 80});
+    Slide second;
+    second.id = "s2";
+    second.elements.push_back(textBox("t", "Second"));
+    second.notes = TextBody::fromPlainText("Notes");
+    Slide third;
+    third.id = "s3";
+    third.elements.push_back(textBox("back", "To one", Link::slide("s1")));
+
+    const SlidePPTX::PPTXCodec codec(false);
+    const WriteOptions options(false, true);
+    const auto written = [&](std::vector<Slide> slides) {
+        const SharedBytes data = codec.write(Presentation(Size{960, 540}, std::move(slides), Metadata{}), options).data;
+        return Bytes(data->begin(), data->end());
+    };
+    return {{"written-table", written({first, second})},
+            {"written-notes", written({second})},
+            {"written-links", written({first, second, third})}};
+}
+
+// The edit target reads two bytes choosing the edits before the deck: every
+// edit, then only the slide copies; each deck also as its parts listed with NUL
+// bytes between names and contents (the top bit of the choice).
+Corpus editInputs(const Corpus& builtDecks) {
+    std::map<std::string, Bytes> editable = writtenDecks();
+    for (const auto& [name, bytes] : builtDecks) editable[fs::path(name).stem().string()] = bytes;
+    Corpus inputs;
+    const auto add = [&](const std::string& name, Bytes selector, const Bytes& deck) {
+        selector.insert(selector.end(), deck.begin(), deck.end());
+        inputs[name] = std::move(selector);
+    };
+    for (const auto& [name, bytes] : editable) {
+        add(name + "-all.pptx.bin", {0xFF, 0x01}, bytes);
+        add(name + "-copies.pptx.bin", {0x80, 0x01}, bytes);
+        const SlideCore::PackageArchive archive(std::make_shared<const SlideCore::Bytes>(bytes));
+        Bytes list;
+        for (const std::string& path : archive.paths()) {
+            const SlideCore::Bytes content = archive.read(path);
+            list.insert(list.end(), path.begin(), path.end());
+            list.push_back(0);
+            list.insert(list.end(), content.begin(), content.end());
+            list.push_back(0);
+        }
+        add(name + "-all.parts.bin", {0xFF, 0x81}, list);
+    }
+    return inputs;
 }
 
 // Containers the parts never show: stored entries, a data descriptor, ZIP64 records, comments.
@@ -262,6 +335,7 @@ int main(int argc, char** argv) {
     write(root / "PresentationFuzz", decksOnly);
     write(root / "OPCPackageFuzz", decksOnly);
     write(root / "PPTXReadFuzz", decksOnly);
+    write(root / "PPTXEditFuzz", editInputs(decksOnly));
     write(root / "XMLScannerFuzz", parts);
     write(root / "MarkupNodeFuzz", parts);
     write(root / "InheritanceXMLFuzz", parts);
