@@ -87,23 +87,33 @@ int sizeForDrawing(JDIMENSION width, JDIMENSION height, ExifOrientation orientat
     return static_cast<int>(std::clamp(needed, 1.0, static_cast<double>(maxSize)));
 }
 
+/// `a * b / 255`, rounded, for 8-bit values, without a division: (a*b + 127) / 255
+/// exactly, since a product of bytes never falls halfway between two multiples of 255.
+std::uint8_t multiplyBytes(unsigned int a, unsigned int b) {
+    const unsigned int t = a * b + 128;
+    return static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
+}
+
 /// One decoded row to straight RGBA: RGB is widened, CMYK (inverted, as Adobe writes it, or not) multiplied out.
+/// One loop per form keeps the per-pixel work free of tests, which a large picture feels.
 void toRGBA(const jpeg_decompress_struct& info, const JSAMPLE* in, std::uint8_t* out, bool invertedCMYK) {
-    for (JDIMENSION x = 0; x < info.output_width; ++x) {
-        if (info.out_color_space == JCS_CMYK) {
-            const JSAMPLE* p = in + std::size_t{x} * 4;
-            const unsigned int k = invertedCMYK ? p[3] : 255u - p[3];
-            for (int c = 0; c < 3; ++c) {
-                const unsigned int ink = invertedCMYK ? p[c] : 255u - p[c];
-                out[x * 4 + static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((ink * k + 127) / 255);
-            }
-        } else {
-            const JSAMPLE* p = in + std::size_t{x} * 3;
-            out[x * 4] = p[0];
-            out[x * 4 + 1] = p[1];
-            out[x * 4 + 2] = p[2];
+    const std::size_t width = info.output_width;
+    if (info.out_color_space != JCS_CMYK) {
+        for (std::size_t x = 0; x < width; ++x, in += 3, out += 4) {
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+            out[3] = 255;
         }
-        out[x * 4 + 3] = 255;
+        return;
+    }
+    const unsigned int flip = invertedCMYK ? 0u : 255u;  // x ^ 255 == 255 - x for a byte
+    for (std::size_t x = 0; x < width; ++x, in += 4, out += 4) {
+        const unsigned int k = in[3] ^ flip;
+        out[0] = multiplyBytes(in[0] ^ flip, k);
+        out[1] = multiplyBytes(in[1] ^ flip, k);
+        out[2] = multiplyBytes(in[2] ^ flip, k);
+        out[3] = 255;
     }
 }
 
