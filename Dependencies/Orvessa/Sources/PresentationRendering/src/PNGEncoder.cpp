@@ -17,13 +17,13 @@ using Bytes = std::vector<std::uint8_t>;
 // Fast deflate: a slide image is written once and read once.
 constexpr int compressionLevel = 1;
 // Rows of about this much raw data are deflated as one strip, each strip on its own
-// worker. Fixed rather than derived from the worker count, so the bytes written do
-// not depend on the machine; smaller images are one strip.
+// worker and into its own IDAT chunk. Fixed rather than derived from the worker
+// count, so the bytes written do not depend on the machine; smaller images are one strip.
 constexpr std::size_t stripBytes = 256 * 1024;
 // Deflate's window: how far back a strip may refer into the one before it.
 constexpr std::size_t windowBytes = 32 * 1024;
-// Splitting the image data over several IDAT chunks keeps each one a modest read for decoders.
-constexpr std::size_t maxIDATBytes = 256 * 1024;
+// The zlib stream's header: a 32 KB window at the fastest level.
+constexpr std::array<std::uint8_t, 2> zlibHeader{0x78, 0x01};
 
 constexpr std::array<std::uint8_t, 8> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::uint8_t colourTypeRGB = 2;
@@ -34,12 +34,12 @@ void appendBigEndian(Bytes& out, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
-void appendChunk(Bytes& out, std::string_view type, const std::uint8_t* data, std::size_t length) {
-    appendBigEndian(out, static_cast<std::uint32_t>(length));
+void appendChunk(Bytes& out, std::string_view type, const Bytes& data) {
+    appendBigEndian(out, static_cast<std::uint32_t>(data.size()));
     const std::size_t typeAt = out.size();
     out.insert(out.end(), type.begin(), type.end());
-    if (length > 0) out.insert(out.end(), data, data + length);
-    const uLong crc = crc32(0L, out.data() + typeAt, static_cast<uInt>(type.size() + length));
+    out.insert(out.end(), data.begin(), data.end());
+    const uLong crc = crc32(0L, out.data() + typeAt, static_cast<uInt>(out.size() - typeAt));
     appendBigEndian(out, static_cast<std::uint32_t>(crc));
 }
 
@@ -89,16 +89,21 @@ struct Strip {
     std::size_t end = 0;
 };
 
+// An IDAT chunk holding one strip's piece of the zlib stream, still without the
+// checksum the last piece ends with and without the chunk's length and CRC.
 struct DeflatedStrip {
-    Bytes bytes;
-    uLong adler = 1;
+    Bytes chunk;  // a length to fill in, the type, the data
+    uLong crc = 0;
+    uLong adler = 1;  // of the strip's filtered data
     bool ok = false;
 };
+
+constexpr std::size_t chunkPrefixBytes = 8;
 
 // Raw deflate of one strip. Every strip but the last ends on a byte boundary
 // (a sync flush), so the strips joined make one deflate stream; each is primed
 // with the data before it, so matches may still reach back across the seam.
-DeflatedStrip deflateStrip(const Bytes& data, Strip strip, bool last) {
+DeflatedStrip deflateStrip(const Bytes& data, Strip strip, bool first, bool last) {
     DeflatedStrip result;
     z_stream stream{};
     if (deflateInit2(&stream, compressionLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return result;
@@ -107,15 +112,19 @@ DeflatedStrip deflateStrip(const Bytes& data, Strip strip, bool last) {
     bool ok = dictionary == 0 || deflateSetDictionary(&stream, data.data() + strip.begin - dictionary,
                                                       static_cast<uInt>(dictionary)) == Z_OK;
     if (ok) {
+        result.chunk = {0, 0, 0, 0, 'I', 'D', 'A', 'T'};
+        if (first) result.chunk.insert(result.chunk.end(), zlibHeader.begin(), zlibHeader.end());
+        const std::size_t dataAt = result.chunk.size();
         // Room for the worst case plus the flush marker, so one call does it all.
-        result.bytes.resize(deflateBound(&stream, static_cast<uLong>(length)) + 16);
+        result.chunk.resize(dataAt + deflateBound(&stream, static_cast<uLong>(length)) + 16);
         stream.next_in = const_cast<Bytef*>(data.data() + strip.begin);
         stream.avail_in = static_cast<uInt>(length);
-        stream.next_out = result.bytes.data();
-        stream.avail_out = static_cast<uInt>(result.bytes.size());
+        stream.next_out = result.chunk.data() + dataAt;
+        stream.avail_out = static_cast<uInt>(result.chunk.size() - dataAt);
         const int status = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
         ok = (last ? status == Z_STREAM_END : status == Z_OK) && stream.avail_in == 0;
-        result.bytes.resize(result.bytes.size() - stream.avail_out);
+        result.chunk.resize(result.chunk.size() - stream.avail_out);
+        result.crc = crc32(0L, result.chunk.data() + 4, static_cast<uInt>(result.chunk.size() - 4));
     }
     deflateEnd(&stream);
     result.adler = adler32(1L, data.data() + strip.begin, static_cast<uInt>(length));
@@ -133,23 +142,31 @@ std::vector<Strip> stripsOf(std::size_t rowBytes, std::size_t rows) {
     return strips;
 }
 
-// The zlib stream of the filtered data, its strips deflated at once on the task pool.
-std::optional<Bytes> compress(const Bytes& data, const std::vector<Strip>& strips) {
-    const std::vector<DeflatedStrip> deflated = Platform::TaskGroup::map<DeflatedStrip>(
+// The IDAT chunks of the filtered data, its strips deflated at once on the task pool.
+bool appendImageData(Bytes& out, const Bytes& data, const std::vector<Strip>& strips) {
+    std::vector<DeflatedStrip> deflated = Platform::TaskGroup::map<DeflatedStrip>(
         strips.size(),
-        [&](std::size_t index) { return deflateStrip(data, strips[index], index + 1 == strips.size()); });
-
-    // The header of a 32 KB window at the fastest level, then the strips and the checksum of all the data.
-    Bytes stream{0x78, 0x01};
+        [&](std::size_t index) { return deflateStrip(data, strips[index], index == 0, index + 1 == strips.size()); });
+    // Each chunk gains its CRC and the last the stream's checksum; IEND follows.
+    std::size_t total = out.size() + 4 + 12;
+    for (const DeflatedStrip& piece : deflated) total += piece.chunk.size() + 4;
+    out.reserve(total);
     uLong adler = 1;
     for (std::size_t index = 0; index < strips.size(); ++index) {
-        if (!deflated[index].ok) return std::nullopt;
-        stream.insert(stream.end(), deflated[index].bytes.begin(), deflated[index].bytes.end());
-        adler = adler32_combine(adler, deflated[index].adler,
-                                static_cast<z_off_t>(strips[index].end - strips[index].begin));
+        DeflatedStrip& piece = deflated[index];
+        if (!piece.ok) return false;
+        adler = adler32_combine(adler, piece.adler, static_cast<z_off_t>(strips[index].end - strips[index].begin));
+        if (index + 1 == strips.size()) {
+            // The stream ends with the checksum of all the data, known only now.
+            appendBigEndian(piece.chunk, static_cast<std::uint32_t>(adler));
+            piece.crc = crc32(piece.crc, piece.chunk.data() + piece.chunk.size() - 4, 4);
+        }
+        const auto length = static_cast<std::uint32_t>(piece.chunk.size() - chunkPrefixBytes);
+        for (int byte = 0; byte < 4; ++byte) piece.chunk[byte] = static_cast<std::uint8_t>(length >> (24 - 8 * byte));
+        out.insert(out.end(), piece.chunk.begin(), piece.chunk.end());
+        appendBigEndian(out, static_cast<std::uint32_t>(piece.crc));
     }
-    appendBigEndian(stream, static_cast<std::uint32_t>(adler));
-    return stream;
+    return true;
 }
 
 }  // namespace
@@ -176,8 +193,6 @@ std::optional<std::vector<std::uint8_t>> encodePNG(cairo_surface_t* surface) {
                        opaque, row + 1);
         }
     });
-    const std::optional<Bytes> stream = compress(filtered, strips);
-    if (!stream) return std::nullopt;
 
     Bytes header;
     appendBigEndian(header, static_cast<std::uint32_t>(width));
@@ -186,12 +201,9 @@ std::optional<std::vector<std::uint8_t>> encodePNG(cairo_surface_t* surface) {
     header.insert(header.end(), {8, opaque ? colourTypeRGB : colourTypeRGBA, 0, 0, 0});
 
     Bytes out(signature.begin(), signature.end());
-    out.reserve(out.size() + stream->size() + stream->size() / maxIDATBytes * 12 + 64);
-    appendChunk(out, "IHDR", header.data(), header.size());
-    for (std::size_t at = 0; at < stream->size(); at += maxIDATBytes) {
-        appendChunk(out, "IDAT", stream->data() + at, std::min(maxIDATBytes, stream->size() - at));
-    }
-    appendChunk(out, "IEND", nullptr, 0);
+    appendChunk(out, "IHDR", header);
+    if (!appendImageData(out, filtered, strips)) return std::nullopt;
+    appendChunk(out, "IEND", {});
     return out;
 }
 
