@@ -1,6 +1,8 @@
 // The slide renderer's costs: a picture far over the pixel cap must be refused
 // from its header with almost no memory; a large picture decodes row by row
-// into its thumbnail; a 1280 × 720 slide with shadows, a gradient and pictures.
+// into its thumbnail; a 1280 × 720 slide with shadows, a gradient and pictures;
+// a 1280 × 720 slide filled by a photo-like picture, whose cost is mostly the
+// output PNG's deflate (run in parallel, so it is timed on the wall clock).
 // The refusal's peak memory is the growth of the process's maximum resident
 // size, so it runs first, before anything large was ever allocated.
 
@@ -56,14 +58,7 @@ Bytes hugePNG() {
     return png;
 }
 
-Bytes checkerPNG(int width, int height) {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* context = cairo_create(surface);
-    for (int y = 0; y < height; y += 250) {
-        for (int x = (y / 250 % 2) * 250; x < width; x += 500) cairo_rectangle(context, x, y, 250, 250);
-    }
-    cairo_set_source_rgb(context, 0.1, 0.5, 0.4);
-    cairo_fill(context);
+Bytes pngOf(cairo_surface_t* surface) {
     Bytes png;
     cairo_surface_write_to_png_stream(
         surface,
@@ -72,7 +67,43 @@ Bytes checkerPNG(int width, int height) {
             return CAIRO_STATUS_SUCCESS;
         },
         &png);
+    return png;
+}
+
+Bytes checkerPNG(int width, int height) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* context = cairo_create(surface);
+    for (int y = 0; y < height; y += 250) {
+        for (int x = (y / 250 % 2) * 250; x < width; x += 500) cairo_rectangle(context, x, y, 250, 250);
+    }
+    cairo_set_source_rgb(context, 0.1, 0.5, 0.4);
+    cairo_fill(context);
     cairo_destroy(context);
+    Bytes png = pngOf(surface);
+    cairo_surface_destroy(surface);
+    return png;
+}
+
+/// Smooth gradients under fine grain, like a photograph: little for deflate to find.
+Bytes photoPNG(int width, int height) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const std::uint32_t grain = seed >> 28;
+            const std::uint32_t red = (x * 200 / width + grain) & 0xFF;
+            const std::uint32_t green = (y * 200 / height + (seed >> 24 & 0xF)) & 0xFF;
+            const std::uint32_t blue = ((x + y) * 100 / (width + height) + (seed >> 20 & 0xF)) & 0xFF;
+            row[x] = 0xFF000000u | red << 16 | green << 8 | blue;
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    Bytes png = pngOf(surface);
     cairo_surface_destroy(surface);
     return png;
 }
@@ -120,10 +151,26 @@ void renderSlide(benchmark::State& state) {
     }
 }
 
+void renderPhotoSlide(benchmark::State& state) {
+    const Assets assets{{"photo", SharedBytes(photoPNG(1280, 720))}};
+    LayoutSlide slide;
+    slide.id = "s";
+    slide.size = {960, 540};
+    LayoutNode node;
+    node.id = node.sourceElementID = "photo";
+    node.size = slide.size;
+    node.content = LayoutContent::image("photo", "");
+    slide.nodes.push_back(node);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(SlideRenderer::png(slide, assets, 1280.0 / 960, {TextLayoutPolicy::preserveLayout}));
+    }
+}
+
 }  // namespace
 
 BENCHMARK(refuseHugePicture)->Unit(benchmark::kMicrosecond);
 BENCHMARK(decodeLargePicture)->Unit(benchmark::kMillisecond);
 BENCHMARK(renderSlide)->Unit(benchmark::kMillisecond);
+BENCHMARK(renderPhotoSlide)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -1,32 +1,47 @@
 #include "PNGEncoder.hpp"
 
-#include <csetjmp>
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstring>
+#include <string_view>
 
-#include <png.h>
+#include <Platform/Tasks.hpp>
+#include <zlib.h>
 
 namespace Orvessa::PresentationRendering {
 namespace {
 
-struct Writer {
-    png_structp png = nullptr;
-    png_infop info = nullptr;
+using Bytes = std::vector<std::uint8_t>;
 
-    Writer() {
-        png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        if (png) info = png_create_info_struct(png);
-    }
-    ~Writer() { png_destroy_write_struct(&png, &info); }
-    Writer(const Writer&) = delete;
-    Writer& operator=(const Writer&) = delete;
-};
+// Fast deflate: a slide image is written once and read once.
+constexpr int compressionLevel = 1;
+// Rows of about this much raw data are deflated as one strip, each strip on its own
+// worker and into its own IDAT chunk. Fixed rather than derived from the worker
+// count, so the bytes written do not depend on the machine; smaller images are one strip.
+constexpr std::size_t stripBytes = 256 * 1024;
+// Deflate's window: how far back a strip may refer into the one before it.
+constexpr std::size_t windowBytes = 32 * 1024;
+// The zlib stream's header: a 32 KB window at the fastest level.
+constexpr std::array<std::uint8_t, 2> zlibHeader{0x78, 0x01};
 
-void appendBytes(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
+constexpr std::array<std::uint8_t, 8> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::uint8_t colourTypeRGB = 2;
+constexpr std::uint8_t colourTypeRGBA = 6;
+constexpr std::uint8_t filterNone = 0;
+
+void appendBigEndian(Bytes& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
-void flushNothing(png_structp) {}
+void appendChunk(Bytes& out, std::string_view type, const Bytes& data) {
+    appendBigEndian(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t typeAt = out.size();
+    out.insert(out.end(), type.begin(), type.end());
+    out.insert(out.end(), data.begin(), data.end());
+    const uLong crc = crc32(0L, out.data() + typeAt, static_cast<uInt>(out.size() - typeAt));
+    appendBigEndian(out, static_cast<std::uint32_t>(crc));
+}
 
 bool isOpaque(const unsigned char* pixels, int width, int height, int stride) {
     for (int y = 0; y < height; ++y) {
@@ -66,6 +81,94 @@ void convertRow(const std::uint32_t* source, int width, bool opaque, std::uint8_
     }
 }
 
+// A run of whole rows of the filtered image data.
+struct Strip {
+    std::size_t firstRow = 0;
+    std::size_t endRow = 0;
+    std::size_t begin = 0;  // in bytes
+    std::size_t end = 0;
+};
+
+// An IDAT chunk holding one strip's piece of the zlib stream, still without the
+// checksum the last piece ends with and without the chunk's length and CRC.
+struct DeflatedStrip {
+    Bytes chunk;  // a length to fill in, the type, the data
+    uLong crc = 0;
+    uLong adler = 1;  // of the strip's filtered data
+    bool ok = false;
+};
+
+constexpr std::size_t chunkPrefixBytes = 8;
+
+// Raw deflate of one strip. Every strip but the last ends on a byte boundary
+// (a sync flush), so the strips joined make one deflate stream; each is primed
+// with the data before it, so matches may still reach back across the seam.
+DeflatedStrip deflateStrip(const Bytes& data, Strip strip, bool first, bool last) {
+    DeflatedStrip result;
+    z_stream stream{};
+    if (deflateInit2(&stream, compressionLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return result;
+    const std::size_t length = strip.end - strip.begin;
+    const std::size_t dictionary = std::min(strip.begin, windowBytes);
+    bool ok = dictionary == 0 || deflateSetDictionary(&stream, data.data() + strip.begin - dictionary,
+                                                      static_cast<uInt>(dictionary)) == Z_OK;
+    if (ok) {
+        result.chunk = {0, 0, 0, 0, 'I', 'D', 'A', 'T'};
+        if (first) result.chunk.insert(result.chunk.end(), zlibHeader.begin(), zlibHeader.end());
+        const std::size_t dataAt = result.chunk.size();
+        // Room for the worst case plus the flush marker, so one call does it all.
+        result.chunk.resize(dataAt + deflateBound(&stream, static_cast<uLong>(length)) + 16);
+        stream.next_in = const_cast<Bytef*>(data.data() + strip.begin);
+        stream.avail_in = static_cast<uInt>(length);
+        stream.next_out = result.chunk.data() + dataAt;
+        stream.avail_out = static_cast<uInt>(result.chunk.size() - dataAt);
+        const int status = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
+        ok = (last ? status == Z_STREAM_END : status == Z_OK) && stream.avail_in == 0;
+        result.chunk.resize(result.chunk.size() - stream.avail_out);
+        result.crc = crc32(0L, result.chunk.data() + 4, static_cast<uInt>(result.chunk.size() - 4));
+    }
+    deflateEnd(&stream);
+    result.adler = adler32(1L, data.data() + strip.begin, static_cast<uInt>(length));
+    result.ok = ok;
+    return result;
+}
+
+std::vector<Strip> stripsOf(std::size_t rowBytes, std::size_t rows) {
+    const std::size_t rowsPerStrip = std::max<std::size_t>(1, stripBytes / rowBytes);
+    std::vector<Strip> strips;
+    for (std::size_t row = 0; row < rows; row += rowsPerStrip) {
+        const std::size_t endRow = std::min(rows, row + rowsPerStrip);
+        strips.push_back({row, endRow, row * rowBytes, endRow * rowBytes});
+    }
+    return strips;
+}
+
+// The IDAT chunks of the filtered data, its strips deflated at once on the task pool.
+bool appendImageData(Bytes& out, const Bytes& data, const std::vector<Strip>& strips) {
+    std::vector<DeflatedStrip> deflated = Platform::TaskGroup::map<DeflatedStrip>(
+        strips.size(),
+        [&](std::size_t index) { return deflateStrip(data, strips[index], index == 0, index + 1 == strips.size()); });
+    // Each chunk gains its CRC and the last the stream's checksum; IEND follows.
+    std::size_t total = out.size() + 4 + 12;
+    for (const DeflatedStrip& piece : deflated) total += piece.chunk.size() + 4;
+    out.reserve(total);
+    uLong adler = 1;
+    for (std::size_t index = 0; index < strips.size(); ++index) {
+        DeflatedStrip& piece = deflated[index];
+        if (!piece.ok) return false;
+        adler = adler32_combine(adler, piece.adler, static_cast<z_off_t>(strips[index].end - strips[index].begin));
+        if (index + 1 == strips.size()) {
+            // The stream ends with the checksum of all the data, known only now.
+            appendBigEndian(piece.chunk, static_cast<std::uint32_t>(adler));
+            piece.crc = crc32(piece.crc, piece.chunk.data() + piece.chunk.size() - 4, 4);
+        }
+        const auto length = static_cast<std::uint32_t>(piece.chunk.size() - chunkPrefixBytes);
+        for (int byte = 0; byte < 4; ++byte) piece.chunk[byte] = static_cast<std::uint8_t>(length >> (24 - 8 * byte));
+        out.insert(out.end(), piece.chunk.begin(), piece.chunk.end());
+        appendBigEndian(out, static_cast<std::uint32_t>(piece.crc));
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> encodePNG(cairo_surface_t* surface) {
@@ -77,26 +180,30 @@ std::optional<std::vector<std::uint8_t>> encodePNG(cairo_surface_t* surface) {
     if (!pixels || width <= 0 || height <= 0) return std::nullopt;
 
     const bool opaque = isOpaque(pixels, width, height, stride);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * (opaque ? 3 : 4));
-    std::vector<std::uint8_t> out;
-    Writer writer;
-    if (!writer.info) return std::nullopt;
-    // libpng reports failures by jumping back here; nothing below owns memory the jump would leak.
-    if (setjmp(png_jmpbuf(writer.png))) return std::nullopt;
-    png_set_write_fn(writer.png, &out, appendBytes, flushNothing);
-    png_set_IHDR(writer.png, writer.info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(writer.png, 1);
-    // Slides are mostly flat colour, which deflate packs best and fastest unfiltered.
-    png_set_filter(writer.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_write_info(writer.png, writer.info);
-    for (int y = 0; y < height; ++y) {
-        convertRow(reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride), width,
-                   opaque, row.data());
-        png_write_row(writer.png, row.data());
-    }
-    png_write_end(writer.png, nullptr);
+    // Each row is its filter byte, then the pixels. Slides are mostly flat colour,
+    // which deflate packs best and fastest unfiltered.
+    const std::size_t rowBytes = 1 + static_cast<std::size_t>(width) * (opaque ? 3 : 4);
+    const std::vector<Strip> strips = stripsOf(rowBytes, static_cast<std::size_t>(height));
+    Bytes filtered(rowBytes * static_cast<std::size_t>(height));
+    Platform::TaskGroup::forEach(strips.size(), [&](std::size_t index) {
+        for (std::size_t y = strips[index].firstRow; y < strips[index].endRow; ++y) {
+            std::uint8_t* row = filtered.data() + y * rowBytes;
+            row[0] = filterNone;
+            convertRow(reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride), width,
+                       opaque, row + 1);
+        }
+    });
+
+    Bytes header;
+    appendBigEndian(header, static_cast<std::uint32_t>(width));
+    appendBigEndian(header, static_cast<std::uint32_t>(height));
+    // 8 bits a sample; deflate, the five adaptive filters, no interlacing.
+    header.insert(header.end(), {8, opaque ? colourTypeRGB : colourTypeRGBA, 0, 0, 0});
+
+    Bytes out(signature.begin(), signature.end());
+    appendChunk(out, "IHDR", header);
+    if (!appendImageData(out, filtered, strips)) return std::nullopt;
+    appendChunk(out, "IEND", {});
     return out;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // PNG output of a rendered slide. A slide image is written once and read once
 // by the app beside it, so the encoder favours speed over size: fast deflate
-// and one cheap row filter, which suits the flat areas of slides well.
+// and rows left unfiltered, which suits the flat areas of slides well.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -11,7 +11,8 @@
 namespace Orvessa::PresentationRendering {
 
 /// The ARGB32 image surface as PNG bytes: 8-bit RGB when every pixel is opaque,
-/// else RGBA with the premultiplied alpha undone. Absent when libpng fails.
+/// else RGBA with the premultiplied alpha undone. Absent for another pixel format
+/// or when deflate fails. Large images are deflated in strips on the task pool.
 std::optional<std::vector<std::uint8_t>> encodePNG(cairo_surface_t* surface);
 
 }  // namespace Orvessa::PresentationRendering
