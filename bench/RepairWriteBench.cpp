@@ -61,6 +61,10 @@ const fs::path& deckPath() {
         }
         const fs::path file = fs::temp_directory_path() / "tavolin-repairbench-deck.pptx";
         Platform::writeFileAtomically(file, builder.build());
+        // A deck the user saves a copy of was written earlier, not a moment ago: a file modified
+        // within the last seconds is never trusted to keep its identity, and its untouched
+        // entries would be written from memory instead of copied by the kernel.
+        fs::last_write_time(file, fs::last_write_time(file) - std::chrono::minutes(1));
         return file;
     }();
     return path;
@@ -108,7 +112,11 @@ double secondsOf(const auto& run) {
 // meet the same cache and disk state; the reported time is the save's.
 void BM_SaveRepairedCopy(benchmark::State& state) {
     const auto plan = replacingArial();
-    deckPath();  // the deck is built once, before anything is timed
+    // The deck is built once, before anything is timed. One untimed round first: the first save
+    // and copy after building a deck this size pay for the memory and cache the build left
+    // behind (seconds under load, for either of them), which a user saving a deck never meets.
+    saveRepairedCopy(plan);
+    plainCopySynced();
     double save = 0, copy = 0, synced = 0;
     for (auto _ : state) {
         const double seconds = secondsOf([&] { saveRepairedCopy(plan); });
@@ -124,6 +132,27 @@ void BM_SaveRepairedCopy(benchmark::State& state) {
     state.counters["cp+sync_ms"] = perIteration(synced);
     state.counters["save/cp"] = save / copy;
     state.counters["save/(cp+sync)"] = save / synced;
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(deckPath())));
+}
+
+// The write alone, from a document opened before timing: the save without reading the source
+// again, so the difference from the row above is what the second open costs.
+void BM_WriteOpenedDocument(benchmark::State& state) {
+    const auto plan = replacingArial();
+    const auto document = PPTXAdapter::PresentationDocument::open(deckPath());
+    document.write(plan, destination());  // untimed, as in the row above
+    plainCopySynced();
+    double save = 0, synced = 0;
+    for (auto _ : state) {
+        const double seconds = secondsOf([&] { benchmark::DoNotOptimize(document.write(plan, destination())); });
+        state.SetIterationTime(seconds);
+        save += seconds;
+        state.PauseTiming();
+        synced += secondsOf(plainCopySynced);
+        state.ResumeTiming();
+    }
+    state.counters["cp+sync_ms"] = synced / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["write/(cp+sync)"] = save / synced;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(deckPath())));
 }
 
@@ -146,6 +175,7 @@ void BM_AtomicCopy(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_SaveRepairedCopy)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_WriteOpenedDocument)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainCopySynced)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AtomicCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
