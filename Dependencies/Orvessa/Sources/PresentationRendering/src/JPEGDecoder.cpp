@@ -89,14 +89,15 @@ int sizeForDrawing(JDIMENSION width, JDIMENSION height, ExifOrientation orientat
 
 /// `a * b / 255`, rounded, for 8-bit values, without a division: (a*b + 127) / 255
 /// exactly, since a product of bytes never falls halfway between two multiples of 255.
-std::uint8_t multiplyBytes(unsigned int a, unsigned int b) {
+TAVOLIN_PIXEL_LOOP std::uint8_t multiplyBytes(unsigned int a, unsigned int b) {
     const unsigned int t = a * b + 128;
     return static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
 }
 
 /// One decoded row to straight RGBA: RGB is widened, CMYK (inverted, as Adobe writes it, or not) multiplied out.
 /// One loop per form keeps the per-pixel work free of tests, which a large picture feels.
-void toRGBA(const jpeg_decompress_struct& info, const JSAMPLE* in, std::uint8_t* out, bool invertedCMYK) {
+TAVOLIN_PIXEL_LOOP void toRGBA(const jpeg_decompress_struct& info, const JSAMPLE* in, std::uint8_t* out,
+                               bool invertedCMYK) {
     const std::size_t width = info.output_width;
     if (info.out_color_space != JCS_CMYK) {
         for (std::size_t x = 0; x < width; ++x, in += 3, out += 4) {

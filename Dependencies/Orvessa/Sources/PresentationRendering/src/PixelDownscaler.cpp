@@ -11,11 +11,12 @@ std::uint32_t scaledSide(std::uint32_t side, std::uint32_t longer, int maxSize) 
     return static_cast<std::uint32_t>(std::max<std::uint64_t>(scaled, 1));
 }
 
-std::uint32_t premultiplied(std::uint32_t channel, std::uint32_t alpha) {
+TAVOLIN_PIXEL_LOOP std::uint32_t premultiplied(std::uint32_t channel, std::uint32_t alpha) {
     return (channel * alpha + 127) / 255;
 }
 
-std::uint32_t packed(std::uint32_t alpha, std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
+TAVOLIN_PIXEL_LOOP std::uint32_t packed(std::uint32_t alpha, std::uint32_t red, std::uint32_t green,
+                                        std::uint32_t blue) {
     return alpha << 24 | red << 16 | green << 8 | blue;
 }
 
@@ -47,7 +48,7 @@ PixelDownscaler::PixelDownscaler(std::uint32_t width, std::uint32_t height, int 
     counts_.assign(outputWidth_, 0);
 }
 
-void PixelDownscaler::addRow(const std::uint8_t* rgba) {
+TAVOLIN_PIXEL_LOOP void PixelDownscaler::addRow(const std::uint8_t* rgba) {
     if (outputWidth_ == sourceWidth_ && outputHeight_ == sourceHeight_) {
         // Nothing to average: each stored pixel is an output pixel.
         for (std::uint32_t x = 0; x < sourceWidth_; ++x) {
@@ -78,7 +79,7 @@ void PixelDownscaler::addRow(const std::uint8_t* rgba) {
     if (rowsAdded_ == sourceHeight_) flushRow();
 }
 
-std::uint32_t* PixelDownscaler::destination(std::uint32_t x, std::uint32_t y) const {
+TAVOLIN_PIXEL_LOOP std::uint32_t* PixelDownscaler::destination(std::uint32_t x, std::uint32_t y) const {
     const std::uint32_t w = outputWidth_;
     const std::uint32_t h = outputHeight_;
     // Where the output pixel (x, y) lands once the picture stands upright.
@@ -117,7 +118,7 @@ std::uint32_t* PixelDownscaler::destination(std::uint32_t x, std::uint32_t y) co
     return reinterpret_cast<std::uint32_t*>(pixels_ + static_cast<std::ptrdiff_t>(dy) * stride_) + dx;
 }
 
-void PixelDownscaler::flushRow() {
+TAVOLIN_PIXEL_LOOP void PixelDownscaler::flushRow() {
     const std::uint32_t y = pendingOutputRow_;
     for (std::uint32_t x = 0; x < outputWidth_; ++x) {
         std::uint32_t* sum = &sums_[std::size_t{x} * 4];

@@ -13,6 +13,15 @@
 #include "CairoHandles.hpp"
 #include "ExifOrientation.hpp"
 
+// Marks a function whose work is arithmetic on every pixel. Its comparisons teach a
+// coverage-guided fuzzer nothing, and tracing each of them made one large picture
+// take seconds in the fuzz build; the sanitizers' memory checks still apply.
+#if defined(__clang__)
+#define TAVOLIN_PIXEL_LOOP __attribute__((no_sanitize("coverage")))
+#else
+#define TAVOLIN_PIXEL_LOOP
+#endif
+
 namespace Orvessa::PresentationRendering {
 
 class PixelDownscaler {
