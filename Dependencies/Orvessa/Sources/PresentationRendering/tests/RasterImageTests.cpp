@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include <Platform/Files.hpp>
 
 #include "ExifOrientation.hpp"
 #include "PixelDownscaler.hpp"
@@ -196,6 +200,27 @@ TEST(RasterImage, RefusesPicturesOverThePixelCapFromTheirHeader) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PixelDownscaler::accepts(c.width, c.height), c.accepted) << c.width << " x " << c.height;
+    }
+}
+
+// Two damaged CMYK photographs the fuzzer found slow (kept among its seeds): each is
+// decoded to the longer side it may have, its missing data filled in.
+TEST(RasterImage, LargeDamagedCMYKPicturesDecodeScaledToTheirShape) {
+    const char* source = std::getenv("TAVOLIN_SOURCE_DIR");
+    if (!source) GTEST_SKIP() << "TAVOLIN_SOURCE_DIR is not set";
+    struct Case {
+        const char* file;
+        int width;
+        int height;
+    };
+    for (const Case& c : {Case{"cmyk-large-damaged.jpg", 2050, 2558}, Case{"cmyk-wide-damaged.jpg", 6400, 2050}}) {
+        SCOPED_TRACE(c.file);
+        const auto bytes = Platform::readFile(std::filesystem::path(source) / "fuzz/corpus/RasterImageFuzz" / c.file);
+        const auto image = RasterImage::decode(bytes);
+        ASSERT_TRUE(image);
+        const double scale = std::min(1.0, double(RasterImage::maxThumbnailSize) / std::max(c.width, c.height));
+        EXPECT_NEAR(image->width(), c.width * scale, 1.0);
+        EXPECT_NEAR(image->height(), c.height * scale, 1.0);
     }
 }
 
