@@ -5,6 +5,8 @@
 #include <Platform/Text.hpp>
 
 #include <functional>
+#include <new>
+#include <system_error>
 #include <utility>
 
 namespace PresentationModel {
@@ -96,7 +98,10 @@ PresentationThemeError PresentationThemeError::wrapping(const OOXMLCore::OOXMLEr
 PresentationThemeError PresentationThemeError::wrapping(const std::exception& error) {
     if (const auto* own = dynamic_cast<const PresentationThemeError*>(&error)) return *own;
     if (const auto* package = dynamic_cast<const OOXMLCore::OOXMLError*>(&error)) return wrapping(*package);
-    return invalidPackage(error.what());
+    // Users read this detail: a library's or the system's own text is not for them.
+    if (dynamic_cast<const std::bad_alloc*>(&error)) return invalidPackage("it needs more memory than is free");
+    if (dynamic_cast<const std::system_error*>(&error)) return invalidPackage("the system could not read it");
+    return invalidPackage("its contents could not be understood");
 }
 
 bool operator==(const PresentationThemeError& a, const PresentationThemeError& b) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <system_error>
+
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
@@ -91,8 +94,13 @@ TEST(PresentationThemeError, WrapsPackageCoreErrors) {
 TEST(PresentationThemeError, WrapsOtherErrors) {
     const auto own = PresentationThemeError::invalidTheme("ppt/theme/theme2.xml", "no fontScheme");
     EXPECT_EQ(PresentationThemeError::wrapping(static_cast<const std::exception&>(own)), own);
+    // Another error's own text never becomes the detail users read.
     EXPECT_EQ(PresentationThemeError::wrapping(std::runtime_error("disk on fire")),
-              PresentationThemeError::invalidPackage("disk on fire"));
+              PresentationThemeError::invalidPackage("its contents could not be understood"));
+    EXPECT_EQ(PresentationThemeError::wrapping(std::bad_alloc()),
+              PresentationThemeError::invalidPackage("it needs more memory than is free"));
+    EXPECT_EQ(PresentationThemeError::wrapping(std::system_error(EIO, std::generic_category(), "read deck.pptx")),
+              PresentationThemeError::invalidPackage("the system could not read it"));
 }
 
 }  // namespace

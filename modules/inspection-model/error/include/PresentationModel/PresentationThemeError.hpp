@@ -51,7 +51,7 @@ public:
     /// A package-core error converted case by case.
     static PresentationThemeError wrapping(const OOXMLCore::OOXMLError& error);
     /// Any caught error: itself when it already is one, a package-core error
-    /// converted, anything else an invalidPackage with the error's own text.
+    /// converted, anything else an invalidPackage whose detail is in our words.
     static PresentationThemeError wrapping(const std::exception& error);
 
     Kind kind() const noexcept { return kind_; }
