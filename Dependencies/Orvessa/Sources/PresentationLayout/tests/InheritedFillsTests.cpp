@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "InheritanceFixture.hpp"
-#include "InheritanceResolver.hpp"
+#include "ResolverHarness.hpp"
 
 namespace Orvessa::PresentationLayout {
 namespace {
@@ -12,18 +11,7 @@ using SlideCore::ColorTransform;
 using SlideCore::ColorValue;
 using SlideCore::Fill;
 
-// A resolver over a presentation not read from a package, with the per-slide
-// state the colour steps read set by the test.
-struct ColourHarness {
-    SlideCore::Presentation presentation{SlideCore::Size::widescreen, {}, SlideCore::Metadata{}};
-    InheritanceResolver resolver{presentation, Testing::testOptions(), TypedPartReads{}};
-    Testing::Snippets xml;
-
-    void clearNotices() {
-        resolver.notices.clear();
-        resolver.noticeKeys.clear();
-    }
-
+struct ColourHarness : Testing::ResolverHarness {
     std::vector<std::string> noticeMessages() const {
         std::vector<std::string> messages;
         for (const auto& notice : resolver.notices) messages.push_back(notice.code + " " + notice.message);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "InheritanceFixture.hpp"
-#include "InheritanceResolver.hpp"
+#include "ResolverHarness.hpp"
 
 namespace Orvessa::PresentationLayout {
 namespace {
@@ -10,16 +9,7 @@ using SlideCore::Arrowhead;
 using SlideCore::Color;
 using SlideCore::Stroke;
 
-struct LineHarness {
-    SlideCore::Presentation presentation{SlideCore::Size::widescreen, {}, SlideCore::Metadata{}};
-    InheritanceResolver resolver{presentation, Testing::testOptions(), TypedPartReads{}};
-    Testing::Snippets xml;
-
-    void clearNotices() {
-        resolver.notices.clear();
-        resolver.noticeKeys.clear();
-    }
-
+struct LineHarness : Testing::ResolverHarness {
     LineHarness() {
         resolver.formatScheme = &xml(
             R"(<a:fmtScheme><a:lnStyleLst>)"
