@@ -176,6 +176,16 @@ protected:
         draft.source = FontDestination::named(FontName("Arial"));
         repair().setTypography(draft, nullptr);
     }
+    /// The repair view of the window, shown, with the preview of the current drafts made; null if none came.
+    std::unique_ptr<TavolinWidgets::PresentationRepairView> previewedView() {
+        auto view = std::make_unique<TavolinWidgets::PresentationRepairView>(
+            app->inspectorModel(), repair(), app->studioModel(), app->commandRelay(),
+            [this](const std::string& name) { return std::optional(folder / name); });
+        view->resize(900, 900);
+        view->show();
+        view->pageModel().startPreview();
+        return previewed() ? std::move(view) : nullptr;
+    }
     const ReviewRow* row(const std::string& text) {
         rows = tab->rows();
         for (const auto& shown : rows)
@@ -341,13 +351,9 @@ TEST_F(ReviewTabTest, RolesAndRestoreAreDraftsThatStartTheNextPreview) {
 TEST_F(ReviewTabTest, TheTabShowsTheListsAndTheReportAndCopiesALocation) {
     ASSERT_TRUE(openDeck());
     mapArial();
-    TavolinWidgets::PresentationRepairView view(app->inspectorModel(), repair(), app->studioModel(),
-                                                app->commandRelay(),
-                                                [&](const std::string& name) { return std::optional(folder / name); });
-    view.resize(900, 900);
-    view.show();
-    view.pageModel().startPreview();
-    ASSERT_TRUE(previewed());
+    const auto shownView = previewedView();
+    ASSERT_TRUE(shownView);
+    auto& view = *shownView;
     auto* list = view.findChild<TavolinWidgets::SiteListView*>("changesList");
     ASSERT_TRUE(list);
     EXPECT_EQ(list->siteModel()->rowCount(), 5);
@@ -388,13 +394,9 @@ TEST_F(ReviewTabTest, TheTabShowsTheListsAndTheReportAndCopiesALocation) {
 TEST_F(ReviewTabTest, UnfoldingCompareSlidesRendersTheSlideWithThePreviewProgram) {
     ASSERT_TRUE(openDeck());
     mapArial();
-    TavolinWidgets::PresentationRepairView view(app->inspectorModel(), repair(), app->studioModel(),
-                                                app->commandRelay(),
-                                                [&](const std::string& name) { return std::optional(folder / name); });
-    view.resize(900, 900);
-    view.show();
-    view.pageModel().startPreview();
-    ASSERT_TRUE(previewed());
+    const auto shownView = previewedView();
+    ASSERT_TRUE(shownView);
+    auto& view = *shownView;
     auto* compare = view.findChild<QWidget*>("compareSlides");
     ASSERT_TRUE(compare);
     EXPECT_FALSE(compare->findChild<TavolinWidgets::SlideComparisonView*>()) << "made only when unfolded";
