@@ -32,14 +32,26 @@ constexpr std::string_view readingModelsScopes[] = {
     "単位・行間・fieldと原本style参照をコード内の架空deckで照合。継承値は解決しない。",
     "色変換・preset/custom geometry・外側影の投影を照合。描画結果は未測定。",
     "layout/masterの継承パーツ・表・チャート・保存済み図表の読取を照合。継承の完全解決は対象外。",
-    "fieldと行間の編集保存はこの版では拒否されることを確認。runと名前空間の保持は編集保存の実装後に検証する。",
-    "投影値の変更保存を拒否し、未変更保存で原本を保つことを確認。",
+    "fixtureの本文にfield・行間付き段落を加えて両方を編集保存し、"
+    "run列・field・行間の再読一致とStrict名前空間の維持を確認。"
+    "段落は再構成され、モデル外のrun属性は引き継がない。",
+    "fixtureに変換付き色・自由曲線・外側影・キャッシュ付きチャートを加え、"
+    "各投影値の変更保存がunsafeEditで拒否され未変更保存が入力全bytesと一致することを確認。"
+    "投影を単色などへ丸ごと置き換える編集は対象外。",
 };
 constexpr std::string_view advancedScopes[] = {
     "gradient/pattern/画像塗り・crop・セル罫線をコード内の架空deckで照合。描画は未測定。",
     "遷移・timing・音声/動画参照・従来コメントを記述として照合。再生は対象外。",
-    "追加投影の変更保存を拒否し、未変更保存で原本を保つことを確認。",
+    "fixtureにgradient/pattern/画像塗り・crop・動画参照・遷移・timing・従来コメントを加え、"
+    "別図形の移動保存後も再読値と参照パーツが保たれ、各投影の変更保存がunsafeEditで拒否されることを確認。"
+    "新規作成での扱いは対象外。",
 };
+
+// Tests that stand as evidence for a transitional row and its Strict twin.
+constexpr std::string_view fieldAndSpacingEdits = "LedgerFixtures.FieldAndSpacingEditsKeepTheRunsAndTheStrictNamespace";
+constexpr std::string_view projectionEdits = "LedgerFixtures.ProjectionEditsAreRefusedAndAnUnchangedSaveKeepsTheSource";
+constexpr std::string_view advancedProjectionEdits =
+    "LedgerFixtures.AdvancedProjectionsSurviveUnrelatedEditsAndRefuseTheirOwn";
 
 struct EvidenceRow {
     std::string_view id;
@@ -69,12 +81,15 @@ std::vector<EvidenceRow> evidenceRows() {
         {"E10", &strictDeck, "PPTXWriterEdit.SlideOrderSettingsBackgroundNotesAndMetadataAreWrittenInEitherConformance",
          "コード内の架空Strict "
          "deckで並べ替え・設定・背景・notes・メタデータを編集保存し、Strict名前空間のまま再読できることを確認。"},
-        {"E11", &producerDeck, "PPTXWriterRead.AnUnchangedDeckIsReturnedByteForByte",
-         "チャートを含む資料の未変更保存で原本bytesを返すことを確認。チャートの編集は対象外。"},
+        {"E11", &producerDeck, "LedgerFixtures.MovingATextBoxKeepsItsRichTextAndAChartOnAnotherSlide",
+         "fixtureの1枚目にチャートを加え、2枚目の文字枠を移動保存しても"
+         "チャートパーツと1枚目が原本bytesのまま残り、枠の文字書式が保たれることを確認。チャートの編集は対象外。"},
         {"E12", &macroDeck, "LedgerFixtures.ReadAndSaveUnchangedInTheirFormats",
          "架空VBAパーツを含むpptmを読み、未変更保存でVBA bytesが残ることを確認。実マクロは対象外。"},
-        {"E13", &producerDeck, "PPTXWriterRead.ChangesToAReadDeckAreRefusedInOrder",
-         "画像の変更保存はこの版では拒否されることを確認。パッケージ保持は編集保存の実装後に検証する。"},
+        {"E13", &producerDeck, "LedgerFixtures.AnEditedPictureKeepsThePackagesOtherPartsAndItsOriginalMedia",
+         "fixtureに画像を加えて差し替え保存し、元メディアパーツを含め、"
+         "スライド・主パーツ・[Content_Types].xml以外の全エントリが原本bytesのまま残ることを確認。"
+         "画像の削除は拒否され、外部参照画像は未検証。"},
         {"E14", &producerDeck, "PPTXWriterRead.AnUnchangedDeckIsReturnedByteForByte",
          "署名パーツを持つ資料の未変更保存が全bytes一致することを確認。署名検証はしない。"},
         {"E15", &producerDeck, "PPTXWriterRead.ChangesToAReadDeckAreRefusedInOrder",
@@ -101,26 +116,24 @@ std::vector<EvidenceRow> evidenceRows() {
          std::string(readingModelsScopes[1])},
         {"E29", &producerDeck, "ChartReading.GroupsSeriesCachesAxesTitleAndLegendAreReadWithTheirXML",
          std::string(readingModelsScopes[2])},
-        {"E30", &producerDeck, "PPTXWriterRead.ChangesToAReadDeckAreRefusedInOrder",
-         std::string(readingModelsScopes[3])},
-        {"E31", &producerDeck, "PPTXWriterRead.ChangesToAReadDeckAreRefusedInOrder",
-         std::string(readingModelsScopes[4])},
+        {"E30", &producerDeck, fieldAndSpacingEdits, std::string(readingModelsScopes[3])},
+        {"E31", &producerDeck, projectionEdits, std::string(readingModelsScopes[4])},
         {"E32", &strictDeck, "TextPropertyReading.RunPropertiesInBothConformanceClasses",
          strict(readingModelsScopes[0])},
         {"E33", &strictDeck, "ColorReading.StrictDrawingMLReadsLikeTransitional", strict(readingModelsScopes[1])},
         {"E34", &strictDeck, "ChartReading.AStrictChartSpaceIsReadInItsOwnNamespaceOnly",
          strict(readingModelsScopes[2])},
-        {"E35", &strictDeck, "PPTXWriterRead.ChangesToAReadDeckAreRefusedInOrder", strict(readingModelsScopes[3])},
-        {"E36", &strictDeck, "PPTXWriterRead.ChangesToAReadDeckAreRefusedInOrder", strict(readingModelsScopes[4])},
+        {"E35", &strictDeck, fieldAndSpacingEdits, strict(readingModelsScopes[3])},
+        {"E36", &strictDeck, projectionEdits, strict(readingModelsScopes[4])},
         {"E37", &producerDeck, "FillReading.GradientReadsStopsInDocumentOrderAndItsAttributes",
          std::string(advancedScopes[0])},
         {"E38", &producerDeck, "TimingReading.TargetsAreListedInDocumentOrderWithRepeatsAndNodesKeepTheirOwnText",
          std::string(advancedScopes[1])},
-        {"E39", &producerDeck, "PPTXWriterRead.ChangesToAReadDeckAreRefusedInOrder", std::string(advancedScopes[2])},
+        {"E39", &producerDeck, advancedProjectionEdits, std::string(advancedScopes[2])},
         {"E40", &strictDeck, "StrokeReading.StrictLinesReadLikeTransitional", std::string(advancedScopes[0])},
         {"E41", &strictDeck, "TextBodyReading.ReadsAShapeOfTheDeckInBothConformanceClasses",
          std::string(advancedScopes[1])},
-        {"E42", &strictDeck, "PPTXWriterRead.ChangesToAReadDeckAreRefusedInOrder", std::string(advancedScopes[2])},
+        {"E42", &strictDeck, advancedProjectionEdits, std::string(advancedScopes[2])},
         {"E44", &producerDeck, "ForeignDeck.ReadsTheDeckLibreOfficeWrote",
          "LibreOfficeで手書きFODPから変換したPPTXを再読し本文・寸法・notesを照合。元入力との外観一致は未測定。"},
         {"E45", &producerDeck, "CommentReading.ThreadedCommentsAndExternalPartsAreKeptOrRefused",
@@ -135,7 +148,8 @@ constexpr std::string_view createNotes =
 constexpr std::string_view textFieldNotes = "単位・行間・field値と原本style参照を読む。継承値の解決はしない。";
 constexpr std::string_view paintNotes = "色・形状・外側影を投影として読む。描画結果との一致は未測定。";
 constexpr std::string_view inheritedNotes = "継承パーツ・表・チャート・保存済み図表を読む。継承の完全解決はしない。";
-constexpr std::string_view textFieldEditNotes = "fieldと行間の変更を書き戻し、他のrunと名前空間を保つ。";
+constexpr std::string_view textFieldEditNotes =
+    "fieldと行間の変更を書き戻し、run列と名前空間を保つ。段落は再構成し、モデル外のrun属性は引き継がない。";
 constexpr std::string_view projectionEditNotes = "投影値の変更保存を拒否し、原本を保持する。";
 constexpr std::string_view advancedFillNotes = "高度な塗り・crop・セル罫線を読む。描画は未測定。";
 constexpr std::string_view timingNotes = "遷移・時間構造・媒体・コメントを記述として読む。再生・表示は提供しない。";
