@@ -19,6 +19,14 @@ namespace Orvessa::PresentationRendering {
 
 namespace {
 
+// Office places glyphs on a grid of 1/576 inch: each glyph's own advance is
+// rounded to it before kerning is added, which is what decides where lines wrap.
+constexpr double advanceGridPerPoint = 8;
+
+double onAdvanceGrid(double advance) {
+    return std::round(advance * advanceGridPerPoint) / advanceGridPerPoint;
+}
+
 bool endsParagraph(char16_t unit) {
     return unit == u'\n' || unit == u'\r' || unit == 0x85 || unit == 0x2029;
 }
@@ -170,15 +178,22 @@ void ShapedParagraph::shape(Item& item) {
     for (unsigned i = 0; i < count; ++i) {
         std::size_t cluster = infos[i].cluster;
         char16_t unit = text_[paragraph_.start + cluster];
+        // A glyph the shaper gives no advance (a mark) keeps none.
+        double advance = positions[i].x_advance * scale;
+        if (positions[i].x_advance != 0) {
+            double own = hb_font_get_glyph_h_advance(font.shapingFont(), infos[i].codepoint) * scale;
+            advance = onAdvanceGrid(own) + (advance - own);
+        }
         PositionedGlyph glyph{.glyph = infos[i].codepoint,
                               .cluster = paragraph_.start + cluster,
                               .x = positions[i].x_offset * scale,
                               .y = -positions[i].y_offset * scale,
-                              .advance = positions[i].x_advance * scale};
+                              .advance = advance};
         if (unit == u'\t') {
             // Shown as a space; its advance becomes the way to the next tab stop on its line.
             if (!hasSpace) continue;
-            glyph = {space, glyph.cluster, 0, 0, hb_font_get_glyph_h_advance(font.shapingFont(), space) * scale};
+            glyph = {space, glyph.cluster, 0, 0,
+                     onAdvanceGrid(hb_font_get_glyph_h_advance(font.shapingFont(), space) * scale)};
             tabs_.push_back(glyph.cluster);
         } else if (u_charType(unit) == U_CONTROL_CHAR || UnicodeText::isNewline(unit)) {
             // Line separators end lines and other controls draw nothing.

@@ -201,6 +201,30 @@ TEST(TextFrame, PositionsGlyphsAlongTheLine) {
     EXPECT_EQ(clusters, (std::vector<std::size_t>{0, 1, 2}));
 }
 
+TEST(TextFrame, PutsEachGlyphAdvanceOnAnEighthOfAPoint) {
+    // A probe glyph is half an em: 5.15 points at 10.3 points (5.125 on the grid, so
+    // "aa a" fits in 20.55), 5.1 at 10.2 (5.125 too, so it no longer fits in 20.45).
+    struct Case {
+        double size;
+        double width;
+        std::vector<std::u16string> lines;
+        std::vector<double> xs;
+    };
+    const std::vector<Case> cases{
+        {10.3, 20.55, {u"aa a ", u"aa"}, {0, 5.125, 10.25, 15.375, 20.5}},
+        {10.2, 20.45, {u"aa ", u"a ", u"aa"}, {0, 5.125, 10.25}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        AttributedText line = text(u"aa a aa", {}, c.size);
+        TextFrame frame = TextFrame::layout(line, c.width);
+        EXPECT_EQ(lineTexts(line, frame), c.lines);
+        std::vector<double> xs;
+        for (const PositionedGlyph& glyph : frame.lines().front().runs.front().glyphs) xs.push_back(glyph.x);
+        EXPECT_EQ(xs, c.xs);
+    }
+}
+
 std::vector<TextRange> runRanges(const TextLine& line) {
     std::vector<TextRange> ranges;
     for (const GlyphRun& run : line.runs) ranges.push_back(run.range);
