@@ -1,5 +1,6 @@
 #include "Orvessa/PresentationRendering/OfficeFontMetrics.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -79,6 +80,14 @@ std::optional<OfficeLineMetrics> listedOfficeMetrics(std::string_view family, do
             .ascent = face.ascent * scale, .descent = face.descent * scale, .leading = face.gap * scale};
     }
     return std::nullopt;
+}
+
+OfficeLineMetrics singleSpacedLine(const OfficeLineMetrics& face, double pointSize) {
+    constexpr double singleLine = 1.2;
+    const double height = singleLine * pointSize;
+    const double share = (height - face.ascent - face.descent) / 2;
+    const double descent = std::clamp(face.descent + share, 0.0, height);
+    return {.ascent = height - descent, .descent = descent, .leading = 0};
 }
 
 OfficeFontMetrics officeMetrics(const Font& font) {

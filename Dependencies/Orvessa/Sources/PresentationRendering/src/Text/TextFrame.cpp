@@ -200,6 +200,11 @@ TextFrame TextFrame::layout(const AttributedText& text, double width, double hei
         const ParagraphStyle style =
             text.attributesAt(entry.line.range.location).paragraphStyle.value_or(ParagraphStyle{});
         if (entry.firstOfParagraph && i > 0) y += style.paragraphSpacingBefore;
+        if (style.lineAscent && style.lineDescent) {
+            entry.line.ascent = *style.lineAscent;
+            entry.line.descent = *style.lineDescent;
+            entry.line.leading = 0;
+        }
         double lineBox = lineHeight(entry.line, style);
         if (i > 0 && y + lineBox + entry.line.leading > height) break;
         if (style.alignment == TextAlignment::justified && style.lineBreakMode == LineBreakMode::wordWrapping &&

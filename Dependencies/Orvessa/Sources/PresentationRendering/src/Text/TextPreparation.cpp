@@ -67,6 +67,16 @@ struct LineFacts {
     bool breakFormat = false;
 };
 
+// What the line pass and the pair pass set on one line: its paragraph's style,
+// with the advance's correction and the line's Office line when they have one.
+struct LineStyle {
+    TextRange range;
+    /// The line's paragraph record.
+    std::size_t record = 0;
+    std::optional<double> adjustment{};
+    std::optional<OfficeLineMetrics> box{};
+};
+
 double sum(const OfficeLineMetrics& m) {
     return m.ascent + m.descent + m.leading;
 }
@@ -220,11 +230,16 @@ private:
 
     // --- Measuring lines ---
 
+    // The line the font takes at single spacing, from its Office metrics.
     const OfficeFontMetrics& metrics(const Font& font) {
         // A stand-in measures as the face it stands in for, so the two are kept apart.
         std::string key = fontKey(font.postScriptName(), font.pointSize()) + "|" + font.standsInFor();
         auto found = metrics_.find(key);
-        if (found == metrics_.end()) found = metrics_.emplace(key, officeMetrics(font)).first;
+        if (found == metrics_.end()) {
+            OfficeFontMetrics office = officeMetrics(font);
+            if (const OfficeLineMetrics* face = office.known()) office = {singleSpacedLine(*face, font.pointSize())};
+            found = metrics_.emplace(key, std::move(office)).first;
+        }
         return found->second;
     }
 
@@ -252,20 +267,25 @@ private:
             fact.record = recordOf(line, cursor);
             const ParagraphRecord* record = fact.record ? &records_[*fact.record] : nullptr;
             if (record && pointSpacing(*record->paragraph)) {
-                adjustPointSpacedLine(line, *record, *pointSpacing(*record->paragraph), k + 1 == lines.size());
+                adjustPointSpacedLine(line, *fact.record, *pointSpacing(*record->paragraph), k + 1 == lines.size());
                 continue;
             }
             measureOfficeMetrics(line, fact);
+            // The line is set in its Office line, so the first baseline and the
+            // text's height are where Office puts them, not where the face's own metrics would.
+            if (record && fact.office && validRange(line.range)) lineStyle(line, *fact.record).box = fact.office;
         }
         return facts;
     }
 
-    void adjustPointSpacedLine(const TextLine& line, const ParagraphRecord& record, double points, bool lastLine) {
+    LineStyle& lineStyle(const TextLine& line, std::size_t record) {
+        return lineStyles_.try_emplace(line.range.location, LineStyle{line.range, record}).first->second;
+    }
+
+    void adjustPointSpacedLine(const TextLine& line, std::size_t record, double points, bool lastLine) {
         if (!(points > 0 && line.leading > 0) || lastLine) return;
         if (validRange(line.range) && std::isfinite(line.leading)) {
-            lineStyles_[line.range.location] = {
-                line.range,
-                paragraphStyle(*record.paragraph, text_.wrap, record.firstSize, record.lastSize, -line.leading)};
+            lineStyle(line, record).adjustment = -line.leading;
         } else {
             noticeOnce(Message::pointAdjustment);
         }
@@ -317,8 +337,24 @@ private:
     void applyLineStyles() {
         std::vector<std::pair<TextRange, ParagraphStyle>> changes;
         changes.reserve(lineStyles_.size());
-        for (auto& [location, change] : lineStyles_) changes.push_back(std::move(change));
+        for (const auto& [location, line] : lineStyles_) {
+            const ParagraphRecord& record = records_[line.record];
+            ParagraphStyle style =
+                paragraphStyle(*record.paragraph, text_.wrap, record.firstSize, record.lastSize, line.adjustment);
+            if (line.box) {
+                style.lineAscent = line.box->ascent;
+                style.lineDescent = line.box->descent;
+            }
+            changes.emplace_back(line.range, std::move(style));
+        }
         result_.setParagraphStyles(changes);
+    }
+
+    // From line k's baseline to line k + 1's, paragraph spacing aside, once both
+    // are set in their Office lines (as the line pass arranged): k's depth, then
+    // k + 1's line at its multiple, less its depth.
+    static double boxedAdvance(const OfficeLineMetrics& k, const OfficeLineMetrics& next, double nextMultiple) {
+        return k.descent + (next.ascent + next.descent) * nextMultiple - next.descent;
     }
 
     // The advance Office gives from line A's baseline to line B's; absent where
@@ -351,18 +387,12 @@ private:
         return std::nullopt;
     }
 
-    // P's space after and Q's space before, as their paragraph styles give them.
-    double paragraphGap(const ParagraphRecord& p, const ParagraphRecord& q) const {
-        return paragraphStyle(*p.paragraph, text_.wrap, p.firstSize, p.lastSize, std::nullopt).paragraphSpacing +
-               paragraphStyle(*q.paragraph, text_.wrap, q.firstSize, q.lastSize, std::nullopt).paragraphSpacingBefore;
-    }
-
     void pairPass(const TextFrame& frame, const std::vector<LineFacts>& facts) {
         const auto& lines = frame.lines();
         for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
             const LineFacts& a = facts[k];
             const LineFacts& b = facts[k + 1];
-            if (!a.record || !b.record || !a.office || !b.office) continue;
+            if (!a.record || !b.record || !a.office || !b.office || !validRange(lines[k + 1].range)) continue;
             const ParagraphRecord& p = records_[*a.record];
             const ParagraphRecord& q = records_[*b.record];
             std::optional<double> m1 = lineMultiple(*p.paragraph);
@@ -370,16 +400,12 @@ private:
             if (!m1 || !m2 || !(*m1 > 0) || !(*m2 > 0)) continue;
             std::optional<double> wanted = wantedAdvance(a, b, *m1, *m2);
             if (!wanted) continue;
-            double gap = *a.record == *b.record ? 0 : paragraphGap(p, q);
-            double correction = *wanted - ((lines[k + 1].origin.y - lines[k].origin.y) - gap);
+            double correction = *wanted - boxedAdvance(*a.office, *b.office, *m2);
             if (!std::isfinite(correction)) {
                 noticeOnce(Message::notFinite);
                 continue;
             }
-            if (validRange(lines[k].range)) {
-                lineStyles_[lines[k].range.location] = {
-                    lines[k].range, paragraphStyle(*p.paragraph, text_.wrap, p.firstSize, p.lastSize, correction)};
-            }
+            if (validRange(lines[k].range)) lineStyle(lines[k], *a.record).adjustment = correction;
         }
     }
 
@@ -392,8 +418,8 @@ private:
     AttributedText result_;
     std::vector<ParagraphRecord> records_;
     std::optional<Font> remembered_;
-    /// Line adjustments by the line's first index.
-    std::map<std::size_t, std::pair<TextRange, ParagraphStyle>> lineStyles_;
+    /// What the passes set on single lines, by the line's first index.
+    std::map<std::size_t, LineStyle> lineStyles_;
 };
 
 }  // namespace

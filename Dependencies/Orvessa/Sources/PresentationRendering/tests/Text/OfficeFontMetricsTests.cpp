@@ -209,6 +209,24 @@ TEST(OfficeFontMetrics, StandInsMeasureAsTheFamilyTheyStandInFor) {
     EXPECT_EQ(SlideRenderer::officeMetrics(*unlisted), SlideRenderer::officeMetrics(*own));
 }
 
+TEST(OfficeFontMetrics, SetsASingleSpacedLineAtOnePointTwoTimesTheSize) {
+    struct Case {
+        const char* name;
+        OfficeLineMetrics face;
+        OfficeLineMetrics line;
+    };
+    // At 20 points the line is 24 high.
+    const std::vector<Case> cases{
+        {"a short face shares the room left equally", {18.1, 4.24, 0.66}, {18.93, 5.07, 0}},
+        {"a tall face gives up the excess equally", {21.77, 4.83, 0}, {20.47, 3.53, 0}},
+        {"a face that tall above its baseline keeps no depth", {30, 1, 0}, {24, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectMetrics({SlideRenderer::singleSpacedLine(c.face, 20)}, {c.line});
+    }
+}
+
 LayoutParagraph paragraphWith(std::string alignment, double leftMargin, double indent) {
     LayoutParagraph paragraph;
     paragraph.alignment = std::move(alignment);

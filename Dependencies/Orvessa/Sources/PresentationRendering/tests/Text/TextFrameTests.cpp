@@ -110,6 +110,10 @@ TEST(TextFrame, PlacesBaselinesByTheLineHeightRules) {
          {16, 34},
          38.5},
         {"a maximum below the text", {.maximumLineHeight = 6}, {4, 12.5}, 17},
+        {"a line of the style's own, without leading, in place of the font's",
+         {.lineHeightMultiple = 1.5, .lineAscent = 9, .lineDescent = 3},
+         {15, 33},
+         36},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 // Text preparation: how layout paragraphs become one attributed text, and how
 // line spacing is corrected so baselines fall where Office's metrics put them.
-// The probe font at 12 points has engine metrics 9.6/2.4/3 and Office metrics 9/3/1.2.
+// The probe font at 12 points has engine metrics 9.6/2.4/3 and Office metrics 9/3/1.2;
+// at single spacing its line is 1.2 × 12 = 14.4 high: 10.2 above the baseline, 4.2 below.
 #include <gtest/gtest.h>
 
 #include <Orvessa/PresentationRendering/FontCatalog.hpp>
@@ -70,9 +71,9 @@ std::vector<double> advances(const PreparedText& prepared, double width) {
     return result;
 }
 
-double officeHeight(const std::string& family, double size) {
+SlideRenderer::OfficeLineMetrics singleLine(const std::string& family, double size) {
     auto metrics = SlideRenderer::officeMetrics(*FontCatalog::fontNamed(family, size));
-    return metrics.known()->ascent + metrics.known()->descent + metrics.known()->leading;
+    return SlideRenderer::singleSpacedLine(*metrics.known(), size);
 }
 
 LayoutParagraph spaced(LayoutParagraph paragraph, LayoutSpacing lineSpacing) {
@@ -236,8 +237,32 @@ TEST_F(TextPreparationTest, SpacesLinesAtAMultipleOfTheOfficeLineHeight) {
     EXPECT_EQ(fontAt(prepared, 0), "Carlito/18");
     std::vector<double> lines = advances(prepared, 50);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NEAR(lines[0], 1.5 * officeHeight("Carlito", 18), 1e-9);
+    EXPECT_NEAR(lines[0], 1.5 * 1.2 * 18, 1e-9);
     EXPECT_TRUE(prepared.notices.empty());
+}
+
+TEST_F(TextPreparationTest, SetsTheFirstBaselineAndTheHeightByTheOfficeLine) {
+    struct Case {
+        const char* name;
+        LayoutRun run;
+        SlideRenderer::OfficeLineMetrics line;
+    };
+    const std::vector<Case> cases{
+        {"a face of its own", run("aaaa bbbb", probe, 12), {10.2, 4.2, 0}},
+        // Malgun Gothic's published 2229/495 of 2048: a line 24 high, not its stand-in's own 28.96.
+        {"a stand-in, by the face it stands in for", run("\uAC00\uAC00 \uAC00\uAC00", "Malgun Gothic", 20),
+         singleLine("Malgun Gothic", 20)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PreparedText prepared = SlideRenderer::prepareText(wrapped({paragraph({c.run})}), 50, "sp7");
+        TextFrame frame = TextFrame::layout(prepared.attributed, 50, 1'000'000);
+        ASSERT_EQ(frame.lines().size(), 2u);
+        EXPECT_NEAR(frame.lines()[0].origin.y, c.line.ascent, 1e-9);
+        EXPECT_NEAR(frame.lines()[1].origin.y - frame.lines()[0].origin.y, 1.2 * c.run.fontSize, 1e-9);
+        EXPECT_NEAR(frame.size().height, 2 * 1.2 * c.run.fontSize, 1e-9);
+    }
+    EXPECT_NEAR(singleLine("Malgun Gothic", 20).ascent, 20.47, 0.01);
 }
 
 TEST_F(TextPreparationTest, SpacesMixedJapaneseAndLatinLinesByTheirLargestOfficeMetrics) {
@@ -249,13 +274,9 @@ TEST_F(TextPreparationTest, SpacesMixedJapaneseAndLatinLinesByTheirLargestOffice
     EXPECT_EQ(fontAt(prepared, 0), "Carlito/20");
     EXPECT_EQ(fontAt(prepared, 5), "IPAGothic/20");
     EXPECT_TRUE(prepared.notices.empty());
-    auto office = [](const char* family) {
-        return *SlideRenderer::officeMetrics(*FontCatalog::fontNamed(family, 20)).known();
-    };
-    SlideRenderer::OfficeLineMetrics carlito = office("Carlito");
-    SlideRenderer::OfficeLineMetrics gothic = office("IPAGothic");
-    double height = std::max(carlito.ascent, gothic.ascent) + std::max(carlito.descent, gothic.descent) +
-                    std::max(carlito.leading, gothic.leading);
+    SlideRenderer::OfficeLineMetrics carlito = singleLine("Carlito", 20);
+    SlideRenderer::OfficeLineMetrics gothic = singleLine("IPAGothic", 20);
+    double height = std::max(carlito.ascent, gothic.ascent) + std::max(carlito.descent, gothic.descent);
     std::vector<double> lines = advances(prepared, 100);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NEAR(lines[0], 1.5 * height, 1e-9);
@@ -274,10 +295,8 @@ TEST_F(TextPreparationTest, UsesTheLargestOfficeMetricsOfALine) {
     // Each line mixes the 12-point probe font and a 20-point fallback font.
     auto mixed = [] { return paragraph({run("ab", probe, 12), run("cd", "Aptos", 20)}); };
     PreparedText prepared = SlideRenderer::prepareText(wrapped({mixed(), mixed()}), 200, "sp7");
-    auto dejaVuMetrics = SlideRenderer::officeMetrics(*FontCatalog::fontNamed("DejaVu Sans", 20));
-    const auto* dejaVu = dejaVuMetrics.known();
-    ASSERT_NE(dejaVu, nullptr);
-    double expected = std::max(9.0, dejaVu->ascent) + std::max(3.0, dejaVu->descent) + std::max(1.2, dejaVu->leading);
+    SlideRenderer::OfficeLineMetrics dejaVu = singleLine("DejaVu Sans", 20);
+    double expected = std::max(10.2, dejaVu.ascent) + std::max(4.2, dejaVu.descent);
     std::vector<double> lines = advances(prepared, 200);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NEAR(lines[0], expected, 1e-9);
@@ -293,13 +312,13 @@ TEST_F(TextPreparationTest, BridgesChangesOfFontAndMultipleBetweenLines) {
     };
     const double ratio = 9.6 / (9.6 + 2.4 + 3);
     const std::vector<Case> cases{
-        {"another size: the first line's descent and leading, the second's ascent",
+        {"another size: the first line's descent, the second's ascent",
          {paragraph({run("ab", probe, 12)}), paragraph({run("cd", probe, 24)})},
-         1.2 + 3 + 18,
+         4.2 + 20.4,
          {Message::metricsChange}},
         {"another multiple in one font: shared by the engine's ascent ratio",
          {paragraph({run("ab", probe, 12)}), spaced(paragraph({run("cd", probe, 12)}), LayoutSpacing::percentage(1.5))},
-         (1.5 * ratio + 1 * (1 - ratio)) * 13.2,
+         (1.5 * ratio + 1 * (1 - ratio)) * 14.4,
          {Message::multipleBoundary}},
         {"another multiple and another font: the engine's spacing",
          {paragraph({run("ab", probe, 12)}), spaced(paragraph({run("cd", probe, 24)}), LayoutSpacing::percentage(1.5))},

@@ -13,6 +13,12 @@
 // (a CJK stand-in for a Korean Office face) takes that family's published
 // line metrics where they are listed here, so lines advance as the deck's
 // author saw them.
+//
+// Those metrics say where a face's glyphs reach; they do not make the line.
+// At single spacing Office gives every line 1.2 times the font size, whatever
+// the face's own metrics (a tall East Asian face is not set looser than a
+// Latin one), and shares what that height adds to (or takes from) the face's
+// ascent + descent equally above and below: `singleSpacedLine`.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -49,6 +55,12 @@ struct OfficeFontMetrics {
 };
 
 OfficeFontMetrics officeMetrics(const Font& font);
+
+/// The line `face` (a font's Office metrics at `pointSize`) takes at single
+/// spacing: 1.2 × `pointSize` high, with no leading, the difference from the
+/// face's ascent + descent shared equally above and below the baseline. A face
+/// so tall above its baseline that its descent would go below 0 keeps a descent of 0.
+OfficeLineMetrics singleSpacedLine(const OfficeLineMetrics& face, double pointSize);
 
 /// The listed Office line metrics of `family` at `pointSize`, absent for a family not listed.
 std::optional<OfficeLineMetrics> listedOfficeMetrics(std::string_view family, double pointSize);

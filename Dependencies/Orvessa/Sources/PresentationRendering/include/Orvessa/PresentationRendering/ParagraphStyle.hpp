@@ -28,6 +28,10 @@ struct ParagraphStyle {
     std::optional<double> maximumLineHeight{};
     /// Added to the advance after each line that starts with this style.
     std::optional<double> lineSpacingAdjustment{};
+    /// When both are set, a line that starts with this style reaches this far
+    /// above and below its baseline, with no leading, in place of its fonts' metrics.
+    std::optional<double> lineAscent{};
+    std::optional<double> lineDescent{};
     /// Left tab stops in points from the column's left edge, ascending.
     std::vector<double> tabStops = defaultTabStops();
     /// Beyond the last stop a tab moves to the next multiple of this when it

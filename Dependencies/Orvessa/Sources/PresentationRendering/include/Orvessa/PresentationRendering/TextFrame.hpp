@@ -32,7 +32,8 @@
 //   Tabs take their width before lines break, and justification leaves them be.
 // - A line's ascent, descent and leading are the largest of the fonts of its
 //   glyph runs (horizontal header metrics); a line without a font takes the
-//   English system font at 12 points.
+//   English system font at 12 points. A style at the line's first character
+//   that sets both lineAscent and lineDescent gives them instead, with no leading.
 // - Line heights follow the style at the line's first character: the height is
 //   (ascent + descent) × lineHeightMultiple (when above 0), then raised to
 //   minimumLineHeight and lowered to maximumLineHeight (each when above 0). The

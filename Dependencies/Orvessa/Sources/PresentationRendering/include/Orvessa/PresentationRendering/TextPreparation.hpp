@@ -8,10 +8,11 @@
 // After building the text it is laid out once, line by line:
 // - a line of a paragraph with exact point spacing gets minus its font leading
 //   as its line adjustment, so the spacing is not widened by the leading;
-// - any other line is measured with the Office line metrics of its fonts (the
-//   largest ascent, descent and leading among them), and each pair of lines is
-//   given the adjustment that puts the second baseline where Office's metrics
-//   and the paragraph's line height multiple put it;
+// - any other line is measured with the single-spaced Office lines of its fonts
+//   (the largest ascent and descent among them) and set in that line, so its
+//   baseline and the text's height are where Office puts them; each pair of
+//   lines is given the adjustment that puts the second baseline where Office's
+//   metrics and the paragraph's line height multiple put it;
 // - every case the engine can only approximate keeps the engine's own spacing
 //   for that line and adds a notice.
 // Adjustments live in each line's paragraph style (read from the line's first
