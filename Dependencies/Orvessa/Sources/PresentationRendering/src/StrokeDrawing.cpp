@@ -6,6 +6,7 @@
 #include <Orvessa/PresentationModel/LineStrokeGeometry.hpp>
 
 #include "CairoHandles.hpp"
+#include "PixelGridStroke.hpp"
 #include "ShapeGeometry.hpp"
 
 namespace Orvessa::PresentationRendering {
@@ -163,14 +164,22 @@ std::vector<std::string> drawStroke(const LayoutStroke& stroke, const PathComman
 
     LayoutTransform outputTransform = curveOutputTransform.value_or(currentTransform(context));
     if (!curveOutputTransform) outputTransform.tx = outputTransform.ty = 0;
-    const std::vector<Geometry::Subpath> subpaths = Geometry::project(path, stroke, decorations, outputTransform);
+    std::vector<Geometry::Subpath> subpaths = Geometry::project(path, stroke, decorations, outputTransform);
+    bool headed = false;
+    for (const Geometry::Subpath& subpath : subpaths) headed = headed || hasHead(stroke, subpath);
+
+    // Heads are drawn where the exact shaft ends, so only a stroke without
+    // them is moved onto the pixel grid.
+    if (!headed) {
+        std::vector<PathCommands*> shafts;
+        for (Geometry::Subpath& subpath : subpaths) shafts.push_back(&subpath.shaft);
+        if (const std::optional<double> gridWidth = alignToPixelGrid(context, stroke.width, shafts))
+            cairo_set_line_width(context, *gridWidth);
+    }
 
     // A translucent stroke with heads is painted as one shape: its parts are
     // drawn opaque into a group that is painted once with the stroke's alpha.
-    bool joined = false;
-    if (stroke.color.alpha < 1) {
-        for (const Geometry::Subpath& subpath : subpaths) joined = joined || hasHead(stroke, subpath);
-    }
+    const bool joined = headed && stroke.color.alpha < 1;
 
     std::set<std::string> messages;
     const StrokePainter painter(context, stroke);

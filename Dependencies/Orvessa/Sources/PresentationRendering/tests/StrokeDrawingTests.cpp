@@ -197,6 +197,72 @@ TEST(StrokeDrawing, MessagesComeOnceEachInAscendingOrder) {
     EXPECT_EQ(drawn.messages, expected);
 }
 
+TEST(StrokeDrawing, StraightStrokesOnARasterFillWholePixels) {
+    // Widths round to whole pixels, never under one, and each edge to the
+    // nearest pixel boundary (halves up), so a rule is solid wherever it falls:
+    // a 0.75-point table rule at 4/3 pixels a point is one dark pixel.
+    struct Case {
+        const char* name;
+        double width;
+        double scale;
+        double x;
+        std::vector<int> inked;
+    };
+    const Case cases[] = {
+        {"rule between pixels", 0.75, 4.0 / 3, 12.6, {16}},
+        {"rule centred on a boundary", 0.75, 4.0 / 3, 12, {16}},
+        {"hairline", 0.25, 1, 20.5, {20}},
+        {"one and a half pixels", 1.5, 1, 20.3, {19, 20}},
+        {"three and a half pixels", 3.4, 1, 20, {19, 20, 21}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Drawn drawn = draw(stroke(c.width), line({c.x, 10}, {c.x, 80}), false, c.scale);
+        for (int x : c.inked) EXPECT_PIXEL(drawn.pixels, x, 40, black, 0);
+        EXPECT_PIXEL(drawn.pixels, c.inked.front() - 1, 40, white, 0);
+        EXPECT_PIXEL(drawn.pixels, c.inked.back() + 1, 40, white, 0);
+    }
+
+    // Every side of a frame, the closing one included; corners keep meeting.
+    const Drawn frame = draw(stroke(0.75), rectangle(12.6, 12.6, 60.3, 45), false, 4.0 / 3);
+    for (auto [x, y] : {std::pair{16, 40}, {80, 40}, {40, 16}, {40, 60}, {16, 16}, {80, 60}})
+        EXPECT_PIXEL(frame.pixels, x, y, black, 0);
+    for (auto [x, y] : {std::pair{15, 40}, {17, 40}, {79, 40}, {81, 40}, {40, 59}, {40, 61}})
+        EXPECT_PIXEL(frame.pixels, x, y, white, 0);
+}
+
+TEST(StrokeDrawing, SlantedPathsAndVectorTargetsKeepTheExactStroke) {
+    const auto isGrey = [](const Pixels& pixels, int x, int y) {
+        const int red = pixels.at(x, y).red;
+        return red > 0 && red < 255;
+    };
+    // One slanted segment leaves the whole path where it was: the vertical
+    // part at 16.8 pixels shares its one pixel of width between two columns.
+    const PathCommands bent = {LayoutPathCommand::move({12.6, 10}), LayoutPathCommand::line({12.6, 60}),
+                               LayoutPathCommand::line({50, 80})};
+    const Drawn slanted = draw(stroke(0.75), bent, false, 4.0 / 3);
+    EXPECT_TRUE(isGrey(slanted.pixels, 16, 40));
+    EXPECT_TRUE(isGrey(slanted.pixels, 17, 40));
+
+    // Recorded for vector output, then played onto pixels: no grid was known.
+    CairoSurface recording(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr));
+    {
+        CairoContext context(cairo_create(recording.get()));
+        cairo_scale(context.get(), 4.0 / 3, 4.0 / 3);
+        drawStroke(stroke(0.75), line({12.6, 10}, {12.6, 80}), context.get(), false, std::nullopt);
+    }
+    CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 120));
+    CairoContext context(cairo_create(surface.get()));
+    cairo_set_source_rgb(context.get(), 1, 1, 1);
+    cairo_paint(context.get());
+    cairo_set_source_surface(context.get(), recording.get(), 0, 0);
+    cairo_paint(context.get());
+    cairo_surface_flush(surface.get());
+    const Pixels played = Pixels::fromSurface(surface.get());
+    EXPECT_TRUE(isGrey(played, 16, 40));
+    EXPECT_TRUE(isGrey(played, 17, 40));
+}
+
 TEST(StrokeDrawing, NothingIsDrawnForAWidthThatIsNotAboveZero) {
     for (double width : {0.0, -2.0, std::numeric_limits<double>::quiet_NaN()}) {
         LayoutStroke unusable = stroke(width, {4, 4}, LayoutLineCap::round);
