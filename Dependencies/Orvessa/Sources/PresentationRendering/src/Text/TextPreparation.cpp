@@ -271,11 +271,39 @@ private:
                 continue;
             }
             measureOfficeMetrics(line, fact);
+            if (record && fact.office) placeByEndMark(*fact.record, *fact.office);
             // The line is set in its Office line, so the first baseline and the
             // text's height are where Office puts them, not where the face's own metrics would.
             if (record && fact.office && validRange(line.range)) lineStyle(line, *fact.record).box = fact.office;
         }
         return facts;
+    }
+
+    // Office puts the baseline inside a single-spaced line where the face of
+    // the paragraph's end mark puts it, whatever the faces of the text: a
+    // Korean title whose mark is in the theme's Latin face sits as high as a
+    // Latin one. The line keeps its height.
+    void placeByEndMark(std::size_t record, OfficeLineMetrics& box) {
+        const std::optional<double> share = endMarkAscentShare(record);
+        if (!share) return;
+        const double height = box.ascent + box.descent;
+        box.ascent = height * *share;
+        box.descent = height - box.ascent;
+    }
+
+    // The part of a single-spaced line above the baseline in the end mark's face.
+    std::optional<double> endMarkAscentShare(std::size_t record) {
+        auto found = endMarkShares_.find(record);
+        if (found != endMarkShares_.end()) return found->second;
+        std::optional<double> share;
+        if (const auto& endRun = records_[record].paragraph->endRun) {
+            LayoutRun mark = *endRun;
+            mark.text = std::string(1, 'x');  // the mark is set in the run's Latin face
+            std::vector<ResolvedFontSpan> spans = resolver_.spans(mark);
+            const OfficeLineMetrics* face = spans.empty() ? nullptr : metrics(spans.front().font).known();
+            if (face && face->ascent + face->descent > 0) share = face->ascent / (face->ascent + face->descent);
+        }
+        return endMarkShares_.emplace(record, share).first->second;
     }
 
     LineStyle& lineStyle(const TextLine& line, std::size_t record) {
@@ -417,6 +445,8 @@ private:
     std::vector<RenderNotice> notices_;
     AttributedText result_;
     std::vector<ParagraphRecord> records_;
+    // Per paragraph record: where its end mark's face puts the baseline, once looked up.
+    std::map<std::size_t, std::optional<double>> endMarkShares_;
     std::optional<Font> remembered_;
     /// What the passes set on single lines, by the line's first index.
     std::map<std::size_t, LineStyle> lineStyles_;

@@ -170,8 +170,8 @@ TEST_F(TextPreparationTest, ReportsEachFontNoticeOnceAndTheEndFormatWhenItDiffer
     LayoutParagraph second = paragraph({run("C", probe, 12)});
     second.endRun = run("", probe, 12);
     PreparedText prepared = SlideRenderer::prepareText(wrapped({first, second}), 100, "sp7");
-    EXPECT_EQ(messages(prepared),
-              (std::vector<std::string>{Message::aptosFallback, Message::endFormat, Message::metricsChange}));
+    // Both lines are 14.4 high with the baseline where the probe face of their marks puts it: no change of metrics.
+    EXPECT_EQ(messages(prepared), (std::vector<std::string>{Message::aptosFallback, Message::endFormat}));
 }
 
 TEST_F(TextPreparationTest, MarksTheTraitsAFontLacksAndKeepsItsWidths) {
@@ -263,6 +263,32 @@ TEST_F(TextPreparationTest, SetsTheFirstBaselineAndTheHeightByTheOfficeLine) {
         EXPECT_NEAR(frame.size().height, 2 * 1.2 * c.run.fontSize, 1e-9);
     }
     EXPECT_NEAR(singleLine("Malgun Gothic", 20).ascent, 20.47, 0.01);
+}
+
+TEST_F(TextPreparationTest, PlacesTheBaselineInTheLineByTheEndMarksFace) {
+    // Korean text in Malgun Gothic whose paragraph mark is in another face: the
+    // lines stay 1.2 × 20 = 24 high, split above and below the baseline as the
+    // mark's face splits its own single line (the probe's 10.2 of 14.4).
+    struct Case {
+        const char* name;
+        LayoutRun mark;
+        double ascent;
+    };
+    const std::vector<Case> cases{
+        {"a mark in another face, at another size", run("", probe, 12), 24 * 10.2 / 14.4},
+        {"a mark in the text's face", run("", "Malgun Gothic", 20), singleLine("Malgun Gothic", 20).ascent},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LayoutParagraph korean = paragraph({run("\uAC00\uAC00 \uAC00\uAC00", "Malgun Gothic", 20)});
+        korean.endRun = c.mark;
+        PreparedText prepared = SlideRenderer::prepareText(wrapped({korean}), 50, "sp7");
+        TextFrame frame = TextFrame::layout(prepared.attributed, 50, 1'000'000);
+        ASSERT_EQ(frame.lines().size(), 2u);
+        EXPECT_NEAR(frame.lines()[0].origin.y, c.ascent, 1e-9);
+        EXPECT_NEAR(frame.lines()[1].origin.y - frame.lines()[0].origin.y, 24, 1e-9);
+        EXPECT_NEAR(frame.size().height, 48, 1e-9);
+    }
 }
 
 TEST_F(TextPreparationTest, SpacesMixedJapaneseAndLatinLinesByTheirLargestOfficeMetrics) {
