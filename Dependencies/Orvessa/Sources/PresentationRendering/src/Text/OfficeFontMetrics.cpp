@@ -28,21 +28,35 @@ OfficeFontMetrics unavailable(std::string message) {
     return {OfficeFontMetrics::Unavailable{std::move(message)}};
 }
 
-// Line metrics, in font units, of the families whose stand-ins measure
-// differently, under every name a deck may use for them: the Windows ascent
-// and descent their own font files carry (the horizontal header and the
-// font descriptors Office writes into its PDFs give the same values).
+// Line metrics and advances, in font units, of the families whose stand-ins
+// measure differently, under every name a deck may use for them: the Windows
+// ascent and descent and the horizontal metrics their own font files carry
+// (the horizontal header and the font programs Office embeds in its PDFs give
+// the same values). Every Hangul syllable of a Korean face is one advance wide.
 struct ListedFace {
     std::string_view family;
     unsigned unitsPerEm;
     int ascent;
     int descent;
     int gap;
+    int hangulAdvance;
+    int spaceAdvance;
 };
 constexpr std::array<ListedFace, 2> listedFaces{{
-    {"Malgun Gothic", 2048, 2229, 495, 0},
-    {"맑은 고딕", 2048, 2229, 495, 0},
+    {"Malgun Gothic", 2048, 2229, 495, 0, 2048, 720},
+    {"맑은 고딕", 2048, 2229, 495, 0, 2048, 720},
 }};
+
+constexpr char32_t firstHangulSyllable = 0xAC00;
+constexpr char32_t lastHangulSyllable = 0xD7A3;
+
+const ListedFace* listedFace(std::string_view family) {
+    const std::string wanted = FontResolver::normalized(family);
+    for (const ListedFace& face : listedFaces) {
+        if (FontResolver::normalized(face.family) == wanted) return &face;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
@@ -72,13 +86,20 @@ OfficeFontMetrics officeMetrics(std::string_view postScriptName, bool variable, 
 }
 
 std::optional<OfficeLineMetrics> listedOfficeMetrics(std::string_view family, double pointSize) {
-    const std::string wanted = FontResolver::normalized(family);
-    for (const ListedFace& face : listedFaces) {
-        if (FontResolver::normalized(face.family) != wanted) continue;
-        const double scale = pointSize / face.unitsPerEm;
-        return OfficeLineMetrics{
-            .ascent = face.ascent * scale, .descent = face.descent * scale, .leading = face.gap * scale};
-    }
+    const ListedFace* face = listedFace(family);
+    if (!face) return std::nullopt;
+    const double scale = pointSize / face->unitsPerEm;
+    return OfficeLineMetrics{
+        .ascent = face->ascent * scale, .descent = face->descent * scale, .leading = face->gap * scale};
+}
+
+std::optional<double> listedAdvance(std::string_view family, char32_t character, double pointSize) {
+    if (family.empty()) return std::nullopt;
+    const ListedFace* face = listedFace(family);
+    if (!face) return std::nullopt;
+    const double scale = pointSize / face->unitsPerEm;
+    if (character >= firstHangulSyllable && character <= lastHangulSyllable) return face->hangulAdvance * scale;
+    if (character == U' ') return face->spaceAdvance * scale;
     return std::nullopt;
 }
 

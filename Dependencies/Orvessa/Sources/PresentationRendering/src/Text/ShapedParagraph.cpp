@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Orvessa/PresentationRendering/FontCatalog.hpp"
+#include "Orvessa/PresentationRendering/OfficeFontMetrics.hpp"
 #include "UnicodeText.hpp"
 
 namespace Orvessa::PresentationRendering {
@@ -182,7 +183,8 @@ void ShapedParagraph::shape(Item& item) {
         double advance = positions[i].x_advance * scale;
         if (positions[i].x_advance != 0) {
             double own = hb_font_get_glyph_h_advance(font.shapingFont(), infos[i].codepoint) * scale;
-            advance = onAdvanceGrid(own) + (advance - own);
+            double listed = SlideRenderer::listedAdvance(font.standsInFor(), unit, font.pointSize()).value_or(own);
+            advance = onAdvanceGrid(listed) + (advance - own);
         }
         PositionedGlyph glyph{.glyph = infos[i].codepoint,
                               .cluster = paragraph_.start + cluster,

@@ -265,6 +265,20 @@ TEST_F(TextPreparationTest, SetsTheFirstBaselineAndTheHeightByTheOfficeLine) {
     EXPECT_NEAR(singleLine("Malgun Gothic", 20).ascent, 20.47, 0.01);
 }
 
+TEST_F(TextPreparationTest, SetsAStandInOnTheAdvancesOfTheFaceItStandsFor) {
+    // Malgun Gothic sets each Hangul syllable 1 em wide and its space 720/2048 em
+    // (7.03 at 20 points, 7 on the 1/8-point grid); its stand-in's own are narrower.
+    auto width = [](const std::string& family) {
+        PreparedText prepared =
+            SlideRenderer::prepareText(wrapped({paragraph({run("\uAC00\uAC00 \uAC00", family, 20)})}), 500, "sp7");
+        TextFrame frame = TextFrame::layout(prepared.attributed, 500, 1'000'000);
+        return frame.lines().empty() ? 0.0 : frame.lines()[0].width;
+    };
+    EXPECT_NEAR(width("Malgun Gothic"), 3 * 20 + 7, 1e-9);
+    EXPECT_NEAR(width("맑은 고딕"), 3 * 20 + 7, 1e-9);
+    EXPECT_LT(width("Noto Sans CJK KR"), 62);
+}
+
 TEST_F(TextPreparationTest, PlacesTheBaselineInTheLineByTheEndMarksFace) {
     // Korean text in Malgun Gothic whose paragraph mark is in another face: the
     // lines stay 1.2 × 20 = 24 high, split above and below the baseline as the

@@ -65,6 +65,13 @@ OfficeLineMetrics singleSpacedLine(const OfficeLineMetrics& face, double pointSi
 /// The listed Office line metrics of `family` at `pointSize`, absent for a family not listed.
 std::optional<OfficeLineMetrics> listedOfficeMetrics(std::string_view family, double pointSize);
 
+/// The advance, in points at `pointSize`, that a listed family gives `character`
+/// where its own advances are listed (Hangul syllables and the space of a Korean
+/// face); absent otherwise. Text in a stand-in for that family is set on these
+/// advances, so its lines are as wide as the deck's author saw them and wrap
+/// where they wrapped, while the stand-in's own glyphs are drawn.
+std::optional<double> listedAdvance(std::string_view family, char32_t character, double pointSize);
+
 /// The rules over the font's raw facts: `os2` is the "OS/2" table's bytes
 /// (empty when the font has none), `variable` whether it has an "fvar" table.
 OfficeFontMetrics officeMetrics(std::string_view postScriptName, bool variable, std::span<const std::uint8_t> os2,
