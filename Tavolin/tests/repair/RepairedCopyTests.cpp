@@ -37,7 +37,7 @@ StoredRange storedRange(const Bytes& package, const OOXMLCore::ZipArchive::Entry
 /// Each entry's local header and data exactly as stored in the package.
 std::map<std::string, Bytes> rawEntries(const std::filesystem::path& file) {
     const OOXMLCore::ZipArchive archive(Platform::readFile(file));
-    const Bytes& package = *archive.data();
+    const Bytes& package = *archive.source()->memory();
     std::map<std::string, Bytes> entries;
     for (const auto& [name, entry] : archive.entries()) {
         const auto range = storedRange(package, entry);

@@ -5,14 +5,18 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include <OOXMLCore/PackageSource.hpp>
+
 namespace OOXMLCore {
 
-// A ZIP package held in memory: the file's bytes plus an index built from the central
-// directory. Entries are decompressed only when read. Immutable once built; copies share
-// the bytes, and reads may run from many threads at once.
+// A ZIP package: its bytes, in memory or read in place from its file, plus an index built from
+// the central directory, which is kept in memory. Entries are read and decompressed only when
+// asked for. Immutable once built; copies share the bytes, and reads may run from many threads
+// at once.
 class ZipArchive {
 public:
     using Bytes = std::vector<std::uint8_t>;
@@ -41,13 +45,17 @@ public:
     // central record is unusable. A null buffer counts as empty.
     explicit ZipArchive(std::shared_ptr<const Bytes> data);
     explicit ZipArchive(Bytes data);
+    explicit ZipArchive(std::shared_ptr<const PackageSource> source);
 
-    const std::shared_ptr<const Bytes>& data() const noexcept { return data_; }
+    const std::shared_ptr<const PackageSource>& source() const noexcept { return source_; }
     const std::map<std::string, Entry>& entries() const noexcept { return entries_; }
     bool usesZip64() const noexcept { return usesZip64_; }
     const Bytes& comment() const noexcept { return comment_; }
     const std::vector<std::string>& entryOrder() const noexcept { return entryOrder_; }
-    std::int64_t byteCount() const noexcept { return static_cast<std::int64_t>(data_->size()); }
+    std::int64_t byteCount() const noexcept { return source_->size(); }
+
+    // The entry's central directory record as stored: the fixed fields, name, extra field and comment.
+    std::span<const std::uint8_t> centralRecord(const Entry& entry) const;
 
     bool contains(const std::string& name) const { return entries_.count(name) != 0; }
 
@@ -64,9 +72,14 @@ public:
 private:
     void index();
     // Where the entry's stored data starts in the file; throws corruptedContainer.
-    const std::uint8_t* payloadOf(const Entry& entry) const;
+    std::int64_t payloadOffset(const Entry& entry) const;
 
-    std::shared_ptr<const Bytes> data_;
+    std::shared_ptr<const PackageSource> source_;
+    // From the start of the central directory to the end of the file: in the source's memory,
+    // or in a copy shared by the archive's copies.
+    std::shared_ptr<const Bytes> directoryCopy_;
+    std::span<const std::uint8_t> directory_;
+    std::int64_t directoryStart_ = 0;
     std::map<std::string, Entry> entries_;
     bool usesZip64_ = false;
     Bytes comment_;

@@ -69,7 +69,7 @@ TEST(PresentationDocumentOpen, OpensAValidDeckFromAFile) {
     EXPECT_TRUE(document.archive().contains("ppt/slides/slide1.xml"));
 
     const PresentationDocument copy = document;  // copies share the bytes
-    EXPECT_EQ(copy.archive().data().get(), document.archive().data().get());
+    EXPECT_EQ(copy.archive().source().get(), document.archive().source().get());
 
     const auto missing = themeErrorOf([&] { PresentationDocument::open(folder / "absent.pptx"); });
     ASSERT_TRUE(missing);
