@@ -267,9 +267,6 @@ bool UnchangedFile::isUnchanged() const {
     return ::fstat(fd_, &info) == 0 && identityOf(info) == identity_;
 }
 
-// A writer updates the timestamps before it changes the data, and the file was not modified for
-// a while before it was opened: bytes read before the identity is found unchanged are the
-// bytes the file had when it was opened.
 bool UnchangedFile::readAt(std::int64_t offset, std::span<std::uint8_t> bytes) const {
     std::size_t used = 0;
     while (used < bytes.size()) {
@@ -282,7 +279,7 @@ bool UnchangedFile::readAt(std::int64_t offset, std::span<std::uint8_t> bytes) c
         if (count == 0) return false;
         used += static_cast<std::size_t>(count);
     }
-    return isUnchanged();
+    return true;
 }
 
 std::int64_t FileOutput::copyFrom(const UnchangedFile& source, std::int64_t offset, std::int64_t length) {

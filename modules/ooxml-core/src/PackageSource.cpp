@@ -23,19 +23,29 @@ PackageSource::PackageSource(std::shared_ptr<const Bytes> bytes)
 PackageSource::PackageSource(Platform::UnchangedFile file) : file_(std::move(file)), size_(file_->identity().size) {}
 
 void PackageSource::read(std::int64_t offset, std::span<std::uint8_t> out) const {
+    readChecksummed(offset, out);
+    if (!isUnchanged()) throw changedError();
+}
+
+void PackageSource::readChecksummed(std::int64_t offset, std::span<std::uint8_t> out) const {
     const auto length = static_cast<std::int64_t>(out.size());
     if (!detail::spanFits(offset, length, size_)) throw OOXMLError::corruptedContainer("read past the end of the file");
     if (bytes_) {
         std::copy_n(bytes_->begin() + offset, length, out.begin());
         return;
     }
-    bool unchanged = false;
+    bool complete = false;
     try {
-        unchanged = file_->readAt(offset, out);
+        complete = file_->readAt(offset, out);
     } catch (const std::system_error& error) {
         throw OOXMLError::corruptedContainer("cannot read the file: " + error.code().message());
     }
-    if (!unchanged) throw OOXMLError::corruptedContainer("the file changed after it was opened");
+    // A file that ends early was cut short since it was opened.
+    if (!complete) throw changedError();
+}
+
+OOXMLError PackageSource::changedError() {
+    return OOXMLError::corruptedContainer("the file changed after it was opened");
 }
 
 PackageSource::Bytes PackageSource::read(std::int64_t offset, std::int64_t length) const {

@@ -101,21 +101,23 @@ private:
 // or read from the file into a buffer that each thread keeps.
 class CompressedInput {
 public:
+    explicit CompressedInput(std::span<const std::uint8_t> bytes)
+        : bytes_(bytes), left_(static_cast<std::int64_t>(bytes.size())) {}
     CompressedInput(const PackageSource& source, std::int64_t offset, std::int64_t length)
-        : source_(source), offset_(offset), left_(length) {}
+        : source_(&source), offset_(offset), left_(length) {}
 
     bool exhausted() const { return left_ == 0; }
 
     std::span<const std::uint8_t> next() {
         std::span<const std::uint8_t> piece;
-        if (const auto* memory = source_.memory()) {
+        if (!source_) {
             const auto length = std::min<std::int64_t>(left_, UINT_MAX);
-            piece = std::span(*memory).subspan(static_cast<std::size_t>(offset_), static_cast<std::size_t>(length));
+            piece = bytes_.subspan(static_cast<std::size_t>(offset_), static_cast<std::size_t>(length));
         } else {
             thread_local ZipArchive::Bytes buffer(std::size_t{128} * 1024);
             const auto length = std::min<std::int64_t>(left_, static_cast<std::int64_t>(buffer.size()));
             const auto target = std::span(buffer).first(static_cast<std::size_t>(length));
-            source_.read(offset_, target);
+            source_->read(offset_, target);
             piece = target;
         }
         offset_ += static_cast<std::int64_t>(piece.size());
@@ -124,8 +126,9 @@ public:
     }
 
 private:
-    const PackageSource& source_;
-    std::int64_t offset_;
+    std::span<const std::uint8_t> bytes_;
+    const PackageSource* source_ = nullptr;
+    std::int64_t offset_ = 0;
     std::int64_t left_;
 };
 
@@ -295,40 +298,75 @@ void ZipArchive::index() {
     }
 }
 
-std::int64_t ZipArchive::payloadOffset(const Entry& entry) const {
+ZipArchive::StoredData ZipArchive::storedData(const Entry& entry, Bytes& scratch, bool checksummed) const {
     // Encrypted data cannot be read, and ZipWriter refuses to write the flag back: reader and
     // writer agree on it rather than reading data that only claims to be plain.
     if ((entry.flag & encryptedFlag) != 0) throw corrupted("encrypted entry " + entry.name);
     const std::int64_t count = source_->size();
     const std::int64_t header = entry.localHeaderOffset;
     if (!spanFits(header, localHeaderLength, count)) throw corrupted("bad local header for " + entry.name);
-    Bytes scratch;
-    const auto local = viewOf(*source_, header, localHeaderLength, scratch);
+
+    // From a file, the local header and the data are read in one piece, guessing that the header's
+    // name and extra field are as long as the central record's (as they nearly always are).
+    std::span<const std::uint8_t> local;
+    if (const auto* memory = source_->memory()) {
+        local = std::span(*memory).subspan(static_cast<std::size_t>(header));
+    } else {
+        const auto record = centralRecord(entry);
+        const std::int64_t guess = localHeaderLength + readU16(record, 28) + readU16(record, 30) +
+                                   std::min(entry.compressedSize, oneReadLimit);
+        const std::int64_t length = std::min({guess, count - header, oneReadLimit});
+        scratch.resize(static_cast<std::size_t>(std::max(length, localHeaderLength)));
+        const auto target = std::span(scratch);
+        if (checksummed)
+            source_->readChecksummed(header, target);
+        else
+            source_->read(header, target);
+        local = target;
+    }
     if (readU32(local, 0) != localHeaderSignature) throw corrupted("bad local header for " + entry.name);
     const std::int64_t dataStart = header + localHeaderLength + readU16(local, 26) + readU16(local, 28);
     if (!spanFits(dataStart, entry.compressedSize, count)) throw corrupted("truncated data for " + entry.name);
-    return dataStart;
+    const std::int64_t within = dataStart - header;
+    if (within + entry.compressedSize > static_cast<std::int64_t>(local.size())) return {dataStart, std::nullopt};
+    return {dataStart, local.subspan(static_cast<std::size_t>(within), static_cast<std::size_t>(entry.compressedSize))};
 }
 
 ZipArchive::Bytes ZipArchive::read(const std::string& name, std::int64_t maxBytes) const {
     const auto found = entries_.find(name);
     if (found == entries_.end()) throw OOXMLError::missingEntry(name);
-    const Entry& entry = found->second;
+    try {
+        return readEntry(found->second, maxBytes);
+    } catch (const OOXMLError&) {
+        // The entry's CRC covers what was read, so its identity is asked of the file only now:
+        // damage that appeared after the file was opened is a change, not a damaged package.
+        if (!source_->isUnchanged()) throw PackageSource::changedError();
+        throw;
+    }
+}
+
+ZipArchive::Bytes ZipArchive::readEntry(const Entry& entry, std::int64_t maxBytes) const {
+    const std::string& name = entry.name;
     const std::int64_t compressedSize = entry.compressedSize;
-    const std::int64_t payload = payloadOffset(entry);
+    Bytes scratch;
+    const StoredData stored = storedData(entry, scratch, true);
 
     Bytes result;
     try {
         if (entry.method == 0) {
             if (compressedSize > maxBytes) throw corrupted("entry too large for " + name);
-            result = source_->read(payload, compressedSize);
+            if (stored.bytes)
+                result.assign(stored.bytes->begin(), stored.bytes->end());
+            else
+                result = source_->read(stored.offset, compressedSize);
         } else if (entry.method == 8) {
             const std::int64_t expected = entry.uncompressedSize;
             if (expected < 0) throw corrupted("negative uncompressed size for " + name);
             if (expected > maxBytes) throw corrupted("entry too large for " + name);
             if (expected > 0) {
                 result.resize(static_cast<std::size_t>(expected));
-                CompressedInput input(*source_, payload, compressedSize);
+                CompressedInput input = stored.bytes ? CompressedInput(*stored.bytes)
+                                                     : CompressedInput(*source_, stored.offset, compressedSize);
                 const std::int64_t written = inflateInto(input, result);
                 if (written != expected)
                     throw corrupted("inflate produced " + std::to_string(written) + " of " + std::to_string(expected) +
@@ -351,14 +389,21 @@ ZipArchive::Bytes ZipArchive::readPrefix(const std::string& name, std::int64_t l
     const auto found = entries_.find(name);
     if (found == entries_.end()) throw OOXMLError::missingEntry(name);
     const Entry& entry = found->second;
-    const std::int64_t payload = payloadOffset(entry);
-    if (entry.method == 0) return source_->read(payload, std::clamp<std::int64_t>(length, 0, entry.compressedSize));
+    Bytes scratch;
+    // No CRC covers a prefix: the file's identity is asked for.
+    const StoredData stored = storedData(entry, scratch, false);
+    if (entry.method == 0) {
+        const auto size = std::clamp<std::int64_t>(length, 0, entry.compressedSize);
+        if (stored.bytes) return Bytes(stored.bytes->begin(), stored.bytes->begin() + size);
+        return source_->read(stored.offset, size);
+    }
     if (entry.method != 8)
         throw corrupted("unsupported compression method " + std::to_string(entry.method) + " for " + name);
     if (entry.uncompressedSize < 0) throw corrupted("negative uncompressed size for " + name);
     const std::int64_t expected = std::clamp<std::int64_t>(length, 0, entry.uncompressedSize);
     Bytes result(static_cast<std::size_t>(expected));
-    CompressedInput input(*source_, payload, entry.compressedSize);
+    CompressedInput input =
+        stored.bytes ? CompressedInput(*stored.bytes) : CompressedInput(*source_, stored.offset, entry.compressedSize);
     if (expected > 0 && inflateInto(input, result) != expected) throw corrupted("inflate failed for " + name);
     return result;
 }

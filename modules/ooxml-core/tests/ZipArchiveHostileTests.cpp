@@ -214,7 +214,8 @@ TEST(ZipArchiveHostile, AnEntryAfterADamagedOneInflatesIntoItsOwnBuffer) {
 }
 
 // A package read in place reads only while its file keeps the identity it had when it was
-// opened: bytes changed in place afterwards are refused, never taken for the package's.
+// opened: bytes changed in place afterwards are refused, never taken for the package's, and
+// the refusal says that the file changed rather than that the package is damaged.
 TEST(ZipArchiveHostile, AFileChangedAfterItWasOpenedIsNoLongerRead) {
     const auto folder = std::filesystem::temp_directory_path() / ("zip-changed-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
@@ -227,11 +228,15 @@ TEST(ZipArchiveHostile, AFileChangedAfterItWasOpenedIsNoLongerRead) {
     const ZipArchive archive(std::make_shared<const PackageSource>(std::move(*file)));
     EXPECT_EQ(archive.read("a.xml"), toBytes(std::string(300, 'a')));
 
-    std::fstream(path, std::ios::binary | std::ios::in | std::ios::out) << "PK";  // the same bytes, rewritten
-    for (const char* name : {"a.xml", "b.xml"})
-        EXPECT_EQ(thrownBy([&] { archive.read(name); }),
-                  OOXMLError::corruptedContainer("the file changed after it was opened"))
-            << name;
+    Bytes scrambled = package;
+    for (auto& byte : scrambled) byte ^= 0x5A;
+    std::fstream(path, std::ios::binary | std::ios::in | std::ios::out)
+        .write(reinterpret_cast<const char*>(scrambled.data()), static_cast<std::streamsize>(scrambled.size()));
+    const OOXMLError changed = OOXMLError::corruptedContainer("the file changed after it was opened");
+    for (const char* name : {"a.xml", "b.xml"}) {
+        EXPECT_EQ(thrownBy([&] { archive.read(name); }), changed) << name;
+        EXPECT_EQ(thrownBy([&] { archive.readPrefix(name, 1); }), changed) << name;
+    }
     EXPECT_FALSE(archive.source()->isUnchanged());
     std::filesystem::remove_all(folder);
 }

@@ -68,8 +68,9 @@ public:
     const FileIdentity& identity() const { return identity_; }
     /// Whether the file still has the identity it was opened with.
     bool isUnchanged() const;
-    /// Reads bytes.size() bytes from offset. False when the file ends before them or no longer
-    /// has its identity once they are read; read errors throw std::system_error.
+    /// Reads bytes.size() bytes from offset; false when the file ends before them. Read errors
+    /// throw std::system_error. A writer updates the timestamps before it changes the data, so
+    /// bytes read before isUnchanged() holds are bytes the file had when it was opened.
     bool readAt(std::int64_t offset, std::span<std::uint8_t> bytes) const;
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <OOXMLCore/ByteSink.hpp>
+#include <OOXMLCore/OOXMLError.hpp>
 #include <Platform/Files.hpp>
 
 #include <cstdint>
@@ -35,10 +36,16 @@ public:
     // lie outside the package, or the file cannot be read or changed since it was opened.
     void read(std::int64_t offset, std::span<std::uint8_t> out) const;
     Bytes read(std::int64_t offset, std::int64_t length) const;
+    // The same without asking the file for its identity, for bytes whose checksum the caller
+    // verifies: a change in place shows as a mismatch, and the caller asks isUnchanged() then.
+    void readChecksummed(std::int64_t offset, std::span<std::uint8_t> out) const;
 
     // Appends the bytes [offset, offset + length) to the sink: first as much as the sink copies
     // from where they are stored, then the rest through memory.
     void copyTo(ByteSink& sink, std::int64_t offset, std::int64_t length) const;
+
+    // The error of a read from a file that no longer holds the bytes it was opened with.
+    static OOXMLError changedError();
 
 private:
     std::shared_ptr<const Bytes> bytes_;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -70,9 +71,21 @@ public:
     Bytes readPrefix(const std::string& name, std::int64_t length) const;
 
 private:
+    // Where the entry's stored data starts in the file and, when it is at hand (in the source's
+    // memory, or read with the local header into `scratch`), the data itself. `checksummed`:
+    // the caller checks the data's CRC, so a file need not be asked for its identity. Throws
+    // corruptedContainer.
+    struct StoredData {
+        std::int64_t offset;
+        std::optional<std::span<const std::uint8_t>> bytes;
+    };
+    StoredData storedData(const Entry& entry, Bytes& scratch, bool checksummed) const;
+    Bytes readEntry(const Entry& entry, std::int64_t maxBytes) const;
+
+    // Entries whose header and data together are larger are read from a file a piece at a time.
+    static constexpr std::int64_t oneReadLimit = std::int64_t{1} << 20;
+
     void index();
-    // Where the entry's stored data starts in the file; throws corruptedContainer.
-    std::int64_t payloadOffset(const Entry& entry) const;
 
     std::shared_ptr<const PackageSource> source_;
     // From the start of the central directory to the end of the file: in the source's memory,
