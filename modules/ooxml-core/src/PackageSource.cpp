@@ -5,6 +5,7 @@
 #include <OOXMLCore/OOXMLError.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <system_error>
 
 namespace OOXMLCore {
@@ -14,13 +15,20 @@ namespace {
 // Large enough that a copy costs few system calls, small enough to stay out of the peak.
 constexpr std::int64_t copyChunk = std::int64_t{1} << 20;
 
+std::uint64_t nextID() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 }  // namespace
 
 PackageSource::PackageSource(std::shared_ptr<const Bytes> bytes)
     : bytes_(bytes ? std::move(bytes) : std::make_shared<const Bytes>()),
-      size_(static_cast<std::int64_t>(bytes_->size())) {}
+      size_(static_cast<std::int64_t>(bytes_->size())),
+      id_(nextID()) {}
 
-PackageSource::PackageSource(Platform::UnchangedFile file) : file_(std::move(file)), size_(file_->identity().size) {}
+PackageSource::PackageSource(Platform::UnchangedFile file)
+    : file_(std::move(file)), size_(file_->identity().size), id_(nextID()) {}
 
 void PackageSource::read(std::int64_t offset, std::span<std::uint8_t> out) const {
     readChecksummed(offset, out);

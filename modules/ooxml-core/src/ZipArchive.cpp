@@ -296,6 +296,12 @@ void ZipArchive::index() {
         entries_.insert_or_assign(std::move(key), std::move(entry));
         record += recordLength;
     }
+    if (!source.memory()) {
+        std::vector<std::int64_t> boundaries{directoryOffset};
+        for (const auto& [name, entry] : entries_) boundaries.push_back(entry.localHeaderOffset);
+        std::sort(boundaries.begin(), boundaries.end());
+        boundaries_ = std::make_shared<const std::vector<std::int64_t>>(std::move(boundaries));
+    }
 }
 
 ZipArchive::StoredData ZipArchive::storedData(const Entry& entry, Bytes& scratch, bool checksummed) const {
@@ -316,13 +322,7 @@ ZipArchive::StoredData ZipArchive::storedData(const Entry& entry, Bytes& scratch
         const std::int64_t guess = localHeaderLength + readU16(record, 28) + readU16(record, 30) +
                                    std::min(entry.compressedSize, oneReadLimit);
         const std::int64_t length = std::min({guess, count - header, oneReadLimit});
-        scratch.resize(static_cast<std::size_t>(std::max(length, localHeaderLength)));
-        const auto target = std::span(scratch);
-        if (checksummed)
-            source_->readChecksummed(header, target);
-        else
-            source_->read(header, target);
-        local = target;
+        local = readLocal(header, std::max(length, localHeaderLength), scratch, checksummed);
     }
     if (readU32(local, 0) != localHeaderSignature) throw corrupted("bad local header for " + entry.name);
     const std::int64_t dataStart = header + localHeaderLength + readU16(local, 26) + readU16(local, 28);
@@ -330,6 +330,50 @@ ZipArchive::StoredData ZipArchive::storedData(const Entry& entry, Bytes& scratch
     const std::int64_t within = dataStart - header;
     if (within + entry.compressedSize > static_cast<std::int64_t>(local.size())) return {dataStart, std::nullopt};
     return {dataStart, local.subspan(static_cast<std::size_t>(within), static_cast<std::size_t>(entry.compressedSize))};
+}
+
+// Small entries lie next to each other in a package (a slide beside its relationships, one slide
+// after another), and reads walk them in that order: a thread reads a window of whole entries at
+// once and serves the reads that follow from it. Bytes served from the window were read from the
+// file earlier; those no CRC covers are served only while the file keeps its identity.
+std::span<const std::uint8_t> ZipArchive::readLocal(std::int64_t start, std::int64_t length, Bytes& scratch,
+                                                    bool checksummed) const {
+    const auto readInto = [&](std::span<std::uint8_t> target) {
+        if (checksummed)
+            source_->readChecksummed(start, target);
+        else
+            source_->read(start, target);
+    };
+    if (length > windowBytes || !boundaries_) {
+        scratch.resize(static_cast<std::size_t>(length));
+        readInto(scratch);
+        return scratch;
+    }
+    struct Window {
+        std::uint64_t source = 0;
+        std::int64_t start = 0;
+        Bytes bytes;
+    };
+    thread_local Window window;
+    const std::int64_t end = start + length;
+    if (window.source == source_->id() && start >= window.start &&
+        end <= window.start + static_cast<std::int64_t>(window.bytes.size())) {
+        if (!checksummed && !source_->isUnchanged()) throw PackageSource::changedError();
+        return std::span(window.bytes)
+            .subspan(static_cast<std::size_t>(start - window.start), static_cast<std::size_t>(length));
+    }
+    // Up to the last boundary within reach, so the window holds whole entries.
+    std::int64_t windowEnd = end;
+    const auto& boundaries = *boundaries_;
+    const auto reach = std::upper_bound(boundaries.begin(), boundaries.end(), start + windowBytes);
+    if (reach != boundaries.begin()) windowEnd = std::max(windowEnd, *std::prev(reach));
+    windowEnd = std::min(windowEnd, source_->size());
+    window.source = 0;
+    window.bytes.resize(static_cast<std::size_t>(windowEnd - start));
+    readInto(window.bytes);
+    window.source = source_->id();
+    window.start = start;
+    return std::span(window.bytes).first(static_cast<std::size_t>(length));
 }
 
 ZipArchive::Bytes ZipArchive::read(const std::string& name, std::int64_t maxBytes) const {

@@ -12,7 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <stdexcept>
+#include <thread>
 
 #include <unistd.h>
 
@@ -215,7 +217,8 @@ TEST(ZipArchiveHostile, AnEntryAfterADamagedOneInflatesIntoItsOwnBuffer) {
 
 // A package read in place reads only while its file keeps the identity it had when it was
 // opened: bytes changed in place afterwards are refused, never taken for the package's, and
-// the refusal says that the file changed rather than that the package is damaged.
+// the refusal says that the file changed rather than that the package is damaged. A whole
+// entry may still come from what was read before the change, since its CRC vouches for it.
 TEST(ZipArchiveHostile, AFileChangedAfterItWasOpenedIsNoLongerRead) {
     const auto folder = std::filesystem::temp_directory_path() / ("zip-changed-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
@@ -233,10 +236,21 @@ TEST(ZipArchiveHostile, AFileChangedAfterItWasOpenedIsNoLongerRead) {
     std::fstream(path, std::ios::binary | std::ios::in | std::ios::out)
         .write(reinterpret_cast<const char*>(scrambled.data()), static_cast<std::streamsize>(scrambled.size()));
     const OOXMLError changed = OOXMLError::corruptedContainer("the file changed after it was opened");
-    for (const char* name : {"a.xml", "b.xml"}) {
-        EXPECT_EQ(thrownBy([&] { archive.read(name); }), changed) << name;
+    const std::map<std::string, Bytes> opened = {{"a.xml", toBytes(std::string(300, 'a'))}, {"b.xml", toBytes("b")}};
+    for (const auto& [name, content] : opened) {
+        Bytes read;
+        const auto error = thrownBy([&] { read = archive.read(name); });
+        if (error) {
+            EXPECT_EQ(error, changed) << name;
+        } else {
+            EXPECT_EQ(read, content) << name;
+        }
         EXPECT_EQ(thrownBy([&] { archive.readPrefix(name, 1); }), changed) << name;
     }
+    // Read on a thread that kept nothing of the package, the entries are refused.
+    std::thread([&] {
+        for (const auto& [name, content] : opened) EXPECT_EQ(thrownBy([&] { archive.read(name); }), changed) << name;
+    }).join();
     EXPECT_FALSE(archive.source()->isUnchanged());
     std::filesystem::remove_all(folder);
 }

@@ -24,6 +24,8 @@ public:
     explicit PackageSource(Platform::UnchangedFile file);
 
     std::int64_t size() const noexcept { return size_; }
+    // Tells this source from every other of the process, for what is kept of its bytes elsewhere.
+    std::uint64_t id() const noexcept { return id_; }
     // The bytes when they are held in memory; null for a file read in place.
     const Bytes* memory() const noexcept { return bytes_.get(); }
     // The file when the bytes are read in place; null otherwise.
@@ -51,6 +53,7 @@ private:
     std::shared_ptr<const Bytes> bytes_;
     std::optional<Platform::UnchangedFile> file_;
     std::int64_t size_ = 0;
+    std::uint64_t id_;
 };
 
 }  // namespace OOXMLCore

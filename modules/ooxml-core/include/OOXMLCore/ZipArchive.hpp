@@ -84,6 +84,11 @@ private:
 
     // Entries whose header and data together are larger are read from a file a piece at a time.
     static constexpr std::int64_t oneReadLimit = std::int64_t{1} << 20;
+    // What a thread reads of a file at once when the entry asked for is small: see readLocal.
+    static constexpr std::int64_t windowBytes = std::int64_t{32} * 1024;
+    // The bytes [start, start + length) of the file: from the thread's window, or read.
+    std::span<const std::uint8_t> readLocal(std::int64_t start, std::int64_t length, Bytes& scratch,
+                                            bool checksummed) const;
 
     void index();
 
@@ -93,6 +98,8 @@ private:
     std::shared_ptr<const Bytes> directoryCopy_;
     std::span<const std::uint8_t> directory_;
     std::int64_t directoryStart_ = 0;
+    // For a file read in place: where entries (and the central directory) start, in file order.
+    std::shared_ptr<const std::vector<std::int64_t>> boundaries_;
     std::map<std::string, Entry> entries_;
     bool usesZip64_ = false;
     Bytes comment_;
