@@ -23,9 +23,13 @@ using BenchDecks::largeDeck;
 
 namespace {
 
+const std::shared_ptr<const Bytes>& deckBytes() {
+    static const auto bytes = std::make_shared<const Bytes>(largeDeck().build());
+    return bytes;
+}
+
 const PresentationDocument& document() {
-    static const PresentationDocument opened =
-        PresentationDocument::open("bench.pptx", std::make_shared<const Bytes>(largeDeck().build()));
+    static const PresentationDocument opened = PresentationDocument::open("bench.pptx", deckBytes());
     return opened;
 }
 
@@ -51,7 +55,7 @@ void BM_InflateAndTokenize(benchmark::State& state) {
 // Planning alone: which parts, in which order, under which theme fonts. A document plans once and
 // keeps its plan, so each round opens the same bytes afresh (reading the ZIP directory only).
 void BM_PartJobs(benchmark::State& state) {
-    const auto bytes = document().archive().data();
+    const auto& bytes = deckBytes();
     for (auto _ : state) benchmark::DoNotOptimize(PresentationDocument::open("bench.pptx", bytes).partJobs(false));
 }
 

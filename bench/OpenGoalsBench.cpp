@@ -125,8 +125,12 @@ std::pair<T, long> inChild(int cores, Body body) {
 void writeDecksOnce() {
     static const bool written = [] {
         inChild<int>(0, [] {
-            for (std::size_t d = 0; d < std::size(decks); ++d)
+            // Aged like a deck that was saved a while ago, which is read in place from its file;
+            // one written moments earlier is read whole.
+            for (std::size_t d = 0; d < std::size(decks); ++d) {
                 Platform::writeFileAtomically(deckPath(d), packageOf(decks[d]));
+                fs::last_write_time(deckPath(d), fs::file_time_type::clock::now() - std::chrono::hours(1));
+            }
             return 1;
         });
         return true;

@@ -3,7 +3,8 @@
 // The save is timed as the app runs it: the source is opened again, the plan applied and the copy
 // written atomically (temporary file, sync, rename). It is timed side by side with a plain copy
 // of the file (as cp makes it) and with that copy followed by a sync of the copy, the durability
-// the save gives; both ratios are reported. Further rows time each baseline on its own.
+// the save gives; both ratios are reported. A second row times the save as the app's repair
+// workflow makes it, the source's fingerprint included. Further rows time each baseline on its own.
 // The deck size is REPAIRBENCH_MB megabytes (default 200), built in the temporary folder.
 
 #include <PPTXAdapter/PresentationDocument.hpp>
@@ -11,6 +12,7 @@
 #include <PresentationModel/RepairPlan.hpp>
 #include <PresentationModel/RepairPreview.hpp>
 #include <PresentationTestSupport/PresentationBuilder.hpp>
+#include <Tavolin/repair/RepairServices.hpp>
 
 #include <benchmark/benchmark.h>
 
@@ -90,6 +92,17 @@ void saveRepairedCopy(const PresentationModel::RepairPlan& plan) {
     benchmark::DoNotOptimize(report.changedParts.size());
 }
 
+// The save as the app's repair workflow makes it: the source opened again with its fingerprint,
+// which the workflow compares with the preview's, then the copy written. The preview before it
+// (here the untimed first round) fingerprinted the same file.
+void saveAsTheApp(const PresentationModel::RepairPlan& plan) {
+    static const auto services = Tavolin::RepairServices::engine();
+    const auto source = services.open(deckPath());
+    benchmark::DoNotOptimize(source.fingerprint.size());
+    const auto report = source.write(plan, destination());
+    benchmark::DoNotOptimize(report.changedParts.size());
+}
+
 void plainCopy() {
     fs::copy_file(deckPath(), destination(), fs::copy_options::overwrite_existing);
 }
@@ -110,18 +123,19 @@ double secondsOf(const auto& run) {
 
 // Each iteration times the save, a plain copy and a synced copy one after the other, so the three
 // meet the same cache and disk state; the reported time is the save's.
+template <void (*save)(const PresentationModel::RepairPlan&)>
 void BM_SaveRepairedCopy(benchmark::State& state) {
     const auto plan = replacingArial();
     // The deck is built once, before anything is timed. One untimed round first: the first save
     // and copy after building a deck this size pay for the memory and cache the build left
     // behind (seconds under load, for either of them), which a user saving a deck never meets.
-    saveRepairedCopy(plan);
+    save(plan);
     plainCopySynced();
-    double save = 0, copy = 0, synced = 0;
+    double saved = 0, copy = 0, synced = 0;
     for (auto _ : state) {
-        const double seconds = secondsOf([&] { saveRepairedCopy(plan); });
+        const double seconds = secondsOf([&] { save(plan); });
         state.SetIterationTime(seconds);
-        save += seconds;
+        saved += seconds;
         state.PauseTiming();
         copy += secondsOf(plainCopy);
         synced += secondsOf(plainCopySynced);
@@ -130,8 +144,8 @@ void BM_SaveRepairedCopy(benchmark::State& state) {
     const auto perIteration = [&](double total) { return total / static_cast<double>(state.iterations()) * 1e3; };
     state.counters["cp_ms"] = perIteration(copy);
     state.counters["cp+sync_ms"] = perIteration(synced);
-    state.counters["save/cp"] = save / copy;
-    state.counters["save/(cp+sync)"] = save / synced;
+    state.counters["save/cp"] = saved / copy;
+    state.counters["save/(cp+sync)"] = saved / synced;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(deckPath())));
 }
 
@@ -174,7 +188,8 @@ void BM_AtomicCopy(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SaveRepairedCopy)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_SaveRepairedCopy<saveRepairedCopy>)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_SaveRepairedCopy<saveAsTheApp>)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_WriteOpenedDocument)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainCopySynced)->Unit(benchmark::kMillisecond)->UseRealTime();

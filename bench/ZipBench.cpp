@@ -98,7 +98,7 @@ void BM_ReadAllSlides(benchmark::State& state) {
 void BM_RawInflateSlides(benchmark::State& state) {
     const bool withCRC = state.range(0) != 0;
     const ZipArchive archive(package(smallMegabytes));
-    const Bytes& data = *archive.data();
+    const Bytes& data = *archive.source()->memory();
     std::int64_t bytes = 0;
     for (auto _ : state) {
         for (int i = 1; i <= slideCount; ++i) {

@@ -233,14 +233,54 @@ std::optional<UnchangedFile> UnchangedFile::open(const fs::path& path, const Fil
     if (fd.get() < 0) return std::nullopt;
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || identityOf(info) != identity) return std::nullopt;
-    return UnchangedFile(fd.release());
+    return UnchangedFile(fd.release(), identity);
+}
+
+std::optional<UnchangedFile> UnchangedFile::open(const fs::path& path) {
+    FileDescriptor fd(openRetrying(path, O_RDONLY));
+    if (fd.get() < 0) throwErrno("open", path);
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) throwErrno("stat", path);
+    if (S_ISDIR(info.st_mode)) throwErrno(EISDIR, "read", path);
+    if (!S_ISREG(info.st_mode) || isRecentlyModified(info)) return std::nullopt;
+    return UnchangedFile(fd.release(), identityOf(info));
 }
 
 UnchangedFile::~UnchangedFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-UnchangedFile::UnchangedFile(UnchangedFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+UnchangedFile::UnchangedFile(UnchangedFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), identity_(other.identity_) {}
+
+UnchangedFile& UnchangedFile::operator=(UnchangedFile&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        identity_ = other.identity_;
+    }
+    return *this;
+}
+
+bool UnchangedFile::isUnchanged() const {
+    struct stat info {};
+    return ::fstat(fd_, &info) == 0 && identityOf(info) == identity_;
+}
+
+bool UnchangedFile::readAt(std::int64_t offset, std::span<std::uint8_t> bytes) const {
+    std::size_t used = 0;
+    while (used < bytes.size()) {
+        const ssize_t count = ::pread(fd_, bytes.data() + used, bytes.size() - used,
+                                      static_cast<off_t>(offset + static_cast<std::int64_t>(used)));
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            throw std::system_error(errno, std::generic_category(), "read");
+        }
+        if (count == 0) return false;
+        used += static_cast<std::size_t>(count);
+    }
+    return true;
+}
 
 std::int64_t FileOutput::copyFrom(const UnchangedFile& source, std::int64_t offset, std::int64_t length) {
     loff_t from = offset;

@@ -4,14 +4,20 @@
 #include <Tavolin/repair/RepairFlowError.hpp>
 #include <Tavolin/repair/RepairModel.hpp>
 
+#include <OOXMLCore/PackageSource.hpp>
 #include <PPTXAdapter/PresentationDocument.hpp>
+#include <Platform/Files.hpp>
 #include <Platform/Identity.hpp>
 #include <Platform/Tasks.hpp>
 
 #include <QCoreApplication>
 #include <QPointer>
 
+#include <algorithm>
 #include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace Tavolin {
 
@@ -54,13 +60,61 @@ std::exception_ptr fileChanged() {
     return std::make_exception_ptr(RepairFlowError::fileChangedSincePreview());
 }
 
+/// Fingerprints of files read in place, under the identity the file had when it was hashed. A
+/// file that keeps its identity keeps its bytes (the same trust that lets a package be read in
+/// place), so the checks after a preview and before a save do not hash a large deck again.
+class KnownFingerprints {
+public:
+    std::optional<std::string> find(const Platform::FileIdentity& identity) {
+        const std::lock_guard lock(mutex_);
+        for (const auto& [known, fingerprint] : known_)
+            if (known == identity) return fingerprint;
+        return std::nullopt;
+    }
+
+    void add(const Platform::FileIdentity& identity, const std::string& fingerprint) {
+        const std::lock_guard lock(mutex_);
+        if (known_.size() == capacity) known_.erase(known_.begin());
+        known_.emplace_back(identity, fingerprint);
+    }
+
+private:
+    static constexpr std::size_t capacity = 16;
+    std::mutex mutex_;
+    std::vector<std::pair<Platform::FileIdentity, std::string>> known_;
+};
+
+KnownFingerprints& knownFingerprints() {
+    static KnownFingerprints known;
+    return known;
+}
+
+/// The SHA-256 of a package's bytes, streamed from its file when it is read in place: each read
+/// checks that the file is still the one opened, so the fingerprint is that of the bytes the
+/// document reads.
+std::string fingerprintOf(const OOXMLCore::PackageSource& source) {
+    if (const auto* memory = source.memory()) return Platform::SHA256::hex(Platform::SHA256::digest(*memory));
+    const auto& identity = source.file()->identity();
+    if (auto known = knownFingerprints().find(identity)) return *known;
+    constexpr std::int64_t piece = std::int64_t{1} << 20;
+    Platform::SHA256 hash;
+    std::vector<std::uint8_t> bytes;
+    for (std::int64_t offset = 0; offset < source.size(); offset += piece) {
+        bytes.resize(static_cast<std::size_t>(std::min(piece, source.size() - offset)));
+        source.read(offset, bytes);
+        hash.update(bytes);
+    }
+    auto fingerprint = Platform::SHA256::hex(hash.finish());
+    knownFingerprints().add(identity, fingerprint);
+    return fingerprint;
+}
+
 }  // namespace
 
 RepairServices RepairServices::engine() {
     return {[](const std::filesystem::path& url) {
                 const auto document = PPTXAdapter::PresentationDocument::open(url);
-                const auto& bytes = *document.archive().data();
-                return Source{Platform::SHA256::hex(Platform::SHA256::digest(bytes)),
+                return Source{fingerprintOf(*document.archive().source()),
                               [document](const RepairPlan& plan) { return document.preview(plan); },
                               [document](const RepairPlan& plan, const std::filesystem::path& destination) {
                                   return document.write(plan, destination);
@@ -71,6 +125,8 @@ RepairServices RepairServices::engine() {
 
 std::optional<std::string> RepairModel::fingerprint(const std::filesystem::path& url) {
     try {
+        if (auto file = Platform::UnchangedFile::open(url))
+            return fingerprintOf(OOXMLCore::PackageSource(std::move(*file)));
         return Platform::SHA256::hex(Platform::SHA256::digestOfFile(url));
     } catch (const std::exception&) {
         return std::nullopt;

@@ -3,8 +3,11 @@
 
 #include <OOXMLCore/ZipArchive.hpp>
 #include <Platform/Files.hpp>
+#include <Platform/Identity.hpp>
 #include <PresentationTestSupport/PresentationBuilder.hpp>
 
+#include <chrono>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -37,7 +40,7 @@ StoredRange storedRange(const Bytes& package, const OOXMLCore::ZipArchive::Entry
 /// Each entry's local header and data exactly as stored in the package.
 std::map<std::string, Bytes> rawEntries(const std::filesystem::path& file) {
     const OOXMLCore::ZipArchive archive(Platform::readFile(file));
-    const Bytes& package = *archive.data();
+    const Bytes& package = *archive.source()->memory();
     std::map<std::string, Bytes> entries;
     for (const auto& [name, entry] : archive.entries()) {
         const auto range = storedRange(package, entry);
@@ -108,6 +111,34 @@ TEST_F(RepairedCopy, OneChangedByteBlocksTheSaveIdenticalBytesDoNot) {
     EXPECT_EQ(model.lastError(), changedSentence);
     EXPECT_FALSE(std::filesystem::exists(folder / "changed.pptx"));
     EXPECT_EQ(model.savedCopyURL(), folder / "same.pptx");
+}
+
+// A deck old enough to be read in place from its file, and whose fingerprint is remembered under
+// the file's identity: a byte changed in place still blocks the save, whatever was remembered.
+TEST_F(RepairedCopy, AnOlderSourceChangedInPlaceBlocksTheSave) {
+    const auto age = [this](std::chrono::minutes minutes) {
+        std::filesystem::last_write_time(source, std::filesystem::file_time_type::clock::now() - minutes);
+    };
+    age(std::chrono::minutes(2));
+    ASSERT_TRUE(run([&] { model.previewChanges(source); }));
+    ASSERT_FALSE(model.lastError()) << *model.lastError();
+    EXPECT_EQ(model.previewedFingerprint(), Platform::SHA256::hex(Platform::SHA256::digestOfFile(source)));
+    ASSERT_TRUE(run([&] { model.save(source, folder / "same.pptx"); }));
+    ASSERT_FALSE(model.lastError()) << *model.lastError();
+    EXPECT_EQ(rawEntries(folder / "same.pptx").size(), rawEntries(source).size());
+
+    Bytes bytes = Platform::readFile(source);
+    const OOXMLCore::ZipArchive archive(bytes);
+    const auto at = storedRange(bytes, archive.entries().at("ppt/slides/slide1.xml")).data + 2;
+    {
+        std::fstream file(source, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(static_cast<std::streamoff>(at));
+        file.put(static_cast<char>(bytes[at] ^ 0x01));
+    }
+    age(std::chrono::minutes(1));
+    ASSERT_TRUE(run([&] { model.save(source, folder / "changed.pptx"); }));
+    EXPECT_EQ(model.lastError(), changedSentence);
+    EXPECT_FALSE(std::filesystem::exists(folder / "changed.pptx"));
 }
 
 TEST_F(RepairedCopy, TheSourceIsNeverTheDestination) {

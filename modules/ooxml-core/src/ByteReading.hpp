@@ -1,23 +1,23 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <span>
 
 namespace OOXMLCore::detail {
 
 // Little-endian reads; callers have checked that the bytes lie inside the buffer.
-inline std::uint16_t readU16(const std::vector<std::uint8_t>& bytes, std::int64_t at) {
+inline std::uint16_t readU16(std::span<const std::uint8_t> bytes, std::int64_t at) {
     const auto* p = bytes.data() + at;
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }
 
-inline std::uint32_t readU32(const std::vector<std::uint8_t>& bytes, std::int64_t at) {
+inline std::uint32_t readU32(std::span<const std::uint8_t> bytes, std::int64_t at) {
     const auto* p = bytes.data() + at;
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-inline std::uint64_t readU64(const std::vector<std::uint8_t>& bytes, std::int64_t at) {
+inline std::uint64_t readU64(std::span<const std::uint8_t> bytes, std::int64_t at) {
     return static_cast<std::uint64_t>(readU32(bytes, at)) | (static_cast<std::uint64_t>(readU32(bytes, at + 4)) << 32);
 }
 
@@ -26,7 +26,7 @@ inline bool spanFits(std::int64_t offset, std::int64_t length, std::int64_t coun
     return offset >= 0 && length >= 0 && offset <= count && length <= count - offset;
 }
 
-inline bool hasSignature(const std::vector<std::uint8_t>& bytes, std::int64_t at, std::uint32_t signature) {
+inline bool hasSignature(std::span<const std::uint8_t> bytes, std::int64_t at, std::uint32_t signature) {
     return spanFits(at, 4, static_cast<std::int64_t>(bytes.size())) && readU32(bytes, at) == signature;
 }
 

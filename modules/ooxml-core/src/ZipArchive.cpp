@@ -45,7 +45,8 @@ struct CentralValues {
 };
 
 // Replaces the 32-bit fields that hold 0xFFFFFFFF with the 8-byte values of the ZIP64 block.
-void applyZip64Extra(const ZipArchive::Bytes& bytes, std::int64_t start, std::int64_t length, CentralValues& values) {
+void applyZip64Extra(std::span<const std::uint8_t> bytes, std::int64_t start, std::int64_t length,
+                     CentralValues& values) {
     static const char* const detail = "ZIP64 extra field missing or incomplete";
     const std::int64_t end = start + length;
     std::int64_t block = start;
@@ -96,22 +97,55 @@ private:
     z_stream stream_{};
 };
 
+// The stored data of an entry, given to the inflater a piece at a time: straight from memory,
+// or read from the file into a buffer that each thread keeps.
+class CompressedInput {
+public:
+    explicit CompressedInput(std::span<const std::uint8_t> bytes)
+        : bytes_(bytes), left_(static_cast<std::int64_t>(bytes.size())) {}
+    CompressedInput(const PackageSource& source, std::int64_t offset, std::int64_t length)
+        : source_(&source), offset_(offset), left_(length) {}
+
+    bool exhausted() const { return left_ == 0; }
+
+    std::span<const std::uint8_t> next() {
+        std::span<const std::uint8_t> piece;
+        if (!source_) {
+            const auto length = std::min<std::int64_t>(left_, UINT_MAX);
+            piece = bytes_.subspan(static_cast<std::size_t>(offset_), static_cast<std::size_t>(length));
+        } else {
+            thread_local ZipArchive::Bytes buffer(std::size_t{128} * 1024);
+            const auto length = std::min<std::int64_t>(left_, static_cast<std::int64_t>(buffer.size()));
+            const auto target = std::span(buffer).first(static_cast<std::size_t>(length));
+            source_->read(offset_, target);
+            piece = target;
+        }
+        offset_ += static_cast<std::int64_t>(piece.size());
+        left_ -= static_cast<std::int64_t>(piece.size());
+        return piece;
+    }
+
+private:
+    std::span<const std::uint8_t> bytes_;
+    const PackageSource* source_ = nullptr;
+    std::int64_t offset_ = 0;
+    std::int64_t left_;
+};
+
 // Raw DEFLATE into a buffer of exactly `expected` bytes; a longer stream is cut there.
 // Returns the bytes written, 0 when the stream is damaged.
-std::int64_t inflateInto(const std::uint8_t* input, std::int64_t inputLength, ZipArchive::Bytes& out) {
+std::int64_t inflateInto(CompressedInput& input, ZipArchive::Bytes& out) {
     thread_local ThreadInflater inflater;
     z_stream& stream = inflater.fresh();
 
-    std::int64_t inputLeft = inputLength;
     std::int64_t outputLeft = static_cast<std::int64_t>(out.size());
-    stream.next_in = const_cast<Bytef*>(input);
     stream.next_out = out.data();
     bool failed = false;
     for (;;) {
-        if (stream.avail_in == 0 && inputLeft > 0) {
-            const auto chunk = static_cast<uInt>(std::min<std::int64_t>(inputLeft, UINT_MAX));
-            stream.avail_in = chunk;
-            inputLeft -= chunk;
+        if (stream.avail_in == 0 && !input.exhausted()) {
+            const auto piece = input.next();
+            stream.next_in = const_cast<Bytef*>(piece.data());
+            stream.avail_in = static_cast<uInt>(piece.size());
         }
         if (stream.avail_out == 0 && outputLeft > 0) {
             const auto chunk = static_cast<uInt>(std::min<std::int64_t>(outputLeft, UINT_MAX));
@@ -120,7 +154,7 @@ std::int64_t inflateInto(const std::uint8_t* input, std::int64_t inputLength, Zi
         }
         const int status = inflate(&stream, Z_NO_FLUSH);
         const bool outputFull = stream.avail_out == 0 && outputLeft == 0;
-        const bool inputDone = stream.avail_in == 0 && inputLeft == 0;
+        const bool inputDone = stream.avail_in == 0 && input.exhausted();
         if (status == Z_STREAM_END) break;
         if (status == Z_OK || status == Z_BUF_ERROR) {
             if (outputFull || (status == Z_BUF_ERROR && inputDone)) break;
@@ -133,10 +167,19 @@ std::int64_t inflateInto(const std::uint8_t* input, std::int64_t inputLength, Zi
     return failed ? 0 : written;
 }
 
+// The bytes [offset, offset + length) of the source: a view of its memory, or read into `scratch`.
+std::span<const std::uint8_t> viewOf(const PackageSource& source, std::int64_t offset, std::int64_t length,
+                                     ZipArchive::Bytes& scratch) {
+    if (const auto* memory = source.memory())
+        return std::span(*memory).subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
+    scratch = source.read(offset, length);
+    return scratch;
+}
+
 }  // namespace
 
-ZipArchive::ZipArchive(std::shared_ptr<const Bytes> data)
-    : data_(data ? std::move(data) : std::make_shared<const Bytes>()) {
+ZipArchive::ZipArchive(std::shared_ptr<const PackageSource> source)
+    : source_(source ? std::move(source) : std::make_shared<const PackageSource>(nullptr)) {
     try {
         index();
     } catch (const std::bad_alloc&) {
@@ -144,46 +187,71 @@ ZipArchive::ZipArchive(std::shared_ptr<const Bytes> data)
     }
 }
 
+ZipArchive::ZipArchive(std::shared_ptr<const Bytes> data)
+    : ZipArchive(std::make_shared<const PackageSource>(std::move(data))) {}
+
 ZipArchive::ZipArchive(Bytes data) : ZipArchive(std::make_shared<const Bytes>(std::move(data))) {}
 
+std::span<const std::uint8_t> ZipArchive::centralRecord(const Entry& entry) const {
+    return directory_.subspan(static_cast<std::size_t>(entry.centralRecordOffset - directoryStart_),
+                              static_cast<std::size_t>(entry.centralRecordLength));
+}
+
 void ZipArchive::index() {
-    const Bytes& bytes = *data_;
-    const auto count = static_cast<std::int64_t>(bytes.size());
+    const PackageSource& source = *source_;
+    const std::int64_t count = source.size();
     if (count < endRecordLength) throw corrupted("file too small");
 
     // The end record nearest the end of the file, allowing for the largest comment.
-    std::int64_t end = -1;
     const std::int64_t lowest = std::max<std::int64_t>(count - endRecordLength - largestComment, 0);
+    Bytes tailScratch;
+    const auto tail = viewOf(source, lowest, count - lowest, tailScratch);
+    std::int64_t end = -1;
     for (std::int64_t p = count - endRecordLength; p >= lowest; --p) {
-        if (readU32(bytes, p) == endRecordSignature) {
+        if (readU32(tail, p - lowest) == endRecordSignature) {
             end = p;
             break;
         }
     }
     if (end < 0) throw corrupted("end of central directory not found");
+    const auto endRecord = tail.subspan(static_cast<std::size_t>(end - lowest));
 
-    const std::int64_t commentLength = readU16(bytes, end + 20);
+    const std::int64_t commentLength = readU16(endRecord, 20);
     if (commentLength != 0 && end + endRecordLength + commentLength <= count)
-        comment_.assign(bytes.begin() + end + endRecordLength, bytes.begin() + end + endRecordLength + commentLength);
+        comment_.assign(endRecord.begin() + endRecordLength, endRecord.begin() + endRecordLength + commentLength);
 
-    std::uint64_t entryCount = readU16(bytes, end + 10);
-    std::int64_t directorySize = readU32(bytes, end + 12);
-    std::int64_t directoryOffset = readU32(bytes, end + 16);
+    std::uint64_t entryCount = readU16(endRecord, 10);
+    std::int64_t directorySize = readU32(endRecord, 12);
+    std::int64_t directoryOffset = readU32(endRecord, 16);
     if (entryCount == 0xFFFF || directorySize == zip64Marker || directoryOffset == zip64Marker) {
         usesZip64_ = true;
         const std::int64_t locator = end - 20;
-        if (locator < 0 || readU32(bytes, locator) != zip64LocatorSignature) throw corrupted("ZIP64 locator not found");
-        const std::uint64_t record = readU64(bytes, locator + 8);
-        if (record > static_cast<std::uint64_t>(count) || !spanFits(static_cast<std::int64_t>(record), 56, count) ||
-            readU32(bytes, static_cast<std::int64_t>(record)) != zip64EndRecordSignature)
+        Bytes scratch;
+        if (locator < 0 || readU32(viewOf(source, locator, 20, scratch), 0) != zip64LocatorSignature)
+            throw corrupted("ZIP64 locator not found");
+        const std::uint64_t record = readU64(viewOf(source, locator, 20, scratch), 8);
+        if (record > static_cast<std::uint64_t>(count) || !spanFits(static_cast<std::int64_t>(record), 56, count))
             throw corrupted("ZIP64 end of central directory not found");
-        const auto at = static_cast<std::int64_t>(record);
-        entryCount = static_cast<std::uint64_t>(checkedZip64(readU64(bytes, at + 32)));
-        directorySize = checkedZip64(readU64(bytes, at + 40));
-        directoryOffset = checkedZip64(readU64(bytes, at + 48));
+        const auto zip64End = viewOf(source, static_cast<std::int64_t>(record), 56, scratch);
+        if (readU32(zip64End, 0) != zip64EndRecordSignature)
+            throw corrupted("ZIP64 end of central directory not found");
+        entryCount = static_cast<std::uint64_t>(checkedZip64(readU64(zip64End, 32)));
+        directorySize = checkedZip64(readU64(zip64End, 40));
+        directoryOffset = checkedZip64(readU64(zip64End, 48));
     }
     if (!spanFits(directoryOffset, directorySize, count)) throw corrupted("central directory out of bounds");
     if (entryCount == 0) return;
+
+    // Records are read up to the end of the file, as far as the count asks, whatever size the
+    // directory claims; in a sound package only the end record and the comment follow it.
+    directoryStart_ = directoryOffset;
+    if (const auto* memory = source.memory()) {
+        directory_ = std::span(*memory).subspan(static_cast<std::size_t>(directoryOffset));
+    } else {
+        directoryCopy_ = std::make_shared<const Bytes>(source.read(directoryOffset, count - directoryOffset));
+        directory_ = *directoryCopy_;
+    }
+    const auto at = [this](std::int64_t offset) { return offset - directoryStart_; };
 
     // The count comes from the file; no more records than the bytes could hold.
     const auto room = static_cast<std::uint64_t>((count - directoryOffset) / centralHeaderLength + 1);
@@ -191,20 +259,21 @@ void ZipArchive::index() {
 
     std::int64_t record = directoryOffset;
     for (std::uint64_t i = 0; i < entryCount; ++i) {
-        if (!spanFits(record, centralHeaderLength, count) || readU32(bytes, record) != centralHeaderSignature)
+        if (!spanFits(record, centralHeaderLength, count) || readU32(directory_, at(record)) != centralHeaderSignature)
             throw corrupted("bad central directory entry");
-        const std::int64_t nameLength = readU16(bytes, record + 28);
-        const std::int64_t extraLength = readU16(bytes, record + 30);
-        const std::int64_t commentBytes = readU16(bytes, record + 32);
+        const std::int64_t nameLength = readU16(directory_, at(record) + 28);
+        const std::int64_t extraLength = readU16(directory_, at(record) + 30);
+        const std::int64_t commentBytes = readU16(directory_, at(record) + 32);
         const std::int64_t recordLength = centralHeaderLength + nameLength + extraLength + commentBytes;
         if (!spanFits(record, recordLength, count))
             throw corrupted("central directory entry runs past the end of the file");
 
-        CentralValues values{readU32(bytes, record + 24), readU32(bytes, record + 20), readU32(bytes, record + 42)};
+        CentralValues values{readU32(directory_, at(record) + 24), readU32(directory_, at(record) + 20),
+                             readU32(directory_, at(record) + 42)};
         if (values.uncompressedSize == zip64Marker || values.compressedSize == zip64Marker ||
             values.localHeaderOffset == zip64Marker) {
             usesZip64_ = true;
-            applyZip64Extra(bytes, record + centralHeaderLength + nameLength, extraLength, values);
+            applyZip64Extra(directory_, at(record) + centralHeaderLength + nameLength, extraLength, values);
         }
 
         Entry entry;
@@ -215,11 +284,11 @@ void ZipArchive::index() {
             throw corrupted("local header offset past the end of the file");
 
         Platform::UTF8::appendReplacingInvalid(
-            entry.name, {reinterpret_cast<const char*>(bytes.data()) + record + centralHeaderLength,
+            entry.name, {reinterpret_cast<const char*>(directory_.data()) + at(record) + centralHeaderLength,
                          static_cast<std::size_t>(nameLength)});
-        entry.flag = readU16(bytes, record + 8);
-        entry.method = readU16(bytes, record + 10);
-        entry.crc32 = readU32(bytes, record + 16);
+        entry.flag = readU16(directory_, at(record) + 8);
+        entry.method = readU16(directory_, at(record) + 10);
+        entry.crc32 = readU32(directory_, at(record) + 16);
         entry.centralRecordOffset = record;
         entry.centralRecordLength = recordLength;
         entryOrder_.push_back(entry.name);
@@ -227,42 +296,122 @@ void ZipArchive::index() {
         entries_.insert_or_assign(std::move(key), std::move(entry));
         record += recordLength;
     }
+    if (!source.memory()) {
+        std::vector<std::int64_t> boundaries{directoryOffset};
+        for (const auto& [name, entry] : entries_) boundaries.push_back(entry.localHeaderOffset);
+        std::sort(boundaries.begin(), boundaries.end());
+        boundaries_ = std::make_shared<const std::vector<std::int64_t>>(std::move(boundaries));
+    }
 }
 
-const std::uint8_t* ZipArchive::payloadOf(const Entry& entry) const {
+ZipArchive::StoredData ZipArchive::storedData(const Entry& entry, Bytes& scratch, bool checksummed) const {
     // Encrypted data cannot be read, and ZipWriter refuses to write the flag back: reader and
     // writer agree on it rather than reading data that only claims to be plain.
     if ((entry.flag & encryptedFlag) != 0) throw corrupted("encrypted entry " + entry.name);
-    const Bytes& bytes = *data_;
-    const auto count = static_cast<std::int64_t>(bytes.size());
+    const std::int64_t count = source_->size();
     const std::int64_t header = entry.localHeaderOffset;
-    if (!spanFits(header, localHeaderLength, count) || readU32(bytes, header) != localHeaderSignature)
-        throw corrupted("bad local header for " + entry.name);
-    const std::int64_t dataStart =
-        header + localHeaderLength + readU16(bytes, header + 26) + readU16(bytes, header + 28);
+    if (!spanFits(header, localHeaderLength, count)) throw corrupted("bad local header for " + entry.name);
+
+    // From a file, the local header and the data are read in one piece, guessing that the header's
+    // name and extra field are as long as the central record's (as they nearly always are).
+    std::span<const std::uint8_t> local;
+    if (const auto* memory = source_->memory()) {
+        local = std::span(*memory).subspan(static_cast<std::size_t>(header));
+    } else {
+        const auto record = centralRecord(entry);
+        const std::int64_t guess = localHeaderLength + readU16(record, 28) + readU16(record, 30) +
+                                   std::min(entry.compressedSize, oneReadLimit);
+        const std::int64_t length = std::min({guess, count - header, oneReadLimit});
+        local = readLocal(header, std::max(length, localHeaderLength), scratch, checksummed);
+    }
+    if (readU32(local, 0) != localHeaderSignature) throw corrupted("bad local header for " + entry.name);
+    const std::int64_t dataStart = header + localHeaderLength + readU16(local, 26) + readU16(local, 28);
     if (!spanFits(dataStart, entry.compressedSize, count)) throw corrupted("truncated data for " + entry.name);
-    return bytes.data() + dataStart;
+    const std::int64_t within = dataStart - header;
+    if (within + entry.compressedSize > static_cast<std::int64_t>(local.size())) return {dataStart, std::nullopt};
+    return {dataStart, local.subspan(static_cast<std::size_t>(within), static_cast<std::size_t>(entry.compressedSize))};
+}
+
+// Small entries lie next to each other in a package (a slide beside its relationships, one slide
+// after another), and reads walk them in that order: a thread reads a window of whole entries at
+// once and serves the reads that follow from it. Bytes served from the window were read from the
+// file earlier; those no CRC covers are served only while the file keeps its identity.
+std::span<const std::uint8_t> ZipArchive::readLocal(std::int64_t start, std::int64_t length, Bytes& scratch,
+                                                    bool checksummed) const {
+    const auto readInto = [&](std::span<std::uint8_t> target) {
+        if (checksummed)
+            source_->readChecksummed(start, target);
+        else
+            source_->read(start, target);
+    };
+    if (length > windowBytes || !boundaries_) {
+        scratch.resize(static_cast<std::size_t>(length));
+        readInto(scratch);
+        return scratch;
+    }
+    struct Window {
+        std::uint64_t source = 0;
+        std::int64_t start = 0;
+        Bytes bytes;
+    };
+    thread_local Window window;
+    const std::int64_t end = start + length;
+    if (window.source == source_->id() && start >= window.start &&
+        end <= window.start + static_cast<std::int64_t>(window.bytes.size())) {
+        if (!checksummed && !source_->isUnchanged()) throw PackageSource::changedError();
+        return std::span(window.bytes)
+            .subspan(static_cast<std::size_t>(start - window.start), static_cast<std::size_t>(length));
+    }
+    // Up to the last boundary within reach, so the window holds whole entries.
+    std::int64_t windowEnd = end;
+    const auto& boundaries = *boundaries_;
+    const auto reach = std::upper_bound(boundaries.begin(), boundaries.end(), start + windowBytes);
+    if (reach != boundaries.begin()) windowEnd = std::max(windowEnd, *std::prev(reach));
+    windowEnd = std::min(windowEnd, source_->size());
+    window.source = 0;
+    window.bytes.resize(static_cast<std::size_t>(windowEnd - start));
+    readInto(window.bytes);
+    window.source = source_->id();
+    window.start = start;
+    return std::span(window.bytes).first(static_cast<std::size_t>(length));
 }
 
 ZipArchive::Bytes ZipArchive::read(const std::string& name, std::int64_t maxBytes) const {
     const auto found = entries_.find(name);
     if (found == entries_.end()) throw OOXMLError::missingEntry(name);
-    const Entry& entry = found->second;
+    try {
+        return readEntry(found->second, maxBytes);
+    } catch (const OOXMLError&) {
+        // The entry's CRC covers what was read, so its identity is asked of the file only now:
+        // damage that appeared after the file was opened is a change, not a damaged package.
+        if (!source_->isUnchanged()) throw PackageSource::changedError();
+        throw;
+    }
+}
+
+ZipArchive::Bytes ZipArchive::readEntry(const Entry& entry, std::int64_t maxBytes) const {
+    const std::string& name = entry.name;
     const std::int64_t compressedSize = entry.compressedSize;
-    const std::uint8_t* payload = payloadOf(entry);
+    Bytes scratch;
+    const StoredData stored = storedData(entry, scratch, true);
 
     Bytes result;
     try {
         if (entry.method == 0) {
             if (compressedSize > maxBytes) throw corrupted("entry too large for " + name);
-            result.assign(payload, payload + compressedSize);
+            if (stored.bytes)
+                result.assign(stored.bytes->begin(), stored.bytes->end());
+            else
+                result = source_->read(stored.offset, compressedSize);
         } else if (entry.method == 8) {
             const std::int64_t expected = entry.uncompressedSize;
             if (expected < 0) throw corrupted("negative uncompressed size for " + name);
             if (expected > maxBytes) throw corrupted("entry too large for " + name);
             if (expected > 0) {
                 result.resize(static_cast<std::size_t>(expected));
-                const std::int64_t written = inflateInto(payload, compressedSize, result);
+                CompressedInput input = stored.bytes ? CompressedInput(*stored.bytes)
+                                                     : CompressedInput(*source_, stored.offset, compressedSize);
+                const std::int64_t written = inflateInto(input, result);
                 if (written != expected)
                     throw corrupted("inflate produced " + std::to_string(written) + " of " + std::to_string(expected) +
                                     " bytes for " + name);
@@ -284,18 +433,22 @@ ZipArchive::Bytes ZipArchive::readPrefix(const std::string& name, std::int64_t l
     const auto found = entries_.find(name);
     if (found == entries_.end()) throw OOXMLError::missingEntry(name);
     const Entry& entry = found->second;
-    const std::uint8_t* payload = payloadOf(entry);
+    Bytes scratch;
+    // No CRC covers a prefix: the file's identity is asked for.
+    const StoredData stored = storedData(entry, scratch, false);
     if (entry.method == 0) {
-        const std::int64_t size = std::clamp<std::int64_t>(length, 0, entry.compressedSize);
-        return Bytes(payload, payload + size);
+        const auto size = std::clamp<std::int64_t>(length, 0, entry.compressedSize);
+        if (stored.bytes) return Bytes(stored.bytes->begin(), stored.bytes->begin() + size);
+        return source_->read(stored.offset, size);
     }
     if (entry.method != 8)
         throw corrupted("unsupported compression method " + std::to_string(entry.method) + " for " + name);
     if (entry.uncompressedSize < 0) throw corrupted("negative uncompressed size for " + name);
     const std::int64_t expected = std::clamp<std::int64_t>(length, 0, entry.uncompressedSize);
     Bytes result(static_cast<std::size_t>(expected));
-    if (expected > 0 && inflateInto(payload, entry.compressedSize, result) != expected)
-        throw corrupted("inflate failed for " + name);
+    CompressedInput input =
+        stored.bytes ? CompressedInput(*stored.bytes) : CompressedInput(*source_, stored.offset, entry.compressedSize);
+    if (expected > 0 && inflateInto(input, result) != expected) throw corrupted("inflate failed for " + name);
     return result;
 }
 

@@ -40,10 +40,6 @@ void putU32(Bytes& out, std::size_t at, std::uint32_t value) {
         out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF);
 }
 
-void appendRange(Bytes& out, const Bytes& source, std::int64_t start, std::int64_t length) {
-    out.insert(out.end(), source.begin() + start, source.begin() + start + length);
-}
-
 // Raw DEFLATE into a buffer of n + n/16 + 64 bytes; empty when it fails or does not fit.
 Bytes deflateRaw(const Bytes& input) {
     if (input.empty() || input.size() > UINT_MAX) return {};
@@ -65,18 +61,22 @@ Bytes deflateRaw(const Bytes& input) {
 }
 
 // The bytes of an untouched entry: local header, name, extra field, data and any data descriptor.
-std::int64_t localSpanLength(const Bytes& source, const ZipArchive::Entry& entry) {
-    const auto count = static_cast<std::int64_t>(source.size());
+std::int64_t localSpanLength(const PackageSource& source, const ZipArchive::Entry& entry) {
+    const std::int64_t count = source.size();
     const std::int64_t header = entry.localHeaderOffset;
-    if (!spanFits(header, 30, count) || readU32(source, header) != localHeaderSignature)
+    if (!spanFits(header, 30, count)) throw OOXMLError::corruptedContainer("bad local header for " + entry.name);
+    const Bytes local = source.read(header, 30);
+    if (readU32(local, 0) != localHeaderSignature)
         throw OOXMLError::corruptedContainer("bad local header for " + entry.name);
-    const std::int64_t dataStart = header + 30 + readU16(source, header + 26) + readU16(source, header + 28);
+    const std::int64_t dataStart = header + 30 + readU16(local, 26) + readU16(local, 28);
     if (!spanFits(dataStart, entry.compressedSize, count))
         throw OOXMLError::corruptedContainer("truncated data for " + entry.name);
     const std::int64_t dataEnd = dataStart + entry.compressedSize;
     if ((entry.flag & 0x0008) == 0) return dataEnd - header;
 
-    const std::int64_t descriptor = hasSignature(source, dataEnd, dataDescriptorSignature) ? 16 : 12;
+    const bool hasDescriptorSignature =
+        spanFits(dataEnd, 4, count) && readU32(source.read(dataEnd, 4), 0) == dataDescriptorSignature;
+    const std::int64_t descriptor = hasDescriptorSignature ? 16 : 12;
     if (!spanFits(dataEnd, descriptor, count))
         throw OOXMLError::corruptedContainer("truncated data descriptor for " + entry.name);
     return dataEnd + descriptor - header;
@@ -88,10 +88,11 @@ struct EncodedEntry {
     Bytes centralRecord;  // record, then name
 };
 
-EncodedEntry encodeReplacement(const Bytes& source, const ZipArchive::Entry& entry, const Bytes& content) {
-    const std::int64_t record = entry.centralRecordOffset;
-    const std::uint16_t nameLength = readU16(source, record + 28);
-    const auto nameStart = source.begin() + record + 46;
+// `record` is the entry's central record as stored.
+EncodedEntry encodeReplacement(std::span<const std::uint8_t> record, const ZipArchive::Entry& entry,
+                               const Bytes& content) {
+    const std::uint16_t nameLength = readU16(record, 28);
+    const auto nameStart = record.begin() + 46;
 
     Bytes compressed = deflateRaw(content);
     const bool deflated = !compressed.empty() && compressed.size() < content.size();
@@ -113,8 +114,8 @@ EncodedEntry encodeReplacement(const Bytes& source, const ZipArchive::Entry& ent
         appendU16(out, 20);
         appendU16(out, flag);
         appendU16(out, method);
-        appendU16(out, readU16(source, record + 12));  // time and date, as they were
-        appendU16(out, readU16(source, record + 14));
+        appendU16(out, readU16(record, 12));  // time and date, as they were
+        appendU16(out, readU16(record, 14));
         appendU32(out, crc);
         appendU32(out, payloadSize);
         appendU32(out, contentSize);
@@ -129,12 +130,12 @@ EncodedEntry encodeReplacement(const Bytes& source, const ZipArchive::Entry& ent
 
     Bytes& central = encoded.centralRecord;
     appendU32(central, centralHeaderSignature);
-    appendU16(central, readU16(source, record + 4));
+    appendU16(central, readU16(record, 4));
     appendSharedFields(central);
     appendU16(central, 0);  // comment length
     appendU16(central, 0);  // disk number start
-    appendU16(central, readU16(source, record + 36));
-    appendU32(central, readU32(source, record + 38));
+    appendU16(central, readU16(record, 36));
+    appendU32(central, readU32(record, 38));
     appendU32(central, 0);  // local header offset, filled in once known
     central.insert(central.end(), nameStart, nameStart + nameLength);
     return encoded;
@@ -166,17 +167,17 @@ void checkWritable(const ZipArchive& archive, const std::map<std::string, Bytes>
 // grows: untouched entries, the directory and the end record take no more than they did in
 // the source; a replacement takes at most its encoder's buffer plus its two headers.
 std::size_t outputCapacity(const ZipArchive& archive, const std::map<std::string, Bytes>& replacing) {
-    std::size_t capacity = archive.data()->size();
+    auto capacity = static_cast<std::size_t>(archive.byteCount());
     for (const auto& [name, content] : replacing)
         capacity += content.size() + content.size() / 16 + 64 + 30 + 46 + 2 * name.size();
     return capacity;
 }
 
 // Writes the output in order and counts it. Untouched entries that lie next to each other in the
-// source go out as one piece straight from the source's buffer.
+// source go out as one piece, copied from where the source is stored.
 class OutputStream {
 public:
-    OutputStream(ByteSink& sink, const Bytes& source) : sink_(sink), source_(source) {}
+    OutputStream(ByteSink& sink, const PackageSource& source) : sink_(sink), source_(source) {}
 
     void copy(std::int64_t start, std::int64_t length) {
         if (pendingLength_ == 0 || pendingStart_ + pendingLength_ != start) {
@@ -194,13 +195,7 @@ public:
     }
 
     void flush() {
-        if (pendingLength_ > 0) {
-            const std::int64_t copied =
-                std::clamp<std::int64_t>(sink_.copyStored(pendingStart_, pendingLength_), 0, pendingLength_);
-            if (copied < pendingLength_)
-                sink_.write(std::span(source_).subspan(static_cast<std::size_t>(pendingStart_ + copied),
-                                                       static_cast<std::size_t>(pendingLength_ - copied)));
-        }
+        if (pendingLength_ > 0) source_.copyTo(sink_, pendingStart_, pendingLength_);
         pendingLength_ = 0;
     }
 
@@ -208,7 +203,7 @@ public:
 
 private:
     ByteSink& sink_;
-    const Bytes& source_;
+    const PackageSource& source_;
     std::int64_t pendingStart_ = 0;
     std::int64_t pendingLength_ = 0;
     std::int64_t position_ = 0;
@@ -216,7 +211,7 @@ private:
 
 void build(const ZipArchive& archive, const std::map<std::string, Bytes>& replacing,
            const std::set<std::string>& removing, ByteSink& sink) {
-    const Bytes& source = *archive.data();
+    const PackageSource& source = *archive.source();
     std::vector<const ZipArchive::Entry*> kept;
     kept.reserve(archive.entryOrder().size());
     for (const auto& name : archive.entryOrder()) {
@@ -237,14 +232,15 @@ void build(const ZipArchive& archive, const std::map<std::string, Bytes>& replac
         newOffsets.push_back(output.position());
         const auto replacement = replacing.find(entry->name);
         if (replacement != replacing.end()) {
-            EncodedEntry encoded = encodeReplacement(source, *entry, replacement->second);
+            EncodedEntry encoded = encodeReplacement(archive.centralRecord(*entry), *entry, replacement->second);
             output.write(encoded.localHeader);
             output.write(encoded.payload);
             directory.insert(directory.end(), encoded.centralRecord.begin(), encoded.centralRecord.end());
             recordLengths.push_back(static_cast<std::int64_t>(encoded.centralRecord.size()));
         } else {
             output.copy(entry->localHeaderOffset, localSpanLength(source, *entry));
-            appendRange(directory, source, entry->centralRecordOffset, entry->centralRecordLength);
+            const auto record = archive.centralRecord(*entry);
+            directory.insert(directory.end(), record.begin(), record.end());
             recordLengths.push_back(entry->centralRecordLength);
         }
     }

@@ -4,12 +4,23 @@
 #include <OOXMLCore/ZipArchive.hpp>
 #include <OOXMLTestSupport/PackageBuilder.hpp>
 
+#include <Platform/Files.hpp>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <map>
+#include <stdexcept>
+#include <thread>
+
+#include <unistd.h>
 
 using namespace OOXMLTestSupport;
 using OOXMLCore::OOXMLError;
+using OOXMLCore::PackageSource;
 using OOXMLCore::ZipArchive;
 
 namespace {
@@ -29,12 +40,37 @@ EntrySpec wideEntry(std::optional<std::uint64_t> uncompressed, std::optional<std
     return entry;
 }
 
-// Builds the package, then reads every entry; returns the first error.
+// The package written to a file old enough to be read in place, as decks opened from disk are.
+// The file is unlinked at once: the source keeps it open.
+std::shared_ptr<const PackageSource> inFile(const Bytes& bytes) {
+    static const struct Folder {
+        Folder() { std::filesystem::create_directories(path); }
+        ~Folder() { std::filesystem::remove_all(path); }
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("zip-hostile-" + std::to_string(::getpid()));
+    } folder;
+    const auto path = folder.path / "package.zip";
+    Platform::writeFileAtomically(path, bytes, Platform::Durability::unsynced);
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::minutes(1));
+    auto file = Platform::UnchangedFile::open(path);
+    std::filesystem::remove(path);
+    if (!file) throw std::runtime_error("no identity for the test package");
+    return std::make_shared<const PackageSource>(std::move(*file));
+}
+
+// Builds the package, then reads every entry; returns the first error. The package read in place
+// from a file must give the same error, or the same entries.
 std::optional<OOXMLError> openAndReadAll(const Bytes& bytes, std::int64_t maxBytes = ZipArchive::defaultMaxEntryBytes) {
-    return thrownBy([&] {
-        const ZipArchive archive(bytes);
-        for (const auto& name : archive.entryOrder()) archive.read(name, maxBytes);
-    });
+    std::vector<Bytes> inMemory, fromFile;
+    const auto readAll = [maxBytes](const ZipArchive& archive, std::vector<Bytes>& contents) {
+        for (const auto& name : archive.entryOrder()) contents.push_back(archive.read(name, maxBytes));
+    };
+    const auto thrown = thrownBy([&] { readAll(ZipArchive(bytes), inMemory); });
+    const auto thrownInPlace = thrownBy([&] { readAll(ZipArchive(inFile(bytes)), fromFile); });
+    EXPECT_EQ(thrownInPlace, thrown) << describe(thrownInPlace) << " read in place, " << describe(thrown)
+                                     << " in memory";
+    EXPECT_EQ(fromFile, inMemory);
+    return thrown;
 }
 
 bool isContainerFault(const std::optional<OOXMLError>& error) {
@@ -177,4 +213,44 @@ TEST(ZipArchiveHostile, AnEntryAfterADamagedOneInflatesIntoItsOwnBuffer) {
     const ZipArchive archive(PackageBuilder().add(damaged).add(cut).build());
     EXPECT_THROW(archive.read("damaged.xml"), OOXMLError);
     EXPECT_EQ(archive.read("cut.xml"), kept);
+}
+
+// A package read in place reads only while its file keeps the identity it had when it was
+// opened: bytes changed in place afterwards are refused, never taken for the package's, and
+// the refusal says that the file changed rather than that the package is damaged. A whole
+// entry may still come from what was read before the change, since its CRC vouches for it.
+TEST(ZipArchiveHostile, AFileChangedAfterItWasOpenedIsNoLongerRead) {
+    const auto folder = std::filesystem::temp_directory_path() / ("zip-changed-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto path = folder / "package.zip";
+    const Bytes package = PackageBuilder().add("a.xml", std::string(300, 'a')).addStored("b.xml", "b").build();
+    Platform::writeFileAtomically(path, package, Platform::Durability::unsynced);
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::minutes(1));
+    auto file = Platform::UnchangedFile::open(path);
+    ASSERT_TRUE(file);
+    const ZipArchive archive(std::make_shared<const PackageSource>(std::move(*file)));
+    EXPECT_EQ(archive.read("a.xml"), toBytes(std::string(300, 'a')));
+
+    Bytes scrambled = package;
+    for (auto& byte : scrambled) byte ^= 0x5A;
+    std::fstream(path, std::ios::binary | std::ios::in | std::ios::out)
+        .write(reinterpret_cast<const char*>(scrambled.data()), static_cast<std::streamsize>(scrambled.size()));
+    const OOXMLError changed = OOXMLError::corruptedContainer("the file changed after it was opened");
+    const std::map<std::string, Bytes> opened = {{"a.xml", toBytes(std::string(300, 'a'))}, {"b.xml", toBytes("b")}};
+    for (const auto& [name, content] : opened) {
+        Bytes read;
+        const auto error = thrownBy([&] { read = archive.read(name); });
+        if (error) {
+            EXPECT_EQ(error, changed) << name;
+        } else {
+            EXPECT_EQ(read, content) << name;
+        }
+        EXPECT_EQ(thrownBy([&] { archive.readPrefix(name, 1); }), changed) << name;
+    }
+    // Read on a thread that kept nothing of the package, the entries are refused.
+    std::thread([&] {
+        for (const auto& [name, content] : opened) EXPECT_EQ(thrownBy([&] { archive.read(name); }), changed) << name;
+    }).join();
+    EXPECT_FALSE(archive.source()->isUnchanged());
+    std::filesystem::remove_all(folder);
 }

@@ -66,7 +66,7 @@ TEST(ZipArchive, ReadsStoredDeflatedAndDescribedEntries) {
               OOXMLError::missingEntry("PPT/presentation.xml"));
 
     const ZipArchive copy = archive;
-    EXPECT_EQ(copy.data().get(), archive.data().get());  // copies share the bytes
+    EXPECT_EQ(copy.source().get(), archive.source().get());  // copies share the bytes
 }
 
 TEST(ZipArchive, EndRecordAndComment) {

@@ -111,8 +111,9 @@ TEST(ZipWriter, ReplacesAndRemovesCopyingEverythingElse) {
     EXPECT_EQ(localSpans(out).at("docProps/core.xml"), localSpans(source).at("docProps/core.xml"));
     const auto record = [](const ZipArchive& a, const std::string& name) {
         const auto& e = a.entries().at(name);
-        Bytes bytes(a.data()->begin() + e.centralRecordOffset,
-                    a.data()->begin() + e.centralRecordOffset + e.centralRecordLength);
+        const auto* data = a.source()->memory();
+        Bytes bytes(data->begin() + e.centralRecordOffset,
+                    data->begin() + e.centralRecordOffset + e.centralRecordLength);
         std::fill(bytes.begin() + 42, bytes.begin() + 46, 0);
         return bytes;
     };
@@ -260,7 +261,7 @@ TEST(ZipWriter, StreamedPackageEqualsTheBuiltOne) {
     const auto found = std::find(sink.pieces.begin(), sink.pieces.end(), neighbours);
     ASSERT_NE(found, sink.pieces.end());
     const auto* origin = sink.origins[static_cast<std::size_t>(found - sink.pieces.begin())];
-    EXPECT_EQ(origin, archive.data()->data() + archive.entries().at("docProps/core.xml").localHeaderOffset);
+    EXPECT_EQ(origin, archive.source()->memory()->data() + archive.entries().at("docProps/core.xml").localHeaderOffset);
 
     RecordingSink unchanged;
     ZipWriter::write(archive, {}, {}, unchanged);

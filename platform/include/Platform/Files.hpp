@@ -56,14 +56,27 @@ class UnchangedFile {
 public:
     /// The file at path when it still has this identity; none when it does not, or cannot be opened.
     static std::optional<UnchangedFile> open(const std::filesystem::path& path, const FileIdentity& identity);
+    /// The file at path with the identity it has now, to be read in place: none when that identity
+    /// cannot be trusted (not a regular file, or modified within the last three seconds, as for
+    /// readFile), so that its bytes must be read at once. Fails as readFile does when the file
+    /// cannot be opened or is a folder.
+    static std::optional<UnchangedFile> open(const std::filesystem::path& path);
     ~UnchangedFile();
     UnchangedFile(UnchangedFile&& other) noexcept;
-    UnchangedFile& operator=(UnchangedFile&&) = delete;
+    UnchangedFile& operator=(UnchangedFile&& other) noexcept;
     int fd() const { return fd_; }
+    const FileIdentity& identity() const { return identity_; }
+    /// Whether the file still has the identity it was opened with.
+    bool isUnchanged() const;
+    /// Reads bytes.size() bytes from offset; false when the file ends before them. Read errors
+    /// throw std::system_error. A writer updates the timestamps before it changes the data, so
+    /// bytes read before isUnchanged() holds are bytes the file had when it was opened.
+    bool readAt(std::int64_t offset, std::span<std::uint8_t> bytes) const;
 
 private:
-    explicit UnchangedFile(int fd) : fd_(fd) {}
+    UnchangedFile(int fd, const FileIdentity& identity) : fd_(fd), identity_(identity) {}
     int fd_;
+    FileIdentity identity_;
 };
 
 /// The temporary file of an atomic write, as its producer sees it.

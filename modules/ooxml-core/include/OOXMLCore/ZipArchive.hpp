@@ -5,14 +5,19 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include <OOXMLCore/PackageSource.hpp>
+
 namespace OOXMLCore {
 
-// A ZIP package held in memory: the file's bytes plus an index built from the central
-// directory. Entries are decompressed only when read. Immutable once built; copies share
-// the bytes, and reads may run from many threads at once.
+// A ZIP package: its bytes, in memory or read in place from its file, plus an index built from
+// the central directory, which is kept in memory. Entries are read and decompressed only when
+// asked for. Immutable once built; copies share the bytes, and reads may run from many threads
+// at once.
 class ZipArchive {
 public:
     using Bytes = std::vector<std::uint8_t>;
@@ -41,13 +46,17 @@ public:
     // central record is unusable. A null buffer counts as empty.
     explicit ZipArchive(std::shared_ptr<const Bytes> data);
     explicit ZipArchive(Bytes data);
+    explicit ZipArchive(std::shared_ptr<const PackageSource> source);
 
-    const std::shared_ptr<const Bytes>& data() const noexcept { return data_; }
+    const std::shared_ptr<const PackageSource>& source() const noexcept { return source_; }
     const std::map<std::string, Entry>& entries() const noexcept { return entries_; }
     bool usesZip64() const noexcept { return usesZip64_; }
     const Bytes& comment() const noexcept { return comment_; }
     const std::vector<std::string>& entryOrder() const noexcept { return entryOrder_; }
-    std::int64_t byteCount() const noexcept { return static_cast<std::int64_t>(data_->size()); }
+    std::int64_t byteCount() const noexcept { return source_->size(); }
+
+    // The entry's central directory record as stored: the fixed fields, name, extra field and comment.
+    std::span<const std::uint8_t> centralRecord(const Entry& entry) const;
 
     bool contains(const std::string& name) const { return entries_.count(name) != 0; }
 
@@ -62,11 +71,35 @@ public:
     Bytes readPrefix(const std::string& name, std::int64_t length) const;
 
 private:
-    void index();
-    // Where the entry's stored data starts in the file; throws corruptedContainer.
-    const std::uint8_t* payloadOf(const Entry& entry) const;
+    // Where the entry's stored data starts in the file and, when it is at hand (in the source's
+    // memory, or read with the local header into `scratch`), the data itself. `checksummed`:
+    // the caller checks the data's CRC, so a file need not be asked for its identity. Throws
+    // corruptedContainer.
+    struct StoredData {
+        std::int64_t offset;
+        std::optional<std::span<const std::uint8_t>> bytes;
+    };
+    StoredData storedData(const Entry& entry, Bytes& scratch, bool checksummed) const;
+    Bytes readEntry(const Entry& entry, std::int64_t maxBytes) const;
 
-    std::shared_ptr<const Bytes> data_;
+    // Entries whose header and data together are larger are read from a file a piece at a time.
+    static constexpr std::int64_t oneReadLimit = std::int64_t{1} << 20;
+    // What a thread reads of a file at once when the entry asked for is small: see readLocal.
+    static constexpr std::int64_t windowBytes = std::int64_t{32} * 1024;
+    // The bytes [start, start + length) of the file: from the thread's window, or read.
+    std::span<const std::uint8_t> readLocal(std::int64_t start, std::int64_t length, Bytes& scratch,
+                                            bool checksummed) const;
+
+    void index();
+
+    std::shared_ptr<const PackageSource> source_;
+    // From the start of the central directory to the end of the file: in the source's memory,
+    // or in a copy shared by the archive's copies.
+    std::shared_ptr<const Bytes> directoryCopy_;
+    std::span<const std::uint8_t> directory_;
+    std::int64_t directoryStart_ = 0;
+    // For a file read in place: where entries (and the central directory) start, in file order.
+    std::shared_ptr<const std::vector<std::int64_t>> boundaries_;
     std::map<std::string, Entry> entries_;
     bool usesZip64_ = false;
     Bytes comment_;

@@ -83,21 +83,47 @@ std::string lastPathComponent(const std::filesystem::path& url) {
 
 // Whether bytes that do not parse as a ZIP package still show one: a ZIP signature at the start
 // or an end record somewhere. Text, HTML or an image shows neither, and is no damaged presentation.
-bool looksLikeZip(const ZipArchive::Bytes& bytes) {
+// A file read in place is searched a piece at a time.
+bool looksLikeZip(const OOXMLCore::PackageSource& source) {
     constexpr std::string_view endRecord("PK\x05\x06", 4);
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return text.starts_with("PK") || text.find(endRecord) != std::string_view::npos;
+    constexpr std::int64_t piece = std::int64_t{1} << 20;
+    const auto textOf = [](const ZipArchive::Bytes& bytes) {
+        return std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    };
+    if (const auto* memory = source.memory())
+        return textOf(*memory).starts_with("PK") || textOf(*memory).find(endRecord) != std::string_view::npos;
+    for (std::int64_t offset = 0; offset < source.size();) {
+        const auto length = std::min(piece, source.size() - offset);
+        const ZipArchive::Bytes bytes = source.read(offset, length);
+        if ((offset == 0 && textOf(bytes).starts_with("PK")) || textOf(bytes).find(endRecord) != std::string_view::npos)
+            return true;
+        if (offset + length == source.size()) break;
+        // Pieces overlap by a signature's length less one, so no signature falls between two.
+        offset += length - static_cast<std::int64_t>(endRecord.size() - 1);
+    }
+    return false;
 }
 
-ZipArchive parseArchive(std::shared_ptr<const ZipArchive::Bytes> bytes) {
+ZipArchive parseArchive(std::shared_ptr<const OOXMLCore::PackageSource> source) {
     try {
-        return ZipArchive(bytes);
+        return ZipArchive(source);
     } catch (const OOXMLCore::OOXMLError& error) {
-        if (!looksLikeZip(*bytes))
+        if (!looksLikeZip(*source))
             throw PresentationThemeError::unsupportedFormat(
                 "it is not a ZIP package, which every .pptx, .pptm, .potx and .potm file is");
         throw PresentationThemeError::wrapping(error);
     }
+}
+
+// What the container probe needs of the start of the package: a few bytes, and the first
+// mebibyte only when they show a compound file.
+std::optional<OOXMLCore::OpaqueContainerProbe::Finding> probeContainer(const OOXMLCore::PackageSource& source) {
+    if (const auto* memory = source.memory()) return OOXMLCore::OpaqueContainerProbe::probe(*memory);
+    constexpr std::int64_t signatureLength = 8;
+    constexpr std::int64_t window = std::int64_t{1} << 20;
+    if (!OOXMLCore::OpaqueContainerProbe::probe(source.read(0, std::min(signatureLength, source.size()))))
+        return std::nullopt;
+    return OOXMLCore::OpaqueContainerProbe::probe(source.read(0, std::min(window, source.size())));
 }
 
 }  // namespace
@@ -112,10 +138,14 @@ PresentationDocument::PresentationDocument(std::filesystem::path url, ZipArchive
       presentationLists_(std::make_shared<PresentationLists>()) {}
 
 PresentationDocument PresentationDocument::open(const std::filesystem::path& url) {
+    std::optional<Platform::UnchangedFile> file;
     std::shared_ptr<const Bytes> bytes;
-    std::optional<Platform::FileIdentity> identity;
     try {
-        bytes = std::make_shared<const Bytes>(Platform::readFile(url, identity));
+        file = Platform::UnchangedFile::open(url);
+        // Without an identity to trust, a later read could not tell whether the file still holds
+        // what was opened: the bytes are taken now.
+        std::optional<Platform::FileIdentity> identity;
+        if (!file) bytes = std::make_shared<const Bytes>(Platform::readFile(url, identity));
     } catch (const std::system_error& error) {
         // A file the user may not read is no damaged package.
         if (error.code() == std::errc::permission_denied || error.code() == std::errc::operation_not_permitted)
@@ -125,24 +155,22 @@ PresentationDocument PresentationDocument::open(const std::filesystem::path& url
     } catch (const std::bad_alloc&) {
         throw PresentationThemeError::invalidPackage("cannot read " + lastPathComponent(url) + ": not enough memory");
     }
-    PresentationDocument document = open(url, std::move(bytes));
-    document.sourceIdentity_ = identity;
-    return document;
+    if (!file) return open(url, std::move(bytes));
+    return worded([&] { return openSource(url, std::make_shared<const OOXMLCore::PackageSource>(std::move(*file))); });
 }
 
 PresentationDocument PresentationDocument::open(const std::filesystem::path& url, std::shared_ptr<const Bytes> bytes) {
-    return worded([&] { return openBytes(url, std::move(bytes)); });
+    return worded([&] { return openSource(url, std::make_shared<const OOXMLCore::PackageSource>(std::move(bytes))); });
 }
 
-PresentationDocument PresentationDocument::openBytes(const std::filesystem::path& url,
-                                                     std::shared_ptr<const Bytes> bytes) {
-    if (!bytes) bytes = std::make_shared<const Bytes>();
-    if (const auto finding = OOXMLCore::OpaqueContainerProbe::probe(*bytes)) {
+PresentationDocument PresentationDocument::openSource(const std::filesystem::path& url,
+                                                      std::shared_ptr<const OOXMLCore::PackageSource> source) {
+    if (const auto finding = probeContainer(*source)) {
         if (*finding == OOXMLCore::OpaqueContainerProbe::Finding::encryptedOOXML)
             throw PresentationThemeError::encryptedPresentation();
         throw PresentationThemeError::legacyBinaryPresentation();
     }
-    PresentationDocument document(url, parseArchive(std::move(bytes)), {});
+    PresentationDocument document(url, parseArchive(std::move(source)), {});
     // An encrypted entry could be neither read nor written back: refused now, before the user
     // inspects and plans a repair that could never be saved.
     for (const auto& [name, entry] : document.archive_.entries()) {

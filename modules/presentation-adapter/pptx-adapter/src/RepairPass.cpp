@@ -266,14 +266,12 @@ RepairPass runPass(const PresentationDocument& document, const RepairPlan& plan,
     return RepairPassRunner(document, plan, pool).run();
 }
 
-// The rewritten package goes straight into the destination's temporary file.
-// Writes the repaired copy. Untouched entries are copied by the kernel from the opened file
-// when it still has the identity it had when it was read (so it still holds the bytes in
-// memory); otherwise, or where the kernel cannot copy, from memory.
+// Writes the repaired copy into the destination's temporary file. Untouched entries are copied
+// by the kernel from the opened file when the package is read in place from it; otherwise, or
+// where the kernel cannot copy, through memory.
 class FileSink final : public OOXMLCore::ByteSink {
 public:
-    FileSink(Platform::FileOutput& file, std::optional<Platform::UnchangedFile> source)
-        : file_(file), source_(std::move(source)) {}
+    FileSink(Platform::FileOutput& file, const Platform::UnchangedFile* source) : file_(file), source_(source) {}
     void write(std::span<const std::uint8_t> bytes) override { file_.write(bytes); }
     std::int64_t copyStored(std::int64_t offset, std::int64_t length) override {
         return source_ ? file_.copyFrom(*source_, offset, length) : 0;
@@ -281,31 +279,39 @@ public:
 
 private:
     Platform::FileOutput& file_;
-    std::optional<Platform::UnchangedFile> source_;
+    const Platform::UnchangedFile* source_;
 };
 
-// The source is never written over, under any spelling of its path. A pass that changes nothing
-// writes the bytes that were opened and analysed, not whatever the file holds now.
-// `sourceIdentity` is the opened file's identity when its bytes were read from it unchanged: untouched
-// entries are then copied from the file itself while it keeps that identity.
+PresentationThemeError originalChanged() {
+    return PresentationThemeError::writeFailed("cannot re-read the original: it changed after it was opened");
+}
+
+// The source is never written over, under any spelling of its path. The copy holds the bytes
+// that were opened and analysed: a source that no longer holds them is refused, before the pass
+// and again once the copy is written, since the kernel's copies check nothing on their way.
 PresentationModel::RepairReport writeCopy(const PresentationDocument& document, const RepairPlan& plan,
-                                          const std::filesystem::path& destination,
-                                          const std::optional<Platform::FileIdentity>& sourceIdentity,
-                                          Platform::ThreadPool& pool) {
+                                          const std::filesystem::path& destination, Platform::ThreadPool& pool) {
     if (Platform::isSameFile(destination, document.url()))
         throw PresentationThemeError::writeFailed(
             "Tavolin does not write over the presentation it read — choose another name.");
+    const OOXMLCore::PackageSource& source = *document.archive().source();
+    if (!source.isUnchanged()) throw originalChanged();
     RepairPass pass = runPass(document, plan, pool);
     const bool wasCopy = pass.replacements.empty() && pass.removals.empty();
     try {
-        if (wasCopy)
-            Platform::writeFileAtomically(destination, *document.archive().data());
-        else
-            Platform::writeFileAtomically(destination, [&](Platform::FileOutput& file) {
-                FileSink sink(file, sourceIdentity ? Platform::UnchangedFile::open(document.url(), *sourceIdentity)
-                                                   : std::nullopt);
-                OOXMLCore::ZipWriter::write(document.archive(), pass.replacements, pass.removals, sink);
-            });
+        Platform::writeFileAtomically(destination, [&](Platform::FileOutput& file) {
+            FileSink sink(file, source.file());
+            try {
+                if (wasCopy)
+                    source.copyTo(sink, 0, source.size());
+                else
+                    OOXMLCore::ZipWriter::write(document.archive(), pass.replacements, pass.removals, sink);
+            } catch (const OOXMLCore::OOXMLError&) {
+                if (!source.isUnchanged()) throw originalChanged();
+                throw;
+            }
+            if (!source.isUnchanged()) throw originalChanged();
+        });
     } catch (const std::system_error& error) {
         throw PresentationThemeError::writeFailed("cannot write " + destination.filename().string() + ": " +
                                                   error.code().message());
@@ -333,7 +339,7 @@ PresentationModel::RepairReport PresentationDocument::write(const RepairPlan& pl
 PresentationModel::RepairReport PresentationDocument::write(const RepairPlan& plan,
                                                             const std::filesystem::path& destination,
                                                             Platform::ThreadPool& pool) const {
-    return worded([&] { return writeCopy(*this, plan, destination, sourceIdentity_, pool); });
+    return worded([&] { return writeCopy(*this, plan, destination, pool); });
 }
 
 }  // namespace PPTXAdapter

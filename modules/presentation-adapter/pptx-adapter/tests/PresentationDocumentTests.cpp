@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <Platform/Files.hpp>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -69,7 +73,7 @@ TEST(PresentationDocumentOpen, OpensAValidDeckFromAFile) {
     EXPECT_TRUE(document.archive().contains("ppt/slides/slide1.xml"));
 
     const PresentationDocument copy = document;  // copies share the bytes
-    EXPECT_EQ(copy.archive().data().get(), document.archive().data().get());
+    EXPECT_EQ(copy.archive().source().get(), document.archive().source().get());
 
     const auto missing = themeErrorOf([&] { PresentationDocument::open(folder / "absent.pptx"); });
     ASSERT_TRUE(missing);
@@ -88,6 +92,11 @@ TEST(PresentationDocumentOpen, RefusesWhatIsNoPresentationPackage) {
         PresentationTestSupport::Bytes{'j', 'u', 's', 't', ' ', 't', 'e', 'x', 't', ' ', 'i', 'n', ' ', 'a', ' ', 'f',
                                        'i', 'l', 'e', ' ', 'n', 'a', 'm', 'e', 'd', ' ', '.', 'p', 'p', 't', 'x'};
     const Bytes tiny = {'P', 'K'};
+    // An end record's signature far inside text: the search of a file read in place, a piece at
+    // a time, must find it where two pieces meet.
+    Bytes buried(std::size_t{3} << 20, 'a');
+    const std::string endSignature("PK\x05\x06", 4);
+    std::copy(endSignature.begin(), endSignature.end(), buried.begin() + (std::ptrdiff_t{1} << 20) - 2);
     const auto notZip = PresentationThemeError::unsupportedFormat(
         "it is not a ZIP package, which every .pptx, .pptm, .potx and .potm file is");
     struct Case {
@@ -102,6 +111,8 @@ TEST(PresentationDocumentOpen, RefusesWhatIsNoPresentationPackage) {
         {"text named .pptx", text, notZip},
         {"a web page", bytesOf("<!DOCTYPE html><html><body>Sign in</body></html>"), notZip},
         {"shorter than a signature", tiny, PresentationThemeError::invalidPackage(zipReaderDetail(tiny))},
+        {"an end record's signature inside text", buried,
+         PresentationThemeError::invalidPackage(zipReaderDetail(buried))},
         {"no content types", deckWith([](auto& d) { d.removed.insert("[Content_Types].xml"); }),
          PresentationThemeError::invalidPackage("[Content_Types].xml not found — not an OOXML package")},
         {"no content types nor package rels", deckWith([](auto& d) {
@@ -127,6 +138,8 @@ TEST(PresentationDocumentOpen, RefusesWhatIsNoPresentationPackage) {
          PresentationThemeError::unsupportedFormat(
              "officeDocument part is word/document.xml — not a PowerPoint package")},
     };
+    const auto folder = std::filesystem::temp_directory_path() / ("adapter-refuse-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const auto error = themeErrorOf([&] { openBytes(c.bytes); });
@@ -137,7 +150,14 @@ TEST(PresentationDocumentOpen, RefusesWhatIsNoPresentationPackage) {
             EXPECT_EQ(error->detail(), c.expected.detail());
         else
             EXPECT_FALSE(error->detail().empty());
+
+        // The same file saved a while ago is read in place, and refused alike.
+        const auto path = folder / "deck.pptx";
+        Platform::writeFileAtomically(path, c.bytes, Platform::Durability::unsynced);
+        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+        EXPECT_EQ(themeErrorOf([&] { PresentationDocument::open(path); }), error);
     }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(PresentationDocumentParts, ReadFailuresBecomePackageErrors) {

@@ -93,12 +93,11 @@ RepairPreview emptyPreview() {
 // The bytes of an entry as stored: its local header, name, extra field and compressed data.
 Bytes storedRecord(const ZipArchive& archive, const std::string& name) {
     const auto& entry = archive.entries().at(name);
-    const Bytes& data = *archive.data();
-    const auto at = static_cast<std::size_t>(entry.localHeaderOffset);
-    const std::size_t nameLength = data[at + 26] | (data[at + 27] << 8);
-    const std::size_t extraLength = data[at + 28] | (data[at + 29] << 8);
-    const std::size_t end = at + 30 + nameLength + extraLength + static_cast<std::size_t>(entry.compressedSize);
-    return Bytes(data.begin() + static_cast<std::ptrdiff_t>(at), data.begin() + static_cast<std::ptrdiff_t>(end));
+    const auto& source = *archive.source();
+    const Bytes header = source.read(entry.localHeaderOffset, 30);
+    const std::int64_t nameLength = header[26] | (header[27] << 8);
+    const std::int64_t extraLength = header[28] | (header[29] << 8);
+    return source.read(entry.localHeaderOffset, 30 + nameLength + extraLength + entry.compressedSize);
 }
 
 PresentationLocation whole(PresentationPartKind kind, std::int64_t ordinal) {
@@ -140,10 +139,11 @@ TEST(RepairCopy, UnchangedCopyIsTheOpenedBytes) {
     EXPECT_EQ(document.preview(RepairPlan{}), emptyPreview());
 }
 
-// Untouched entries may come straight from the opened file, but only while it still is the
-// file that was read: a source rewritten in place with other bytes of the same size must not
-// leak into the copy. Either way the copy equals the one built wholly from memory.
-TEST(RepairCopy, ChangedCopyHoldsTheOpenedBytesWhetherOrNotTheSourceChanged) {
+// A deck old enough for its identity to be trusted is read in place: untouched entries come
+// straight from the file, and the copy equals the one built from the same bytes in memory. A
+// source changed in place after it was opened no longer holds the bytes that were analysed:
+// the copy is refused and nothing reaches the destination.
+TEST(RepairCopy, CopyFromTheFileEqualsTheCopyFromMemoryAndAChangedSourceIsRefused) {
     TemporaryFolder folder;
     PresentationBuilder deck;
     for (int i = 0; i < 3; ++i)
@@ -151,16 +151,23 @@ TEST(RepairCopy, ChangedCopyHoldsTheOpenedBytesWhetherOrNotTheSourceChanged) {
     const fs::path source = deck.writeTo(folder / "deck.pptx");
     // Older than the window in which a change could hide in the timestamp's granularity.
     fs::last_write_time(source, fs::last_write_time(source) - std::chrono::minutes(1));
-    RepairPlan plan;
-    plan.propertyChanges = {{DocumentProperties::Field::title, "New"}};
+    RepairPlan changeTitle;
+    changeTitle.propertyChanges = {{DocumentProperties::Field::title, "New"}};
+    RepairPlan changeFont;
+    changeFont.rules = {replaceFont("Arial", "Calibri")};
 
     const auto document = PresentationDocument::open(source);
-    // A document opened from bytes knows no file to copy from: its copy is built from memory.
-    PresentationDocument::open(source, document.archive().data()).write(plan, folder / "memory.pptx");
-    const Bytes expected = Platform::readFile(folder / "memory.pptx");
-
-    document.write(plan, folder / "unchanged.pptx");
-    EXPECT_EQ(Platform::readFile(folder / "unchanged.pptx"), expected);
+    ASSERT_NE(document.archive().source()->file(), nullptr);
+    const auto inMemory = PresentationDocument::open(source, std::make_shared<const Bytes>(Platform::readFile(source)));
+    ASSERT_EQ(inMemory.archive().source()->file(), nullptr);
+    const RepairPlan plans[] = {changeTitle, changeFont, RepairPlan{}};
+    for (const auto& plan : plans) {
+        inMemory.write(plan, folder / "memory.pptx");
+        document.write(plan, folder / "file.pptx");
+        EXPECT_EQ(Platform::readFile(folder / "file.pptx"), Platform::readFile(folder / "memory.pptx"));
+    }
+    EXPECT_EQ(Platform::readFile(folder / "file.pptx"), Platform::readFile(source));
+    document.write(changeTitle, folder / "title.pptx");
 
     Bytes scrambled = Platform::readFile(source);
     for (auto& byte : scrambled) byte ^= 0x5A;
@@ -168,8 +175,14 @@ TEST(RepairCopy, ChangedCopyHoldsTheOpenedBytesWhetherOrNotTheSourceChanged) {
         std::ofstream out(source, std::ios::binary | std::ios::in | std::ios::out);
         out.write(reinterpret_cast<const char*>(scrambled.data()), static_cast<std::streamsize>(scrambled.size()));
     }
-    document.write(plan, folder / "changed.pptx");
-    EXPECT_EQ(Platform::readFile(folder / "changed.pptx"), expected);
+    for (const auto& plan : plans) {
+        EXPECT_EQ(themeErrorOf([&] { document.write(plan, folder / "changed.pptx"); }),
+                  PresentationThemeError::writeFailed("cannot re-read the original: it changed after it was opened"));
+        EXPECT_FALSE(fs::exists(folder / "changed.pptx"));
+    }
+    // A document opened from bytes keeps them: its copy is unaffected.
+    inMemory.write(changeTitle, folder / "memory again.pptx");
+    EXPECT_EQ(Platform::readFile(folder / "memory again.pptx"), Platform::readFile(folder / "title.pptx"));
 }
 
 TEST(RepairCopy, NeverWritesOverTheSource) {

@@ -1,6 +1,6 @@
 #pragma once
-// An opened presentation package held whole in memory. Every read of a deck starts here.
-// The value never changes after open(); copies share the package bytes, so any number of
+// An opened presentation package, read in place from its file or held in memory. Every read of a
+// deck starts here. The value never changes after open(); copies share the package, so any number of
 // threads may read copies at once. Only the part jobs, the parsed relationship parts and the
 // presentation part's lists are kept, each made once on first use and shared by every copy; each
 // operation inflates the other parts it needs.
@@ -51,7 +51,10 @@ class PresentationDocument {
 public:
     using Bytes = std::vector<std::uint8_t>;
 
-    // Reads the file whole (never memory-mapped) and checks that it is a presentation package.
+    // Opens the file and checks that it is a presentation package. The package is read in place,
+    // a range at a time as parts are asked for, while the file keeps the identity it had when it
+    // was opened; a file modified too recently for its identity to be trusted is read whole at
+    // once instead (never memory-mapped either way).
     // Throws PresentationThemeError: legacyBinaryPresentation, encryptedPresentation,
     // invalidPackage, or unsupportedFormat (bytes that are no ZIP package at all, or a package
     // whose main part is outside "ppt/").
@@ -134,16 +137,14 @@ private:
     // The parsed relationships of a part, kept for the document and its copies.
     const std::optional<OOXMLCore::RelationshipSet>& readRelationships(const std::string& partPath) const;
 
-    static PresentationDocument openBytes(const std::filesystem::path& url, std::shared_ptr<const Bytes> bytes);
+    static PresentationDocument openSource(const std::filesystem::path& url,
+                                           std::shared_ptr<const OOXMLCore::PackageSource> source);
 
     PresentationDocument(std::filesystem::path url, OOXMLCore::ZipArchive archive, std::string presentationPartPath);
 
     std::filesystem::path url_;
     OOXMLCore::ZipArchive archive_;
     std::string presentationPartPath_;
-    // The opened file's identity when its bytes were read from it unchanged; the repaired copy
-    // then copies untouched entries from the file itself while it keeps that identity.
-    std::optional<Platform::FileIdentity> sourceIdentity_;
     std::shared_ptr<PlannedJobs> partPlan_;                 // shared by every copy; see PlannedJobs.hpp
     std::shared_ptr<ReadRelationships> readRelationships_;  // the same; see ReadRelationships.hpp
     std::shared_ptr<PresentationLists> presentationLists_;  // the same; see PresentationLists.hpp
