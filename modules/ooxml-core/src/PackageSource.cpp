@@ -45,8 +45,9 @@ void PackageSource::readChecksummed(std::int64_t offset, std::span<std::uint8_t>
     bool complete = false;
     try {
         complete = file_->readAt(offset, out);
-    } catch (const std::system_error& error) {
-        throw OOXMLError::corruptedContainer("cannot read the file: " + error.code().message());
+    } catch (const std::system_error&) {
+        // The system's own wording stays out of what users read.
+        throw OOXMLError::corruptedContainer("the system could not read the file");
     }
     // A file that ends early was cut short since it was opened.
     if (!complete) throw changedError();
