@@ -53,18 +53,30 @@ void checkDirectFormatting(const PresentationInventory& inventory, ThemeAudit& a
     }
 }
 
-void checkLanguageConformance(const PresentationInventory& inventory, const AuditInputs& inputs, ThemeAudit& audit) {
-    if (inputs.expectedLanguages.empty()) {
-        audit.unevaluated.insert(AuditCheck::languageConformance);
-        return;
-    }
-    // Decided once per tag as written (equal texts are canonically equal), so the canonical
-    // comparisons run once per distinct tag rather than once per occurrence.
+// Which language occurrences are not among the expected ones, in inventory order; none when no
+// languages are expected. Decided once per tag as written (equal texts are canonically equal), so the
+// canonical comparisons run once per distinct tag rather than once per occurrence.
+std::vector<bool> unexpectedLanguages(const PresentationInventory& inventory, const AuditInputs& inputs) {
+    std::vector<bool> unexpected;
+    if (inputs.expectedLanguages.empty()) return unexpected;
+    unexpected.reserve(inventory.languages.size());
     std::unordered_map<std::string_view, bool> expected;
     for (const auto& language : inventory.languages) {
         const auto [known, isNew] = expected.try_emplace(language.tag.rawValue, false);
         if (isNew) known->second = inputs.expectedLanguages.contains(language.tag);
-        if (!known->second) audit.issues.push_back(ThemeIssue::unexpectedLanguage(language));
+        unexpected.push_back(!known->second);
+    }
+    return unexpected;
+}
+
+void checkLanguageConformance(const PresentationInventory& inventory, const AuditInputs& inputs,
+                              const std::vector<bool>& unexpected, ThemeAudit& audit) {
+    if (inputs.expectedLanguages.empty()) {
+        audit.unevaluated.insert(AuditCheck::languageConformance);
+        return;
+    }
+    for (std::size_t i = 0; i < unexpected.size(); ++i) {
+        if (unexpected[i]) audit.issues.push_back(ThemeIssue::unexpectedLanguage(inventory.languages[i]));
     }
 }
 
@@ -94,24 +106,27 @@ void checkThemeConsistency(const PresentationThemes& themes, ThemeAudit& audit) 
 }
 
 // An upper bound of the findings after the missing fonts, so the list is allocated once and never moves its
-// occurrences while it fills.
-std::size_t findingsBound(const PresentationInventory& inventory, const PresentationThemes& themes) {
-    const auto direct = [](const auto& list, auto isDirect) {
-        return static_cast<std::size_t>(std::count_if(list.begin(), list.end(), isDirect));
+// occurrences while it fills. Only the unexpected languages count: a deck's language occurrences run to tens
+// of thousands, and room for all of them would be most of the audit's memory.
+std::size_t findingsBound(const PresentationInventory& inventory, const PresentationThemes& themes,
+                          const std::vector<bool>& unexpected) {
+    const auto count = [](const auto& list, auto isCounted) {
+        return static_cast<std::size_t>(std::count_if(list.begin(), list.end(), isCounted));
     };
-    return direct(inventory.fonts, [](const auto& f) { return f.reference.namedValue(); }) +
-           direct(inventory.colors, [](const auto& c) { return c.color.rgbValue(); }) + inventory.languages.size() +
-           themes.masters.size();
+    return count(inventory.fonts, [](const auto& f) { return f.reference.namedValue(); }) +
+           count(inventory.colors, [](const auto& c) { return c.color.rgbValue(); }) +
+           count(unexpected, [](bool isUnexpected) { return isUnexpected; }) + themes.masters.size();
 }
 
 }  // namespace
 
 ThemeAudit audit(const PresentationInventory& inventory, const PresentationThemes& themes, const AuditInputs& inputs) {
     ThemeAudit result;
-    result.issues.reserve(findingsBound(inventory, themes));
+    const std::vector<bool> unexpected = unexpectedLanguages(inventory, inputs);
+    result.issues.reserve(findingsBound(inventory, themes, unexpected));
     checkFontAvailability(inventory, inputs, result);
     checkDirectFormatting(inventory, result);
-    checkLanguageConformance(inventory, inputs, result);
+    checkLanguageConformance(inventory, inputs, unexpected, result);
     checkThemeConsistency(themes, result);
     return result;
 }
