@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "DownscalerFeed.hpp"
 #include "ImageDecoders.hpp"
 #include "PixelDownscaler.hpp"
 
@@ -49,8 +50,8 @@ struct JPEGState {
     bool created = false;
     int maxSize = 0;  // here rather than on the stack, which the error jump may leave stale
     std::optional<PixelDownscaler> downscaler;
-    std::vector<JSAMPLE> row;
-    std::vector<std::uint8_t> rgba;
+    std::vector<JSAMPLE> row;            // CMYK, before it is multiplied out
+    std::optional<DownscalerFeed> feed;  // after the downscaler, so it lets go of it first
 
     ~JPEGState() {
         if (created) jpeg_destroy_decompress(&info);
@@ -138,7 +139,7 @@ std::optional<RasterImage> decodeJPEG(std::span<const std::uint8_t> bytes, int m
     state->maxSize =
         drawn ? sizeForDrawing(info.image_width, info.image_height, orientation, *drawn, maxSize) : maxSize;
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-    // Colour pictures come out as the RGBA rows the downscaler takes, with no copy between.
+    // Colour pictures come out as the RGBA rows the downscaler takes.
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
     info.scale_num = 1;
     info.scale_denom = reductionFor(std::max(info.image_width, info.image_height), state->maxSize);
@@ -146,14 +147,16 @@ std::optional<RasterImage> decodeJPEG(std::span<const std::uint8_t> bytes, int m
 
     state->downscaler.emplace(info.output_width, info.output_height, state->maxSize, orientation);
     if (!state->downscaler->isReady()) return std::nullopt;
-    state->row.resize(std::size_t{info.output_width} * static_cast<std::size_t>(info.output_components));
-    if (cmyk) state->rgba.resize(std::size_t{info.output_width} * 4);
+    if (cmyk) state->row.resize(std::size_t{info.output_width} * static_cast<std::size_t>(info.output_components));
+    // The rows are averaged on another worker while the next ones are decoded.
+    state->feed.emplace(*state->downscaler, std::size_t{info.output_width} * 4);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = state->row.data();
+        std::uint8_t* rgba = state->feed->nextRow();
+        JSAMPROW row = cmyk ? state->row.data() : rgba;
         if (jpeg_read_scanlines(&info, &row, 1) != 1) return std::nullopt;
-        if (cmyk) cmykToRGBA(info, state->row.data(), state->rgba.data(), info.saw_Adobe_marker != 0);
-        state->downscaler->addRow(cmyk ? state->rgba.data() : state->row.data());
+        if (cmyk) cmykToRGBA(info, state->row.data(), rgba, info.saw_Adobe_marker != 0);
     }
+    state->feed->finish();
     jpeg_finish_decompress(&info);
     return state->downscaler->finish();
 }

@@ -9,7 +9,9 @@
 #include <filesystem>
 
 #include <Platform/Files.hpp>
+#include <Platform/Tasks.hpp>
 
+#include "DownscalerFeed.hpp"
 #include "ExifOrientation.hpp"
 #include "PixelDownscaler.hpp"
 #include "RenderFixtures.hpp"
@@ -161,6 +163,50 @@ TEST(PixelDownscaler, EachOutputPixelIsTheRoundedMeanOfItsPremultipliedPixels) {
                 }
             }
         }
+    }
+}
+
+std::vector<std::uint32_t> surfacePixels(const RasterImage& image) {
+    cairo_surface_flush(image.surface());
+    const unsigned char* data = cairo_image_surface_get_data(image.surface());
+    const int stride = cairo_image_surface_get_stride(image.surface());
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        pixels.insert(pixels.end(), row, row + image.width());
+    }
+    return pixels;
+}
+
+TEST(DownscalerFeed, RowsReachTheDownscalerWholeAndInOrderWhoeverAveragesThem) {
+    // Heights around the feed's batches of rows; more feeds at once than the pool has workers,
+    // so some decoding threads find no worker to average for them.
+    const struct {
+        std::uint32_t width, height;
+        int maxSize;
+    } cases[] = {{300, 203, 120}, {37, 16, 37}, {5, 1, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const std::size_t rowBytes = std::size_t{c.width} * 4;
+        std::vector<std::uint8_t> rows(rowBytes * c.height);
+        for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 13);
+        PixelDownscaler direct(c.width, c.height, c.maxSize, ExifOrientation::upright);
+        for (std::uint32_t y = 0; y < c.height; ++y) direct.addRow(rows.data() + y * rowBytes);
+        const std::vector<std::uint32_t> expected = surfacePixels(*direct.finish());
+
+        const std::size_t feeds = 2 * Platform::ThreadPool::shared().threadCount() + 1;
+        const std::vector<bool> same = Platform::TaskGroup::map<bool>(feeds, [&](std::size_t) {
+            PixelDownscaler downscaler(c.width, c.height, c.maxSize, ExifOrientation::upright);
+            {
+                DownscalerFeed feed(downscaler, rowBytes);
+                for (std::uint32_t y = 0; y < c.height; ++y)
+                    std::copy_n(rows.data() + y * rowBytes, rowBytes, feed.nextRow());
+                feed.finish();
+            }
+            const std::optional<RasterImage> image = downscaler.finish();
+            return image && surfacePixels(*image) == expected;
+        });
+        EXPECT_EQ(std::count(same.begin(), same.end(), true), static_cast<std::ptrdiff_t>(feeds));
     }
 }
 
