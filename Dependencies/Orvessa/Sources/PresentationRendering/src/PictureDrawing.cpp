@@ -162,6 +162,10 @@ struct PicturesAhead::Decode {
     std::atomic<bool> claimed{false};
     std::promise<std::optional<RasterImage>> promise{};
 
+    Decode(std::size_t nodeIndex, std::string lookupKey, PresentationModel::SharedBytes pictureBytes,
+           std::optional<DrawnSize> drawnSize)
+        : node(nodeIndex), key(std::move(lookupKey)), bytes(std::move(pictureBytes)), drawn(drawnSize) {}
+
     void runUnlessClaimed() {
         if (claimed.exchange(true)) return;
         try {
