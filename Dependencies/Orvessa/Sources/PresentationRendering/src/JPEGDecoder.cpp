@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "DownscalerFeed.hpp"
 #include "ImageDecoders.hpp"
 #include "PixelDownscaler.hpp"
 
@@ -49,8 +50,8 @@ struct JPEGState {
     bool created = false;
     int maxSize = 0;  // here rather than on the stack, which the error jump may leave stale
     std::optional<PixelDownscaler> downscaler;
-    std::vector<JSAMPLE> row;
-    std::vector<std::uint8_t> rgba;
+    std::vector<JSAMPLE> row;            // CMYK, before it is multiplied out
+    std::optional<DownscalerFeed> feed;  // after the downscaler, so it lets go of it first
 
     ~JPEGState() {
         if (created) jpeg_destroy_decompress(&info);
@@ -94,20 +95,10 @@ TAVOLIN_PIXEL_LOOP std::uint8_t multiplyBytes(unsigned int a, unsigned int b) {
     return static_cast<std::uint8_t>((t + (t >> 8)) >> 8);
 }
 
-/// One decoded row to straight RGBA: RGB is widened, CMYK (inverted, as Adobe writes it, or not) multiplied out.
-/// One loop per form keeps the per-pixel work free of tests, which a large picture feels.
-TAVOLIN_PIXEL_LOOP void toRGBA(const jpeg_decompress_struct& info, const JSAMPLE* in, std::uint8_t* out,
-                               bool invertedCMYK) {
+/// One decoded CMYK row (inverted, as Adobe writes it, or not) multiplied out to straight RGBA.
+TAVOLIN_PIXEL_LOOP void cmykToRGBA(const jpeg_decompress_struct& info, const JSAMPLE* in, std::uint8_t* out,
+                                   bool invertedCMYK) {
     const std::size_t width = info.output_width;
-    if (info.out_color_space != JCS_CMYK) {
-        for (std::size_t x = 0; x < width; ++x, in += 3, out += 4) {
-            out[0] = in[0];
-            out[1] = in[1];
-            out[2] = in[2];
-            out[3] = 255;
-        }
-        return;
-    }
     const unsigned int flip = invertedCMYK ? 0u : 255u;  // x ^ 255 == 255 - x for a byte
     for (std::size_t x = 0; x < width; ++x, in += 4, out += 4) {
         const unsigned int k = in[3] ^ flip;
@@ -148,21 +139,24 @@ std::optional<RasterImage> decodeJPEG(std::span<const std::uint8_t> bytes, int m
     state->maxSize =
         drawn ? sizeForDrawing(info.image_width, info.image_height, orientation, *drawn, maxSize) : maxSize;
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    // Colour pictures come out as the RGBA rows the downscaler takes.
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
     info.scale_num = 1;
     info.scale_denom = reductionFor(std::max(info.image_width, info.image_height), state->maxSize);
     jpeg_start_decompress(&info);
 
     state->downscaler.emplace(info.output_width, info.output_height, state->maxSize, orientation);
     if (!state->downscaler->isReady()) return std::nullopt;
-    state->row.resize(std::size_t{info.output_width} * static_cast<std::size_t>(info.output_components));
-    state->rgba.resize(std::size_t{info.output_width} * 4);
+    if (cmyk) state->row.resize(std::size_t{info.output_width} * static_cast<std::size_t>(info.output_components));
+    // The rows are averaged on another worker while the next ones are decoded.
+    state->feed.emplace(*state->downscaler, std::size_t{info.output_width} * 4);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = state->row.data();
+        std::uint8_t* rgba = state->feed->nextRow();
+        JSAMPROW row = cmyk ? state->row.data() : rgba;
         if (jpeg_read_scanlines(&info, &row, 1) != 1) return std::nullopt;
-        toRGBA(info, state->row.data(), state->rgba.data(), info.saw_Adobe_marker != 0);
-        state->downscaler->addRow(state->rgba.data());
+        if (cmyk) cmykToRGBA(info, state->row.data(), rgba, info.saw_Adobe_marker != 0);
     }
+    state->feed->finish();
     jpeg_finish_decompress(&info);
     return state->downscaler->finish();
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include <Platform/Tasks.hpp>
 #include <zlib.h>
@@ -29,6 +30,27 @@ constexpr std::array<std::uint8_t, 8> signature{0x89, 'P', 'N', 'G', '\r', '\n',
 constexpr std::uint8_t colourTypeRGB = 2;
 constexpr std::uint8_t colourTypeRGBA = 6;
 constexpr std::uint8_t filterNone = 0;
+constexpr std::uint8_t filterUp = 2;
+
+// How a strip's rows are filtered and deflated, chosen by how flat the strip is:
+// the share of its pixels equal to their left neighbour. Measured on slides of flat
+// colour, text and charts and on slides filled by photographs:
+// - flat strips pack best and fastest unfiltered, deflate's matches skipping the runs;
+// - in photographic strips matches are rare and searching for them costs most of the
+//   time: each row less the row above, Huffman-coded byte by byte without matches,
+//   takes about a third of the time and packs to three fifths of the size;
+// - strips between the two (pictures with flat stretches, enlarged pictures) do best
+//   with the row above taken off and only runs looked for.
+struct StripCoding {
+    double minimumFlatShare;
+    std::uint8_t filter;
+    int strategy;
+};
+constexpr std::array<StripCoding, 3> stripCodings{{
+    {0.85, filterNone, Z_DEFAULT_STRATEGY},
+    {0.3, filterUp, Z_RLE},
+    {0, filterUp, Z_HUFFMAN_ONLY},
+}};
 
 void appendBigEndian(Bytes& out, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
@@ -87,7 +109,47 @@ struct Strip {
     std::size_t endRow = 0;
     std::size_t begin = 0;  // in bytes
     std::size_t end = 0;
+    const StripCoding* coding = &stripCodings.front();  // chosen when its rows are filtered
 };
+
+const std::uint32_t* sourceRow(const unsigned char* pixels, int stride, std::size_t y) {
+    return reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
+}
+
+const StripCoding& codingFor(const unsigned char* pixels, int width, int stride, const Strip& strip) {
+    std::size_t flat = 0;
+    for (std::size_t y = strip.firstRow; y < strip.endRow; ++y) {
+        const std::uint32_t* row = sourceRow(pixels, stride, y);
+        for (int x = 1; x < width; ++x) flat += row[x] == row[x - 1];
+    }
+    const double share = static_cast<double>(flat) / static_cast<double>((strip.endRow - strip.firstRow) * width);
+    return *std::find_if(stripCodings.begin(), stripCodings.end(),
+                         [&](const StripCoding& coding) { return share >= coding.minimumFlatShare; });
+}
+
+// The strip's rows converted and filtered into `filtered`, each after its filter byte.
+// The row above a strip's first row is converted again here, as its own strip may
+// already have filtered it in place.
+void filterStrip(const unsigned char* pixels, int width, int stride, bool opaque, std::size_t rowBytes,
+                 const Strip& strip, std::uint8_t* filtered) {
+    std::uint8_t* row = filtered + strip.begin;
+    if (strip.coding->filter == filterNone) {
+        for (std::size_t y = strip.firstRow; y < strip.endRow; ++y, row += rowBytes) {
+            row[0] = filterNone;
+            convertRow(sourceRow(pixels, stride, y), width, opaque, row + 1);
+        }
+        return;
+    }
+    // Above the first row of the image lies a row of zeros.
+    std::vector<std::uint8_t> above(rowBytes - 1, 0), current(rowBytes - 1);
+    if (strip.firstRow > 0) convertRow(sourceRow(pixels, stride, strip.firstRow - 1), width, opaque, above.data());
+    for (std::size_t y = strip.firstRow; y < strip.endRow; ++y, row += rowBytes) {
+        convertRow(sourceRow(pixels, stride, y), width, opaque, current.data());
+        row[0] = filterUp;
+        for (std::size_t i = 0; i < current.size(); ++i) row[i + 1] = static_cast<std::uint8_t>(current[i] - above[i]);
+        std::swap(above, current);
+    }
+}
 
 // An IDAT chunk holding one strip's piece of the zlib stream, still without the
 // checksum the last piece ends with and without the chunk's length and CRC.
@@ -106,7 +168,7 @@ constexpr std::size_t chunkPrefixBytes = 8;
 DeflatedStrip deflateStrip(const Bytes& data, Strip strip, bool first, bool last) {
     DeflatedStrip result;
     z_stream stream{};
-    if (deflateInit2(&stream, compressionLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return result;
+    if (deflateInit2(&stream, compressionLevel, Z_DEFLATED, -15, 8, strip.coding->strategy) != Z_OK) return result;
     const std::size_t length = strip.end - strip.begin;
     const std::size_t dictionary = std::min(strip.begin, windowBytes);
     bool ok = dictionary == 0 || deflateSetDictionary(&stream, data.data() + strip.begin - dictionary,
@@ -180,18 +242,14 @@ std::optional<std::vector<std::uint8_t>> encodePNG(cairo_surface_t* surface) {
     if (!pixels || width <= 0 || height <= 0) return std::nullopt;
 
     const bool opaque = isOpaque(pixels, width, height, stride);
-    // Each row is its filter byte, then the pixels. Slides are mostly flat colour,
-    // which deflate packs best and fastest unfiltered.
+    // Each row is its filter byte, then the pixels.
     const std::size_t rowBytes = 1 + static_cast<std::size_t>(width) * (opaque ? 3 : 4);
-    const std::vector<Strip> strips = stripsOf(rowBytes, static_cast<std::size_t>(height));
+    std::vector<Strip> strips = stripsOf(rowBytes, static_cast<std::size_t>(height));
     Bytes filtered(rowBytes * static_cast<std::size_t>(height));
     Platform::TaskGroup::forEach(strips.size(), [&](std::size_t index) {
-        for (std::size_t y = strips[index].firstRow; y < strips[index].endRow; ++y) {
-            std::uint8_t* row = filtered.data() + y * rowBytes;
-            row[0] = filterNone;
-            convertRow(reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride), width,
-                       opaque, row + 1);
-        }
+        Strip& strip = strips[index];
+        strip.coding = &codingFor(pixels, width, stride, strip);
+        filterStrip(pixels, width, stride, opaque, rowBytes, strip, filtered.data());
     });
 
     Bytes header;

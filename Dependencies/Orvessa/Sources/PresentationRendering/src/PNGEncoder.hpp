@@ -1,7 +1,8 @@
 #pragma once
 // PNG output of a rendered slide. A slide image is written once and read once
-// by the app beside it, so the encoder favours speed over size: fast deflate
-// and rows left unfiltered, which suits the flat areas of slides well.
+// by the app beside it, so the encoder favours speed over size: fast deflate,
+// with each strip of rows filtered and deflated the way that is quickest for
+// its content (flat colour or photograph). The bytes depend only on the pixels.
 #include <cstdint>
 #include <optional>
 #include <vector>

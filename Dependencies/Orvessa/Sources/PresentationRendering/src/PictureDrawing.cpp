@@ -1,6 +1,13 @@
 #include "PictureDrawing.hpp"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <future>
+#include <variant>
+
+#include <Platform/Tasks.hpp>
 
 #include "CairoHandles.hpp"
 #include "CairoPath.hpp"
@@ -51,22 +58,28 @@ std::optional<DrawnSize> drawnPixels(const LayoutNode& node, cairo_t* context) {
     return DrawnSize{std::hypot(widthX, widthY), std::hypot(heightX, heightY)};
 }
 
-/// The picture under `id` from the cache, else decoded from the assets and cached, failure
-/// included. A JPEG is decoded for the size it is drawn at, so its entry names that size.
+/// The image cache's key for the picture under `id`. A JPEG is decoded for the size
+/// it is drawn at, so its entry names that size.
+std::string cacheKey(const std::string& id, const PresentationModel::SharedBytes* bytes,
+                     std::optional<DrawnSize> drawn) {
+    const bool sized = drawn && bytes != nullptr && hasJPEGSignature(bytes->bytes());
+    if (!sized) return id;
+    return id + "@" + std::to_string(std::ceil(drawn->width)) + "x" + std::to_string(std::ceil(drawn->height));
+}
+
+std::optional<RasterImage> decodeRaster(std::span<const std::uint8_t> bytes, std::optional<DrawnSize> drawn) {
+    return drawn ? RasterImage::decodeForDrawing(bytes, drawn->width, drawn->height) : RasterImage::decode(bytes);
+}
+
+/// The picture under `id` from the cache, else decoded from the assets and cached, failure included.
 const RasterImage* rasterFor(const std::string& id, const Assets& assets, ImageCache& images,
                              std::optional<DrawnSize> drawn) {
     const PresentationModel::SharedBytes* bytes = bytesFor(assets, id);
-    const bool sized = drawn && bytes != nullptr && hasJPEGSignature(bytes->bytes());
-    const std::string key =
-        sized ? id + "@" + std::to_string(std::ceil(drawn->width)) + "x" + std::to_string(std::ceil(drawn->height))
-              : id;
+    const std::string key = cacheKey(id, bytes, drawn);
     auto cached = images.find(key);
     if (cached == images.end()) {
         if (bytes == nullptr) return nullptr;
-        cached = images
-                     .emplace(key, sized ? RasterImage::decodeForDrawing(bytes->bytes(), drawn->width, drawn->height)
-                                         : RasterImage::decode(bytes->bytes()))
-                     .first;
+        cached = images.emplace(key, decodeRaster(bytes->bytes(), drawn)).first;
     }
     return cached->second ? &*cached->second : nullptr;
 }
@@ -139,6 +152,65 @@ std::optional<std::string> drawSVGOrChooseRaster(const LayoutNode& node, const s
 }
 
 }  // namespace
+
+// One picture to decode: by the first of a worker and the drawing thread to claim it.
+struct PicturesAhead::Decode {
+    std::size_t node;
+    std::string key;
+    PresentationModel::SharedBytes bytes;  // held here, so a late worker never outlives them
+    std::optional<DrawnSize> drawn;
+    std::atomic<bool> claimed{false};
+    std::promise<std::optional<RasterImage>> promise{};
+
+    Decode(std::size_t nodeIndex, std::string lookupKey, PresentationModel::SharedBytes pictureBytes,
+           std::optional<DrawnSize> drawnSize)
+        : node(nodeIndex), key(std::move(lookupKey)), bytes(std::move(pictureBytes)), drawn(drawnSize) {}
+
+    void runUnlessClaimed() {
+        if (claimed.exchange(true)) return;
+        try {
+            promise.set_value(decodeRaster(bytes.bytes(), drawn));
+        } catch (...) {
+            promise.set_exception(std::current_exception());
+        }
+    }
+};
+
+PicturesAhead::PicturesAhead(std::span<const LayoutNode> nodes, const Assets& assets, cairo_t* context,
+                             const ImageCache& images) {
+    for (std::size_t index = 0; index < nodes.size(); ++index) {
+        const LayoutNode& node = nodes[index];
+        const auto* picture = std::get_if<PresentationModel::LayoutContent::Image>(&node.content.value);
+        if (picture == nullptr) continue;
+        const PresentationModel::SharedBytes* bytes = bytesFor(assets, picture->assetID);
+        // SVG pictures are parsed while drawing; only then is it known whether a raster stands in.
+        if (bytes == nullptr || !(hasPNGSignature(bytes->bytes()) || hasJPEGSignature(bytes->bytes()))) continue;
+        // The state drawing the node sets up before it looks the picture up.
+        CairoStateGuard state(context);
+        if (!concatTransform(context, node.transform)) continue;
+        const std::optional<DrawnSize> drawn = drawnPixels(node, context);
+        std::string key = cacheKey(picture->assetID, bytes, drawn);
+        const bool known = images.contains(key) || std::any_of(decodes_.begin(), decodes_.end(),
+                                                               [&](const auto& decode) { return decode->key == key; });
+        if (known) continue;
+        auto decode = std::make_shared<Decode>(index, std::move(key), *bytes, drawn);
+        Platform::ThreadPool::shared().submit([decode] { decode->runUnlessClaimed(); });
+        decodes_.push_back(std::move(decode));
+    }
+}
+
+PicturesAhead::~PicturesAhead() {
+    // A worker already decoding finishes on its own; the rest are left undone.
+    for (std::size_t index = collected_; index < decodes_.size(); ++index) decodes_[index]->claimed = true;
+}
+
+void PicturesAhead::collect(std::size_t index, ImageCache& images) {
+    for (; collected_ < decodes_.size() && decodes_[collected_]->node <= index; ++collected_) {
+        Decode& decode = *decodes_[collected_];
+        decode.runUnlessClaimed();
+        images.emplace(decode.key, decode.promise.get_future().get());
+    }
+}
 
 std::optional<RenderRect> croppedPictureRect(const PresentationModel::LayoutSize& box,
                                              const std::optional<PresentationModel::LayoutImageCrop>& crop) {

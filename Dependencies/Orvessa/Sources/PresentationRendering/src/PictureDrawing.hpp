@@ -4,6 +4,11 @@
 // into the node's box; the placeholder when nothing can be decoded.
 #include <Orvessa/PresentationRendering/SlideRenderer.hpp>
 
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <vector>
+
 #include "SVGPictures.hpp"
 
 namespace Orvessa::PresentationRendering {
@@ -12,6 +17,31 @@ namespace Orvessa::PresentationRendering {
 /// cuts its shares away: the box itself without a crop; none for an invalid crop.
 std::optional<RenderRect> croppedPictureRect(const PresentationModel::LayoutSize& box,
                                              const std::optional<PresentationModel::LayoutImageCrop>& crop);
+
+/// The raster pictures of a run of nodes, decoded on the task pool while the nodes
+/// before them are drawn: a photograph takes longer to decode than most slides take
+/// to draw. Each lands in the image cache under the key drawing looks it up by, so
+/// drawing finds it there; a picture drawing asks for otherwise is decoded then, as
+/// without this. Pictures not yet decoded when this ends are never decoded.
+class PicturesAhead {
+public:
+    /// Starts decoding the PNG and JPEG pictures of `nodes` that `images` lacks, each
+    /// at the size it covers when drawn in `context` after its node's transform.
+    PicturesAhead(std::span<const PresentationModel::LayoutNode> nodes, const Assets& assets, cairo_t* context,
+                  const ImageCache& images);
+    ~PicturesAhead();
+    PicturesAhead(const PicturesAhead&) = delete;
+    PicturesAhead& operator=(const PicturesAhead&) = delete;
+
+    /// Puts the pictures of the nodes up to `index` into `images`, decoding here any
+    /// that no worker has started and waiting for those being decoded.
+    void collect(std::size_t index, ImageCache& images);
+
+private:
+    struct Decode;
+    std::vector<std::shared_ptr<Decode>> decodes_;  // in node order
+    std::size_t collected_ = 0;
+};
 
 /// Draws the node's picture in its box, then its frame stroke; appends notices for the node.
 void drawPicture(const PresentationModel::LayoutNode& node, const std::string& assetID, const Assets& assets,

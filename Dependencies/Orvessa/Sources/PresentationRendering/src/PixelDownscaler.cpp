@@ -1,6 +1,7 @@
 #include "PixelDownscaler.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace Orvessa::PresentationRendering {
 namespace {
@@ -13,6 +14,25 @@ std::uint32_t scaledSide(std::uint32_t side, std::uint32_t longer, int maxSize) 
 
 TAVOLIN_PIXEL_LOOP std::uint32_t premultiplied(std::uint32_t channel, std::uint32_t alpha) {
     return (channel * alpha + 127) / 255;
+}
+
+// Averages of up to this many stored pixels divide by multiplying: a division per
+// channel of every output pixel was the slowest step of shrinking a photograph.
+constexpr std::uint32_t largestTabledCount = 256;
+
+// ⌊2³² / d⌋ + 1 for each count d: for n < 256·d, which every sum of d bytes (plus
+// half of d) is, (n · r) >> 32 equals ⌊n / d⌋ exactly, as n · d stays below 2³².
+constexpr std::array<std::uint64_t, largestTabledCount + 1> reciprocals = [] {
+    std::array<std::uint64_t, largestTabledCount + 1> table{};
+    for (std::uint64_t count = 1; count <= largestTabledCount; ++count)
+        table[count] = (std::uint64_t{1} << 32) / count + 1;
+    return table;
+}();
+
+TAVOLIN_PIXEL_LOOP std::uint32_t roundedAverage(std::uint32_t sum, std::uint32_t count) {
+    const std::uint32_t halfUp = sum + count / 2;
+    if (count > largestTabledCount) return halfUp / count;
+    return static_cast<std::uint32_t>((std::uint64_t{halfUp} * reciprocals[count]) >> 32);
 }
 
 TAVOLIN_PIXEL_LOOP std::uint32_t packed(std::uint32_t alpha, std::uint32_t red, std::uint32_t green,
@@ -41,11 +61,12 @@ PixelDownscaler::PixelDownscaler(std::uint32_t width, std::uint32_t height, int 
     pixels_ = cairo_image_surface_get_data(surface_.get());
     stride_ = cairo_image_surface_get_stride(surface_.get());
     columnOf_.resize(width);
+    columnWidths_.assign(outputWidth_, 0);
     for (std::uint32_t x = 0; x < width; ++x) {
         columnOf_[x] = static_cast<std::uint32_t>(std::uint64_t{x} * outputWidth_ / width);
+        ++columnWidths_[columnOf_[x]];
     }
     sums_.assign(std::size_t{outputWidth_} * 4, 0);
-    counts_.assign(outputWidth_, 0);
 }
 
 TAVOLIN_PIXEL_LOOP void PixelDownscaler::addRow(const std::uint8_t* rgba) {
@@ -69,12 +90,19 @@ TAVOLIN_PIXEL_LOOP void PixelDownscaler::addRow(const std::uint8_t* rgba) {
         const std::uint8_t* pixel = rgba + std::size_t{x} * 4;
         const std::uint32_t alpha = pixel[3];
         std::uint32_t* sum = &sums_[std::size_t{columnOf_[x]} * 4];
-        sum[0] += premultiplied(pixel[0], alpha);
-        sum[1] += premultiplied(pixel[1], alpha);
-        sum[2] += premultiplied(pixel[2], alpha);
+        if (alpha == 255) {
+            // Opaque, as every pixel of a photograph: premultiplying changes nothing.
+            sum[0] += pixel[0];
+            sum[1] += pixel[1];
+            sum[2] += pixel[2];
+        } else {
+            sum[0] += premultiplied(pixel[0], alpha);
+            sum[1] += premultiplied(pixel[1], alpha);
+            sum[2] += premultiplied(pixel[2], alpha);
+        }
         sum[3] += alpha;
-        ++counts_[columnOf_[x]];
     }
+    ++pendingRows_;
     ++rowsAdded_;
     if (rowsAdded_ == sourceHeight_) flushRow();
 }
@@ -122,12 +150,12 @@ TAVOLIN_PIXEL_LOOP void PixelDownscaler::flushRow() {
     const std::uint32_t y = pendingOutputRow_;
     for (std::uint32_t x = 0; x < outputWidth_; ++x) {
         std::uint32_t* sum = &sums_[std::size_t{x} * 4];
-        const std::uint32_t count = std::max<std::uint32_t>(counts_[x], 1);
-        auto average = [&](int channel) { return (sum[channel] + count / 2) / count; };
+        const std::uint32_t count = std::max<std::uint32_t>(columnWidths_[x] * pendingRows_, 1);
+        auto average = [&](int channel) { return roundedAverage(sum[channel], count); };
         *destination(x, y) = packed(average(3), average(0), average(1), average(2));
         sum[0] = sum[1] = sum[2] = sum[3] = 0;
-        counts_[x] = 0;
     }
+    pendingRows_ = 0;
 }
 
 std::optional<RasterImage> PixelDownscaler::finish() {

@@ -58,8 +58,9 @@ private:
     unsigned char* pixels_ = nullptr;  // the surface's, while it is ours
     int stride_ = 0;
     std::vector<std::uint32_t> columnOf_;
+    std::vector<std::uint32_t> columnWidths_;  // stored columns averaged into each output column
     std::vector<std::uint32_t> sums_;
-    std::vector<std::uint32_t> counts_;
+    std::uint32_t pendingRows_ = 0;  // stored rows summed into the pending output row
     std::uint32_t rowsAdded_ = 0;
     std::uint32_t pendingOutputRow_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "CairoPath.hpp"
 #include "NodeDrawing.hpp"
 #include "PNGEncoder.hpp"
+#include "PictureDrawing.hpp"
 #include "ShadowDrawing.hpp"
 #include "SlideBackground.hpp"
 
@@ -73,9 +74,11 @@ struct SlideDrawer {
         slideBounds = paintSlideBackground(slide, context);
         ResolvedNodes resolved = TextLayout::resolve(slide, options.textLayoutPolicy);
         notices = std::move(resolved.notices);
-        for (const LayoutNode& node : resolved.nodes) {
-            drawNode(node);
-            if (showBounds) outlineBounds(node);
+        PicturesAhead pictures(resolved.nodes, assets, context, images);
+        for (std::size_t index = 0; index < resolved.nodes.size(); ++index) {
+            pictures.collect(index, images);
+            drawNode(resolved.nodes[index]);
+            if (showBounds) outlineBounds(resolved.nodes[index]);
         }
     }
 };

@@ -23,7 +23,7 @@ struct Straight {
 // A busy picture that repeats now and then, so the compressed data refers back
 // across row groups. Partly transparent pictures use alphas whose premultiplied
 // colours are exact, so the straight colours written must come back unchanged.
-Straight pixelAt(int x, int y, bool transparent) {
+Straight busyPixelAt(int x, int y, bool transparent) {
     const int source = (y % 5 == 0) ? y % 37 : y;
     std::uint32_t hash = static_cast<std::uint32_t>(x) * 2654435761u ^ static_cast<std::uint32_t>(source) * 40503u;
     hash ^= hash >> 13;
@@ -45,9 +45,26 @@ Straight pixelAt(int x, int y, bool transparent) {
     }
 }
 
+// Bands of flat colour, of busy pixels and of busy pixels in pairs, so that row
+// groups coded in different ways meet inside one image.
+Straight bandedPixelAt(int x, int y, bool transparent) {
+    switch (y / 50 % 3) {
+        case 0:
+            return busyPixelAt(0, y / 50, transparent);
+        case 1:
+            return busyPixelAt(x, y, transparent);
+        default:
+            return busyPixelAt(x / 2, y, transparent);
+    }
+}
+
+Straight pixelAt(int x, int y, bool transparent, bool banded) {
+    return banded ? bandedPixelAt(x, y, transparent) : busyPixelAt(x, y, transparent);
+}
+
 using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 
-Surface makeSurface(int width, int height, bool transparent) {
+Surface makeSurface(int width, int height, bool transparent, bool banded = false) {
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), cairo_surface_destroy);
     cairo_surface_flush(surface.get());
     unsigned char* data = cairo_image_surface_get_data(surface.get());
@@ -55,7 +72,7 @@ Surface makeSurface(int width, int height, bool transparent) {
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < width; ++x) {
-            const Straight p = pixelAt(x, y, transparent);
+            const Straight p = pixelAt(x, y, transparent, banded);
             auto premultiply = [&](unsigned c) { return c * p.alpha / 255; };  // exact for the alphas chosen
             row[x] = std::uint32_t{p.alpha} << 24 | premultiply(p.red) << 16 | premultiply(p.green) << 8 |
                      premultiply(p.blue);
@@ -76,22 +93,31 @@ struct EncodeCase {
     int width;
     int height;
     bool transparent;
+    bool banded = false;
 };
 
 // Sizes around the row groups the encoder deflates apart: a single pixel, one
-// row, rows so wide that a group holds two of them, a slide-sized photo and a
-// tall picture whose last group is shorter than the rest.
+// row, rows so wide that a group holds two of them, a slide-sized photo, a tall
+// picture whose last group is shorter than the rest, and slides where groups of
+// flat colour and of photograph follow one another.
 const EncodeCase encodeCases[] = {
-    {"OnePixel", 1, 1, false},         {"OneTransparentPixel", 1, 1, true},   {"OneRow", 4000, 1, false},
-    {"SmallTransparent", 17, 3, true}, {"WideRowsOddCount", 32000, 5, false}, {"WideTransparentRows", 32000, 5, true},
-    {"SlidePhoto", 1280, 720, false},  {"TallTransparent", 300, 1001, true},
+    {"OnePixel", 1, 1, false},
+    {"OneTransparentPixel", 1, 1, true},
+    {"OneRow", 4000, 1, false},
+    {"SmallTransparent", 17, 3, true},
+    {"WideRowsOddCount", 32000, 5, false},
+    {"WideTransparentRows", 32000, 5, true},
+    {"SlidePhoto", 1280, 720, false},
+    {"TallTransparent", 300, 1001, true},
+    {"FlatAndPhotoBands", 1280, 720, false, true},
+    {"TransparentFlatAndPhotoBands", 1280, 720, true, true},
 };
 
 class PNGEncoderRoundTrip : public testing::TestWithParam<EncodeCase> {};
 
 TEST_P(PNGEncoderRoundTrip, DecodersGiveBackEveryPixel) {
     const EncodeCase& c = GetParam();
-    const Surface surface = makeSurface(c.width, c.height, c.transparent);
+    const Surface surface = makeSurface(c.width, c.height, c.transparent, c.banded);
     const std::optional<std::vector<std::uint8_t>> png = encodePNG(surface.get());
     ASSERT_TRUE(png);
     ASSERT_GT(png->size(), 33u);
@@ -118,7 +144,7 @@ TEST_P(PNGEncoderRoundTrip, DecodersGiveBackEveryPixel) {
         for (int x = 0; x < c.width && mismatches < 5; ++x) {
             const Straight read =
                 straight[static_cast<std::size_t>(y) * static_cast<std::size_t>(c.width) + static_cast<std::size_t>(x)];
-            const bool same = read == pixelAt(x, y, c.transparent) &&
+            const bool same = read == pixelAt(x, y, c.transparent, c.banded) &&
                               pixelOf(decoded->surface(), x, y) == pixelOf(surface.get(), x, y);
             if (!same) {
                 ++mismatches;

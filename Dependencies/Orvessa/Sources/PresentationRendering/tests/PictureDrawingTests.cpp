@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <Platform/Tasks.hpp>
+
+#include "CairoHandles.hpp"
+#include "CairoPath.hpp"
 #include "PictureDrawing.hpp"
 #include "RenderFixtures.hpp"
 
@@ -192,6 +196,71 @@ TEST(PictureDrawing, AnSVGIsDrawnAsVectorsScaledIntoTheBoxWithItsNoticesReattrib
     const Drawn withNotice = drawPictureNode(pictureNode("svg"), {{"svg", svgBytes()}}, images, reader);
     EXPECT_EQ(withNotice.notices,
               (std::vector<RenderNotice>{{"pic", "未対応の内容（foreignObject）を矩形で代替表示します。"}}));
+}
+
+SharedBytes quadrantsJPEG(int width, int height) {
+    return RenderFixtures::shared(RenderFixtures::jpegFile(
+        width, height, [=](int x, int y) { return RenderFixtures::quadrants(x, y, width, height); }));
+}
+
+TEST(PicturesAhead, DecodesAheadExactlyThePicturesDrawingLooksUp) {
+    const Assets assets{{"photo", quadrantsJPEG(64, 48)}, {"red", solidPNG(red)}, {"svg", svgBytes()}};
+    LayoutNode small = pictureNode("photo");
+    small.size = {16, 12};
+    small.transform = LayoutTransform::translation(3, 4);
+    LayoutNode large = pictureNode("photo");
+    large.size = {40, 30};
+    LayoutNode shape = pictureNode("red");
+    shape.content = LayoutContent::shape(LayoutShape::rectangle);
+    // The JPEG twice at one size and once at another, a PNG, an SVG, a missing asset and no picture.
+    const std::vector<LayoutNode> nodes{shape, small, pictureNode("red"), pictureNode("svg"), pictureNode("missing"),
+                                        large, small};
+
+    const CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 100));
+    const CairoContext context(cairo_create(surface.get()));
+    cairo_scale(context.get(), 1.5, 1.5);
+    ImageCache images;
+    {
+        PicturesAhead ahead(nodes, assets, context.get(), images);
+        ahead.collect(1, images);
+        EXPECT_EQ(images.size(), 1u) << "only the pictures of the nodes drawn so far are waited for";
+        ahead.collect(nodes.size() - 1, images);
+    }
+    ASSERT_EQ(images.size(), 3u);
+
+    // Drawing every raster picture finds it in the cache: nothing is decoded again.
+    for (const LayoutNode& node : nodes) {
+        const auto* picture = std::get_if<LayoutContent::Image>(&node.content.value);
+        if (picture == nullptr || picture->assetID == "svg") continue;
+        CairoStateGuard state(context.get());
+        ASSERT_TRUE(concatTransform(context.get(), node.transform));
+        std::vector<RenderNotice> notices;
+        drawPicture(node, picture->assetID, assets, context.get(), images, std::nullopt, linkedSVGReader(), notices);
+    }
+    EXPECT_EQ(images.size(), 3u);
+    cairo_surface_flush(surface.get());
+    const Pixels pixels = Pixels::fromSurface(surface.get());
+    EXPECT_TRUE(near(pixels.at(7, 8), {255, 0, 0}, 40)) << "the small photo's red quadrant";
+    EXPECT_TRUE(near(pixels.at(50, 40), {255, 255, 255}, 40)) << "the large photo's white quadrant";
+}
+
+TEST(PicturesAhead, RendersOnEveryWorkerOfThePoolStillFinish) {
+    // Each render waits for the pictures it started decoding. Were those decodes only
+    // queued behind the renders themselves, no worker would be left to run them.
+    LayoutSlide slide;
+    slide.id = "s";
+    slide.size = {40, 40};
+    LayoutNode first = pictureNode("photo");
+    first.size = {20, 20};
+    LayoutNode second = pictureNode("red");
+    second.transform = LayoutTransform::translation(20, 20);
+    slide.nodes = {first, second};
+    const Assets assets{{"photo", quadrantsJPEG(64, 64)}, {"red", solidPNG(red)}};
+    const std::size_t renders = 2 * Platform::ThreadPool::shared().threadCount() + 1;
+    const std::vector<std::size_t> sizes = Platform::TaskGroup::map<std::size_t>(renders, [&](std::size_t) {
+        return SlideRenderer::png(slide, assets, 2, RenderOptions{TextLayoutPolicy::preserveLayout}).png.size();
+    });
+    for (const std::size_t size : sizes) EXPECT_GT(size, 0u);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <filesystem>
 
 #include <Platform/Files.hpp>
+#include <Platform/Tasks.hpp>
 
+#include "DownscalerFeed.hpp"
 #include "ExifOrientation.hpp"
 #include "PixelDownscaler.hpp"
 #include "RenderFixtures.hpp"
@@ -97,6 +99,114 @@ TEST(RasterImage, ScalesDownByAveragingToTheLongerSide) {
     const auto centres = quadrantCentres(pixelsOf(*jpeg));
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_TRUE(near(centres[i], std::array{red, green, blue, white}[i], 12)) << i;
+    }
+}
+
+TEST(PixelDownscaler, EachOutputPixelIsTheRoundedMeanOfItsPremultipliedPixels) {
+    // Ratios giving output pixels of one to a few stored pixels, and of thousands.
+    const struct {
+        std::uint32_t width, height;
+        int maxSize;
+    } cases[] = {{37, 23, 16}, {300, 200, 128}, {1000, 7, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        auto channel = [](std::uint32_t x, std::uint32_t y, std::uint32_t k) {
+            std::uint32_t hash = (x * 2654435761u) ^ (y * 40503u) ^ (k * 97u);
+            hash ^= hash >> 15;
+            hash *= 0x2c1b3c6dU;
+            return (hash >> 11) & 0xFF;
+        };
+        // Opaque, transparent and translucent pixels in turn.
+        auto alphaAt = [&](std::uint32_t x, std::uint32_t y) {
+            const std::uint32_t kind = (x + y) % 3;
+            return kind == 0 ? 255u : kind == 1 ? 0u : channel(x, y, 3);
+        };
+        PixelDownscaler downscaler(c.width, c.height, c.maxSize, ExifOrientation::upright);
+        ASSERT_TRUE(downscaler.isReady());
+        std::vector<std::uint8_t> row(c.width * 4);
+        for (std::uint32_t y = 0; y < c.height; ++y) {
+            for (std::uint32_t x = 0; x < c.width; ++x) {
+                for (std::uint32_t k = 0; k < 3; ++k) row[x * 4 + k] = static_cast<std::uint8_t>(channel(x, y, k));
+                row[x * 4 + 3] = static_cast<std::uint8_t>(alphaAt(x, y));
+            }
+            downscaler.addRow(row.data());
+        }
+        const std::optional<RasterImage> image = downscaler.finish();
+        ASSERT_TRUE(image);
+        const auto outWidth = static_cast<std::uint32_t>(image->width());
+        const auto outHeight = static_cast<std::uint32_t>(image->height());
+        cairo_surface_flush(image->surface());
+        const unsigned char* data = cairo_image_surface_get_data(image->surface());
+        const int stride = cairo_image_surface_get_stride(image->surface());
+        int mismatches = 0;
+        for (std::uint32_t oy = 0; oy < outHeight && mismatches < 5; ++oy) {
+            for (std::uint32_t ox = 0; ox < outWidth && mismatches < 5; ++ox) {
+                std::uint64_t sums[4] = {}, count = 0;
+                for (std::uint32_t y = 0; y < c.height; ++y) {
+                    if (std::uint64_t{y} * outHeight / c.height != oy) continue;
+                    for (std::uint32_t x = 0; x < c.width; ++x) {
+                        if (std::uint64_t{x} * outWidth / c.width != ox) continue;
+                        const std::uint32_t alpha = alphaAt(x, y);
+                        for (std::uint32_t k = 0; k < 3; ++k) sums[k] += (channel(x, y, k) * alpha + 127) / 255;
+                        sums[3] += alpha;
+                        ++count;
+                    }
+                }
+                auto mean = [&](int k) { return static_cast<std::uint32_t>((sums[k] + count / 2) / count); };
+                const std::uint32_t expected = mean(3) << 24 | mean(0) << 16 | mean(1) << 8 | mean(2);
+                const std::uint32_t actual =
+                    reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(oy) * stride)[ox];
+                if (actual != expected) {
+                    ++mismatches;
+                    ADD_FAILURE() << "output pixel (" << ox << ", " << oy << ") is " << std::hex << actual << ", not "
+                                  << expected;
+                }
+            }
+        }
+    }
+}
+
+std::vector<std::uint32_t> surfacePixels(const RasterImage& image) {
+    cairo_surface_flush(image.surface());
+    const unsigned char* data = cairo_image_surface_get_data(image.surface());
+    const int stride = cairo_image_surface_get_stride(image.surface());
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        pixels.insert(pixels.end(), row, row + image.width());
+    }
+    return pixels;
+}
+
+TEST(DownscalerFeed, RowsReachTheDownscalerWholeAndInOrderWhoeverAveragesThem) {
+    // Heights around the feed's batches of rows; more feeds at once than the pool has workers,
+    // so some decoding threads find no worker to average for them.
+    const struct {
+        std::uint32_t width, height;
+        int maxSize;
+    } cases[] = {{300, 203, 120}, {37, 16, 37}, {5, 1, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const std::size_t rowBytes = std::size_t{c.width} * 4;
+        std::vector<std::uint8_t> rows(rowBytes * c.height);
+        for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 13);
+        PixelDownscaler direct(c.width, c.height, c.maxSize, ExifOrientation::upright);
+        for (std::uint32_t y = 0; y < c.height; ++y) direct.addRow(rows.data() + y * rowBytes);
+        const std::vector<std::uint32_t> expected = surfacePixels(*direct.finish());
+
+        const std::size_t feeds = 2 * Platform::ThreadPool::shared().threadCount() + 1;
+        const std::vector<bool> same = Platform::TaskGroup::map<bool>(feeds, [&](std::size_t) {
+            PixelDownscaler downscaler(c.width, c.height, c.maxSize, ExifOrientation::upright);
+            {
+                DownscalerFeed feed(downscaler, rowBytes);
+                for (std::uint32_t y = 0; y < c.height; ++y)
+                    std::copy_n(rows.data() + y * rowBytes, rowBytes, feed.nextRow());
+                feed.finish();
+            }
+            const std::optional<RasterImage> image = downscaler.finish();
+            return image && surfacePixels(*image) == expected;
+        });
+        EXPECT_EQ(std::count(same.begin(), same.end(), true), static_cast<std::ptrdiff_t>(feeds));
     }
 }
 
