@@ -150,7 +150,7 @@ struct BranchState {
 
 class Collector : public Platform::XMLEventHandler {
 public:
-    explicit Collector(const PartJob& job) : job_(job) {}
+    explicit Collector(const PartJob& job) : job_(&job) {}
 
     PartInventory inventory;
 
@@ -209,7 +209,7 @@ private:
                depth == alternateContent_.back().depth + 1;
     }
 
-    bool scopeAllows() const { return job_.scope == PartScope::whole || objectDefaultsDepth_.has_value(); }
+    bool scopeAllows() const { return job_->scope == PartScope::whole || objectDefaultsDepth_.has_value(); }
 
     void startOutside(std::string_view local, std::string_view parent, const Attributes& attributes,
                       std::size_t depth) {
@@ -284,8 +284,8 @@ private:
         Site site;
         site.kind = kind;
         site.depth = depth;
-        site.location.part = job_.kind;
-        site.location.ordinal = job_.ordinal;
+        site.location.part = job_->kind;
+        site.location.ordinal = job_->ordinal;
         if (partName_) site.location.partName = *partName_;
         const bool paragraphApplies = kind != RunPropertySite::defaultRun || parent == "pPr";
         if (paragraphDepth_ && paragraphApplies) site.location.paragraphIndex = paragraphIndex_;
@@ -334,7 +334,7 @@ private:
         const auto typeface = nonEmptyAttribute(attributes, "typeface");
         if (!typeface) return;
         Themes::FontReference reference = fontReference(*typeface);
-        std::optional<Themes::FontName> resolved = resolve(reference, job_.scheme.get());
+        std::optional<Themes::FontName> resolved = resolve(reference, job_->scheme.get());
         FontOccurrence occurrence{std::move(reference), std::move(resolved), slot,        site_->kind, site_->location,
                                   site_->object,        site_->textRole,     std::nullopt};
         record(pendingFonts_, inventory.fonts, std::move(occurrence));
@@ -418,7 +418,7 @@ private:
         pending.clear();
     }
 
-    const PartJob& job_;
+    const PartJob* job_;              // a pointer, so that a collector can be put back to its start
     std::vector<std::string> stack_;  // local names of the open elements, the first depth_ in use
     std::size_t depth_ = 0;
     std::optional<std::size_t> objectDefaultsDepth_;
