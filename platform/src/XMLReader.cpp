@@ -40,6 +40,9 @@ constexpr std::array<std::uint8_t, 256> makeByteClasses() {
 
 constexpr std::array<std::uint8_t, 256> byteClasses = makeByteClasses();
 
+constexpr std::size_t longestReference = 12;  // "&#x10FFFF;" with room for leading zeros
+constexpr std::size_t mostAttributes = 64;
+
 bool isXMLCharacter(std::uint32_t c) {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
            (c >= 0x10000 && c <= 0x10FFFF);
@@ -278,6 +281,8 @@ private:
 
     void attribute() {
         const std::string_view attributeName = name();
+        // Repeats are found by comparing with every earlier attribute, so a long list goes to expat.
+        if (raw_.size() == mostAttributes) throw GiveUp();
         for (const RawAttribute& earlier : raw_)
             if (earlier.name == attributeName) throw GiveUp();
         skipSpaces();
@@ -339,8 +344,9 @@ private:
 
     // Appends the replacement of the reference at text[at] (an "&") to out; returns its length.
     static std::size_t reference(std::string_view text, std::size_t at, std::string& out) {
-        const std::size_t semicolon = text.find(';', at + 1);
-        if (semicolon == std::string_view::npos || semicolon - at > 12) throw GiveUp();
+        // References are short: the search stops soon, so many "&" cost no more than the text.
+        const std::size_t semicolon = text.substr(0, at + longestReference).find(';', at + 1);
+        if (semicolon == std::string_view::npos) throw GiveUp();
         const std::string_view body = text.substr(at + 1, semicolon - at - 1);
         static constexpr std::pair<std::string_view, char> predefined[] = {
             {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};

@@ -337,6 +337,7 @@ TEST(XMLQuickly, RefusesEverythingExpatRefusesWithExpatsOwnMessage) {
         "<r>&#;</r>",
         "<r>&#x;</r>",
         "<r a=\"&#0;\"/>",
+        "<r>a & b ;</r>",
     };
     for (const std::string_view document : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(document)));
@@ -375,12 +376,17 @@ TEST(XMLQuickly, ReadsWhatExpatReadsWithTheSameEvents) {
 TEST(XMLQuickly, LeavesWhatItDoesNotJudgeToExpatFromAFreshHandler) {
     // Valid documents that the fast reader does not read itself, some after giving events.
     const std::string utf16("\xFF\xFE<\0r\0/\0>\0", 10);
+    std::string manyAttributes = "<r><a/><b";
+    for (int i = 0; i < 100; ++i) manyAttributes += " k" + std::to_string(i) + "=\"v\"";
+    manyAttributes += "/></r>";
     const std::string_view cases[] = {
         utf16,
         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xE9</r>",
         "<r><a>text</a><\xC3\xA9l\xC3\xA9ment/></r>",
         "<r><a k=\"v\" \xC3\xA9=\"1\"/></r>",
         "<?xml version=\"1.1\"?><r/>",
+        "<r>&#x00000000041;</r>",
+        manyAttributes,
     };
     for (const std::string_view document : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(document)));
