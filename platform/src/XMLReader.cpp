@@ -20,6 +20,7 @@ enum ByteClass : std::uint8_t {
     nameStart = 2,  // ASCII only: anything beyond is left to expat
     nameChar = 4,
     space = 8,
+    plainValue = 16,  // attribute value bytes that need no further look: ASCII but none of < & " '
 };
 
 constexpr std::array<std::uint8_t, 256> makeByteClasses() {
@@ -35,6 +36,8 @@ constexpr std::array<std::uint8_t, 256> makeByteClasses() {
     classes['.'] |= nameChar;
     classes['-'] |= nameChar;
     for (unsigned char byte : {' ', '\t', '\n', '\r'}) classes[byte] |= space;
+    for (unsigned byte = 0x20; byte < 0x80; ++byte)
+        if (byte != '<' && byte != '&' && byte != '"' && byte != '\'') classes[byte] |= plainValue;
     return classes;
 }
 
@@ -294,6 +297,7 @@ private:
         const std::size_t start = ++position_;
         bool decoded = false;
         for (;;) {
+            while (position_ < size_ && isClass(position_, plainValue)) ++position_;
             if (position_ == size_) throw GiveUp();
             const std::uint8_t byte = byteAt(position_);
             if (byte == quote) break;

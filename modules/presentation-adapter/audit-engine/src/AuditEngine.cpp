@@ -44,12 +44,19 @@ void checkFontAvailability(const PresentationInventory& inventory, const AuditIn
     for (const auto& [name, count] : missing) audit.issues.push_back(ThemeIssue::missingFont(name, count));
 }
 
+// A finding that holds an occurrence copies it straight into the finding, which moves once into
+// the list (a deck can hold hundreds of thousands).
+template <class Occurrence>
+void addFinding(ThemeAudit& audit, const Occurrence& occurrence) {
+    audit.issues.push_back(ThemeIssue{occurrence});
+}
+
 void checkDirectFormatting(const PresentationInventory& inventory, ThemeAudit& audit) {
     for (const auto& font : inventory.fonts) {
-        if (font.reference.namedValue()) audit.issues.push_back(ThemeIssue::directFont(font));
+        if (font.reference.namedValue()) addFinding(audit, font);
     }
     for (const auto& color : inventory.colors) {
-        if (color.color.rgbValue()) audit.issues.push_back(ThemeIssue::directColor(color));
+        if (color.color.rgbValue()) addFinding(audit, color);
     }
 }
 
@@ -64,7 +71,7 @@ void checkLanguageConformance(const PresentationInventory& inventory, const Audi
     for (const auto& language : inventory.languages) {
         const auto [known, isNew] = expected.try_emplace(language.tag.rawValue, false);
         if (isNew) known->second = inputs.expectedLanguages.contains(language.tag);
-        if (!known->second) audit.issues.push_back(ThemeIssue::unexpectedLanguage(language));
+        if (!known->second) addFinding(audit, language);
     }
 }
 

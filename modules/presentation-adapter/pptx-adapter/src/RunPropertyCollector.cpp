@@ -254,7 +254,7 @@ public:
         const Element element = classify(local);
         push(local, element);
         const std::size_t depth = depth_;
-        const Parent parent = depth >= 2 ? Parent{elements_[depth - 2], stack_[depth - 2]} : Parent{};
+        const Parent parent = depth >= 2 ? stack_[depth - 2] : Parent{};
         if (skippedBranchDepth_) return;
         if (element == Element::alternateContent) {
             alternateContent_.push_back({depth, false});
@@ -275,7 +275,7 @@ public:
     // The end tag names the element its start did, so the name is not looked at again.
     void endElement(std::string_view) override {
         const std::size_t depth = depth_;
-        const Element element = depth > 0 ? elements_[depth - 1] : Element::other;
+        const Element element = depth > 0 ? stack_[depth - 1].element : Element::other;
         if (skippedBranchDepth_) {
             if (*skippedBranchDepth_ == depth) skippedBranchDepth_.reset();
         } else if (element == Element::alternateContent && !alternateContent_.empty() &&
@@ -292,21 +292,20 @@ public:
     }
 
 private:
-    // The open element's parent: what it is, and its local name.
-    struct Parent {
+    // What the collector keeps of an open element: what it is, and the list level its name
+    // gives ("lvl3pPr" gives 3), read once at its start.
+    struct Open {
         Element element = Element::other;
-        std::string_view name;
+        std::optional<std::int64_t> listLevel;
     };
+    using Parent = Open;
 
-    // The names above depth_ stay allocated, so a part of any size costs only its deepest path.
     void push(std::string_view local, Element element) {
-        if (depth_ == stack_.size()) {
-            stack_.emplace_back(local);
-            elements_.push_back(element);
-        } else {
-            stack_[depth_].assign(local);
-            elements_[depth_] = element;
-        }
+        const Open open{element, local.starts_with("lvl") ? listLevel(local) : std::nullopt};
+        if (depth_ == stack_.size())
+            stack_.push_back(open);
+        else
+            stack_[depth_] = open;
         ++depth_;
     }
 
@@ -418,7 +417,7 @@ private:
         const bool paragraphApplies = kind != RunPropertySite::defaultRun || parent.element == Element::pPr;
         if (paragraphDepth_ && paragraphApplies) site.location.paragraphIndex = paragraphIndex_;
         if (kind == RunPropertySite::run) site.location.runIndex = runIndex_;
-        site.location.listLevel = listLevel(parent.name);
+        site.location.listLevel = parent.listLevel;
         if (!shapes_.empty()) {
             const ShapeContext& shape = shapes_.back();
             site.object = ObjectContext{shape.kind, shape.name, shape.identifier};
@@ -559,9 +558,8 @@ private:
         pending.clear();
     }
 
-    const PartJob* job_;              // a pointer, so that a collector can be put back to its start
-    std::vector<std::string> stack_;  // local names of the open elements, the first depth_ in use
-    std::vector<Element> elements_;   // what each of them is
+    const PartJob* job_;       // a pointer, so that a collector can be put back to its start
+    std::vector<Open> stack_;  // the open elements, the first depth_ in use
     std::size_t depth_ = 0;
     std::optional<std::size_t> objectDefaultsDepth_;
     std::optional<std::string> partName_;
