@@ -12,6 +12,7 @@
 #include "SlideList.hpp"
 #include "WordedErrors.hpp"
 
+#include <Platform/Tasks.hpp>
 #include <PresentationModel/PresentationThemeError.hpp>
 
 #include <map>
@@ -177,6 +178,7 @@ private:
     // Every slide is claimed before any layout is looked for, so a layout relationship that names
     // a later slide leaves it a slide.
     void collectSlides(const std::vector<SlideListEntry>& slides) {
+        readRelationshipsAhead(slides);
         for (const auto& slide : slides) {
             if (!slide.path || !archive_.contains(*slide.path))
                 throw PresentationThemeError::invalidPackage("slide relationship " + slide.id + " not found");
@@ -189,6 +191,19 @@ private:
             if (const auto rels = slideRels_.find(slide.path); rels != slideRels_.end())
                 slide.scheme = slideScheme(*rels->second);
         }
+    }
+
+    // The slides' relationships are read and parsed on the pool before the walk below, which
+    // then finds each one ready: on a deck of thousands of slides this is most of the plan's work.
+    // Failures are left for the walk to meet again, in slide order.
+    void readRelationshipsAhead(const std::vector<SlideListEntry>& slides) const {
+        Platform::TaskGroup::forEach(slides.size(), [&](std::size_t index) {
+            const auto& path = slides[index].path;
+            try {
+                if (path && archive_.contains(*path)) (void)document_.relationshipsIfPresent(*path);
+            } catch (const PresentationThemeError&) {
+            }
+        });
     }
 
     // After every slide is claimed, so that notes pointing at a slide leave it a slide.
