@@ -227,12 +227,13 @@ struct ShapeContext {
     std::optional<std::int64_t> identifier;
 };
 
-// The open run-properties element.
+// The open run-properties element. Its location leaves out the part's name, and its object is
+// not kept: neither can change while a site is open, so occurrences take them from the
+// collector, and the names are copied into occurrences only.
 struct Site {
     RunPropertySite kind{};
     std::size_t depth = 0;
-    PresentationLocation location;
-    std::optional<ObjectContext> object;
+    PresentationLocation location;  // without partName
     std::optional<TextRole> textRole;
     std::uint8_t seenSlots = 0;  // bit per FontScript
     bool seenColor = false;
@@ -322,7 +323,8 @@ private:
                 if (!objectDefaultsDepth_) objectDefaultsDepth_ = depth;
                 break;
             case Element::cSld:
-                if (const auto value = nonEmptyAttribute(attributes, "name")) partName_ = std::string(*value);
+                if (const auto value = nonEmptyAttribute(attributes, "name"))
+                    partName_ = PresentationModel::CanonicalText(*value);
                 break;
             case Element::shape:
                 shapes_.push_back({});
@@ -413,15 +415,10 @@ private:
         site.depth = depth;
         site.location.part = job_->kind;
         site.location.ordinal = job_->ordinal;
-        if (partName_) site.location.partName = *partName_;
         const bool paragraphApplies = kind != RunPropertySite::defaultRun || parent.element == Element::pPr;
         if (paragraphDepth_ && paragraphApplies) site.location.paragraphIndex = paragraphIndex_;
         if (kind == RunPropertySite::run) site.location.runIndex = runIndex_;
         site.location.listLevel = parent.listLevel;
-        if (!shapes_.empty()) {
-            const ShapeContext& shape = shapes_.back();
-            site.object = ObjectContext{shape.kind, shape.name, shape.identifier};
-        }
         site.textRole =
             !placeholderRoles_.empty() && placeholderRoles_.back() ? placeholderRoles_.back() : txStyleRole_;
         site_ = std::move(site);
@@ -432,14 +429,9 @@ private:
     void recordLanguage(const Attributes& attributes, std::string_view name, LanguageProperty property) {
         const auto tag = nonEmptyAttribute(attributes, name);
         if (!tag) return;
-        LanguageOccurrence occurrence{Themes::LanguageTag(std::string(*tag)),
-                                      property,
-                                      site_->kind,
-                                      site_->location,
-                                      site_->object,
-                                      site_->textRole,
-                                      std::nullopt};
-        record(pendingLanguages_, inventory.languages, std::move(occurrence));
+        listFor(pendingLanguages_, inventory.languages)
+            .emplace_back(Themes::LanguageTag(std::string(*tag)), property, site_->kind, siteLocation(), siteObject(),
+                          site_->textRole, std::nullopt);
     }
 
     void startInSite(Element element, Parent parent, const Attributes& attributes, std::size_t depth) {
@@ -463,9 +455,9 @@ private:
         if (!typeface) return;
         Themes::FontReference reference = fontReference(*typeface);
         std::optional<Themes::FontName> resolved = resolve(reference, job_->scheme.get());
-        FontOccurrence occurrence{std::move(reference), std::move(resolved), slot,        site_->kind, site_->location,
-                                  site_->object,        site_->textRole,     std::nullopt};
-        record(pendingFonts_, inventory.fonts, std::move(occurrence));
+        listFor(pendingFonts_, inventory.fonts)
+            .emplace_back(std::move(reference), std::move(resolved), slot, site_->kind, siteLocation(), siteObject(),
+                          site_->textRole, std::nullopt);
     }
 
     void recordColor(Element element, const Attributes& attributes) {
@@ -480,18 +472,27 @@ private:
             color = ColorReference::scheme(PresentationModel::SchemeColorName(std::string(*value)));
         }
         site_->seenColor = true;
-        ColorOccurrence occurrence{std::move(color), site_->kind,     site_->location,
-                                   site_->object,    site_->textRole, std::nullopt};
-        record(pendingColors_, inventory.colors, std::move(occurrence));
+        listFor(pendingColors_, inventory.colors)
+            .emplace_back(std::move(color), site_->kind, siteLocation(), siteObject(), site_->textRole, std::nullopt);
     }
 
-    // Run occurrences wait for their run's text; the others are final at once.
+    // Run occurrences wait for their run's text; the others are final at once. Occurrences are
+    // built in their list, never moved there.
     template <class Occurrence>
-    void record(std::vector<Occurrence>& pending, std::vector<Occurrence>& final, Occurrence occurrence) {
-        if (site_->kind == RunPropertySite::run)
-            pending.push_back(std::move(occurrence));
-        else
-            final.push_back(std::move(occurrence));
+    std::vector<Occurrence>& listFor(std::vector<Occurrence>& pending, std::vector<Occurrence>& final) const {
+        return site_->kind == RunPropertySite::run ? pending : final;
+    }
+
+    PresentationLocation siteLocation() const {
+        PresentationLocation location = site_->location;
+        location.partName = partName_;
+        return location;
+    }
+
+    std::optional<ObjectContext> siteObject() const {
+        if (shapes_.empty()) return std::nullopt;
+        const ShapeContext& shape = shapes_.back();
+        return ObjectContext{shape.kind, shape.name, shape.identifier};
     }
 
     void closeElement(Element element, std::size_t depth) {
@@ -562,7 +563,7 @@ private:
     std::vector<Open> stack_;  // the open elements, the first depth_ in use
     std::size_t depth_ = 0;
     std::optional<std::size_t> objectDefaultsDepth_;
-    std::optional<std::string> partName_;
+    std::optional<PresentationModel::CanonicalText> partName_;
     std::vector<ShapeContext> shapes_;
     std::vector<std::optional<TextRole>> placeholderRoles_;
     std::optional<TextRole> txStyleRole_;
