@@ -88,8 +88,13 @@ Bytes packageOf(const DeckShape& shape) {
     return builder.build();
 }
 
+// The decks carry the benchmark process's id: runs at the same time (other builds on a shared
+// machine) would otherwise remove each other's decks.
+const pid_t benchmarkProcess = getpid();
+
 fs::path deckPath(std::size_t deck) {
-    return fs::temp_directory_path() / ("tavolin-opengoals-" + std::to_string(deck) + ".pptx");
+    return fs::temp_directory_path() /
+           ("tavolin-opengoals-" + std::to_string(benchmarkProcess) + "-" + std::to_string(deck) + ".pptx");
 }
 
 // Runs body in a child process pinned to the first `cores` CPUs; returns what it wrote to the

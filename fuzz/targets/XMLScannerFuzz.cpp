@@ -1,11 +1,13 @@
 // The byte-level XML layer: the tokenizer, the element, attribute and property
-// scanners, and the patcher fed with what the scanners found.
+// scanners, the patcher fed with what the scanners found, and our own XML reader
+// held against expat.
 #include <OOXMLCore/OOXMLError.hpp>
 #include <OOXMLCore/PropertyScanner.hpp>
 #include <OOXMLCore/XMLAttributeScanner.hpp>
 #include <OOXMLCore/XMLElementScanner.hpp>
 #include <OOXMLCore/XMLPatcher.hpp>
 #include <OOXMLCore/XMLTokenizer.hpp>
+#include <Platform/XML.hpp>
 
 #include <cstdlib>
 #include <string>
@@ -76,12 +78,62 @@ void scanElements(std::span<const std::uint8_t> bytes) {
     for (const auto& range : ranges) requireWithin(range, bytes.size());
 }
 
+// Events as one text, from either parse.
+struct Trace : Platform::XMLHandler, Platform::XMLEventHandler {
+    std::string text;
+    void startElement(const std::string& name, const Platform::XMLAttributes& attributes) override {
+        text += "<" + name;
+        for (const auto& attribute : attributes) text += " " + attribute.name + "=" + attribute.value;
+        text += ">";
+    }
+    void startElement(std::string_view name, const Platform::XMLAttributeList& attributes) override {
+        text += "<";
+        text += name;
+        attributes.forEach([&](std::string_view attribute, std::string_view value) {
+            text += " ";
+            text += attribute;
+            text += "=";
+            text += value;
+        });
+        text += ">";
+    }
+    void endElement(const std::string& name) override { text += "</" + name + ">"; }
+    void endElement(std::string_view name) override {
+        text += "</";
+        text += name;
+        text += ">";
+    }
+    void characters(std::string_view piece) override { text += piece; }
+};
+
+// Our reader accepts only what expat accepts, with the same events, and leaves every fault to
+// expat, so the outcome and its message are expat's.
+void compareWithExpat(std::span<const std::uint8_t> bytes) {
+    Trace expat, quick;
+    std::string expatOutcome, quickOutcome;
+    try {
+        Platform::parseXML(bytes, static_cast<Platform::XMLHandler&>(expat));
+    } catch (const Platform::XMLParseError& error) {
+        expatOutcome = error.what();
+    }
+    try {
+        Platform::parseXMLEvents(bytes, static_cast<Platform::XMLEventHandler&>(quick),
+                                 [&]() -> Platform::XMLEventHandler& {
+                                     quick.text.clear();
+                                     return quick;
+                                 });
+    } catch (const Platform::XMLParseError& error) {
+        quickOutcome = error.what();
+    }
+    if (expatOutcome != quickOutcome || (expatOutcome.empty() && expat.text != quick.text)) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto bytes = Fuzz::bytes(data, size);
     const std::vector<void (*)(std::span<const std::uint8_t>)> readers{tokenize, patchAttributes, patchProperties,
-                                                                       scanElements};
+                                                                       scanElements, compareWithExpat};
     for (const auto reader : readers) {
         try {
             reader(bytes);

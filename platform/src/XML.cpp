@@ -1,5 +1,7 @@
 #include "Platform/XML.hpp"
 
+#include "XMLReader.hpp"
+
 #include <algorithm>
 #include <climits>
 #include <exception>
@@ -7,6 +9,7 @@
 #include <optional>
 #include <random>
 #include <type_traits>
+#include <vector>
 
 #include <expat.h>
 
@@ -173,7 +176,10 @@ private:
                 }
                 parser.handler_.startElement(name, list);
             } else {
-                parser.handler_.startElement(name, XMLAttributeList(attributes));
+                parser.views_.clear();
+                for (const XML_Char** attribute = attributes; *attribute != nullptr; attribute += 2)
+                    parser.views_.push_back({attribute[0], attribute[1]});
+                parser.handler_.startElement(name, XMLAttributeList(parser.views_));
             }
         });
         if (parser.stopAfterRoot_ && !parser.stopped()) {
@@ -235,6 +241,7 @@ private:
     std::optional<std::string> refusal_;
     std::size_t refusalLine_ = 0;
     std::size_t refusalColumn_ = 0;
+    std::vector<XMLAttributeView> views_;  // the current start tag's attributes, for XMLEventHandler
 };
 
 }  // namespace
@@ -309,8 +316,8 @@ constexpr std::size_t streamChunk = std::size_t{64} * 1024;
 }  // namespace
 
 std::optional<std::string_view> XMLAttributeList::find(std::string_view name) const {
-    for (const char* const* attribute = pairs_; *attribute != nullptr; attribute += 2) {
-        if (name == attribute[0]) return std::string_view(attribute[1]);
+    for (const XMLAttributeView& attribute : attributes_) {
+        if (attribute.name == name) return attribute.value;
     }
     return std::nullopt;
 }
@@ -326,6 +333,12 @@ void parseXMLEvents(std::span<const std::uint8_t> bytes, XMLEventHandler& handle
         run.feedInChunks(streamChunk);
         run.parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     });
+}
+
+void parseXMLEvents(std::span<const std::uint8_t> bytes, XMLEventHandler& handler,
+                    const std::function<XMLEventHandler&()>& restart, std::size_t maxDepth) {
+    if (XMLReader::read(bytes, handler, maxDepth)) return;
+    parseXMLEvents(bytes, restart(), maxDepth);
 }
 
 void parseXMLRoot(std::span<const std::uint8_t> bytes, XMLHandler& handler, const XMLParseOptions& options) {

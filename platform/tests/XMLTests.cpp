@@ -249,6 +249,164 @@ TEST(XMLEvents, AParseStartedFromAHandlerGetsItsOwnParser) {
     EXPECT_EQ(nested.trace, "outer(<inner x=1></inner>)b2");
 }
 
+// The fast parse through a recorder, and whether the fast reader left the document to expat.
+struct QuickTrace {
+    std::string trace;
+    bool restarted = false;
+};
+
+QuickTrace quickTraceOf(std::string_view document, std::size_t maxDepth = 256) {
+    ViewRecorder recorder;
+    QuickTrace result;
+    parseXMLEvents(
+        std::span(reinterpret_cast<const std::uint8_t*>(document.data()), document.size()), recorder,
+        [&]() -> XMLEventHandler& {
+            result.restarted = true;
+            recorder.trace.clear();
+            return recorder;
+        },
+        maxDepth);
+    result.trace = recorder.trace;
+    return result;
+}
+
+TEST(XMLQuickly, RefusesEverythingExpatRefusesWithExpatsOwnMessage) {
+    std::string deep;
+    for (int i = 0; i < 5; ++i) deep += "<e>";
+    for (int i = 0; i < 5; ++i) deep += "</e>";
+    const std::string_view cases[] = {
+        // document types and entities
+        R"(<!DOCTYPE r [<!ENTITY x "y">]><r>&x;</r>)",
+        R"(<!DOCTYPE r SYSTEM "file:///etc/passwd"><r/>)",
+        "<r>&undefined;</r>",
+        "<r a=\"&undefined;\"/>",
+        // bad names
+        "<1r/>",
+        "<r><-a/></r>",
+        "< r/>",
+        "<r 1a=\"v\"/>",
+        "<r><a></a ></r ><",
+        // bad attributes
+        "<r a=\"1\" a=\"2\"/>",
+        "<r a=\"1\"b=\"2\"/>",
+        "<r a=b/>",
+        "<r a=\"x<y\"/>",
+        "<r a=\"x&y\"/>",
+        "<r a=\"1\"",
+        // bad nesting and structure
+        "<r><a></r></a>",
+        "<r><a></a>",
+        "<r/><r/>",
+        "<r/>text",
+        "text<r/>",
+        "<r></R>",
+        "",
+        "   ",
+        "<r>]]></r>",
+        "<r><![CDATA[x</r>",
+        "<![CDATA[x]]><r/>",
+        "<r><!-- a -- b --></r>",
+        "<r><!-- a ---></r>",
+        "<r><!ELEMENT r ANY></r>",
+        "<r><?xml version=\"1.0\"?></r>",
+        "<r/><?XML x?>",
+        "<?xml version=\"1.0\"?>\n<?xml version=\"1.0\"?><r/>",
+        " <?xml version=\"1.0\"?><r/>",
+        "<?xml version=\"1.0\" standalone=\"maybe\"?><r/>",
+        deep,
+        // bad encodings
+        "<?xml version=\"1.0\" encoding=\"no-such\"?><r/>",
+        "<r>\xC3\x28</r>",
+        "<r>\xC0\xAF</r>",
+        "<r>\xED\xA0\x80</r>",
+        "<r>\xF4\x90\x80\x80</r>",
+        "<r a=\"\xFF\"/>",
+        "<r>\xE2\x82</r>",
+        // characters XML forbids
+        "<r>\x01</r>",
+        std::string_view("<r>\0</r>", 8),
+        "<r a=\"\x1F\"/>",
+        "<r><!-- \x02 --></r>",
+        "<r><![CDATA[\x0B]]></r>",
+        "<r>&#0;</r>",
+        "<r>&#x1;</r>",
+        "<r>&#xD800;</r>",
+        "<r>&#x110000;</r>",
+        "<r>&#xFFFE;</r>",
+        "<r>&#X41;</r>",
+        "<r>&#;</r>",
+        "<r>&#x;</r>",
+        "<r a=\"&#0;\"/>",
+        "<r>a & b ;</r>",
+    };
+    for (const std::string_view document : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(document)));
+        XMLParseOptions options;
+        options.maxDepth = 4;
+        const std::string expected = refusalOf([&] { traceOf(document, options); });
+        EXPECT_NE(expected, "accepted");
+        EXPECT_EQ(refusalOf([&] { quickTraceOf(document, 4); }), expected);
+    }
+}
+
+TEST(XMLQuickly, ReadsWhatExpatReadsWithTheSameEvents) {
+    const std::string_view cases[] = {
+        "<r/>",
+        "\xEF\xBB\xBF<r/>",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<r/>\n",
+        "<?xml version='1.0' encoding='utf-8'?><r/>",
+        "<!-- before --><?pi data?><r><!--in--><?pi?></r><!-- after --> <?pi x?>\n",
+        "<a:r xmlns:a=\"urn:x\" a:k=\"1 &amp; 2\">t<![CDATA[<c>]]></a:r>",
+        "<r a=\"tab\there\" b=\"lf\nhere\" c=\"crlf\r\nhere\" d=\"cr\rhere\" e=\"&#9;&#10;&#13;\"/>",
+        "<r>crlf\r\nand cr\rand lf\n<![CDATA[cd\r\nata\r]]></r>",
+        "<r a='single \"quoted\"' "
+        "b=\"&lt;&gt;&apos;&quot;\">&#233;&#x1F600;&#65;\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80</r>",
+        "<r>a ] b ]] c ]]&gt; d > e</r>",
+        "<_r:x.y-z  k = \"v\" ><:a/></_r:x.y-z >",
+        "<r>\x7F\xEF\xBF\xBD</r>",
+    };
+    for (const std::string_view document : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(document)));
+        const QuickTrace quick = quickTraceOf(document);
+        EXPECT_FALSE(quick.restarted);
+        EXPECT_EQ(quick.trace, viewTraceOf(document));
+    }
+}
+
+TEST(XMLQuickly, LeavesWhatItDoesNotJudgeToExpatFromAFreshHandler) {
+    // Valid documents that the fast reader does not read itself, some after giving events.
+    const std::string utf16("\xFF\xFE<\0r\0/\0>\0", 10);
+    std::string manyAttributes = "<r><a/><b";
+    for (int i = 0; i < 100; ++i) manyAttributes += " k" + std::to_string(i) + "=\"v\"";
+    manyAttributes += "/></r>";
+    const std::string_view cases[] = {
+        utf16,
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xE9</r>",
+        "<r><a>text</a><\xC3\xA9l\xC3\xA9ment/></r>",
+        "<r><a k=\"v\" \xC3\xA9=\"1\"/></r>",
+        "<?xml version=\"1.1\"?><r/>",
+        "<r>&#x00000000041;</r>",
+        manyAttributes,
+    };
+    for (const std::string_view document : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(document)));
+        const QuickTrace quick = quickTraceOf(document);
+        EXPECT_TRUE(quick.restarted);
+        EXPECT_EQ(quick.trace, viewTraceOf(document));
+    }
+}
+
+TEST(XMLQuickly, CopyableHandlersGoBackToTheirStartWhenExpatReadsAgain) {
+    struct Counter : XMLEventHandler {
+        void startElement(std::string_view, const XMLAttributeList&) override { ++starts; }
+        int starts = 0;
+    };
+    const std::string_view document = "<r><a/><b/><\xC3\xA9/></r>";
+    Counter counter;
+    parseXMLEventsQuickly(std::span(reinterpret_cast<const std::uint8_t*>(document.data()), document.size()), counter);
+    EXPECT_EQ(counter.starts, 4);
+}
+
 // The root-only parse: the root's start tag and nothing after it; before it, parseXML's refusals.
 std::string rootTraceOf(std::string_view document, const XMLParseOptions& options = {}) {
     Recorder recorder;

@@ -64,7 +64,7 @@ public:
 RelationshipSet RelationshipSet::parse(std::span<const std::uint8_t> data, std::string sourcePartPath) {
     RelationshipCollector collector;
     try {
-        Platform::parseXMLEvents(data, collector);
+        Platform::parseXMLEventsQuickly(data, collector);
     } catch (const Platform::XMLParseError& error) {
         const std::string_view message = error.what();
         throw OOXMLError::malformedXML(relsPath(sourcePartPath),

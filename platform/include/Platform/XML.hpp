@@ -1,7 +1,9 @@
 #pragma once
 // An event-driven XML parser over expat. Documents with a DOCTYPE or entity
 // declarations are refused; external entities are never loaded.
+#include <concepts>
 #include <cstddef>
+#include <functional>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -100,22 +102,27 @@ void parseXML(std::string_view bytes, XMLHandler& handler, const XMLParseOptions
 /// reusable parser.
 void parseXMLRoot(std::span<const std::uint8_t> bytes, XMLHandler& handler, const XMLParseOptions& options = {});
 
-/// The attributes of one start tag as views into the parser's own buffer (names as written,
+/// One attribute of a start tag: its name as written and its decoded value.
+struct XMLAttributeView {
+    std::string_view name;
+    std::string_view value;
+};
+
+/// The attributes of one start tag as views into the parser's own buffers (names as written,
 /// values decoded): valid only during the startElement call that receives them.
 class XMLAttributeList {
 public:
-    explicit XMLAttributeList(const char* const* pairs) noexcept : pairs_(pairs) {}
+    explicit XMLAttributeList(std::span<const XMLAttributeView> attributes) noexcept : attributes_(attributes) {}
     /// The value of the attribute with this exact name, or none.
     std::optional<std::string_view> find(std::string_view name) const;
     /// Calls f(name, value) for each attribute in document order.
     template <class F>
     void forEach(F&& f) const {
-        for (const char* const* attribute = pairs_; *attribute != nullptr; attribute += 2)
-            f(attribute[0], attribute[1]);
+        for (const XMLAttributeView& attribute : attributes_) f(attribute.name, attribute.value);
     }
 
 private:
-    const char* const* pairs_;  // name, value, ..., null
+    std::span<const XMLAttributeView> attributes_;
 };
 
 /// A handler for the allocation-free parse: names, attributes and text arrive as views that are
@@ -133,5 +140,28 @@ public:
 /// and errors), but builds no strings: the thread's one reusable parser is fed the document in
 /// pieces and the handler sees views. Exceptions thrown by the handler propagate unchanged.
 void parseXMLEvents(std::span<const std::uint8_t> bytes, XMLEventHandler& handler, std::size_t maxDepth = 256);
+
+/// Parses as above, with the same events, refusals and errors, but reads the document first with
+/// a strict reader of our own, several times expat's speed. That reader leaves to expat whatever
+/// it does not judge itself (an encoding other than UTF-8, a document type, names beyond ASCII,
+/// any fault), possibly after giving the handler some events: expat then reads the whole document
+/// into the handler that `restart` returns, which must not have seen any of it.
+void parseXMLEvents(std::span<const std::uint8_t> bytes, XMLEventHandler& handler,
+                    const std::function<XMLEventHandler&()>& restart, std::size_t maxDepth = 256);
+
+/// The fast parse for a handler that can be copied: a copy taken before the parse is what the
+/// handler goes back to when expat has to read the document again.
+template <class Handler>
+requires std::derived_from<Handler, XMLEventHandler> && std::copyable<Handler>
+void parseXMLEventsQuickly(std::span<const std::uint8_t> bytes, Handler& handler, std::size_t maxDepth = 256) {
+    const Handler fresh = handler;
+    parseXMLEvents(
+        bytes, handler,
+        [&]() -> XMLEventHandler& {
+            handler = fresh;
+            return handler;
+        },
+        maxDepth);
+}
 
 }  // namespace Platform

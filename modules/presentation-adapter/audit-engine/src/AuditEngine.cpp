@@ -44,12 +44,19 @@ void checkFontAvailability(const PresentationInventory& inventory, const AuditIn
     for (const auto& [name, count] : missing) audit.issues.push_back(ThemeIssue::missingFont(name, count));
 }
 
+// A finding that holds an occurrence copies it straight into the finding, which moves once into
+// the list (a deck can hold hundreds of thousands).
+template <class Occurrence>
+void addFinding(ThemeAudit& audit, const Occurrence& occurrence) {
+    audit.issues.push_back(ThemeIssue{occurrence});
+}
+
 void checkDirectFormatting(const PresentationInventory& inventory, ThemeAudit& audit) {
     for (const auto& font : inventory.fonts) {
-        if (font.reference.namedValue()) audit.issues.push_back(ThemeIssue::directFont(font));
+        if (font.reference.namedValue()) addFinding(audit, font);
     }
     for (const auto& color : inventory.colors) {
-        if (color.color.rgbValue()) audit.issues.push_back(ThemeIssue::directColor(color));
+        if (color.color.rgbValue()) addFinding(audit, color);
     }
 }
 
@@ -76,7 +83,7 @@ void checkLanguageConformance(const PresentationInventory& inventory, const Audi
         return;
     }
     for (std::size_t i = 0; i < unexpected.size(); ++i) {
-        if (unexpected[i]) audit.issues.push_back(ThemeIssue::unexpectedLanguage(inventory.languages[i]));
+        if (unexpected[i]) addFinding(audit, inventory.languages[i]);
     }
 }
 

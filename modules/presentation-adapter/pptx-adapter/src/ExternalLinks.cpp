@@ -10,6 +10,8 @@
 #include <PresentationModel/PresentationThemeError.hpp>
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 namespace PPTXAdapter {
 
@@ -40,11 +42,13 @@ std::vector<OOXMLCore::RelationshipSite> scanRelationships(const PresentationDoc
 
 std::vector<ExternalLink> orderedLinks(const PresentationDocument& document,
                                        const std::map<std::string, std::vector<ExternalLink>>& linksByPart) {
+    if (linksByPart.empty()) return {};
     // The display order is only a nicety: without part jobs every part counts as unranked.
-    std::map<std::string, std::size_t> rank;
+    std::map<std::string_view, std::size_t> rank;
     try {
         const auto& jobs = document.partJobs(true);
-        for (std::size_t position = 0; position < jobs.size(); ++position) rank[jobs[position].path] = position;
+        for (std::size_t position = 0; position < jobs.size(); ++position)
+            if (linksByPart.contains(jobs[position].path)) rank[jobs[position].path] = position;
     } catch (const PresentationThemeError&) {
         rank.clear();
     }
@@ -66,20 +70,40 @@ std::vector<ExternalLink> orderedLinks(const PresentationDocument& document,
     return links;
 }
 
+namespace {
+
+// Whether the part's relationships surely hold no link out: they parse as every other read parses
+// them, and none is external. The byte scanner finds no external site in such a part either, so
+// only the other parts are inflated again and scanned.
+bool surelyWithoutLinks(const PresentationDocument& document, const std::string& relsPath,
+                        const std::string& sourcePath) {
+    if (OOXMLCore::RelationshipSet::relsPath(sourcePath) != relsPath) return false;
+    try {
+        const auto& rels = document.relationshipsIfPresent(sourcePath);
+        return rels && std::ranges::none_of(rels->relationships, &OOXMLCore::Relationship::isExternal);
+    } catch (const PresentationThemeError&) {
+        return false;
+    }
+}
+
+}  // namespace
+
 std::vector<ExternalLink> externalLinks(const PresentationDocument& document) {
-    const auto sources = linkSources(document);
+    (void)document.partJobs(true);                             // a deck without part jobs has no listing either
+    std::optional<std::map<std::string, LinkSource>> sources;  // made for the first link found
     std::map<std::string, std::vector<ExternalLink>> linksByPart;
     for (const std::string& name : document.archive().entryOrder()) {
         if (!name.ends_with(".rels")) continue;
         const auto sourcePath = OOXMLCore::RelationshipSet::partPath(name);
         if (!sourcePath) continue;
         Platform::checkCancellation();
+        if (surelyWithoutLinks(document, name, *sourcePath)) continue;
         const auto sites = scanRelationships(document, name);
-        const LinkSource source = linkSource(sources, *sourcePath);
-        auto& partLinks = linksByPart[*sourcePath];
         for (const auto& site : sites) {
-            if (site.isExternal)
-                partLinks.push_back({source, site.id, site.target, ExternalLink::kindOfType(site.type), site.type});
+            if (!site.isExternal) continue;
+            if (!sources) sources = linkSources(document);
+            linksByPart[*sourcePath].push_back({linkSource(*sources, *sourcePath), site.id, site.target,
+                                                ExternalLink::kindOfType(site.type), site.type});
         }
     }
     return orderedLinks(document, linksByPart);

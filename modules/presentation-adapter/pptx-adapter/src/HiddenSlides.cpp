@@ -7,12 +7,14 @@
 #include <OOXMLCore/OOXMLError.hpp>
 #include <OOXMLCore/XMLAttributeScanner.hpp>
 #include <OOXMLCore/XMLTokenizer.hpp>
+#include <Platform/Tasks.hpp>
 #include <Platform/UTF8.hpp>
 #include <Platform/XML.hpp>
 #include <PresentationModel/PresentationThemeError.hpp>
 #include <PresentationModel/RepairPlan.hpp>
 
 #include <algorithm>
+#include <exception>
 #include <map>
 #include <set>
 
@@ -138,13 +140,31 @@ std::optional<XMLAttributeSite> hiddenSlideAttribute(const PresentationDocument&
 // named but missing fails on its read, as "missing part".
 // A slide listed again is one part: it is read once, and each of its numbers is reported.
 std::vector<HiddenSlideSite> hiddenSlideSites(const PresentationDocument& document) {
+    const auto slides = slideList(document);
+    // Each slide part is checked once, all of them at the same time on the pool; the outcomes
+    // are then met in slide order, so the first failure reported is the one a walk in order
+    // meets first. Parts after a slide without a relationship are never reached.
+    std::vector<const std::string*> parts;
+    std::map<std::string_view, std::size_t> partIndex;
+    for (const auto& slide : slides) {
+        if (!slide.path) break;
+        if (partIndex.try_emplace(*slide.path, parts.size()).second) parts.push_back(&*slide.path);
+    }
+    std::vector<std::optional<XMLAttributeSite>> attributes(parts.size());  // per part: its show attribute when hidden
+    std::vector<std::exception_ptr> failures(parts.size());
+    Platform::TaskGroup::forEach(parts.size(), [&](std::size_t part) {
+        try {
+            attributes[part] = hiddenSlideAttribute(document, *parts[part]);
+        } catch (...) {
+            failures[part] = std::current_exception();
+        }
+    });
     std::vector<HiddenSlideSite> sites;
-    std::map<std::string, std::optional<XMLAttributeSite>> visibility;  // per part: its show attribute when hidden
-    for (const auto& slide : slideList(document)) {
+    for (const auto& slide : slides) {
         if (!slide.path) throw PresentationThemeError::invalidPackage("missing slide relationship");
-        const auto [known, isNew] = visibility.try_emplace(*slide.path);
-        if (isNew) known->second = hiddenSlideAttribute(document, *slide.path);
-        if (known->second) sites.push_back({slide.number, *slide.path, *known->second});
+        const std::size_t part = partIndex.at(*slide.path);
+        if (failures[part]) std::rethrow_exception(failures[part]);
+        if (attributes[part]) sites.push_back({slide.number, *slide.path, *attributes[part]});
     }
     return sites;
 }

@@ -22,27 +22,32 @@ namespace {
 
 // Joins the parts' occurrences in job order. The lists are sized once from the parts' counts,
 // and each part's storage is freed as soon as it has moved, so the deck's occurrences never
-// exist twice in memory and no list is regrown and moved while it fills.
-PresentationInventory mergeInventories(const std::vector<PartJob>& jobs, std::vector<PartInventory>& parts) {
+// exist twice in memory and no list is regrown and moved while it fills. The three lists are
+// joined at the same time, each on its own task.
+PresentationInventory mergeInventories(const std::vector<PartJob>& jobs, std::vector<PartInventory>& parts,
+                                       Platform::ThreadPool& pool) {
     PresentationInventory inventory;
-    std::size_t fonts = 0, languages = 0, colors = 0;
-    for (const auto& part : parts) {
-        fonts += part.fonts.size();
-        languages += part.languages.size();
-        colors += part.colors.size();
-    }
-    inventory.fonts.reserve(fonts);
-    inventory.languages.reserve(languages);
-    inventory.colors.reserve(colors);
-    const auto appendAll = [](auto& to, auto& from) {
-        to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
-        std::remove_reference_t<decltype(from)>().swap(from);
+    const auto join = [&parts](auto& to, auto list) {
+        std::size_t total = 0;
+        for (const auto& part : parts) total += (part.*list).size();
+        to.reserve(total);
+        for (auto& part : parts) {
+            auto& from = part.*list;
+            to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+            std::remove_reference_t<decltype(from)>().swap(from);
+        }
     };
-    for (auto& part : parts) {
-        appendAll(inventory.fonts, part.fonts);
-        appendAll(inventory.languages, part.languages);
-        appendAll(inventory.colors, part.colors);
-    }
+    Platform::TaskGroup::forEach(
+        3,
+        [&](std::size_t list) {
+            if (list == 0)
+                join(inventory.fonts, &PartInventory::fonts);
+            else if (list == 1)
+                join(inventory.languages, &PartInventory::languages);
+            else
+                join(inventory.colors, &PartInventory::colors);
+        },
+        pool);
     for (const PresentationPartKind kind : PresentationModel::allCases<PresentationPartKind>())
         inventory.partCounts[kind] = 0;
     for (const auto& job : jobs) ++inventory.partCounts[job.kind];
@@ -63,7 +68,7 @@ PresentationInventory inventory(const PresentationDocument& document, Platform::
             parts[index] = RunPropertyCollector::collect(document.readPart(job.path), job);
         },
         pool);
-    return mergeInventories(jobs, parts);
+    return mergeInventories(jobs, parts, pool);
 }
 
 }  // namespace

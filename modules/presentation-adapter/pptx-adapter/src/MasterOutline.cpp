@@ -85,7 +85,7 @@ MasterProjections masterProjections(const PresentationDocument& document) {
             throw PresentationThemeError::invalidPackage("slide relationship " + slide.id + " not found");
         const auto [known, isNew] = layoutOfSlide.try_emplace(*slide.path);
         if (isNew) {
-            if (const auto slideRels = document.relationshipsIfPresent(*slide.path)) {
+            if (const auto& slideRels = document.relationshipsIfPresent(*slide.path)) {
                 if (const auto* layout = slideRels->first("/slideLayout"))
                     known->second = slideRels->resolveTarget(*layout);
             }

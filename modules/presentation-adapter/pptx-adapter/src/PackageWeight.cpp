@@ -90,7 +90,7 @@ std::vector<EmbeddedFont> embeddedFonts(const PresentationDocument& document) {
     const std::string& presentationPath = document.presentationPartPath();
     const auto collected = collectEmbeddedFonts(document.readPart(presentationPath), presentationPath);
     if (collected.empty()) return {};
-    const auto rels = document.relationshipsIfPresent(presentationPath);
+    const auto& rels = document.relationshipsIfPresent(presentationPath);
     const OOXMLCore::ZipArchive& archive = document.archive();
 
     std::vector<EmbeddedFont> fonts;

@@ -12,6 +12,7 @@
 #include "SlideList.hpp"
 #include "WordedErrors.hpp"
 
+#include <Platform/Tasks.hpp>
 #include <PresentationModel/PresentationThemeError.hpp>
 
 #include <map>
@@ -85,11 +86,12 @@ private:
     }
 
     // A part's relationships when present; unreadable or malformed ones count as absent.
-    std::optional<RelationshipSet> relationshipsOrNone(const std::string& path) const {
+    const RelationshipSet* relationshipsOrNone(const std::string& path) const {
         try {
-            return document_.relationshipsIfPresent(path);
+            const auto& rels = document_.relationshipsIfPresent(path);
+            return rels ? &*rels : nullptr;
         } catch (const PresentationThemeError&) {
-            return std::nullopt;
+            return nullptr;
         }
     }
 
@@ -103,7 +105,7 @@ private:
     // The theme part named by a part's first theme relationship, with its font scheme.
     std::optional<std::pair<std::string, Scheme>> themeAndFontScheme(const std::string& path) {
         try {
-            const auto rels = document_.relationshipsIfPresent(path);
+            const auto& rels = document_.relationshipsIfPresent(path);
             if (!rels) return std::nullopt;
             const auto themePath = presentTarget(*rels, rels->first("/theme"));
             if (!themePath) return std::nullopt;
@@ -176,18 +178,32 @@ private:
     // Every slide is claimed before any layout is looked for, so a layout relationship that names
     // a later slide leaves it a slide.
     void collectSlides(const std::vector<SlideListEntry>& slides) {
+        readRelationshipsAhead(slides);
         for (const auto& slide : slides) {
             if (!slide.path || !archive_.contains(*slide.path))
                 throw PresentationThemeError::invalidPackage("slide relationship " + slide.id + " not found");
             if (!claim(*slide.path)) continue;
             slides_.push_back({slide.number, *slide.path, nullptr});
-            if (auto rels = document_.relationshipsIfPresent(*slide.path))
-                slideRels_.emplace(*slide.path, std::move(*rels));
+            if (const auto& rels = document_.relationshipsIfPresent(*slide.path))
+                slideRels_.emplace(*slide.path, &*rels);
         }
         for (auto& slide : slides_) {
             if (const auto rels = slideRels_.find(slide.path); rels != slideRels_.end())
-                slide.scheme = slideScheme(rels->second);
+                slide.scheme = slideScheme(*rels->second);
         }
+    }
+
+    // The slides' relationships are read and parsed on the pool before the walk below, which
+    // then finds each one ready: on a deck of thousands of slides this is most of the plan's work.
+    // Failures are left for the walk to meet again, in slide order.
+    void readRelationshipsAhead(const std::vector<SlideListEntry>& slides) const {
+        Platform::TaskGroup::forEach(slides.size(), [&](std::size_t index) {
+            const auto& path = slides[index].path;
+            try {
+                if (path && archive_.contains(*path)) (void)document_.relationshipsIfPresent(*path);
+            } catch (const PresentationThemeError&) {
+            }
+        });
     }
 
     // After every slide is claimed, so that notes pointing at a slide leave it a slide.
@@ -195,7 +211,7 @@ private:
         for (const auto& slide : slides_) {
             const auto rels = slideRels_.find(slide.path);
             if (rels == slideRels_.end()) continue;
-            const auto notesPath = presentTarget(rels->second, rels->second.first("/notesSlide"));
+            const auto notesPath = presentTarget(*rels->second, rels->second->first("/notesSlide"));
             if (notesPath && claim(*notesPath)) notes_.push_back({slide.ordinal, *notesPath, notesScheme(*notesPath)});
         }
     }
@@ -274,8 +290,8 @@ private:
     }
 
     // The slides' relationships were read already; other hosts' are read here, failures skipped.
-    std::optional<RelationshipSet> hostRelationships(const std::string& path) {
-        if (auto cached = slideRels_.extract(path)) return std::move(cached.mapped());
+    const RelationshipSet* hostRelationships(const std::string& path) const {
+        if (const auto cached = slideRels_.find(path); cached != slideRels_.end()) return cached->second;
         return relationshipsOrNone(path);
     }
 
@@ -344,7 +360,7 @@ private:
     std::vector<NotesPart> notes_;
     std::vector<MasterLikePart> otherMasters_;
     std::map<std::string, Scheme> notesSchemeCache_;
-    std::map<std::string, RelationshipSet> slideRels_;
+    std::map<std::string, const RelationshipSet*> slideRels_;  // the document's own, kept while it lives
     std::vector<DiagramPart> diagrams_;
     std::vector<ScannedPart> charts_;
     std::vector<ScannedPart> themes_;

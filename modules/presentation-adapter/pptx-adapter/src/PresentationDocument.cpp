@@ -232,7 +232,7 @@ std::vector<std::string> PresentationDocument::presentationListIDs(std::string_v
     return ids;
 }
 
-std::optional<RelationshipSet> PresentationDocument::relationshipsIfPresent(const std::string& partPath) const {
+const std::optional<RelationshipSet>& PresentationDocument::relationshipsIfPresent(const std::string& partPath) const {
     return readRelationships(partPath);
 }
 

@@ -6,6 +6,7 @@
 #include <OOXMLCore/RelationshipSet.hpp>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -19,20 +20,46 @@ public:
     using Entry = std::shared_ptr<const std::optional<OOXMLCore::RelationshipSet>>;
 
     // The relationships of partPath (none when it has no relationships part), read by `read` the
-    // first time. Concurrent first calls may both read; the first result is the one kept.
+    // first time. A call that comes while another is reading the same part waits for that read
+    // rather than making its own; when that read fails, the waiting call reads for itself.
     Entry find(const std::string& partPath, const std::function<std::optional<OOXMLCore::RelationshipSet>()>& read) {
+        std::promise<Entry> reading;
+        std::shared_future<Entry> result;
+        bool isReader = false;
         {
             const std::lock_guard lock(mutex_);
-            if (const auto known = parts_.find(partPath); known != parts_.end()) return known->second;
+            if (const auto known = parts_.find(partPath); known != parts_.end()) {
+                result = known->second;
+            } else {
+                result = reading.get_future().share();
+                parts_.emplace(partPath, result);
+                isReader = true;
+            }
         }
-        auto entry = std::make_shared<const std::optional<OOXMLCore::RelationshipSet>>(read());
-        const std::lock_guard lock(mutex_);
-        return parts_.try_emplace(partPath, std::move(entry)).first->second;
+        if (!isReader) {
+            try {
+                return result.get();
+            } catch (...) {
+                return find(partPath, read);
+            }
+        }
+        try {
+            auto entry = std::make_shared<const std::optional<OOXMLCore::RelationshipSet>>(read());
+            reading.set_value(entry);
+            return entry;
+        } catch (...) {
+            {
+                const std::lock_guard lock(mutex_);
+                parts_.erase(partPath);
+            }
+            reading.set_exception(std::current_exception());
+            throw;
+        }
     }
 
 private:
     std::mutex mutex_;  // guards parts_
-    std::unordered_map<std::string, Entry> parts_;
+    std::unordered_map<std::string, std::shared_future<Entry>> parts_;
 };
 
 }  // namespace PPTXAdapter

@@ -187,7 +187,7 @@ private:
     // The placeholder roles of the slide's layout; none when the slide names no known layout.
     const RoleMap* inheritedRoles(const std::string& slidePath, const std::map<std::string, RoleMap>& roleMaps,
                                   const RoleMap& none) const {
-        const auto rels = document_.relationshipsIfPresent(slidePath);
+        const auto& rels = document_.relationshipsIfPresent(slidePath);
         if (!rels) return &none;
         const auto* layout = rels->first("/slideLayout");
         const auto target = layout ? rels->resolveTarget(*layout) : std::nullopt;

@@ -3,7 +3,7 @@
 #include "XMLParsing.hpp"
 
 #include <charconv>
-#include <initializer_list>
+#include <cstring>
 
 namespace PPTXAdapter {
 
@@ -22,23 +22,111 @@ using Themes::ThemeFontRole;
 
 namespace {
 
-bool isOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
-    for (const std::string_view candidate : names) {
-        if (name == candidate) return true;
+// The elements the collector tells apart, by local name; every other element is `other`.
+enum class Element : std::uint8_t {
+    other,
+    alternateContent,
+    choice,
+    fallback,
+    objectDefaults,
+    cSld,
+    shape,  // sp, pic, cxnSp, graphicFrame, grpSp
+    cNvPr,
+    cNvSpPr,
+    ph,
+    tbl,
+    titleStyle,
+    bodyStyle,
+    otherStyle,
+    textBody,  // txBody, rich, txPr
+    p,
+    run,  // r, fld, br
+    t,
+    rPr,
+    defRPr,
+    endParaRPr,
+    latin,
+    ea,
+    cs,
+    sym,
+    solidFill,
+    srgbClr,
+    schemeClr,
+    nvPr,
+    pt,
+    pPr,
+};
+
+// For a name of the literal's length (classify switches on the length first).
+template <std::size_t N>
+bool is(std::string_view name, const char (&literal)[N]) {
+    return std::memcmp(name.data(), literal, N - 1) == 0;
+}
+
+// One look at the name per element: by its length first, then at most a few comparisons.
+Element classify(std::string_view name) {
+    switch (name.size()) {
+        case 1:
+            return name[0] == 'p'   ? Element::p
+                   : name[0] == 'r' ? Element::run
+                   : name[0] == 't' ? Element::t
+                                    : Element::other;
+        case 2:
+            if (is(name, "sp")) return Element::shape;
+            if (is(name, "ph")) return Element::ph;
+            if (is(name, "br")) return Element::run;
+            if (is(name, "ea")) return Element::ea;
+            if (is(name, "cs")) return Element::cs;
+            if (is(name, "pt")) return Element::pt;
+            return Element::other;
+        case 3:
+            if (is(name, "rPr")) return Element::rPr;
+            if (is(name, "pPr")) return Element::pPr;
+            if (is(name, "pic")) return Element::shape;
+            if (is(name, "tbl")) return Element::tbl;
+            if (is(name, "fld")) return Element::run;
+            if (is(name, "sym")) return Element::sym;
+            return Element::other;
+        case 4:
+            if (is(name, "nvPr")) return Element::nvPr;
+            if (is(name, "cSld")) return Element::cSld;
+            if (is(name, "rich") || is(name, "txPr")) return Element::textBody;
+            return Element::other;
+        case 5:
+            if (is(name, "latin")) return Element::latin;
+            if (is(name, "cNvPr")) return Element::cNvPr;
+            if (is(name, "cxnSp") || is(name, "grpSp")) return Element::shape;
+            return Element::other;
+        case 6:
+            if (is(name, "defRPr")) return Element::defRPr;
+            if (is(name, "txBody")) return Element::textBody;
+            if (is(name, "Choice")) return Element::choice;
+            return Element::other;
+        case 7:
+            if (is(name, "srgbClr")) return Element::srgbClr;
+            if (is(name, "cNvSpPr")) return Element::cNvSpPr;
+            return Element::other;
+        case 8:
+            return is(name, "Fallback") ? Element::fallback : Element::other;
+        case 9:
+            if (is(name, "solidFill")) return Element::solidFill;
+            if (is(name, "schemeClr")) return Element::schemeClr;
+            if (is(name, "bodyStyle")) return Element::bodyStyle;
+            return Element::other;
+        case 10:
+            if (is(name, "endParaRPr")) return Element::endParaRPr;
+            if (is(name, "titleStyle")) return Element::titleStyle;
+            if (is(name, "otherStyle")) return Element::otherStyle;
+            return Element::other;
+        case 12:
+            return is(name, "graphicFrame") ? Element::shape : Element::other;
+        case 14:
+            return is(name, "objectDefaults") ? Element::objectDefaults : Element::other;
+        case 16:
+            return is(name, "AlternateContent") ? Element::alternateContent : Element::other;
+        default:
+            return Element::other;
     }
-    return false;
-}
-
-bool isShape(std::string_view name) {
-    return isOneOf(name, {"sp", "pic", "cxnSp", "graphicFrame", "grpSp"});
-}
-
-bool isTextBody(std::string_view name) {
-    return isOneOf(name, {"txBody", "rich", "txPr"});
-}
-
-bool isRunElement(std::string_view name) {
-    return isOneOf(name, {"r", "fld", "br"});
 }
 
 using Attributes = Platform::XMLAttributeList;
@@ -75,12 +163,19 @@ TextRole placeholderRole(std::optional<std::string_view> type) {
     return TextRole::other;
 }
 
-std::optional<FontScript> fontSlot(std::string_view name) {
-    if (name == "latin") return FontScript::latin;
-    if (name == "ea") return FontScript::eastAsian;
-    if (name == "cs") return FontScript::complexScript;
-    if (name == "sym") return FontScript::symbol;
-    return std::nullopt;
+std::optional<FontScript> fontSlot(Element element) {
+    switch (element) {
+        case Element::latin:
+            return FontScript::latin;
+        case Element::ea:
+            return FontScript::eastAsian;
+        case Element::cs:
+            return FontScript::complexScript;
+        case Element::sym:
+            return FontScript::symbol;
+        default:
+            return std::nullopt;
+    }
 }
 
 Themes::FontReference fontReference(std::string_view typeface) {
@@ -132,12 +227,13 @@ struct ShapeContext {
     std::optional<std::int64_t> identifier;
 };
 
-// The open run-properties element.
+// The open run-properties element. Its location leaves out the part's name, and its object is
+// not kept: neither can change while a site is open, so occurrences take them from the
+// collector, and the names are copied into occurrences only.
 struct Site {
     RunPropertySite kind{};
     std::size_t depth = 0;
-    PresentationLocation location;
-    std::optional<ObjectContext> object;
+    PresentationLocation location;  // without partName
     std::optional<TextRole> textRole;
     std::uint8_t seenSlots = 0;  // bit per FontScript
     bool seenColor = false;
@@ -150,42 +246,44 @@ struct BranchState {
 
 class Collector : public Platform::XMLEventHandler {
 public:
-    explicit Collector(const PartJob& job) : job_(job) {}
+    explicit Collector(const PartJob& job) : job_(&job) {}
 
     PartInventory inventory;
 
     void startElement(std::string_view name, const Attributes& attributes) override {
         const std::string_view local = Platform::localName(name);
-        push(local);
+        const Element element = classify(local);
+        push(local, element);
         const std::size_t depth = depth_;
-        const std::string_view parent = depth >= 2 ? std::string_view(stack_[depth - 2]) : std::string_view();
+        const Parent parent = depth >= 2 ? stack_[depth - 2] : Parent{};
         if (skippedBranchDepth_) return;
-        if (local == "AlternateContent") {
+        if (element == Element::alternateContent) {
             alternateContent_.push_back({depth, false});
             return;
         }
-        if (isBranch(local, depth)) {
+        if (isBranch(element, depth)) {
             BranchState& branch = alternateContent_.back();
             if (branch.taken) skippedBranchDepth_ = depth;
             branch.taken = true;
             return;
         }
         if (site_)
-            startInSite(local, parent, attributes, depth);
+            startInSite(element, parent, attributes, depth);
         else
-            startOutside(local, parent, attributes, depth);
+            startOutside(element, parent, attributes, depth);
     }
 
-    void endElement(std::string_view name) override {
-        const std::string_view local = Platform::localName(name);
+    // The end tag names the element its start did, so the name is not looked at again.
+    void endElement(std::string_view) override {
         const std::size_t depth = depth_;
+        const Element element = depth > 0 ? stack_[depth - 1].element : Element::other;
         if (skippedBranchDepth_) {
             if (*skippedBranchDepth_ == depth) skippedBranchDepth_.reset();
-        } else if (local == "AlternateContent" && !alternateContent_.empty() &&
+        } else if (element == Element::alternateContent && !alternateContent_.empty() &&
                    alternateContent_.back().depth == depth) {
             alternateContent_.pop_back();
-        } else if (!isBranch(local, depth)) {
-            closeElement(local, depth);
+        } else if (!isBranch(element, depth)) {
+            closeElement(element, depth);
         }
         if (depth_ > 0) --depth_;
     }
@@ -195,75 +293,106 @@ public:
     }
 
 private:
-    // The names above depth_ stay allocated, so a part of any size costs only its deepest path.
-    void push(std::string_view local) {
+    // What the collector keeps of an open element: what it is, and the list level its name
+    // gives ("lvl3pPr" gives 3), read once at its start.
+    struct Open {
+        Element element = Element::other;
+        std::optional<std::int64_t> listLevel;
+    };
+    using Parent = Open;
+
+    void push(std::string_view local, Element element) {
+        const Open open{element, local.starts_with("lvl") ? listLevel(local) : std::nullopt};
         if (depth_ == stack_.size())
-            stack_.emplace_back(local);
+            stack_.push_back(open);
         else
-            stack_[depth_].assign(local);
+            stack_[depth_] = open;
         ++depth_;
     }
 
-    bool isBranch(std::string_view local, std::size_t depth) const {
-        return (local == "Choice" || local == "Fallback") && !alternateContent_.empty() &&
+    bool isBranch(Element element, std::size_t depth) const {
+        return (element == Element::choice || element == Element::fallback) && !alternateContent_.empty() &&
                depth == alternateContent_.back().depth + 1;
     }
 
-    bool scopeAllows() const { return job_.scope == PartScope::whole || objectDefaultsDepth_.has_value(); }
+    bool scopeAllows() const { return job_->scope == PartScope::whole || objectDefaultsDepth_.has_value(); }
 
-    void startOutside(std::string_view local, std::string_view parent, const Attributes& attributes,
-                      std::size_t depth) {
-        if (local == "objectDefaults") {
-            if (!objectDefaultsDepth_) objectDefaultsDepth_ = depth;
-        } else if (local == "cSld") {
-            if (const auto value = nonEmptyAttribute(attributes, "name")) partName_ = std::string(*value);
-        } else if (isShape(local)) {
-            shapes_.push_back({});
-            placeholderRoles_.emplace_back();
-        } else if (local == "cNvPr") {
-            nameShape(attributes);
-        } else if (local == "cNvSpPr") {
-            const auto txBox = attributes.find("txBox");
-            if (!shapes_.empty() && shapes_.back().kind == PresentationObjectKind::shape && txBox && *txBox == "1")
-                shapes_.back().kind = PresentationObjectKind::textBox;
-        } else if (local == "ph") {
-            if (parent == "nvPr" && !shapes_.empty()) {
-                shapes_.back().kind = PresentationObjectKind::placeholder;
-                placeholderRoles_.back() = placeholderRole(attributes.find("type"));
+    void startOutside(Element element, Parent parent, const Attributes& attributes, std::size_t depth) {
+        switch (element) {
+            case Element::objectDefaults:
+                if (!objectDefaultsDepth_) objectDefaultsDepth_ = depth;
+                break;
+            case Element::cSld:
+                if (const auto value = nonEmptyAttribute(attributes, "name"))
+                    partName_ = PresentationModel::CanonicalText(*value);
+                break;
+            case Element::shape:
+                shapes_.push_back({});
+                placeholderRoles_.emplace_back();
+                break;
+            case Element::cNvPr:
+                nameShape(attributes);
+                break;
+            case Element::cNvSpPr: {
+                const auto txBox = attributes.find("txBox");
+                if (!shapes_.empty() && shapes_.back().kind == PresentationObjectKind::shape && txBox && *txBox == "1")
+                    shapes_.back().kind = PresentationObjectKind::textBox;
+                break;
             }
-        } else if (local == "tbl") {
-            if (!shapes_.empty()) shapes_.back().kind = PresentationObjectKind::table;
-        } else if (local == "titleStyle") {
-            txStyleRole_ = TextRole::title;
-        } else if (local == "bodyStyle") {
-            txStyleRole_ = TextRole::body;
-        } else if (local == "otherStyle") {
-            txStyleRole_ = TextRole::other;
-        } else if (isTextBody(local)) {
-            openTextBody(depth);
-        } else if (local == "p") {
-            if (txBodyDepth_ && depth == *txBodyDepth_ + 1) {
-                paragraphDepth_ = depth;
-                ++paragraphIndex_;
-                runIndex_ = 0;
-            }
-        } else if (isRunElement(local)) {
-            if (paragraphDepth_ && depth == *paragraphDepth_ + 1) {
-                runElementDepth_ = depth;
-                ++runIndex_;
-                runText_.clear();
-            }
-        } else if (local == "t") {
-            if (parent == "pt")
+            case Element::ph:
+                if (parent.element == Element::nvPr && !shapes_.empty()) {
+                    shapes_.back().kind = PresentationObjectKind::placeholder;
+                    placeholderRoles_.back() = placeholderRole(attributes.find("type"));
+                }
+                break;
+            case Element::tbl:
+                if (!shapes_.empty()) shapes_.back().kind = PresentationObjectKind::table;
+                break;
+            case Element::titleStyle:
+                txStyleRole_ = TextRole::title;
+                break;
+            case Element::bodyStyle:
+                txStyleRole_ = TextRole::body;
+                break;
+            case Element::otherStyle:
+                txStyleRole_ = TextRole::other;
+                break;
+            case Element::textBody:
                 openTextBody(depth);
-            else if (runElementDepth_ && depth == *runElementDepth_ + 1)
-                collectingText_ = true;
-        } else if (local == "rPr") {
-            if (scopeAllows() && isRunElement(parent)) openSite(RunPropertySite::run, parent, attributes, depth);
-        } else if (local == "defRPr") {
-            if (scopeAllows()) openSite(RunPropertySite::defaultRun, parent, attributes, depth);
-        } else if (local == "endParaRPr") {
-            if (scopeAllows() && parent == "p") openSite(RunPropertySite::endParagraph, parent, attributes, depth);
+                break;
+            case Element::p:
+                if (txBodyDepth_ && depth == *txBodyDepth_ + 1) {
+                    paragraphDepth_ = depth;
+                    ++paragraphIndex_;
+                    runIndex_ = 0;
+                }
+                break;
+            case Element::run:
+                if (paragraphDepth_ && depth == *paragraphDepth_ + 1) {
+                    runElementDepth_ = depth;
+                    ++runIndex_;
+                    runText_.clear();
+                }
+                break;
+            case Element::t:
+                if (parent.element == Element::pt)
+                    openTextBody(depth);
+                else if (runElementDepth_ && depth == *runElementDepth_ + 1)
+                    collectingText_ = true;
+                break;
+            case Element::rPr:
+                if (scopeAllows() && parent.element == Element::run)
+                    openSite(RunPropertySite::run, parent, attributes, depth);
+                break;
+            case Element::defRPr:
+                if (scopeAllows()) openSite(RunPropertySite::defaultRun, parent, attributes, depth);
+                break;
+            case Element::endParaRPr:
+                if (scopeAllows() && parent.element == Element::p)
+                    openSite(RunPropertySite::endParagraph, parent, attributes, depth);
+                break;
+            default:
+                break;
         }
     }
 
@@ -280,21 +409,16 @@ private:
         paragraphIndex_ = 0;
     }
 
-    void openSite(RunPropertySite kind, std::string_view parent, const Attributes& attributes, std::size_t depth) {
+    void openSite(RunPropertySite kind, Parent parent, const Attributes& attributes, std::size_t depth) {
         Site site;
         site.kind = kind;
         site.depth = depth;
-        site.location.part = job_.kind;
-        site.location.ordinal = job_.ordinal;
-        if (partName_) site.location.partName = *partName_;
-        const bool paragraphApplies = kind != RunPropertySite::defaultRun || parent == "pPr";
+        site.location.part = job_->kind;
+        site.location.ordinal = job_->ordinal;
+        const bool paragraphApplies = kind != RunPropertySite::defaultRun || parent.element == Element::pPr;
         if (paragraphDepth_ && paragraphApplies) site.location.paragraphIndex = paragraphIndex_;
         if (kind == RunPropertySite::run) site.location.runIndex = runIndex_;
-        site.location.listLevel = listLevel(parent);
-        if (!shapes_.empty()) {
-            const ShapeContext& shape = shapes_.back();
-            site.object = ObjectContext{shape.kind, shape.name, shape.identifier};
-        }
+        site.location.listLevel = parent.listLevel;
         site.textRole =
             !placeholderRoles_.empty() && placeholderRoles_.back() ? placeholderRoles_.back() : txStyleRole_;
         site_ = std::move(site);
@@ -305,25 +429,21 @@ private:
     void recordLanguage(const Attributes& attributes, std::string_view name, LanguageProperty property) {
         const auto tag = nonEmptyAttribute(attributes, name);
         if (!tag) return;
-        LanguageOccurrence occurrence{Themes::LanguageTag(std::string(*tag)),
-                                      property,
-                                      site_->kind,
-                                      site_->location,
-                                      site_->object,
-                                      site_->textRole,
-                                      std::nullopt};
-        record(pendingLanguages_, inventory.languages, std::move(occurrence));
+        listFor(pendingLanguages_, inventory.languages)
+            .emplace_back(Themes::LanguageTag(std::string(*tag)), property, site_->kind, siteLocation(), siteObject(),
+                          site_->textRole, std::nullopt);
     }
 
-    void startInSite(std::string_view local, std::string_view parent, const Attributes& attributes, std::size_t depth) {
+    void startInSite(Element element, Parent parent, const Attributes& attributes, std::size_t depth) {
         const bool directChild = depth == site_->depth + 1;
-        if (const auto slot = fontSlot(local); slot && directChild) {
+        if (const auto slot = fontSlot(element); slot && directChild) {
             recordFont(*slot, attributes);
-        } else if (local == "solidFill" && directChild) {
+        } else if (element == Element::solidFill && directChild) {
             directFillDepth_ = depth;
-        } else if ((local == "srgbClr" || local == "schemeClr") && parent == "solidFill" && directFillDepth_ &&
-                   depth == *directFillDepth_ + 1 && !site_->seenColor) {
-            recordColor(local, attributes);
+        } else if ((element == Element::srgbClr || element == Element::schemeClr) &&
+                   parent.element == Element::solidFill && directFillDepth_ && depth == *directFillDepth_ + 1 &&
+                   !site_->seenColor) {
+            recordColor(element, attributes);
         }
     }
 
@@ -334,17 +454,17 @@ private:
         const auto typeface = nonEmptyAttribute(attributes, "typeface");
         if (!typeface) return;
         Themes::FontReference reference = fontReference(*typeface);
-        std::optional<Themes::FontName> resolved = resolve(reference, job_.scheme.get());
-        FontOccurrence occurrence{std::move(reference), std::move(resolved), slot,        site_->kind, site_->location,
-                                  site_->object,        site_->textRole,     std::nullopt};
-        record(pendingFonts_, inventory.fonts, std::move(occurrence));
+        std::optional<Themes::FontName> resolved = resolve(reference, job_->scheme.get());
+        listFor(pendingFonts_, inventory.fonts)
+            .emplace_back(std::move(reference), std::move(resolved), slot, site_->kind, siteLocation(), siteObject(),
+                          site_->textRole, std::nullopt);
     }
 
-    void recordColor(std::string_view local, const Attributes& attributes) {
+    void recordColor(Element element, const Attributes& attributes) {
         const auto value = nonEmptyAttribute(attributes, "val");
         if (!value) return;
         ColorReference color;
-        if (local == "srgbClr") {
+        if (element == Element::srgbClr) {
             const auto rgb = Themes::SRGBColor::fromHex(*value);
             if (!rgb) return;
             color = ColorReference::rgb(*rgb);
@@ -352,21 +472,30 @@ private:
             color = ColorReference::scheme(PresentationModel::SchemeColorName(std::string(*value)));
         }
         site_->seenColor = true;
-        ColorOccurrence occurrence{std::move(color), site_->kind,     site_->location,
-                                   site_->object,    site_->textRole, std::nullopt};
-        record(pendingColors_, inventory.colors, std::move(occurrence));
+        listFor(pendingColors_, inventory.colors)
+            .emplace_back(std::move(color), site_->kind, siteLocation(), siteObject(), site_->textRole, std::nullopt);
     }
 
-    // Run occurrences wait for their run's text; the others are final at once.
+    // Run occurrences wait for their run's text; the others are final at once. Occurrences are
+    // built in their list, never moved there.
     template <class Occurrence>
-    void record(std::vector<Occurrence>& pending, std::vector<Occurrence>& final, Occurrence occurrence) {
-        if (site_->kind == RunPropertySite::run)
-            pending.push_back(std::move(occurrence));
-        else
-            final.push_back(std::move(occurrence));
+    std::vector<Occurrence>& listFor(std::vector<Occurrence>& pending, std::vector<Occurrence>& final) const {
+        return site_->kind == RunPropertySite::run ? pending : final;
     }
 
-    void closeElement(std::string_view local, std::size_t depth) {
+    PresentationLocation siteLocation() const {
+        PresentationLocation location = site_->location;
+        location.partName = partName_;
+        return location;
+    }
+
+    std::optional<ObjectContext> siteObject() const {
+        if (shapes_.empty()) return std::nullopt;
+        const ShapeContext& shape = shapes_.back();
+        return ObjectContext{shape.kind, shape.name, shape.identifier};
+    }
+
+    void closeElement(Element element, std::size_t depth) {
         if (site_) {
             if (site_->depth == depth) {
                 site_.reset();
@@ -376,26 +505,38 @@ private:
             }
         }
         if (site_) return;
-        if (local == "objectDefaults") {
-            if (objectDefaultsDepth_ == depth) objectDefaultsDepth_.reset();
-        } else if (isShape(local)) {
-            if (!shapes_.empty()) {
-                shapes_.pop_back();
-                placeholderRoles_.pop_back();
-            }
-        } else if (isOneOf(local, {"titleStyle", "bodyStyle", "otherStyle"})) {
-            txStyleRole_.reset();
-        } else if (isTextBody(local)) {
-            if (txBodyDepth_ == depth) txBodyDepth_.reset();
-        } else if (local == "p") {
-            if (paragraphDepth_ == depth) paragraphDepth_.reset();
-        } else if (isRunElement(local)) {
-            if (runElementDepth_ == depth) endRun();
-        } else if (local == "t") {
-            if (txBodyDepth_ == depth)
-                txBodyDepth_.reset();
-            else
-                collectingText_ = false;
+        switch (element) {
+            case Element::objectDefaults:
+                if (objectDefaultsDepth_ == depth) objectDefaultsDepth_.reset();
+                break;
+            case Element::shape:
+                if (!shapes_.empty()) {
+                    shapes_.pop_back();
+                    placeholderRoles_.pop_back();
+                }
+                break;
+            case Element::titleStyle:
+            case Element::bodyStyle:
+            case Element::otherStyle:
+                txStyleRole_.reset();
+                break;
+            case Element::textBody:
+                if (txBodyDepth_ == depth) txBodyDepth_.reset();
+                break;
+            case Element::p:
+                if (paragraphDepth_ == depth) paragraphDepth_.reset();
+                break;
+            case Element::run:
+                if (runElementDepth_ == depth) endRun();
+                break;
+            case Element::t:
+                if (txBodyDepth_ == depth)
+                    txBodyDepth_.reset();
+                else
+                    collectingText_ = false;
+                break;
+            default:
+                break;
         }
     }
 
@@ -418,11 +559,11 @@ private:
         pending.clear();
     }
 
-    const PartJob& job_;
-    std::vector<std::string> stack_;  // local names of the open elements, the first depth_ in use
+    const PartJob* job_;       // a pointer, so that a collector can be put back to its start
+    std::vector<Open> stack_;  // the open elements, the first depth_ in use
     std::size_t depth_ = 0;
     std::optional<std::size_t> objectDefaultsDepth_;
-    std::optional<std::string> partName_;
+    std::optional<PresentationModel::CanonicalText> partName_;
     std::vector<ShapeContext> shapes_;
     std::vector<std::optional<TextRole>> placeholderRoles_;
     std::optional<TextRole> txStyleRole_;

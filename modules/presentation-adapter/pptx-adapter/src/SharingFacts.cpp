@@ -30,7 +30,7 @@ std::vector<SlideSharingFacts> sharingFacts(const PresentationDocument& document
         if (!slide.path) continue;
         const auto [entry, isNew] = known.try_emplace(*slide.path);
         if (isNew) {
-            if (const auto slideRels = document.relationshipsIfPresent(*slide.path)) {
+            if (const auto& slideRels = document.relationshipsIfPresent(*slide.path)) {
                 entry->second.first = slideRels->first("/notesSlide") != nullptr;
                 entry->second.second = std::ranges::any_of(slideRels->relationships, [](const auto& candidate) {
                     return !candidate.isExternal && isCommentsType(candidate.type);

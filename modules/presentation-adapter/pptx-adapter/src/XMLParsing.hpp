@@ -33,12 +33,12 @@ inline std::optional<std::string_view> relationshipID(const Platform::XMLAttribu
 }
 
 // Runs the parser; a document that does not parse is malformedXML naming the part. An
-// XMLEventHandler gets the allocation-free parse with the thread's reused parser.
+// XMLEventHandler gets the allocation-free parse, through our own reader where it can.
 template <class Handler>
 void parseOrThrow(std::span<const std::uint8_t> bytes, Handler& handler, const std::string& part) {
     try {
         if constexpr (std::is_base_of_v<Platform::XMLEventHandler, Handler>)
-            Platform::parseXMLEvents(bytes, handler);
+            Platform::parseXMLEventsQuickly(bytes, handler);
         else
             Platform::parseXML(bytes, handler);
     } catch (const Platform::XMLParseError& error) {

@@ -103,6 +103,18 @@ TEST(ExternalLinks, DeckWithoutExternalRelationshipsListsNothing) {
     EXPECT_TRUE(openDeck(deck).externalLinks().empty());
 }
 
+// Parts whose relationships parse and hold no external one are passed over; a part the XML parser
+// refuses is still scanned byte by byte, as before, and its links listed.
+TEST(ExternalLinks, APartTheParserRefusesIsStillScanned) {
+    PresentationBuilder deck;
+    deck.slides = {SlideSpec{}};
+    deck.overrides["ppt/zz/_rels/other.xml.rels"] = relsPart(
+        "<Relationship Id=\"x1\" Type=\"urn:custom\" Target=\"https://x.example/?a&b\" TargetMode=\"External\"/>");
+    const std::vector<ExternalLink> expected{
+        {{"ppt/zz/other.xml", std::nullopt, std::nullopt}, "x1", "https://x.example/?a&b", Kind::other, "urn:custom"}};
+    EXPECT_EQ(openDeck(deck).externalLinks(), expected);
+}
+
 TEST(LinkPatches, RewritesOnlyTargetBytesEscapedForTheirQuote) {
     const PresentationDocument document = twoSlidesWithLinks();
     const std::string quoted = "https://x.example/?q=1&r='s'\"t\"";

@@ -96,6 +96,20 @@ TEST(HiddenSlides, UnparsableSlideGivesTheParsersError) {
     }
 }
 
+// The slides are checked at the same time; the failure reported is still the first in slide order.
+TEST(HiddenSlides, TheFirstFailingSlideInOrderIsReported) {
+    const std::string notASlide = "<p:notes xmlns:p=\"" + nsP + "\"/>";
+    for (const auto& [first, second] : {std::pair{2, 7}, std::pair{7, 2}}) {
+        SCOPED_TRACE(first);
+        PresentationBuilder deck = deckShowing(std::vector<std::optional<std::string>>(8, "0"));
+        deck.overrides[slidePath(first)] = notASlide;
+        deck.overrides[slidePath(second)] = "not xml";
+        const auto error = themeErrorOf([&] { openDeck(deck).hiddenSlideNumbers(); });
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->part(), slidePath(std::min(first, second)));
+    }
+}
+
 TEST(HiddenSlides, SlideWithoutRelationshipFailsHiddenSlidesButIsLeftOutOfSharingFacts) {
     PresentationBuilder deck;
     deck.slides = {SlideSpec{.notes = std::vector<PresentationTestSupport::RunSpec>{{.text = "n"}}}, SlideSpec{}};

@@ -94,7 +94,7 @@ public:
     // Each part is parsed once per document; the reference stays valid while the document or
     // any copy of it lives.
     const OOXMLCore::RelationshipSet& relationships(const std::string& partPath) const;
-    std::optional<OOXMLCore::RelationshipSet> relationshipsIfPresent(const std::string& partPath) const;
+    const std::optional<OOXMLCore::RelationshipSet>& relationshipsIfPresent(const std::string& partPath) const;
 
     // --- Part jobs and the inventory (PartJobs.cpp, Inventory.cpp) ---------------------------
 
