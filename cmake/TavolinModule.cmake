@@ -5,6 +5,12 @@
 
 function(tavolin_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
+  if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # A unity build includes each source into a batch file, so GCC takes every source for a
+    # header and flags each test fixture kept in an anonymous namespace. The build without
+    # batches still checks real headers for this.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(TAVOLIN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -14,8 +14,9 @@ build="$root/build-fuzz"
 "$root/scripts/setup.sh"
 
 # Debug keeps assertions on; the fuzz build adds its own optimisation (cmake/TavolinModule.cmake).
+# Sources are compiled in batches (a unity build), as in scripts/test.sh.
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DTAVOLIN_FUZZ=ON -DTAVOLIN_BUILD_TESTS=OFF >/dev/null
+  -DTAVOLIN_FUZZ=ON -DTAVOLIN_BUILD_TESTS=OFF -DCMAKE_UNITY_BUILD=ON >/dev/null
 declare -A dictionaries
 targets=()
 while read -r name dicts; do

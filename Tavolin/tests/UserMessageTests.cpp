@@ -35,7 +35,7 @@ using PresentationModel::PresentationThemeError;
 using PresentationTestSupport::Bytes;
 using Tavolin::userMessage;
 
-const std::string advice =
+const std::string damagedAdvice =
     "). It may be damaged. If PowerPoint can still open it, saving a fresh copy from there "
     "often fixes it.";
 
@@ -48,10 +48,10 @@ TEST(UserMessage, WordsEveryEngineErrorCase) {
         {PresentationThemeError::unsupportedFormat(notPowerPoint),
          "This file is not a PowerPoint presentation: " + notPowerPoint},
         {PresentationThemeError::invalidPackage("missing part ppt/slides/slide1.xml"),
-         "This file could not be read as a presentation (missing part ppt/slides/slide1.xml" + advice},
-        {PresentationThemeError::invalidPackage(""), "This file could not be read as a presentation (" + advice},
+         "This file could not be read as a presentation (missing part ppt/slides/slide1.xml" + damagedAdvice},
+        {PresentationThemeError::invalidPackage(""), "This file could not be read as a presentation (" + damagedAdvice},
         {PresentationThemeError::malformedXML("ppt/slides/slide3.xml", "mismatched tag at byte 12"),
-         "One part of this presentation could not be read (ppt/slides/slide3.xml" + advice},
+         "One part of this presentation could not be read (ppt/slides/slide3.xml" + damagedAdvice},
         {PresentationThemeError::invalidTheme("ppt/theme/theme1.xml", "no font scheme"),
          "The theme definition in this presentation could not be read (ppt/theme/theme1.xml)."},
         {PresentationThemeError::validationFailed("two rules for Arial"),

@@ -121,7 +121,7 @@ public:
     }
 
     // Whole documents go to expat in pieces, so it never copies a whole part into its buffer.
-    void feedInChunks(std::size_t chunkSize) { chunkSize_ = chunkSize; }
+    void feedInChunks(std::size_t bytesPerChunk) { chunkSize_ = bytesPerChunk; }
 
     // Ends the parse, as a success, once the handler has seen the root's start tag.
     void stopAfterRoot() { stopAfterRoot_ = true; }

@@ -14,19 +14,19 @@ namespace {
 
 using namespace Platform;
 
-std::span<const std::uint8_t> bytesOf(std::string_view text) {
+std::span<const std::uint8_t> viewOf(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 constexpr std::string_view abcDigest = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
 
 TEST(Identity, SHA256KnownVectors) {
-    EXPECT_EQ(SHA256::hex(SHA256::digest(bytesOf("abc"))), abcDigest);
-    EXPECT_EQ(SHA256::hex(SHA256::digest(bytesOf(""))),
+    EXPECT_EQ(SHA256::hex(SHA256::digest(viewOf("abc"))), abcDigest);
+    EXPECT_EQ(SHA256::hex(SHA256::digest(viewOf(""))),
               "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
     SHA256 streamed;
-    streamed.update(bytesOf("a"));
-    streamed.update(bytesOf("bc"));
+    streamed.update(viewOf("a"));
+    streamed.update(viewOf("bc"));
     EXPECT_EQ(SHA256::hex(streamed.finish()), abcDigest);
 }
 
@@ -38,7 +38,7 @@ TEST(Identity, SHA256OfFile) {
     // Larger than one read chunk, so the streaming path is taken.
     const std::string large(3 * 1024 * 1024 + 17, 'x');
     std::ofstream(pattern, std::ios::binary) << large;
-    EXPECT_EQ(SHA256::digestOfFile(pattern), SHA256::digest(bytesOf(large)));
+    EXPECT_EQ(SHA256::digestOfFile(pattern), SHA256::digest(viewOf(large)));
     std::filesystem::remove(pattern);
     try {
         SHA256::digestOfFile(pattern);

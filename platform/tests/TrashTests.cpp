@@ -13,12 +13,12 @@ namespace {
 using namespace Platform;
 namespace fs = std::filesystem;
 
-std::string contents(const fs::path& path) {
+std::string fileText(const fs::path& path) {
     const auto bytes = readFile(path);
     return {bytes.begin(), bytes.end()};
 }
 
-std::vector<std::uint8_t> bytesOf(std::string_view text) {
+std::vector<std::uint8_t> textBytes(std::string_view text) {
     return {text.begin(), text.end()};
 }
 
@@ -51,10 +51,10 @@ TEST_F(Trash, MovesItemsWithRecordsUnderUniqueNames) {
     const fs::path trash = folder / "data" / "Trash";
     EXPECT_FALSE(fs::exists(first));
     EXPECT_FALSE(fs::exists(second));
-    EXPECT_EQ(contents(trash / "files" / "My Brand%.xml"), "one");
-    EXPECT_EQ(contents(trash / "files" / "My Brand% 2.xml"), "two");
+    EXPECT_EQ(fileText(trash / "files" / "My Brand%.xml"), "one");
+    EXPECT_EQ(fileText(trash / "files" / "My Brand% 2.xml"), "two");
 
-    const std::string record = contents(trash / "info" / "My Brand% 2.xml.trashinfo");
+    const std::string record = fileText(trash / "info" / "My Brand% 2.xml.trashinfo");
     const std::string expectedStart = "[Trash Info]\nPath=" + folder.string() + "/sub/My%20Brand%25.xml\nDeletionDate=";
     ASSERT_EQ(record.substr(0, expectedStart.size()), expectedStart);
     // YYYY-MM-DDThh:mm:ss and a final line feed.
@@ -72,15 +72,15 @@ TEST_F(Trash, MissingItemFailsAndLeavesNoRecord) {
 
 TEST_F(Trash, WriteNewFileRefusesAnExistingFileAndReplaceFileKeepsTheMode) {
     const fs::path target = folder / "a.xml";
-    writeNewFile(target, bytesOf("old"));
-    EXPECT_THROW(writeNewFile(target, bytesOf("new")), std::system_error);
-    EXPECT_EQ(contents(target), "old");
+    writeNewFile(target, textBytes("old"));
+    EXPECT_THROW(writeNewFile(target, textBytes("new")), std::system_error);
+    EXPECT_EQ(fileText(target), "old");
 
     fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
     const fs::path replacement = folder / ".a.tmp";
-    writeNewFile(replacement, bytesOf("new"));
+    writeNewFile(replacement, textBytes("new"));
     replaceFile(replacement, target);
-    EXPECT_EQ(contents(target), "new");
+    EXPECT_EQ(fileText(target), "new");
     EXPECT_FALSE(fs::exists(replacement));
     EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }

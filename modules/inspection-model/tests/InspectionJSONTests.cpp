@@ -10,19 +10,13 @@
 #include <PresentationModel/PackageWeight.hpp>
 #include <PresentationModel/ThemeAudit.hpp>
 
+#include "RoundTrip.hpp"
 #include "Samples.hpp"
 
 namespace PresentationModel {
 namespace {
 
 using Platform::JSON::DecodingError;
-
-template <class T>
-void expectRoundTrip(const T& value) {
-    const std::string text = encodeJSON(value).dump();
-    SCOPED_TRACE(text);
-    EXPECT_EQ(decodeJSON<T>(Platform::JSON::parse(text)), value);
-}
 
 template <class T>
 void expectRefused(const char* text, const char* message = nullptr) {

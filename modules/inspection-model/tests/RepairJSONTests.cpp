@@ -6,6 +6,7 @@
 
 #include <PresentationModel/RepairPreview.hpp>
 
+#include "RoundTrip.hpp"
 #include "Samples.hpp"
 
 namespace PresentationModel {
@@ -15,14 +16,7 @@ using Slot = ThemeSlotChange::Slot;
 using Themes::FontName;
 using Themes::ThemeFontRole;
 
-template <class T>
-void expectRoundTrip(const T& value) {
-    const std::string text = encodeJSON(value).dump();
-    SCOPED_TRACE(text);
-    EXPECT_EQ(decodeJSON<T>(Platform::JSON::parse(text)), value);
-}
-
-const TypographySite site{"ppt/slides/slide1.xml", 120, "Caf\xC3\xA9", "typeface"};
+const TypographySite typographySite{"ppt/slides/slide1.xml", 120, "Caf\xC3\xA9", "typeface"};
 
 MasterMergeEffect mergeEffect() {
     return {2,
@@ -60,7 +54,7 @@ RepairPreview fullPreview() {
         std::nullopt,
         std::nullopt,
         {RepairExclusion::themeDefinition, RepairExclusion::chartStyleParts, RepairExclusion::bulletFonts}};
-    preview.typographySites = std::vector{site};
+    preview.typographySites = std::vector{typographySite};
     return preview;
 }
 
@@ -92,8 +86,9 @@ TEST(RepairJSON, RoundTrips) {
         .masterMerges = {{2, 1, {{5, 8}}}},
         .slidesToReveal = {4, 6}};
     expectRoundTrip(plan);
-    plan.excludedTypographySites = std::set{site, TypographySite{"ppt/slides/slide2.xml", 9, "en-US", "lang"}};
-    plan.roleOverrides = std::map<TypographySite, TypographyRole>{{site, TypographyRole::heading}};
+    plan.excludedTypographySites =
+        std::set{typographySite, TypographySite{"ppt/slides/slide2.xml", 9, "en-US", "lang"}};
+    plan.roleOverrides = std::map<TypographySite, TypographyRole>{{typographySite, TypographyRole::heading}};
     expectRoundTrip(plan);
     plan.excludedTypographySites = std::set<TypographySite>{};
     expectRoundTrip(plan);

@@ -7,10 +7,10 @@ namespace {
 
 using Themes::ThemeColorSlot;
 
-const RepairRule rule{RepairRule::NormalizeFontsToTheme{AmbiguousRolePolicy::leaveAlone}};
+const RepairRule leaveAloneRule{RepairRule::NormalizeFontsToTheme{AmbiguousRolePolicy::leaveAlone}};
 
 RepairEffect effectWithCounts(std::vector<std::int64_t> counts) {
-    RepairEffect effect{rule, {}};
+    RepairEffect effect{leaveAloneRule, {}};
     std::int64_t slide = 1;
     for (const auto count : counts) {
         effect.sites.push_back({PresentationLocation::wholePart(PresentationPartKind::slide, slide++), count});

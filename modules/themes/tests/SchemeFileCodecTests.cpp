@@ -23,13 +23,9 @@ namespace {
 
 using namespace Themes;
 using PresentationModel::PresentationThemeError;
+using ThemeSamples::fixture;
 using ThemeSamples::hex;
 namespace fs = std::filesystem;
-
-fs::path fixture(const std::string& name) {
-    const char* source = std::getenv("TAVOLIN_SOURCE_DIR");
-    return fs::path(source ? source : ".") / "modules/themes/tests/fixtures" / name;
-}
 
 std::vector<std::uint8_t> bytes(std::string_view text) {
     return {text.begin(), text.end()};

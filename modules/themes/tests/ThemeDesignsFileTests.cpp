@@ -29,10 +29,7 @@ void writeText(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-fs::path fixture(const std::string& name) {
-    const char* source = std::getenv("TAVOLIN_SOURCE_DIR");
-    return fs::path(source ? source : ".") / "modules/themes/tests/fixtures" / name;
-}
+using ThemeSamples::fixture;
 
 /// A fresh XDG_DATA_HOME for each test, removed afterwards.
 class ThemeDesignsFileTest : public ::testing::Test {
@@ -84,8 +81,8 @@ TEST(ThemeDesignsFileCoding, RefusesTheWholeFileOnAnyFault) {
         std::string text;
         std::optional<std::string> message;
     };
-    auto elevenSlots = json;
-    auto& pairs = elevenSlots[1]["colors"]["colors"];
+    auto lackingSlot = json;
+    auto& pairs = lackingSlot[1]["colors"]["colors"];
     pairs.erase(pairs.size() - 1);
     pairs.erase(pairs.size() - 1);
     auto bothCases = json;
@@ -93,7 +90,7 @@ TEST(ThemeDesignsFileCoding, RefusesTheWholeFileOnAnyFault) {
     auto noSupplemental = json;
     noSupplemental[0]["fonts"]["minor"].erase("supplemental");
     const std::vector<Case> cases = {
-        {"second design lacks a slot", elevenSlots.dump(), "ThemeColorScheme requires all 12 slots"},
+        {"second design lacks a slot", lackingSlot.dump(), "ThemeColorScheme requires all 12 slots"},
         {"color with both cases", bothCases.dump(), "Invalid number of keys found, expected one."},
         {"font set without supplemental", noSupplemental.dump(), std::nullopt},
         {"top level not an array", json[0].dump(), std::nullopt},

@@ -2,11 +2,20 @@
 // Values shared by the theme tests.
 #include <Themes/ThemeDesign.hpp>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace ThemeSamples {
+
+/// A file under modules/themes/tests/fixtures.
+inline std::filesystem::path fixture(const std::string& name) {
+    const char* source = std::getenv("TAVOLIN_SOURCE_DIR");
+    return std::filesystem::path(source ? source : ".") / "modules/themes/tests/fixtures" / name;
+}
 
 inline Themes::SRGBColor hex(std::string_view text) {
     return *Themes::SRGBColor::fromHex(text);

@@ -1,6 +1,7 @@
 #include <TavolinWidgets/library/LibraryViews.hpp>
 
 #include "../UIText.hpp"
+#include "../PlainLabel.hpp"
 
 #include <TavolinWidgets/CommandMenu.hpp>
 #include <TavolinWidgets/SymbolIcon.hpp>
@@ -28,12 +29,6 @@ QLabel* symbolLabel(std::string_view symbol, int side, const QColor& tint, QWidg
     shape.setDevicePixelRatio(scale);
     label->setPixmap(shape);
     label->setAccessibleName(QString());  // decoration only
-    return label;
-}
-
-QLabel* plainLabel(const QString& value, QWidget* parent) {
-    auto* label = new QLabel(value, parent);
-    label->setTextFormat(Qt::PlainText);
     return label;
 }
 

@@ -25,14 +25,14 @@ using namespace Tavolin;
 
 namespace {
 
-QLabel* plainLabel(const std::string& value, QWidget* parent) {
+QLabel* textLabel(const std::string& value, QWidget* parent) {
     auto* label = new QLabel(text(value), parent);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
 
-QLabel* secondaryLabel(const std::string& value, QWidget* parent) {
-    auto* label = plainLabel(value, parent);
+QLabel* secondaryTextLabel(const std::string& value, QWidget* parent) {
+    auto* label = textLabel(value, parent);
     label->setForegroundRole(QPalette::PlaceholderText);
     return label;
 }
@@ -85,12 +85,12 @@ QWidget* PresentationOverviewView::buildHeader(QWidget* parent) {
     layout->addWidget(icon, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(8);
-    auto* name = plainLabel(page_.fileName(), row);
+    auto* name = textLabel(page_.fileName(), row);
     name->setObjectName("overviewFileName");
     name->setFont(FormStyle::scaledFont(*row, 1.4, QFont::Bold));
     name->setWordWrap(true);
     texts->addWidget(name);
-    texts->addWidget(secondaryLabel(PresentationOverview::invitation, row));
+    texts->addWidget(secondaryTextLabel(PresentationOverview::invitation, row));
     auto* buttons = new QHBoxLayout;
     auto* review = new QPushButton(literal(PresentationOverview::reviewTitle), row);
     review->setObjectName("reviewFindings");
@@ -133,15 +133,15 @@ QWidget* PresentationOverviewView::buildThemes(QWidget* parent) {
         layout->setContentsMargins(14, 8, 14, 8);
         auto* names = new QVBoxLayout;
         names->setSpacing(2);
-        names->addWidget(plainLabel(theme.themeName, row));
-        auto* master = secondaryLabel(theme.masterLabel, row);
+        names->addWidget(textLabel(theme.themeName, row));
+        auto* master = secondaryTextLabel(theme.masterLabel, row);
         master->setFont(FormStyle::captionFont(*row));
         names->addWidget(master);
         layout->addLayout(names, 1);
         auto* fonts = new QVBoxLayout;
         fonts->setSpacing(2);
-        fonts->addWidget(plainLabel(theme.headingFont, row), 0, Qt::AlignRight);
-        fonts->addWidget(secondaryLabel(theme.bodyFont, row), 0, Qt::AlignRight);
+        fonts->addWidget(textLabel(theme.headingFont, row), 0, Qt::AlignRight);
+        fonts->addWidget(secondaryTextLabel(theme.bodyFont, row), 0, Qt::AlignRight);
         layout->addLayout(fonts);
         layout->addSpacing(12);
         auto* install = new QToolButton(row);

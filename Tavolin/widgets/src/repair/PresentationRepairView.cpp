@@ -12,6 +12,7 @@
 #include <TavolinWidgets/repair/SlidesThemesSections.hpp>
 
 #include "../UIText.hpp"
+#include "../PlainLabel.hpp"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -35,13 +36,6 @@ using namespace Tavolin;
 
 namespace {
 
-QLabel* plainLabel(const QString& value, QWidget* parent) {
-    auto* label = new QLabel(value, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
 // A line of a symbol and a wrapping text, as the banner and the action bar's status show them.
 QWidget* symbolLine(const char* symbol, QLabel*& textLabel, QLabel** iconLabel, QWidget* parent) {
     auto* line = new QWidget(parent);
@@ -51,7 +45,7 @@ QWidget* symbolLine(const char* symbol, QLabel*& textLabel, QLabel** iconLabel, 
     auto* icon = new QLabel(line);
     icon->setPixmap(symbolIcon(symbol).pixmap(16, 16));
     layout->addWidget(icon, 0, Qt::AlignTop);
-    textLabel = plainLabel({}, line);
+    textLabel = wrappedLabel({}, line);
     layout->addWidget(textLabel, 1);
     if (iconLabel) *iconLabel = icon;
     return line;
@@ -129,11 +123,11 @@ QWidget* PresentationRepairView::buildHeader(QWidget* parent) {
     auto* layout = new QVBoxLayout(block);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    title_ = plainLabel({}, block);
+    title_ = wrappedLabel({}, block);
     title_->setObjectName("repairTitle");
     title_->setFont(FormStyle::scaledFont(*title_, 1.5, QFont::Bold));
     layout->addWidget(title_);
-    auto* subtitle = plainLabel(RepairPageModel::subtitle, block);
+    auto* subtitle = wrappedLabel(RepairPageModel::subtitle, block);
     subtitle->setForegroundRole(QPalette::PlaceholderText);
     layout->addWidget(subtitle);
 
@@ -170,7 +164,7 @@ QWidget* PresentationRepairView::buildActionBar(QWidget* parent) {
     layout->setContentsMargins(16, 16, 16, 16);
     statusIcon_ = new QLabel(bar);
     layout->addWidget(statusIcon_);
-    status_ = plainLabel({}, bar);
+    status_ = wrappedLabel({}, bar);
     status_->setObjectName("previewStatus");
     status_->setWordWrap(false);
     status_->setForegroundRole(QPalette::PlaceholderText);
@@ -296,7 +290,7 @@ QWidget* PresentationRepairView::sectionContent(RepairSectionKind kind, QWidget*
             return line;
         }
         case notice: {
-            notice_ = plainLabel({}, parent);
+            notice_ = wrappedLabel({}, parent);
             notice_->setObjectName("repairNotice");
             notice_->setForegroundRole(QPalette::PlaceholderText);
             notice_->setContentsMargins(14, 10, 14, 10);

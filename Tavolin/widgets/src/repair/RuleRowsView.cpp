@@ -5,6 +5,7 @@
 #include <TavolinWidgets/library/FontPanelDialog.hpp>
 
 #include "../UIText.hpp"
+#include "../PlainLabel.hpp"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -21,14 +22,8 @@ using Role = RuleListModel::Role;
 
 namespace {
 
-QLabel* plainLabel(QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 QLabel* captionLabel(QWidget* parent) {
-    auto* label = plainLabel(parent);
+    auto* label = plainLabel({}, parent);
     label->setFont(FormStyle::captionFont(*parent));
     label->setForegroundRole(QPalette::PlaceholderText);
     return label;
@@ -61,7 +56,7 @@ public:
 
         auto* names = new QVBoxLayout;
         names->setSpacing(2);
-        source_ = plainLabel(this);
+        source_ = plainLabel({}, this);
         source_->setObjectName("ruleSource");
         count_ = captionLabel(this);
         count_->setObjectName("ruleCount");
@@ -122,7 +117,7 @@ public:
             auto* paint = new QLabel(themeLabel_);
             paint->setPixmap(symbolIcon("paintpalette").pixmap(14, 14));
             themeLine->addWidget(paint);
-            themeTitle_ = plainLabel(themeLabel_);
+            themeTitle_ = plainLabel({}, themeLabel_);
             themeTitle_->setObjectName("themeFontLabel");
             themeLine->addWidget(themeTitle_);
             line->addWidget(themeLabel_);

@@ -8,6 +8,7 @@
 #include <TavolinWidgets/repair/RebuiltSection.hpp>
 
 #include "../UIText.hpp"
+#include "../PlainLabel.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,12 +25,6 @@ namespace TavolinWidgets {
 using namespace Tavolin;
 
 namespace {
-
-QLabel* plainLabel(const QString& value, QWidget* parent) {
-    auto* label = new QLabel(value, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 void showText(QLineEdit* field, const std::string& value) {
     // Typing already stored this text: setting it again would move the cursor.

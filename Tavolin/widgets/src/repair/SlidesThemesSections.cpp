@@ -9,6 +9,7 @@
 #include <TavolinWidgets/repair/RebuiltSection.hpp>
 
 #include "../UIText.hpp"
+#include "../PlainLabel.hpp"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,12 +35,6 @@ using Tab = std::shared_ptr<SlidesThemesTab>;
 /// The folded masters whose destinations group the user opened, kept across drawings.
 using OpenGroups = std::shared_ptr<std::set<std::int64_t>>;
 
-QLabel* plainLabel(const QString& value, QWidget* parent) {
-    auto* label = new QLabel(value, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 QLabel* secondary(QLabel* label) {
     label->setForegroundRole(QPalette::PlaceholderText);
     return label;
@@ -58,7 +53,7 @@ QVBoxLayout* column(QWidget* body, int margin = 0) {
     return layout;
 }
 
-QToolButton* menuButton(const QString& title, const char* symbol, QWidget* parent) {
+QToolButton* symbolMenuButton(const QString& title, const char* symbol, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setText(title);
     if (symbol) {
@@ -134,13 +129,13 @@ QWidget* themeSection(InspectorModel& inspector, RepairModel& repair, StudioMode
         button->setEnabled(!designs.empty());
     };
     for (const auto& master : tab->themeMenus(themes)) {
-        auto* menu = menuButton(literal(master.themeName.rawValue), nullptr, body);
+        auto* menu = symbolMenuButton(literal(master.themeName.rawValue), nullptr, body);
         menu->setObjectName(QStringLiteral("theme-menu-%1").arg(master.masterIndex));
         fill(menu, [tab, master, themes](const auto& design) { tab->addThemeChange(design, master, themes); });
         layout->addWidget(new LabeledRow(text(SlidesThemesTab::masterLabel(master.masterIndex)), menu, body));
     }
     if (const auto targets = tab->themeTargets(themes); targets.size() >= 2) {
-        auto* same = menuButton(literal(SlidesThemesTab::sameThemeTitle), "square.on.square", body);
+        auto* same = symbolMenuButton(literal(SlidesThemesTab::sameThemeTitle), "square.on.square", body);
         same->setObjectName("sameThemeForEveryMaster");
         fill(same, [tab, targets](const auto& design) { tab->applyToAllMasters(design, targets); });
         layout->addWidget(same, 0, Qt::AlignLeft);
@@ -154,7 +149,7 @@ QWidget* layoutDestinations(const MasterOutline& source, const MasterOutline& ta
     auto* layout = column(content);
     const auto sourceIndex = source.masterIndex;
     for (const auto& used : SlidesThemesTab::usedLayouts(source)) {
-        auto* sendAll = menuButton(text(SlidesThemesTab::sendAllTitle(used)), nullptr, content);
+        auto* sendAll = symbolMenuButton(text(SlidesThemesTab::sendAllTitle(used)), nullptr, content);
         for (const auto& destination : target.layouts)
             QObject::connect(
                 sendAll->menu()->addAction(literal(destination.displayName())), &QAction::triggered, content,
@@ -215,7 +210,7 @@ QWidget* masterRow(const MasterOutline& master, const std::vector<MasterOutline>
     const auto index = master.masterIndex;
     const auto state = tab->state(master);
     if (state == MasterRowState::kept) {
-        auto* actions = menuButton(literal(SlidesThemesTab::actionsTitle), "ellipsis.circle", row);
+        auto* actions = symbolMenuButton(literal(SlidesThemesTab::actionsTitle), "ellipsis.circle", row);
         actions->setObjectName("masterActions");
         actions->setAccessibleName(text(SlidesThemesTab::actionsLabel(index)));
         auto* remove = actions->menu()->addAction(literal(SlidesThemesTab::removeMasterTitle));

@@ -6,6 +6,7 @@
 #include <TavolinWidgets/SymbolIcon.hpp>
 
 #include "../UIText.hpp"
+#include "../PlainLabel.hpp"
 
 #include <Tavolin/library/SchemeSupport.hpp>
 
@@ -90,13 +91,6 @@ QWidget* designRow(const ThemeDesign& design, QWidget* parent) {
     return row;
 }
 
-QLabel* plainLabel(const QString& value, QWidget* parent) {
-    auto* label = new QLabel(value, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
 }  // namespace
 
 StudioView::StudioView(Tavolin::StudioModel& studio, Tavolin::LibraryModel& library, Tavolin::CommandRelay& relay,
@@ -111,7 +105,7 @@ StudioView::StudioView(Tavolin::StudioModel& studio, Tavolin::LibraryModel& libr
     auto* top = new QWidget(this);
     auto* topRow = new QHBoxLayout(top);
     topRow->setContentsMargins(24, 16, 24, 8);
-    auto* title = plainLabel(StudioPage::title, top);
+    auto* title = wrappedLabel(StudioPage::title, top);
     title->setFont(FormStyle::scaledFont(*title, 1.6, QFont::Bold));
     topRow->addWidget(title);
     topRow->addStretch(1);
@@ -193,11 +187,11 @@ QWidget* StudioView::makeEmptyState() {
     symbol->setPixmap(
         tintedSymbolPixmap(StudioPage::symbol, QSize(44, 44), palette().color(QPalette::PlaceholderText)));
     column->addWidget(symbol, 0, Qt::AlignHCenter);
-    auto* title = plainLabel(StudioPage::emptyTitle, empty_);
+    auto* title = wrappedLabel(StudioPage::emptyTitle, empty_);
     title->setAlignment(Qt::AlignCenter);
     title->setFont(FormStyle::scaledFont(*title, 1.3, QFont::Bold));
     column->addWidget(title);
-    auto* description = plainLabel(StudioPage::emptyDescription, empty_);
+    auto* description = wrappedLabel(StudioPage::emptyDescription, empty_);
     description->setAlignment(Qt::AlignCenter);
     description->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(description);

@@ -1,5 +1,7 @@
 #include "AdapterTestHelpers.hpp"
 
+#include <OOXMLTestSupport/PackageBuilder.hpp>
+
 #include <PresentationModel/ExternalLink.hpp>
 #include <PresentationModel/RepairPlan.hpp>
 
@@ -25,11 +27,11 @@ using PresentationModel::PresentationPartKind;
 using PresentationTestSupport::RunSpec;
 using PresentationTestSupport::ShapeSpec;
 using PresentationTestSupport::SlideSpec;
-using Kind = ExternalLink::Kind;
+using LinkKind = ExternalLink::Kind;
 
 namespace {
 
-const std::string officeRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+using OOXMLTestSupport::officeRel;
 const std::string hyperlinkType = officeRel + "hyperlink";
 const std::string slide1 = "ppt/slides/slide1.xml";
 const std::string slide2 = "ppt/slides/slide2.xml";
@@ -83,16 +85,16 @@ TEST(ExternalLinks, ListedInPartJobOrderThenUnrankedPartsByPath) {
 
     const auto links = openDeck(deck).externalLinks();
     const std::vector<ExternalLink> expected{
-        {slideSource(slide1, 1), "rId2", "https://one.example/?a=1&b=2", Kind::hyperlink, hyperlinkType},
-        {slideSource(slide2, 2), "rId2", "mailto:two@example.com", Kind::hyperlink, hyperlinkType},
+        {slideSource(slide1, 1), "rId2", "https://one.example/?a=1&b=2", LinkKind::hyperlink, hyperlinkType},
+        {slideSource(slide2, 2), "rId2", "mailto:two@example.com", LinkKind::hyperlink, hyperlinkType},
         {{"ppt/slideMasters/slideMaster1.xml", PresentationPartKind::slideMaster, 1},
          "rId4",
          "https://master.example/",
-         Kind::hyperlink,
+         LinkKind::hyperlink,
          hyperlinkType},
-        {{"", std::nullopt, std::nullopt}, "rId4", "https://package.example/", Kind::hyperlink, hyperlinkType},
-        {{"docProps/app.xml", std::nullopt, std::nullopt}, "v1", "movie.mp4", Kind::media, officeRel + "video"},
-        {{"ppt/zz/other.xml", std::nullopt, std::nullopt}, "x1", "\\\\server\\share", Kind::other, "urn:custom"},
+        {{"", std::nullopt, std::nullopt}, "rId4", "https://package.example/", LinkKind::hyperlink, hyperlinkType},
+        {{"docProps/app.xml", std::nullopt, std::nullopt}, "v1", "movie.mp4", LinkKind::media, officeRel + "video"},
+        {{"ppt/zz/other.xml", std::nullopt, std::nullopt}, "x1", "\\\\server\\share", LinkKind::other, "urn:custom"},
     };
     EXPECT_EQ(links, expected);
 }
@@ -110,8 +112,11 @@ TEST(ExternalLinks, APartTheParserRefusesIsStillScanned) {
     deck.slides = {SlideSpec{}};
     deck.overrides["ppt/zz/_rels/other.xml.rels"] = relsPart(
         "<Relationship Id=\"x1\" Type=\"urn:custom\" Target=\"https://x.example/?a&b\" TargetMode=\"External\"/>");
-    const std::vector<ExternalLink> expected{
-        {{"ppt/zz/other.xml", std::nullopt, std::nullopt}, "x1", "https://x.example/?a&b", Kind::other, "urn:custom"}};
+    const std::vector<ExternalLink> expected{{{"ppt/zz/other.xml", std::nullopt, std::nullopt},
+                                              "x1",
+                                              "https://x.example/?a&b",
+                                              LinkKind::other,
+                                              "urn:custom"}};
     EXPECT_EQ(openDeck(deck).externalLinks(), expected);
 }
 
@@ -135,8 +140,8 @@ TEST(LinkPatches, RewritesOnlyTargetBytesEscapedForTheirQuote) {
 
     // Effects in listing order: within a part, plan order.
     const std::vector<LinkEffect> effects{
-        {{slideSource(slide1, 1), "rId3", "file:///b.png", Kind::image, officeRel + "image"}, spoken},
-        {{slideSource(slide1, 1), "rId2", "https://a.example/", Kind::hyperlink, hyperlinkType}, quoted},
+        {{slideSource(slide1, 1), "rId3", "file:///b.png", LinkKind::image, officeRel + "image"}, spoken},
+        {{slideSource(slide1, 1), "rId2", "https://a.example/", LinkKind::hyperlink, hyperlinkType}, quoted},
     };
     EXPECT_EQ(step.effects, effects);
 

@@ -1,5 +1,7 @@
 #include "AdapterTestHelpers.hpp"
 
+#include <OOXMLTestSupport/PackageBuilder.hpp>
+
 #include <PPTXAdapter/SlideSharingFacts.hpp>
 #include <PresentationModel/RepairPlan.hpp>
 
@@ -16,7 +18,7 @@ using PresentationTestSupport::SlideSpec;
 namespace {
 
 const std::string nsP = "http://schemas.openxmlformats.org/presentationml/2006/main";
-const std::string officeRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+using OOXMLTestSupport::officeRel;
 
 // Slides whose show attributes are written as given (none: no attribute).
 PresentationBuilder deckShowing(const std::vector<std::optional<std::string>>& shows) {

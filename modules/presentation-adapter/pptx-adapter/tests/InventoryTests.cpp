@@ -13,7 +13,7 @@ using PresentationModel::PresentationObjectKind;
 using PresentationTestSupport::DiagramSpec;
 using PresentationTestSupport::RunSpec;
 using PresentationTestSupport::ShapeSpec;
-using Kind = PresentationModel::PresentationPartKind;
+using PartKind = PresentationModel::PresentationPartKind;
 
 namespace {
 
@@ -51,7 +51,7 @@ PresentationBuilder fullDeck() {
     return deck;
 }
 
-std::vector<std::string> fontsOn(const PresentationInventory& inventory, Kind kind) {
+std::vector<std::string> fontsOn(const PresentationInventory& inventory, PartKind kind) {
     std::vector<std::string> fonts;
     for (const auto& font : inventory.fonts) {
         if (font.location.part == kind)
@@ -64,17 +64,18 @@ std::vector<std::string> fontsOn(const PresentationInventory& inventory, Kind ki
 
 TEST(Inventory, DeckWithEveryPartKind) {
     const PresentationInventory inventory = openDeck(fullDeck()).inspect();
-    const std::map<Kind, std::int64_t> counts = {
-        {Kind::slide, 2},       {Kind::slideLayout, 2},   {Kind::slideMaster, 1},  {Kind::notesSlide, 1},
-        {Kind::notesMaster, 1}, {Kind::handoutMaster, 1}, {Kind::presentation, 1}, {Kind::diagram, 1},
-        {Kind::chart, 1},       {Kind::theme, 3},
+    const std::map<PartKind, std::int64_t> counts = {
+        {PartKind::slide, 2},        {PartKind::slideLayout, 2}, {PartKind::slideMaster, 1},
+        {PartKind::notesSlide, 1},   {PartKind::notesMaster, 1}, {PartKind::handoutMaster, 1},
+        {PartKind::presentation, 1}, {PartKind::diagram, 1},     {PartKind::chart, 1},
+        {PartKind::theme, 3},
     };
     EXPECT_EQ(inventory.partCounts, counts);
 
-    EXPECT_EQ(fontsOn(inventory, Kind::slide),
+    EXPECT_EQ(fontsOn(inventory, PartKind::slide),
               (std::vector<std::string>{"Body Face", "Cell Face", "Grouped Face", "Choice Face", "<unresolved>"}));
-    EXPECT_EQ(fontsOn(inventory, Kind::chart), (std::vector<std::string>{"Chart Face"}));
-    EXPECT_EQ(fontsOn(inventory, Kind::diagram), (std::vector<std::string>{"Diagram Face"}));
+    EXPECT_EQ(fontsOn(inventory, PartKind::chart), (std::vector<std::string>{"Chart Face"}));
+    EXPECT_EQ(fontsOn(inventory, PartKind::diagram), (std::vector<std::string>{"Diagram Face"}));
 
     std::vector<std::optional<PresentationModel::ObjectContext>> objects;
     for (const auto& font : inventory.fonts) objects.push_back(font.object);
@@ -84,24 +85,24 @@ TEST(Inventory, DeckWithEveryPartKind) {
     EXPECT_EQ(objects[3], (PresentationModel::ObjectContext{PresentationObjectKind::shape, "New", 43}));
 
     // Languages in job order: slide 1 (table), notes slide, chart.
-    std::vector<std::pair<Kind, std::string>> languages;
+    std::vector<std::pair<PartKind, std::string>> languages;
     for (const auto& language : inventory.languages)
         languages.emplace_back(language.location.part, language.tag.rawValue);
-    EXPECT_EQ(languages, (std::vector<std::pair<Kind, std::string>>{
-                             {Kind::slide, "en-GB"}, {Kind::notesSlide, "de-DE"}, {Kind::chart, "fr-FR"}}));
+    EXPECT_EQ(languages, (std::vector<std::pair<PartKind, std::string>>{
+                             {PartKind::slide, "en-GB"}, {PartKind::notesSlide, "de-DE"}, {PartKind::chart, "fr-FR"}}));
 }
 
 // The summary lists every kind: a kind without jobs is counted as 0, not left out.
 TEST(Inventory, KindsWithoutJobsCountZero) {
     PresentationBuilder deck;  // no slides' notes, handout masters, diagrams or charts
     const auto counts = openDeck(deck).inspect().partCounts;
-    for (const Kind kind : {Kind::notesSlide, Kind::handoutMaster, Kind::diagram, Kind::chart}) {
+    for (const PartKind kind : {PartKind::notesSlide, PartKind::handoutMaster, PartKind::diagram, PartKind::chart}) {
         SCOPED_TRACE(PresentationModel::toString(kind));
         const auto found = counts.find(kind);
         ASSERT_NE(found, counts.end());
         EXPECT_EQ(found->second, 0);
     }
-    EXPECT_EQ(counts.size(), PresentationModel::allCases<Kind>().size());
+    EXPECT_EQ(counts.size(), PresentationModel::allCases<PartKind>().size());
 }
 
 TEST(Inventory, SameResultWhateverThePoolSize) {

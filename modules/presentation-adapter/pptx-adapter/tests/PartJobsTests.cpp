@@ -1,5 +1,7 @@
 #include "AdapterTestHelpers.hpp"
 
+#include <OOXMLTestSupport/PackageBuilder.hpp>
+
 #include <PPTXAdapter/PartJob.hpp>
 #include <PresentationModel/PresentationInventory.hpp>
 
@@ -11,16 +13,16 @@ using namespace AdapterTests;
 using PPTXAdapter::PartJob;
 using PPTXAdapter::PartScope;
 using PresentationModel::PresentationPartKind;
-using Kind = PresentationModel::PresentationPartKind;
+using PartKind = PresentationModel::PresentationPartKind;
 using PresentationTestSupport::DiagramSpec;
 using PresentationTestSupport::RunSpec;
 
-const std::string officeRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+using OOXMLTestSupport::officeRel;
 
 namespace {
 
 struct JobRow {
-    Kind kind;
+    PartKind kind;
     std::int64_t ordinal;
     std::string path;
     std::optional<std::string> schemeID;
@@ -31,7 +33,7 @@ std::vector<JobRow> rowsOf(const std::vector<PartJob>& jobs) {
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         SCOPED_TRACE(jobs[i].path);
         EXPECT_EQ(jobs[i].order, static_cast<std::int64_t>(i));
-        EXPECT_EQ(jobs[i].scope == PartScope::objectDefaults, jobs[i].kind == Kind::theme);
+        EXPECT_EQ(jobs[i].scope == PartScope::objectDefaults, jobs[i].kind == PartKind::theme);
         rows.push_back({jobs[i].kind, jobs[i].ordinal, jobs[i].path,
                         jobs[i].scheme ? std::optional(jobs[i].scheme->id.rawValue) : std::nullopt});
     }
@@ -61,18 +63,18 @@ TEST(PartJobs, EveryPartKindInJobOrder) {
     const auto jobs = openDeck(deck).partJobs(false);
     const std::string t1 = "ppt/theme/theme1.xml#fonts", t2 = "ppt/theme/theme2.xml#fonts";
     expectRows(rowsOf(jobs), {
-                                 {Kind::slide, 1, "ppt/slides/slide1.xml", t1},
-                                 {Kind::slide, 2, "ppt/slides/slide2.xml", t1},
-                                 {Kind::slideLayout, 1, "ppt/slideLayouts/slideLayout1.xml", t1},
-                                 {Kind::slideLayout, 2, "ppt/slideLayouts/slideLayout2.xml", t1},
-                                 {Kind::slideMaster, 1, "ppt/slideMasters/slideMaster1.xml", t1},
-                                 {Kind::notesSlide, 1, "ppt/notesSlides/notesSlide1.xml", t2},
-                                 {Kind::notesMaster, 1, "ppt/notesMasters/notesMaster1.xml", t2},
-                                 {Kind::presentation, 1, "ppt/presentation.xml", std::nullopt},
-                                 {Kind::diagram, 1, "ppt/diagrams/data1.xml", t1},
-                                 {Kind::chart, 1, "ppt/charts/chart1.xml", t1},
-                                 {Kind::theme, 1, "ppt/theme/theme1.xml", t1},
-                                 {Kind::theme, 2, "ppt/theme/theme2.xml", t2},
+                                 {PartKind::slide, 1, "ppt/slides/slide1.xml", t1},
+                                 {PartKind::slide, 2, "ppt/slides/slide2.xml", t1},
+                                 {PartKind::slideLayout, 1, "ppt/slideLayouts/slideLayout1.xml", t1},
+                                 {PartKind::slideLayout, 2, "ppt/slideLayouts/slideLayout2.xml", t1},
+                                 {PartKind::slideMaster, 1, "ppt/slideMasters/slideMaster1.xml", t1},
+                                 {PartKind::notesSlide, 1, "ppt/notesSlides/notesSlide1.xml", t2},
+                                 {PartKind::notesMaster, 1, "ppt/notesMasters/notesMaster1.xml", t2},
+                                 {PartKind::presentation, 1, "ppt/presentation.xml", std::nullopt},
+                                 {PartKind::diagram, 1, "ppt/diagrams/data1.xml", t1},
+                                 {PartKind::chart, 1, "ppt/charts/chart1.xml", t1},
+                                 {PartKind::theme, 1, "ppt/theme/theme1.xml", t1},
+                                 {PartKind::theme, 2, "ppt/theme/theme2.xml", t2},
                              });
 }
 
@@ -93,13 +95,13 @@ TEST(PartJobs, LayoutReachedOnlyThroughASlideTakesItsMastersScheme) {
     ASSERT_GE(rows.size(), 7u);
     expectRows({rows.begin(), rows.begin() + 7},
                {
-                   {Kind::slide, 1, "ppt/slides/slide1.xml", t1},
-                   {Kind::slide, 2, "ppt/slides/slide2.xml", t2},
-                   {Kind::slide, 3, "ppt/slides/slide3.xml", std::nullopt},  // no relationships part
-                   {Kind::slide, 4, "ppt/slides/slide4.xml", std::nullopt},  // no layout
-                   {Kind::slideLayout, 1, "ppt/slideLayouts/slideLayout1.xml", t1},
-                   {Kind::slideLayout, 2, "ppt/slideLayouts/slideLayout2.xml", t1},
-                   {Kind::slideLayout, 3, "ppt/slideLayouts/slideLayout3.xml", t2},
+                   {PartKind::slide, 1, "ppt/slides/slide1.xml", t1},
+                   {PartKind::slide, 2, "ppt/slides/slide2.xml", t2},
+                   {PartKind::slide, 3, "ppt/slides/slide3.xml", std::nullopt},  // no relationships part
+                   {PartKind::slide, 4, "ppt/slides/slide4.xml", std::nullopt},  // no layout
+                   {PartKind::slideLayout, 1, "ppt/slideLayouts/slideLayout1.xml", t1},
+                   {PartKind::slideLayout, 2, "ppt/slideLayouts/slideLayout2.xml", t1},
+                   {PartKind::slideLayout, 3, "ppt/slideLayouts/slideLayout3.xml", t2},
                });
 }
 
@@ -116,24 +118,24 @@ TEST(PartJobs, NotesHandoutAndSharedThemes) {
     const auto rows = rowsOf(openDeck(deck).partJobs(false));
     expectRows({rows.begin() + 3 + 4, rows.end()},
                {
-                   {Kind::slideMaster, 1, "ppt/slideMasters/slideMaster1.xml", t1},
-                   {Kind::slideMaster, 2, "ppt/slideMasters/slideMaster2.xml", t1},
-                   {Kind::notesSlide, 1, "ppt/notesSlides/notesSlide1.xml", t2},
-                   {Kind::notesSlide, 3, "ppt/notesSlides/notesSlide2.xml", t2},
-                   {Kind::notesMaster, 1, "ppt/notesMasters/notesMaster1.xml", t2},
-                   {Kind::handoutMaster, 1, "ppt/handoutMasters/handoutMaster1.xml", t3},
-                   {Kind::presentation, 1, "ppt/presentation.xml", t1},
-                   {Kind::theme, 1, "ppt/theme/theme1.xml", t1},
-                   {Kind::theme, 2, "ppt/theme/theme2.xml", t2},
-                   {Kind::theme, 3, "ppt/theme/theme3.xml", t3},
+                   {PartKind::slideMaster, 1, "ppt/slideMasters/slideMaster1.xml", t1},
+                   {PartKind::slideMaster, 2, "ppt/slideMasters/slideMaster2.xml", t1},
+                   {PartKind::notesSlide, 1, "ppt/notesSlides/notesSlide1.xml", t2},
+                   {PartKind::notesSlide, 3, "ppt/notesSlides/notesSlide2.xml", t2},
+                   {PartKind::notesMaster, 1, "ppt/notesMasters/notesMaster1.xml", t2},
+                   {PartKind::handoutMaster, 1, "ppt/handoutMasters/handoutMaster1.xml", t3},
+                   {PartKind::presentation, 1, "ppt/presentation.xml", t1},
+                   {PartKind::theme, 1, "ppt/theme/theme1.xml", t1},
+                   {PartKind::theme, 2, "ppt/theme/theme2.xml", t2},
+                   {PartKind::theme, 3, "ppt/theme/theme3.xml", t3},
                });
 
     // A notes master without theme leaves its notes slides without scheme and is no failure.
     deck.removed.insert("ppt/notesMasters/_rels/notesMaster1.xml.rels");
     const auto withoutTheme = rowsOf(openDeck(deck).partJobs(false));
-    EXPECT_EQ(withoutTheme[9].kind, Kind::notesSlide);
+    EXPECT_EQ(withoutTheme[9].kind, PartKind::notesSlide);
     EXPECT_EQ(withoutTheme[9].schemeID, std::nullopt);
-    EXPECT_EQ(withoutTheme[11].kind, Kind::notesMaster);
+    EXPECT_EQ(withoutTheme[11].kind, PartKind::notesMaster);
     EXPECT_EQ(withoutTheme[11].schemeID, std::nullopt);
 }
 
@@ -149,21 +151,21 @@ TEST(PartJobs, DiagramsPairDataAndDrawingByFileNumber) {
     auto diagramRows = [&](bool forRepair) {
         std::vector<JobRow> rows;
         for (const auto& row : rowsOf(openDeck(deck).partJobs(forRepair))) {
-            if (row.kind == Kind::diagram) rows.push_back(row);
+            if (row.kind == PartKind::diagram) rows.push_back(row);
         }
         return rows;
     };
     expectRows(diagramRows(false), {
-                                       {Kind::diagram, 1, "ppt/diagrams/data1.xml", t1},
-                                       {Kind::diagram, 2, "ppt/diagrams/data2.xml", t1},
-                                       {Kind::diagram, 3, "ppt/diagrams/data3.xml", t1},
+                                       {PartKind::diagram, 1, "ppt/diagrams/data1.xml", t1},
+                                       {PartKind::diagram, 2, "ppt/diagrams/data2.xml", t1},
+                                       {PartKind::diagram, 3, "ppt/diagrams/data3.xml", t1},
                                    });
     expectRows(diagramRows(true), {
-                                      {Kind::diagram, 1, "ppt/diagrams/data1.xml", t1},
-                                      {Kind::diagram, 1, "ppt/diagrams/drawing1.xml", t1},
-                                      {Kind::diagram, 2, "ppt/diagrams/data2.xml", t1},
-                                      {Kind::diagram, 3, "ppt/diagrams/data3.xml", t1},
-                                      {Kind::diagram, 3, "ppt/diagrams/drawing3.xml", t1},
+                                      {PartKind::diagram, 1, "ppt/diagrams/data1.xml", t1},
+                                      {PartKind::diagram, 1, "ppt/diagrams/drawing1.xml", t1},
+                                      {PartKind::diagram, 2, "ppt/diagrams/data2.xml", t1},
+                                      {PartKind::diagram, 3, "ppt/diagrams/data3.xml", t1},
+                                      {PartKind::diagram, 3, "ppt/diagrams/drawing3.xml", t1},
                                   });
     deck.removed.insert("ppt/diagrams/drawing3.xml");
     EXPECT_EQ(diagramRows(true).size(), 4u);

@@ -16,7 +16,7 @@
 
 using namespace AdapterTests;
 using PPTXAdapter::PresentationDocument;
-using Kind = PresentationThemeError::Kind;
+using ErrorKind = PresentationThemeError::Kind;
 
 namespace {
 
@@ -146,7 +146,7 @@ TEST(PresentationDocumentOpen, RefusesWhatIsNoPresentationPackage) {
         ASSERT_TRUE(error);
         EXPECT_EQ(error->kind(), c.expected.kind()) << error->description();
         EXPECT_EQ(error->part(), c.expected.part());
-        if (c.expected.kind() != Kind::malformedXML)  // the parser's own wording is not ours
+        if (c.expected.kind() != ErrorKind::malformedXML)  // the parser's own wording is not ours
             EXPECT_EQ(error->detail(), c.expected.detail());
         else
             EXPECT_FALSE(error->detail().empty());
@@ -177,7 +177,7 @@ TEST(PresentationDocumentParts, ReadFailuresBecomePackageErrors) {
               PresentationThemeError::invalidPackage("corrupt entry (CRC mismatch): ppt/slides/slide1.xml"));
     const auto tooLarge = themeErrorOf([&] { document.readPart("ppt/slideLayouts/slideLayout1.xml"); });
     ASSERT_TRUE(tooLarge);
-    EXPECT_EQ(tooLarge->kind(), Kind::invalidPackage);
+    EXPECT_EQ(tooLarge->kind(), ErrorKind::invalidPackage);
     EXPECT_NE(tooLarge->detail().find("ppt/slideLayouts/slideLayout1.xml"), std::string::npos) << tooLarge->detail();
     EXPECT_NE(tooLarge->detail().find("too large"), std::string::npos) << tooLarge->detail();
 }
@@ -202,7 +202,7 @@ TEST(PresentationDocumentParts, RelationshipsOfPartsAndOfThePackage) {
         const auto malformed =
             themeErrorOf([&] { reader->relationshipsIfPresent("ppt/slideLayouts/slideLayout2.xml"); });
         ASSERT_TRUE(malformed);
-        EXPECT_EQ(malformed->kind(), Kind::malformedXML);
+        EXPECT_EQ(malformed->kind(), ErrorKind::malformedXML);
         EXPECT_EQ(malformed->part(), "ppt/slideLayouts/_rels/slideLayout2.xml.rels");
     }
     EXPECT_EQ(copy.relationships(""), package);
@@ -227,7 +227,7 @@ TEST(PresentationDocumentParts, RelationshipIDsByLocalName) {
         PresentationDocument::relationshipIDs(Bytes(broken.begin(), broken.end()), "ppt/presentation.xml", "sldId");
     });
     ASSERT_TRUE(error);
-    EXPECT_EQ(error->kind(), Kind::malformedXML);
+    EXPECT_EQ(error->kind(), ErrorKind::malformedXML);
     EXPECT_EQ(error->part(), "ppt/presentation.xml");
     EXPECT_FALSE(error->detail().empty());
 

@@ -1,5 +1,7 @@
 #include <PresentationTestSupport/HostileDecks.hpp>
 
+#include <OOXMLTestSupport/PackageBuilder.hpp>
+
 #include <Platform/UTF8.hpp>
 
 #include <functional>
@@ -9,7 +11,7 @@ namespace PresentationTestSupport {
 
 namespace {
 
-const std::string officeRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+using OOXMLTestSupport::officeRel;
 const std::string master = "ppt/slideMasters/slideMaster1.xml";
 
 PresentationBuilder with(const std::function<void(PresentationBuilder&)>& change) {

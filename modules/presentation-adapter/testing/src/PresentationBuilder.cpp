@@ -1,5 +1,7 @@
 #include <PresentationTestSupport/PresentationBuilder.hpp>
 
+#include <OOXMLTestSupport/PackageBuilder.hpp>
+
 #include <fstream>
 #include <stdexcept>
 
@@ -11,7 +13,7 @@ constexpr const char* nsR = "http://schemas.openxmlformats.org/officeDocument/20
 constexpr const char* nsP = "http://schemas.openxmlformats.org/presentationml/2006/main";
 constexpr const char* nsC = "http://schemas.openxmlformats.org/drawingml/2006/chart";
 constexpr const char* nsDgm = "http://schemas.openxmlformats.org/drawingml/2006/diagram";
-const std::string officeRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+using OOXMLTestSupport::officeRel;
 const std::string packageRel = "http://schemas.openxmlformats.org/package/2006/relationships/metadata/";
 const std::string pmlType = "application/vnd.openxmlformats-officedocument.presentationml.";
 const std::string dmlType = "application/vnd.openxmlformats-officedocument.drawingml.";

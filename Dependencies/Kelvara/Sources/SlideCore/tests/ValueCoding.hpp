@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for the model values' JSON tests: parse expected JSON from text,
 // round-trip a value, and check that decoding fails with a given description.
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,13 @@
 #include <SlideCore/JSONCoding.hpp>
 
 namespace SlideCore::Testing {
+
+/// The member names of a JSON object.
+inline std::set<std::string> keys(const JSONValue& object) {
+    std::set<std::string> names;
+    for (const auto& [name, value] : object.items()) names.insert(name);
+    return names;
+}
 
 inline JSONValue json(std::string_view text) {
     return Platform::JSON::parse<JSONValue>(text);

@@ -1,7 +1,7 @@
 #pragma once
 // The namespace URIs of OpenDocument that the ODP reader compares names with,
 // the attribute keys the element tree stores namespaced attributes under (the
-// URI, "|" and the local name), and element name tests.
+// URI, "|" and the local name), element name tests, and the package parts read.
 #include <string>
 #include <string_view>
 
@@ -42,3 +42,10 @@ inline bool isParagraph(const SlideCore::MarkupNode& node) {
 }
 
 }  // namespace SlideODP::ODFNS
+
+namespace SlideODP {
+
+inline const std::string contentPart = "content.xml";
+inline const std::string stylesPart = "styles.xml";
+
+}  // namespace SlideODP

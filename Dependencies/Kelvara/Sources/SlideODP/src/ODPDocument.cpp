@@ -23,8 +23,6 @@ const std::string mediaType = "application/vnd.oasis.opendocument.presentation";
 const std::set<std::string, std::less<>> acceptedVersions = {"1.2", "1.3", "1.4"};
 const std::string mimetypePart = "mimetype";
 const std::string manifestPart = "META-INF/manifest.xml";
-const std::string contentPart = "content.xml";
-const std::string stylesPart = "styles.xml";
 const std::string metaPart = "meta.xml";
 constexpr double pageSizeTolerance = 1e-5;
 

@@ -18,8 +18,6 @@ using ODFNS::isParagraph;
 
 namespace {
 
-const std::string contentPart = "content.xml";
-
 bool isShapeText(const MarkupNode& node) {
     return isParagraph(node) || is(node, ODFNS::text, "list");
 }

@@ -17,9 +17,6 @@ using SlideCore::SlideError;
 
 namespace {
 
-const std::string stylesPart = "styles.xml";
-const std::string contentPart = "content.xml";
-
 struct LengthUnit {
     std::string_view suffix;
     double points;

@@ -13,10 +13,10 @@ using namespace SlideCore;
 using SlideCore::Testing::slideErrorOf;
 using namespace SlideODP::Testing;
 
-const SlideDescriptor descriptor{"s1", "One", 0};
+const SlideDescriptor pageDescriptor{"s1", "One", 0};
 
 SlideReadResult readPage(ParserFixture& fixture, const std::string& content, const std::string& attributes = "") {
-    return fixture.parser.read(*ParserFixture::node(page(content, attributes)), descriptor);
+    return fixture.parser.read(*ParserFixture::node(page(content, attributes)), pageDescriptor);
 }
 
 std::vector<std::string> ids(const std::vector<Element>& elements) {

@@ -34,7 +34,7 @@ constexpr const char* presentationPart = "ppt/presentation.xml";
 constexpr const char* masterPart = "ppt/slideMasters/slideMaster1.xml";
 constexpr const char* layoutPart = "ppt/slideLayouts/slideLayout1.xml";
 constexpr const char* themePart = "ppt/theme/theme1.xml";
-constexpr const char* corePart = "docProps/core.xml";
+constexpr const char* corePropertiesPart = "docProps/core.xml";
 
 // Every new shape tree opens with its own group shape, id 1.
 std::string shapeTreeHeader() {
@@ -198,11 +198,11 @@ void PPTXWriter::create() {
     put(presentationPart, root->xml());
     put(OPCPackage::relationshipPart(presentationPart), rels->xml());
 
-    put(corePart, PPTXXML::core(model.metadata), ContentType::core);
+    put(corePropertiesPart, PPTXXML::core(model.metadata), ContentType::core);
     const MarkupNode::Pointer packageRels = relationships("");
     addRelationship(*packageRels, "officeDocument", "/" + std::string(presentationPart), false, false);
-    addRelationship(*packageRels, std::string(NS::rels) + "/metadata/core-properties", "/" + std::string(corePart),
-                    false, false);
+    addRelationship(*packageRels, std::string(NS::rels) + "/metadata/core-properties",
+                    "/" + std::string(corePropertiesPart), false, false);
     put(OPCPackage::relationshipPart(""), packageRels->xml());
     contentTypes();
 }

@@ -12,6 +12,7 @@
 #include <SlidePPTX/PPTXReader.hpp>
 
 #include "PackageFixture.hpp"
+#include "ReaderFixture.hpp"
 
 namespace SlidePPTX::Testing {
 

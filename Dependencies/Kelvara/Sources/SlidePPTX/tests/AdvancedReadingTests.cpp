@@ -12,7 +12,6 @@ namespace {
 using namespace SlideCore;
 using namespace SlidePPTX::Testing;
 
-const std::string slidePart = "ppt/slides/slide1.xml";
 const std::string p14 = "http://schemas.microsoft.com/office/powerpoint/2010/main";
 
 TEST(TransitionReading, EffectSpeedClickAndTimesAreReadAndTheRestKeptAsXML) {

@@ -12,7 +12,6 @@ namespace {
 using namespace SlideCore;
 using namespace SlidePPTX::Testing;
 
-const std::string slidePart = "ppt/slides/slide1.xml";
 const std::string chartPart = "ppt/charts/chart1.xml";
 const std::string chartNamespace = "http://schemas.openxmlformats.org/drawingml/2006/chart";
 

@@ -32,8 +32,8 @@ using SlidePPTX::Testing::TestDeck;
 using SlidePPTX::Testing::TestSlide;
 
 const PPTXCodec codec(false);
-const ReadOptions withNotes(PackageLimits{}, true);
-const WriteOptions plain(false, true);
+using Testing::plain;
+using Testing::withNotes;
 const std::string fieldID = "{11111111-2222-3333-4444-555555555555}";
 
 Element textBox(std::string id, std::string_view text, std::optional<Link> link = std::nullopt) {

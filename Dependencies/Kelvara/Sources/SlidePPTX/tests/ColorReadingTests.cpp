@@ -7,7 +7,7 @@ namespace {
 
 using namespace Testing;
 
-const std::string a(NS::a);
+const std::string drawingNS(NS::a);
 
 ColorTransform transform(const char* name, const char* value, std::string_view ns = NS::a) {
     return ColorTransform{name, CanonicalText(value), CanonicalText(ns)};
@@ -72,7 +72,7 @@ TEST(ColorReading, TransformsKeepEveryNamespaceAndOnlyDrawingAlphaGoesUnreported
                                     slidePart);
     const ColorValue expected{ColorBase::scheme("accent2"),
                               {transform("alpha", "1"), transform("alpha", "2", "urn:x"),
-                               ColorTransform{"tint", std::nullopt, a}, transform("shade", "3")}};
+                               ColorTransform{"tint", std::nullopt, drawingNS}, transform("shade", "3")}};
     EXPECT_EQ(color, Color::value(expected));
     // Reported once for the colour, however many transforms are not evaluated.
     EXPECT_EQ(warningTexts(reader),

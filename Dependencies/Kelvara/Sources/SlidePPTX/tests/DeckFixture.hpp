@@ -8,10 +8,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <SlideCore/Bytes.hpp>
 #include <SlideCore/NS.hpp>
+#include <SlideCore/PackageArchive.hpp>
+#include <SlideCore/ReadOptions.hpp>
+#include <SlideCore/WriteOptions.hpp>
 #include <SlideCore/ZIPWriter.hpp>
 #include <SlidePPTX/PPTXReader.hpp>
 
@@ -25,6 +29,15 @@ using SlideCore::Testing::defaultEntry;
 using SlideCore::Testing::overrideEntry;
 using SlideCore::Testing::relationshipEntry;
 using SlideCore::Testing::relationshipsXML;
+
+// What most reads and writes ask for: the notes read too, and a lenient, compressed write.
+inline const SlideCore::ReadOptions withNotes(SlideCore::PackageLimits{}, true);
+inline const SlideCore::WriteOptions plain(false, true);
+
+inline std::string partText(const SlideCore::PackageArchive& archive, std::string_view path) {
+    const SlideCore::Bytes bytes = archive.read(path);
+    return std::string(bytes.begin(), bytes.end());
+}
 
 inline const std::string slideType = "application/vnd.openxmlformats-officedocument.presentationml.slide+xml";
 inline const std::string layoutType = "application/vnd.openxmlformats-officedocument.presentationml.slideLayout+xml";

@@ -13,7 +13,6 @@ namespace {
 using namespace SlideCore;
 using namespace SlidePPTX::Testing;
 
-const std::string slidePart = "ppt/slides/slide1.xml";
 const std::string dataPart = "ppt/diagrams/data1.xml";
 const std::string drawingPart = "ppt/diagrams/drawing1.xml";
 const std::string drawingType = "http://schemas.microsoft.com/office/2007/relationships/diagramDrawing";

@@ -16,9 +16,6 @@ namespace {
 
 using namespace Testing;
 
-const std::string themeType = "application/vnd.openxmlformats-officedocument.theme+xml";
-const std::string overrideType = "application/vnd.openxmlformats-officedocument.themeOverride+xml";
-
 const std::string slideXML = R"(<p:sld xmlns:p=")" + std::string(NS::p) + R"(" xmlns:a=")" + std::string(NS::a) +
                              R"(" xmlns:r=")" + std::string(NS::r) + R"("><p:cSld><p:spTree>
 <p:sp><p:nvSpPr><p:cNvPr id="2" name="First colour wins"/></p:nvSpPr><p:spPr>
@@ -51,7 +48,8 @@ const std::string slideXML = R"(<p:sld xmlns:p=")" + std::string(NS::p) + R"(" x
 </p:spPr></p:sp>
 </p:spTree></p:cSld></p:sld>)";
 
-const std::string themeXML = R"(<a:theme xmlns:a=")" + std::string(NS::strictA) + R"(" name="Graphics"><a:themeElements>
+const std::string graphicsThemeXML =
+    R"(<a:theme xmlns:a=")" + std::string(NS::strictA) + R"(" name="Graphics"><a:themeElements>
 <a:clrScheme name="Graphics"><a:dk1><a:sysClr val="windowText" lastClr="000000"/></a:dk1><a:lt1><a:srgbClr val="FFFFFF"/></a:lt1>
   <a:accent1><a:srgbClr val="4472C4"/></a:accent1><a:hlink><a:scrgbClr r="0" g="0" b="100%"/></a:hlink></a:clrScheme>
 <a:fontScheme name="Graphics"><a:majorFont><a:latin typeface="Aptos Display"/><a:ea typeface=""/><a:cs typeface=""/>
@@ -65,12 +63,6 @@ const std::string themeXML = R"(<a:theme xmlns:a=")" + std::string(NS::strictA) 
 const std::string overrideXML = R"(<a:themeOverride xmlns:a=")" + std::string(NS::a) +
                                 R"("><a:clrScheme name="Override"><a:accent1><a:srgbClr val="C00000"/></a:accent1>)"
                                 R"(<a:accent2/></a:clrScheme></a:themeOverride>)";
-
-struct ExtraPart {
-    std::string path;
-    std::string contentType;
-    std::string xml;
-};
 
 PPTXReader graphicsDeck(const std::vector<ExtraPart>& extra) {
     ZIPWriter::Parts parts = minimalDeck();
@@ -107,7 +99,7 @@ JSONValue shapeDump(const PPTXReader& reader, const Node& shape) {
 // warnings, in that order.
 JSONValue deckDump() {
     const PPTXReader reader = graphicsDeck({{slidePart, "", slideXML},
-                                            {"ppt/theme/theme1.xml", themeType, themeXML},
+                                            {"ppt/theme/theme1.xml", themeType, graphicsThemeXML},
                                             {"ppt/theme/themeOverride1.xml", overrideType, overrideXML}});
     JSONValue dump = JSONValue::object();
     JSONValue shapes = JSONValue::array();

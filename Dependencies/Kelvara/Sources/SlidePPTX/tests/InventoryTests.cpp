@@ -16,12 +16,11 @@ using namespace SlidePPTX::Testing;
 using Kind = PackageReference::Kind;
 using Knowledge = PackageReference::Knowledge;
 
-const std::string slidePart = "ppt/slides/slide1.xml";
 const std::string notesPart = "ppt/notesSlides/notesSlide1.xml";
-const std::string p = "http://schemas.openxmlformats.org/presentationml/2006/main";
-const std::string a = "http://schemas.openxmlformats.org/drawingml/2006/main";
+const std::string pNS = "http://schemas.openxmlformats.org/presentationml/2006/main";
+const std::string aNS = "http://schemas.openxmlformats.org/drawingml/2006/main";
 const std::string rels = "http://schemas.openxmlformats.org/package/2006/relationships";
-const std::string shapeTreePath = "{" + p + "}sld[1]/{" + p + "}cSld[1]/{" + p + "}spTree[1]";
+const std::string shapeTreePath = "{" + pNS + "}sld[1]/{" + pNS + "}cSld[1]/{" + pNS + "}spTree[1]";
 
 Element element(const std::string& id, Element::Kind kind = Element::Kind::shape, std::vector<Element> children = {}) {
     Element made;
@@ -43,7 +42,7 @@ const std::string shapeTree =
     R"(<p:cxnSp><p:nvCxnSpPr><p:cNvCxnSpPr><a:stCxn id="2" idx="0"/></p:cNvCxnSpPr></p:nvCxnSpPr></p:cxnSp>)";
 
 std::string slideXML(const std::string& tree, const std::string& afterTree = "") {
-    return R"(<p:sld xmlns:p=")" + p + R"(" xmlns:a=")" + a +
+    return R"(<p:sld xmlns:p=")" + pNS + R"(" xmlns:a=")" + aNS +
            R"(" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")"
            R"( xmlns:p14="http://schemas.microsoft.com/office/powerpoint/2010/main")"
            R"( xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006" xmlns:x="urn:example:unknown">)"
@@ -58,7 +57,7 @@ const std::string timingAndExtensions =
 struct InventoryDeck {
     std::map<std::string, std::string> parts = {
         {slidePart, slideXML(shapeTree, timingAndExtensions)},
-        {notesPart, R"(<p:notes xmlns:p=")" + p + R"("/>)"},
+        {notesPart, R"(<p:notes xmlns:p=")" + pNS + R"("/>)"},
         {"ppt/notesSlides/_rels/notesSlide1.xml.rels",
          relationshipsXML(standardRelationship("rId1", "slide", "../slides/slide1.xml"))},
         {"docProps/thumbnail.jpeg", "JPEG"},
@@ -162,7 +161,7 @@ TEST(PackageInventory, RelationshipEntriesComeInPathThenIdOrderWithTheirSourcesA
 TEST(PackageInventory, AttributesOfASlideBecomeKnownOrUnknownReferencesInsideTheirElements) {
     const PackageGraph graph = InventoryDeck().graph();
     const std::string picture =
-        shapeTreePath + "/{" + p + "}grpSp[1]/{" + p + "}pic[1]/{" + p + "}blipFill[1]/{" + a + "}blip[1]";
+        shapeTreePath + "/{" + pNS + "}grpSp[1]/{" + pNS + "}pic[1]/{" + pNS + "}blipFill[1]/{" + aNS + "}blip[1]";
     const PackageReference* blip = findReference(graph, Kind::relationshipAttribute, picture);
     ASSERT_TRUE(blip);
     EXPECT_EQ(blip->knowledge, Knowledge::known);
@@ -172,16 +171,16 @@ TEST(PackageInventory, AttributesOfASlideBecomeKnownOrUnknownReferencesInsideThe
     EXPECT_EQ(blip->relationshipType, CanonicalText("image"));
     EXPECT_EQ(blip->targetPart, CanonicalText("ppt/media/image1.png"));
 
-    const std::string connectorStart =
-        shapeTreePath + "/{" + p + "}cxnSp[1]/{" + p + "}nvCxnSpPr[1]/{" + p + "}cNvCxnSpPr[1]/{" + a + "}stCxn[1]";
+    const std::string connectorStart = shapeTreePath + "/{" + pNS + "}cxnSp[1]/{" + pNS + "}nvCxnSpPr[1]/{" + pNS +
+                                       "}cNvCxnSpPr[1]/{" + aNS + "}stCxn[1]";
     const PackageReference* connector = findReference(graph, Kind::connector, connectorStart);
     ASSERT_TRUE(connector);
     EXPECT_EQ(connector->targetElementID, CanonicalText("2"));
     EXPECT_EQ(connector->targetPart, CanonicalText(slidePart));
     EXPECT_EQ(connector->location.elementID, CanonicalText("5"));
 
-    const std::string target = "{" + p + "}sld[1]/{" + p + "}timing[1]/{" + p + "}tnLst[1]/{" + p + "}par[1]/{" + p +
-                               "}cTn[1]/{" + p + "}tgtEl[1]/{" + p + "}spTgt[1]";
+    const std::string target = "{" + pNS + "}sld[1]/{" + pNS + "}timing[1]/{" + pNS + "}tnLst[1]/{" + pNS +
+                               "}par[1]/{" + pNS + "}cTn[1]/{" + pNS + "}tgtEl[1]/{" + pNS + "}spTgt[1]";
     const PackageReference* timing = findReference(graph, Kind::timing, target);
     ASSERT_TRUE(timing);
     EXPECT_EQ(timing->targetElementID, CanonicalText("2"));
@@ -190,10 +189,11 @@ TEST(PackageInventory, AttributesOfASlideBecomeKnownOrUnknownReferencesInsideThe
     // Declared identifiers (cNvPr, cTn, sldId) are no references; the known
     // p14 creation id makes no scope.
     EXPECT_FALSE(findReference(graph, Kind::unknown,
-                               shapeTreePath + "/{" + p + "}sp[1]/{" + p + "}nvSpPr[1]/{" + p + "}cNvPr[1]"));
-    const PackageReference* slideID = findReference(
-        graph, Kind::relationshipAttribute, "{" + p + "}presentation[1]/{" + p + "}sldIdLst[1]/{" + p + "}sldId[1]",
-        std::nullopt, "ppt/presentation.xml");
+                               shapeTreePath + "/{" + pNS + "}sp[1]/{" + pNS + "}nvSpPr[1]/{" + pNS + "}cNvPr[1]"));
+    const PackageReference* slideID =
+        findReference(graph, Kind::relationshipAttribute,
+                      "{" + pNS + "}presentation[1]/{" + pNS + "}sldIdLst[1]/{" + pNS + "}sldId[1]", std::nullopt,
+                      "ppt/presentation.xml");
     ASSERT_TRUE(slideID);
     EXPECT_EQ(slideID->knowledge, Knowledge::known);
     EXPECT_FALSE(slideID->location.slideID);
@@ -208,7 +208,7 @@ TEST(PackageInventory, ForeignMarkupBecomesUnresolvedScopesWithUnknownReferences
         R"(<p:extLst><p:ext uri="{Y}"><x:feature r:embed="rId1" x:shapeRef="7"/><p14:creationId val="4294967296"/>)"
         R"(</p:ext></p:extLst>)");
     deck.parts["ppt/presentation.xml"] =
-        R"(<p:presentation xmlns:p=")" + p +
+        R"(<p:presentation xmlns:p=")" + pNS +
         R"(" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" xmlns:x="urn:example:unknown">)"
         R"(<p:sldIdLst x:authorId="a" target="t"><p:sldId id="256" r:id="rId2"/></p:sldIdLst></p:presentation>)";
     deck.elements.push_back(element("alt", Element::Kind::opaque));
@@ -221,14 +221,14 @@ TEST(PackageInventory, ForeignMarkupBecomesUnresolvedScopesWithUnknownReferences
                             scope.attribute ? std::optional<std::string>(scope.attribute->str()) : std::nullopt);
     }
     const std::string mc = "http://schemas.openxmlformats.org/markup-compatibility/2006";
-    const std::string p14 = "http://schemas.microsoft.com/office/powerpoint/2010/main";
+    const std::string p14NS = "http://schemas.microsoft.com/office/powerpoint/2010/main";
     EXPECT_EQ(scopes, (std::vector<std::pair<std::string, std::optional<std::string>>>{
-                          {"{" + p + "}sldIdLst[1]", "target"},
-                          {"{" + p + "}sldIdLst[1]", "urn:example:unknown|authorId"},
+                          {"{" + pNS + "}sldIdLst[1]", "target"},
+                          {"{" + pNS + "}sldIdLst[1]", "urn:example:unknown|authorId"},
                           {"{" + mc + "}AlternateContent[1]", std::nullopt},
                           {"{" + mc + "}Choice[1]", std::nullopt},
                           {"{urn:example:unknown}feature[1]", std::nullopt},
-                          {"{" + p14 + "}creationId[1]", std::nullopt},
+                          {"{" + p14NS + "}creationId[1]", std::nullopt},
                       }));
     EXPECT_EQ(graph.unresolvedScopes[2].elementID, CanonicalText("alt"));
     EXPECT_EQ(graph.unresolvedScopes[3].elementID, CanonicalText("alt"));
@@ -236,7 +236,7 @@ TEST(PackageInventory, ForeignMarkupBecomesUnresolvedScopesWithUnknownReferences
 
     // r:embed on an extension element is understood as a relationship but not as a use.
     const std::string feature =
-        "{" + p + "}sld[1]/{" + p + "}extLst[1]/{" + p + "}ext[1]/{urn:example:unknown}feature[1]";
+        "{" + pNS + "}sld[1]/{" + pNS + "}extLst[1]/{" + pNS + "}ext[1]/{urn:example:unknown}feature[1]";
     const PackageReference* embed = findReference(graph, Kind::relationshipAttribute, feature);
     ASSERT_TRUE(embed);
     EXPECT_EQ(embed->knowledge, Knowledge::unknown);
@@ -294,7 +294,7 @@ TEST(PackageInventory, AGraphThatWouldOutgrowThePackageLimitsFailsInsteadOfExhau
 }
 
 TEST(PackageInventory, SlideIdentityAndImageSettingElementsAreRecognisedOnlyInTheirExactForm) {
-    const std::string p14 = R"( xmlns:p14="http://schemas.microsoft.com/office/powerpoint/2010/main")";
+    const std::string p14NS = R"( xmlns:p14="http://schemas.microsoft.com/office/powerpoint/2010/main")";
     const struct {
         std::string xml;
         bool metadata;
@@ -348,12 +348,12 @@ TEST(PackageInventory, RelationshipPartsNameTheirSource) {
 TEST(PackageInventory, DeletionIsRefusedWhileSomethingOutsideTheRemovedContentCouldPointAtIt) {
     const PackageGraph graph = InventoryDeck().graph();
     // The connector start, and then the timing target, name shape 2.
-    const std::string connectorStart =
-        shapeTreePath + "/{" + p + "}cxnSp[1]/{" + p + "}nvCxnSpPr[1]/{" + p + "}cNvCxnSpPr[1]/{" + a + "}stCxn[1]";
+    const std::string connectorStart = shapeTreePath + "/{" + pNS + "}cxnSp[1]/{" + pNS + "}nvCxnSpPr[1]/{" + pNS +
+                                       "}cNvCxnSpPr[1]/{" + aNS + "}stCxn[1]";
     EXPECT_EQ(slideErrorOf([&] { PPTXInventory::validateDeletion(graph, slidePart, {"2"}); }),
               SlideError::unsafeEdit("削除要素を参照しています: " + connectorStart));
-    const std::string timingTarget = "{" + p + "}sld[1]/{" + p + "}timing[1]/{" + p + "}tnLst[1]/{" + p + "}par[1]/{" +
-                                     p + "}cTn[1]/{" + p + "}tgtEl[1]/{" + p + "}spTgt[1]";
+    const std::string timingTarget = "{" + pNS + "}sld[1]/{" + pNS + "}timing[1]/{" + pNS + "}tnLst[1]/{" + pNS +
+                                     "}par[1]/{" + pNS + "}cTn[1]/{" + pNS + "}tgtEl[1]/{" + pNS + "}spTgt[1]";
     EXPECT_EQ(slideErrorOf([&] {
                   PPTXInventory::validateDeletion(graph, slidePart, {"2", "5"});
               }),

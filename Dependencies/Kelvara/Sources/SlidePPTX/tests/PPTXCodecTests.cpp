@@ -24,8 +24,6 @@ using namespace SlideCore;
 using namespace SlideCore::Testing;
 using namespace SlidePPTX::Testing;
 
-const ReadOptions withNotes(PackageLimits{}, true);
-
 ReadResult readDeck(const TestDeck& deck, const ReadOptions& options = withNotes) {
     return pptxCodec().implementation().read(deck.bytes(), options);
 }

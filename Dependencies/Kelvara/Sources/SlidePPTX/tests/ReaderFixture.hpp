@@ -42,6 +42,15 @@ using namespace SlideCore;
 using namespace SlideCore::Testing;
 
 inline const std::string slidePart = "ppt/slides/slide1.xml";
+inline const std::string themeType = "application/vnd.openxmlformats-officedocument.theme+xml";
+inline const std::string overrideType = "application/vnd.openxmlformats-officedocument.themeOverride+xml";
+
+/// A part added to a deck: where it goes, its content type and its XML.
+struct ExtraPart {
+    std::string path;
+    std::string contentType;
+    std::string xml;
+};
 
 inline PPTXReader readerOver(const ZIPWriter::Parts& parts) {
     auto data = std::make_shared<const Bytes>(ZIPWriter::write(parts, true));

@@ -12,10 +12,9 @@
 #include <SlidePPTX/PPTXReader.hpp>
 
 #include "PackageFixture.hpp"
+#include "ReaderFixture.hpp"
 
 namespace SlidePPTX::Testing {
-
-inline constexpr std::string_view slidePart = "ppt/slides/slide1.xml";
 
 /// The slide holds `shapes` in its shape tree; its relationships are rId1
 /// (image), rId2 (external hyperlink) and rId3 (the second slide).

@@ -7,15 +7,6 @@ namespace {
 
 using namespace Testing;
 
-const std::string themeType = "application/vnd.openxmlformats-officedocument.theme+xml";
-const std::string overrideType = "application/vnd.openxmlformats-officedocument.themeOverride+xml";
-
-struct ExtraPart {
-    std::string path;
-    std::string contentType;
-    std::string xml;
-};
-
 /// The minimal deck with more parts, each with its content-type override.
 PPTXReader readerWith(const std::vector<ExtraPart>& extra, const PackageLimits& limits = {}) {
     ZIPWriter::Parts parts = minimalDeck();

@@ -28,9 +28,10 @@ using SlidePPTX::Testing::shapeTree;
 using SlidePPTX::Testing::TestDeck;
 using SlidePPTX::Testing::TestSlide;
 using SlidePPTX::Testing::transform;
+using Testing::partText;
 
-const ReadOptions withNotes(PackageLimits{}, true);
-const WriteOptions plain(false, true);
+using Testing::plain;
+using Testing::withNotes;
 
 const std::string tableURI = "http://schemas.openxmlformats.org/drawingml/2006/table";
 
@@ -77,17 +78,12 @@ TestDeck editDeck() {
     return deck;
 }
 
-Presentation readDeck(const SharedBytes& bytes) {
+Presentation readPPTX(const SharedBytes& bytes) {
     return pptxCodec().implementation().read(bytes, withNotes).presentation;
 }
 
 WriteResult write(const Presentation& presentation) {
     return pptxCodec().implementation().write(presentation, plain);
-}
-
-std::string partText(const PackageArchive& archive, std::string_view path) {
-    const Bytes bytes = archive.read(path);
-    return std::string(bytes.begin(), bytes.end());
 }
 
 Element& elementOf(Slide& slide, std::string_view id) {
@@ -99,7 +95,7 @@ Element& elementOf(Slide& slide, std::string_view id) {
 
 TEST(PPTXWriterEdit, OnlyThePartsAnEditReachesAreRewritten) {
     const SharedBytes source = editDeck().bytes();
-    Presentation presentation = readDeck(source);
+    Presentation presentation = readPPTX(source);
     Slide& first = presentation.slides.front();
     elementOf(first, "2").frame->x += 10;
     elementOf(first, "3").text->paragraphs[0].runs[0].text = "Bye";
@@ -132,7 +128,7 @@ TEST(PPTXWriterEdit, OnlyThePartsAnEditReachesAreRewritten) {
     EXPECT_EQ(list.find(R"(id="258")"), std::string::npos);
     EXPECT_EQ(partText(after, "ppt/_rels/presentation.xml.rels").find("slide3.xml"), std::string::npos);
 
-    const Presentation reread = readDeck(result.data);
+    const Presentation reread = readPPTX(result.data);
     ASSERT_EQ(reread.slides.size(), 2u);
     Slide rereadFirst = reread.slides.front();
     EXPECT_EQ(elementOf(rereadFirst, "2").frame, elementOf(first, "2").frame);
@@ -153,7 +149,7 @@ TEST(PPTXWriterEdit, SlideOrderSettingsBackgroundNotesAndMetadataAreWrittenInEit
         SCOPED_TRACE(strict ? "Strict" : "transitional");
         TestDeck deck = editDeck();
         deck.strict = strict;
-        Presentation presentation = readDeck(deck.bytes());
+        Presentation presentation = readPPTX(deck.bytes());
         std::swap(presentation.slides[0], presentation.slides[1]);
         Slide& last = presentation.slides[2];
         last.name = "Closing";
@@ -163,7 +159,7 @@ TEST(PPTXWriterEdit, SlideOrderSettingsBackgroundNotesAndMetadataAreWrittenInEit
         presentation.metadata.title = "Title";
 
         const WriteResult result = write(presentation);
-        const Presentation reread = readDeck(result.data);
+        const Presentation reread = readPPTX(result.data);
         std::vector<std::string> order;
         for (const Slide& slide : reread.slides) order.push_back(slide.id.str());
         EXPECT_EQ(order, (std::vector<std::string>{"257", "256", "258"}));
@@ -250,7 +246,7 @@ TEST(PPTXWriterEdit, ChangesThatWouldBreakAReferenceOrLoseContentAreRefused) {
 
     for (Case& test : cases) {
         SCOPED_TRACE(test.name);
-        Presentation presentation = readDeck(test.deck.bytes());
+        Presentation presentation = readPPTX(test.deck.bytes());
         test.change(presentation);
         EXPECT_EQ(slideErrorOf([&] { write(presentation); }), test.error);
     }
@@ -262,7 +258,7 @@ TEST(PPTXWriterEdit, TableCellsArePatchedInPlaceUntilTheGridChanges) {
         R"(<a:tcPr marL="0"><a:lnL w="12700"><a:noFill/></a:lnL><a:cell3D><a:bevel/></a:cell3D><a:noFill/>)"
         R"(<a:extLst><a:ext uri="{K}"/></a:extLst></a:tcPr>)";
     deck.slides[0].body = shapeTree(tableFrame("2", tableRow(cell("a", properties) + cell("b"))));
-    Presentation presentation = readDeck(deck.bytes());
+    Presentation presentation = readPPTX(deck.bytes());
     Table& table = *presentation.slides[0].elements[0].table;
     table.rows[0][0].fill = Fill::solid(Color::rgb("00FF00"));
     table.columnWidths[1] = 50;
@@ -282,7 +278,7 @@ TEST(PPTXWriterEdit, TableCellsArePatchedInPlaceUntilTheGridChanges) {
               std::string::npos);
     ASSERT_EQ(result.warnings.size(), 1u);
     EXPECT_EQ(result.warnings[0].feature, FeatureID("TBL-001"));
-    EXPECT_EQ(readDeck(result.data).slides[0].elements[0].table, table);
+    EXPECT_EQ(readPPTX(result.data).slides[0].elements[0].table, table);
 
     // A row more is no patch: the table is built again, which cannot carry
     // the first cell's own edge lines.
@@ -294,7 +290,7 @@ TEST(PPTXWriterEdit, TableCellsArePatchedInPlaceUntilTheGridChanges) {
     EXPECT_EQ(slide.find("cell3D"), std::string::npos);
     ASSERT_EQ(result.warnings.size(), 1u);
     EXPECT_EQ(result.warnings[0].element, CanonicalText("tbl"));
-    EXPECT_EQ(readDeck(result.data).slides[0].elements[0].table->rows.size(), 2u);
+    EXPECT_EQ(readPPTX(result.data).slides[0].elements[0].table->rows.size(), 2u);
 }
 
 TEST(PPTXWriterEdit, AddedSlidesPropertiesAndTextGoWhereTheSchemaWantsThem) {
@@ -303,7 +299,7 @@ TEST(PPTXWriterEdit, AddedSlidesPropertiesAndTextGoWhereTheSchemaWantsThem) {
     // A shape with neither properties nor text, but an extension list.
     deck.slides[1].body = shapeTree(
         R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="Bare"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:extLst></p:extLst></p:sp>)");
-    Presentation presentation = readDeck(deck.bytes());
+    Presentation presentation = readPPTX(deck.bytes());
     Element& bare = presentation.slides[1].elements[0];
     bare.frame = Rect{0, 0, 10, 10};
     bare.text = TextBody::fromPlainText("new");
@@ -325,7 +321,7 @@ TEST(PPTXWriterEdit, AddedSlidesPropertiesAndTextGoWhereTheSchemaWantsThem) {
     EXPECT_LT(position("<p:txBody>"), position("<p:extLst>"));
     EXPECT_NE(partText(archive, "ppt/presentation.xml").find(R"(id="259")"), std::string::npos);
 
-    const Presentation reread = readDeck(result.data);
+    const Presentation reread = readPPTX(result.data);
     ASSERT_EQ(reread.slides.size(), 4u);
     EXPECT_EQ(reread.slides[3].elements.size(), 1u);
     EXPECT_EQ(reread.slides[1].elements[0].plainText(), "new");
@@ -344,7 +340,7 @@ TEST(PPTXWriterEdit, ChangedShapePropertiesKeepTheSchemaOrderInsideGroupsToo) {
     deck.slides[0].body = shapeTree(
         R"(<p:grpSp><p:nvGrpSpPr><p:cNvPr id="2" name="Group"/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr><p:grpSpPr>)" +
         transform("", R"(x="0" y="0")", R"(cx="12700" cy="12700")") + "</p:grpSpPr>" + member + "</p:grpSp>");
-    Presentation presentation = readDeck(deck.bytes());
+    Presentation presentation = readPPTX(deck.bytes());
     Element& changed = presentation.slides[0].elements[0].children[0];
     changed.geometry = "ellipse";
     changed.fill = Fill::solid(Color::rgb("00FF00"));
@@ -359,7 +355,7 @@ TEST(PPTXWriterEdit, ChangedShapePropertiesKeepTheSchemaOrderInsideGroupsToo) {
     std::set<std::string> warned;
     for (const SlideWarning& warning : result.warnings) warned.insert(warning.element.str());
     EXPECT_EQ(warned, (std::set<std::string>{"geometry", "fill"}));
-    EXPECT_EQ(readDeck(result.data).slides[0].elements[0].children[0].geometry, changed.geometry);
+    EXPECT_EQ(readPPTX(result.data).slides[0].elements[0].children[0].geometry, changed.geometry);
 }
 
 TEST(PPTXWriterEdit, AMissingSlideListIsAddedBeforeTheSlideSize) {
@@ -368,7 +364,7 @@ TEST(PPTXWriterEdit, AMissingSlideListIsAddedBeforeTheSlideSize) {
     ZIPWriter::Parts parts = deck.build();
     parts[CanonicalText("ppt/presentation.xml")] =
         Testing::bytesOf(deck.root("presentation", "", deck.slideSize + R"(<p:notesSz cx="1" cy="1"/>)"));
-    Presentation presentation = readDeck(std::make_shared<const Bytes>(ZIPWriter::write(parts, true)));
+    Presentation presentation = readPPTX(std::make_shared<const Bytes>(ZIPWriter::write(parts, true)));
     Slide added;
     added.id = "new";
     added.layoutPath = CanonicalText("ppt/slideLayouts/slideLayout1.xml");
@@ -377,7 +373,7 @@ TEST(PPTXWriterEdit, AMissingSlideListIsAddedBeforeTheSlideSize) {
     const WriteResult result = write(presentation);
     const std::string main = partText(PackageArchive(result.data), "ppt/presentation.xml");
     EXPECT_LT(main.find("<p:sldIdLst>"), main.find("<p:sldSz"));
-    EXPECT_EQ(readDeck(result.data).slides.size(), 1u);
+    EXPECT_EQ(readPPTX(result.data).slides.size(), 1u);
 }
 
 }  // namespace

@@ -25,9 +25,10 @@ namespace {
 using namespace SlideCore;
 using SlideCore::Testing::slideErrorOf;
 using SlidePPTX::Testing::TestDeck;
+using Testing::partText;
 
-const ReadOptions withNotes(PackageLimits{}, true);
-const WriteOptions plain(false, true);
+using Testing::plain;
+using Testing::withNotes;
 
 const Bytes onePixelPNG = {
     0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
@@ -118,11 +119,6 @@ Presentation threeSlides() {
     presentation.metadata.title = "Quarterly & annual";
     presentation.firstSlideNumber = 5;
     return presentation;
-}
-
-std::string partText(const PackageArchive& archive, std::string_view path) {
-    const Bytes bytes = archive.read(path);
-    return std::string(bytes.begin(), bytes.end());
 }
 
 PackageArchive archiveOf(const WriteResult& result) {

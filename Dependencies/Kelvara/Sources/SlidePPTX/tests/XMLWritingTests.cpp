@@ -78,9 +78,9 @@ TEST(PPTXXML, TransformsWriteRotationFlipsAndChildSpaceOfGroupsOnly) {
     element.rotation = -90;
     element.frame = Rect{1, 2, 3, 4};
     element.childFrame = Rect{0, 0, 1, 1};
-    const std::string plain = PPTXXML::transform(element, true);
-    EXPECT_EQ(plain, R"(<p:xfrm rot="-5400000" flipH="0" flipV="0"><a:off x="12700" y="25400"/>)"
-                     R"(<a:ext cx="38100" cy="50800"/></p:xfrm>)");
+    const std::string slideTransform = PPTXXML::transform(element, true);
+    EXPECT_EQ(slideTransform, R"(<p:xfrm rot="-5400000" flipH="0" flipV="0"><a:off x="12700" y="25400"/>)"
+                              R"(<a:ext cx="38100" cy="50800"/></p:xfrm>)");
     element.kind = Element::Kind::group;
     EXPECT_NE(PPTXXML::transform(element, false).find(R"(<a:chOff x="0" y="0"/><a:chExt cx="12700" cy="12700"/>)"),
               std::string::npos);

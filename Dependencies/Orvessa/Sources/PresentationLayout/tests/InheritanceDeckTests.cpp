@@ -16,10 +16,10 @@ namespace {
 using SlideCore::Element;
 using SlideCore::JSONValue;
 
-const std::string masterPath = "ppt/slideMasters/slideMaster1.xml";
-const std::string layoutPath = "ppt/slideLayouts/slideLayout1.xml";
+using Testing::layoutPath;
+using Testing::masterPath;
 
-std::string sp(const std::string& id, const std::string& ph, const std::string& inner) {
+std::string placeholderShape(const std::string& id, const std::string& ph, const std::string& inner) {
     return R"(<p:sp><p:nvSpPr><p:cNvPr id=")" + id + R"(" name="s"/><p:cNvSpPr/><p:nvPr>)" + ph +
            "</p:nvPr></p:nvSpPr>" + inner + "</p:sp>";
 }
@@ -35,34 +35,40 @@ Testing::Deck inheritanceDeck() {
     const std::string body = R"(<p:ph type="body" idx="1"/>)";
     Testing::ChainXML xml{
         .slideTree =
-            sp("2", title, "<p:spPr/><p:txBody><a:bodyPr/><a:p><a:r><a:t>Title</a:t></a:r></a:p></p:txBody>") +
-            sp("3", R"(<p:ph idx="1"/>)",
-               R"(<p:spPr/><p:txBody><a:bodyPr/><a:p><a:r><a:t>One</a:t></a:r></a:p>)"
-               R"(<a:p><a:pPr lvl="1"/><a:r><a:rPr lang="ja-JP"/><a:t>Two</a:t></a:r></a:p></p:txBody>)") +
+            placeholderShape("2", title,
+                             "<p:spPr/><p:txBody><a:bodyPr/><a:p><a:r><a:t>Title</a:t></a:r></a:p></p:txBody>") +
+            placeholderShape(
+                "3", R"(<p:ph idx="1"/>)",
+                R"(<p:spPr/><p:txBody><a:bodyPr/><a:p><a:r><a:t>One</a:t></a:r></a:p>)"
+                R"(<a:p><a:pPr lvl="1"/><a:r><a:rPr lang="ja-JP"/><a:t>Two</a:t></a:r></a:p></p:txBody>)") +
             R"(<p:pic><p:nvPicPr><p:cNvPr id="4" name="p"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr><p:blipFill>)"
             R"(<a:blip r:embed="rId2"><a:extLst><a:ext uri="{96DAC541}"><asvg:svgBlip )"
             R"(xmlns:asvg="http://schemas.microsoft.com/office/drawing/2016/SVG/main" r:embed="rId3"/></a:ext>)"
             R"(</a:extLst></a:blip><a:stretch><a:fillRect/></a:stretch></p:blipFill><p:spPr>)" +
             position(500, 300, 100, 100) + R"(<a:prstGeom prst="rect"><a:avLst/></a:prstGeom></p:spPr></p:pic>)",
-        .layoutTree = sp("7", title, "<p:spPr>" + position(40, 20, 880, 80) + "</p:spPr>") +
-                      sp("8", body,
-                         "<p:spPr>" + position(40, 120, 880, 380) +
-                             R"(</p:spPr><p:txBody><a:bodyPr/><a:lstStyle><a:lvl2pPr marL="457200"/></a:lstStyle>)"
-                             R"(<a:p><a:pPr lvl="1"/><a:r><a:t>Second level</a:t></a:r></a:p></p:txBody>)"),
+        .layoutTree =
+            placeholderShape("7", title, "<p:spPr>" + position(40, 20, 880, 80) + "</p:spPr>") +
+            placeholderShape("8", body,
+                             "<p:spPr>" + position(40, 120, 880, 380) +
+                                 R"(</p:spPr><p:txBody><a:bodyPr/><a:lstStyle><a:lvl2pPr marL="457200"/></a:lstStyle>)"
+                                 R"(<a:p><a:pPr lvl="1"/><a:r><a:t>Second level</a:t></a:r></a:p></p:txBody>)"),
         .layoutBackground = R"(<p:bg><p:bgRef idx="1001"><a:schemeClr val="bg1"/></p:bgRef></p:bg>)",
         .masterTree =
-            sp("20", title,
-               R"(<p:spPr><a:prstGeom prst="rect"/></p:spPr><p:txBody><a:bodyPr anchor="b" vertOverflow="clip"/>)"
-               R"(</p:txBody>)") +
-            sp("21", R"(<p:ph type="body" idx="1"/>)",
-               R"(<p:spPr><a:prstGeom prst="rect"/><a:ln w="12700"><a:solidFill><a:schemeClr val="tx2"/>)"
-               R"(</a:solidFill><a:tailEnd type="arrow" w="lg"/></a:ln></p:spPr><p:txBody><a:bodyPr lIns="0"/>)"
-               R"(</p:txBody>)") +
-            sp("30", "",
-               "<p:spPr>" + position(0, 500, 960, 40) +
-                   R"(<a:prstGeom prst="roundRect"><a:avLst><a:gd name="adj" fmla="val 5000"/></a:avLst>)"
-                   R"(</a:prstGeom></p:spPr><p:style><a:lnRef idx="1"><a:schemeClr val="accent1"/></a:lnRef>)"
-                   R"(<a:fillRef idx="2"><a:schemeClr val="accent1"/></a:fillRef><a:fontRef idx="minor"/></p:style>)"),
+            placeholderShape(
+                "20", title,
+                R"(<p:spPr><a:prstGeom prst="rect"/></p:spPr><p:txBody><a:bodyPr anchor="b" vertOverflow="clip"/>)"
+                R"(</p:txBody>)") +
+            placeholderShape(
+                "21", R"(<p:ph type="body" idx="1"/>)",
+                R"(<p:spPr><a:prstGeom prst="rect"/><a:ln w="12700"><a:solidFill><a:schemeClr val="tx2"/>)"
+                R"(</a:solidFill><a:tailEnd type="arrow" w="lg"/></a:ln></p:spPr><p:txBody><a:bodyPr lIns="0"/>)"
+                R"(</p:txBody>)") +
+            placeholderShape(
+                "30", "",
+                "<p:spPr>" + position(0, 500, 960, 40) +
+                    R"(<a:prstGeom prst="roundRect"><a:avLst><a:gd name="adj" fmla="val 5000"/></a:avLst>)"
+                    R"(</a:prstGeom></p:spPr><p:style><a:lnRef idx="1"><a:schemeClr val="accent1"/></a:lnRef>)"
+                    R"(<a:fillRef idx="2"><a:schemeClr val="accent1"/></a:fillRef><a:fontRef idx="minor"/></p:style>)"),
         .masterExtra =
             R"(<p:clrMap bg1="lt1" tx1="dk1" bg2="lt2" tx2="dk2" accent1="accent1"/><p:txStyles>)"
             R"(<p:titleStyle><a:lvl1pPr algn="ctr"><a:defRPr sz="4400" b="1"><a:solidFill><a:schemeClr val="tx1"/>)"

@@ -41,6 +41,10 @@ inline const std::string p(SlideCore::NS::p);
 inline const std::string a(SlideCore::NS::a);
 inline const std::string r(SlideCore::NS::r);
 
+/// The one master and the one layout of the smallest decks.
+inline const std::string masterPath = "ppt/slideMasters/slideMaster1.xml";
+inline const std::string layoutPath = "ppt/slideLayouts/slideLayout1.xml";
+
 /// The namespace declarations of a transitional PresentationML part.
 inline std::string declarations() {
     return R"( xmlns:p=")" + p + R"(" xmlns:a=")" + a + R"(" xmlns:r=")" + r + R"(")";

@@ -20,8 +20,8 @@ using Testing::chainDeck;
 using Testing::ChainXML;
 using Testing::Deck;
 
-const std::string masterPath = "ppt/slideMasters/slideMaster1.xml";
-const std::string layoutPath = "ppt/slideLayouts/slideLayout1.xml";
+using Testing::layoutPath;
+using Testing::masterPath;
 
 /// A raw shape with cNvPr id `id`, optionally a placeholder (`ph` is the ph element), and `inner` after nvSpPr.
 std::string sp(const std::string& id, const std::string& inner, const std::string& ph = "") {

@@ -6,13 +6,15 @@
 #include <limits>
 #include <string>
 
+#include "NonFinite.hpp"
+
 namespace {
 
 using namespace Orvessa::PresentationModel;
 using Kind = JSONDecodingError::Kind;
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
+using NonFinite::infinity;
+using NonFinite::nan;
 
 TEST(LayoutImageCrop, IsValidBoundaries) {
     struct Case {

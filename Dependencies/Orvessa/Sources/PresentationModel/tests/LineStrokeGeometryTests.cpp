@@ -8,15 +8,17 @@
 #include <variant>
 #include <vector>
 
+#include "NonFinite.hpp"
+
 namespace {
 
 using namespace Orvessa::PresentationModel;
 using namespace Orvessa::PresentationModel::LineStrokeGeometry;
 using Commands = std::vector<LayoutPathCommand>;
-using Kind = LayoutLineEndKind;
+using EndKind = LayoutLineEndKind;
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
+using NonFinite::infinity;
+using NonFinite::nan;
 
 LayoutPathCommand move(double x, double y) {
     return LayoutPathCommand::move({x, y});
@@ -228,7 +230,7 @@ TEST(LineStrokeGeometry, TheShaftStopsShortOfEachLineEnd) {
         LayoutStroke stroke;
         double shaftEnd;
     };
-    auto withEnd = [](Kind kind, double widthFactor, double lengthFactor, std::optional<LayoutLineCap> cap) {
+    auto withEnd = [](EndKind kind, double widthFactor, double lengthFactor, std::optional<LayoutLineCap> cap) {
         LayoutStroke stroke = dashed(2, {}, cap);
         stroke.endDecoration = LayoutLineEnd{kind, widthFactor, lengthFactor};
         return stroke;
@@ -236,13 +238,13 @@ TEST(LineStrokeGeometry, TheShaftStopsShortOfEachLineEnd) {
     LayoutStroke flagOnly = dashed(2, {}, std::nullopt);
     flagOnly.endArrow = true;
     const Case cases[] = {
-        {"triangle, flat caps: w(L - 0.5)", withEnd(Kind::triangle, 3, 3, LayoutLineCap::flat), 95},
-        {"triangle, square caps: plus w/2", withEnd(Kind::triangle, 3, 3, LayoutLineCap::square), 94},
-        {"triangle, round caps: plus w/2", withEnd(Kind::triangle, 3, 3, LayoutLineCap::round), 94},
-        {"a short triangle never lengthens", withEnd(Kind::triangle, 3, 0.2, std::nullopt), 100},
-        {"stealth: 0.6 L w", withEnd(Kind::stealth, 3, 3, std::nullopt), 96.4},
-        {"open arrow: its apex inset", withEnd(Kind::arrow, 3, 3, std::nullopt), 100 - std::hypot(5.4, 3) / 3},
-        {"open arrow of width 0: the cap alone", withEnd(Kind::arrow, 0, 3, LayoutLineCap::square), 99},
+        {"triangle, flat caps: w(L - 0.5)", withEnd(EndKind::triangle, 3, 3, LayoutLineCap::flat), 95},
+        {"triangle, square caps: plus w/2", withEnd(EndKind::triangle, 3, 3, LayoutLineCap::square), 94},
+        {"triangle, round caps: plus w/2", withEnd(EndKind::triangle, 3, 3, LayoutLineCap::round), 94},
+        {"a short triangle never lengthens", withEnd(EndKind::triangle, 3, 0.2, std::nullopt), 100},
+        {"stealth: 0.6 L w", withEnd(EndKind::stealth, 3, 3, std::nullopt), 96.4},
+        {"open arrow: its apex inset", withEnd(EndKind::arrow, 3, 3, std::nullopt), 100 - std::hypot(5.4, 3) / 3},
+        {"open arrow of width 0: the cap alone", withEnd(EndKind::arrow, 0, 3, LayoutLineCap::square), 99},
         {"an arrow flag alone is a triangle of 3 by 3", flagOnly, 95},
     };
     for (const Case& c : cases) {
@@ -260,7 +262,7 @@ TEST(LineStrokeGeometry, TheShaftStopsShortOfEachLineEnd) {
 }
 
 TEST(LineStrokeGeometry, HeadsThatSitOnTheEndLeaveTheShaftWhole) {
-    for (Kind kind : {Kind::none, Kind::oval, Kind::diamond}) {
+    for (EndKind kind : {EndKind::none, EndKind::oval, EndKind::diamond}) {
         SCOPED_TRACE(static_cast<int>(kind));
         LayoutStroke stroke = dashed(2, {}, LayoutLineCap::round);
         stroke.startDecoration = stroke.endDecoration = LayoutLineEnd{kind, 3, 3};
@@ -371,10 +373,10 @@ TEST(LineStrokeGeometry, SplittingFollowsMovesAndCloses) {
 }
 
 TEST(LineStrokeGeometry, OpenArrowWingsMeetOnTheEndPoint) {
-    const OpenArrow arrow = openArrow({Kind::arrow, 3, 3}, 2);
+    const OpenArrow arrow = openArrow({EndKind::arrow, 3, 3}, 2);
     EXPECT_DOUBLE_EQ(arrow.leg, 5.4);
     EXPECT_DOUBLE_EQ(arrow.inset, std::hypot(5.4, 3) / 3);
-    const OpenArrow flat = openArrow({Kind::arrow, 0, 3}, 2);
+    const OpenArrow flat = openArrow({EndKind::arrow, 0, 3}, 2);
     EXPECT_DOUBLE_EQ(flat.leg, 5.4);
     EXPECT_EQ(flat.inset, 0);
 }
@@ -382,14 +384,14 @@ TEST(LineStrokeGeometry, OpenArrowWingsMeetOnTheEndPoint) {
 TEST(LineStrokeGeometry, TheEffectiveLineEndIsTheDecorationElseTheArrowFlag) {
     LayoutStroke stroke = dashed(1, {}, std::nullopt);
     stroke.endArrow = true;
-    stroke.startDecoration = LayoutLineEnd{Kind::oval, 2, 5};
-    EXPECT_EQ(startEnd(stroke), (LayoutLineEnd{Kind::oval, 2, 5}));
-    EXPECT_EQ(endEnd(stroke), (LayoutLineEnd{Kind::triangle, 3, 3}));
+    stroke.startDecoration = LayoutLineEnd{EndKind::oval, 2, 5};
+    EXPECT_EQ(startEnd(stroke), (LayoutLineEnd{EndKind::oval, 2, 5}));
+    EXPECT_EQ(endEnd(stroke), (LayoutLineEnd{EndKind::triangle, 3, 3}));
     stroke.endArrow = false;
-    EXPECT_EQ(endEnd(stroke), (LayoutLineEnd{Kind::none, 3, 3}));
+    EXPECT_EQ(endEnd(stroke), (LayoutLineEnd{EndKind::none, 3, 3}));
     stroke.startArrow = true;
-    stroke.startDecoration = LayoutLineEnd{Kind::none, 1, 1};  // a decoration wins over the flag
-    EXPECT_EQ(startEnd(stroke), (LayoutLineEnd{Kind::none, 1, 1}));
+    stroke.startDecoration = LayoutLineEnd{EndKind::none, 1, 1};  // a decoration wins over the flag
+    EXPECT_EQ(startEnd(stroke), (LayoutLineEnd{EndKind::none, 1, 1}));
 }
 
 }  // namespace

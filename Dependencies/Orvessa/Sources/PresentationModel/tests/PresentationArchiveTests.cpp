@@ -8,6 +8,8 @@
 #include <limits>
 #include <string>
 
+#include "NonFinite.hpp"
+
 namespace {
 
 using namespace Orvessa::PresentationModel;
@@ -15,8 +17,8 @@ using SceneFixtures::node;
 using SceneFixtures::slide;
 using ErrorKind = PresentationArchiveError::Kind;
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double infinity = std::numeric_limits<double>::infinity();
+using NonFinite::infinity;
+using NonFinite::nan;
 
 constexpr PresentationArchiveLimits zeroLimits{0, 0, 0, 0, 0};
 constexpr PresentationArchiveLimits roomyLimits{1 << 24, 1 << 20, 1 << 20, 1000, 100};

@@ -11,7 +11,7 @@ using namespace Orvessa::PresentationRendering;
 using RenderFixtures::Pixels;
 using RenderFixtures::RGBA;
 
-const RenderOptions preserve{TextLayoutPolicy::preserveLayout};
+using RenderFixtures::preserve;
 
 // A 400 × 300 chart node placed at (100, 50) on a 600 × 400 slide.
 RenderedSlide renderChart(LayoutChart chart) {

@@ -17,8 +17,8 @@ using RenderFixtures::near;
 using RenderFixtures::Pixels;
 using RenderFixtures::RGBA;
 
-constexpr LayoutColor red{1, 0, 0, 1};
-constexpr LayoutColor blue{0, 0, 1, 1};
+constexpr LayoutColor rampRed{1, 0, 0, 1};
+constexpr LayoutColor rampBlue{0, 0, 1, 1};
 constexpr LayoutColor transparentBlue{0, 0, 1, 0};
 
 void expectColor(const LayoutColor& actual, const LayoutColor& expected) {
@@ -29,32 +29,32 @@ void expectColor(const LayoutColor& actual, const LayoutColor& expected) {
 }
 
 TEST(GradientRamp, SortsStablyAndReturnsTheLastColourFromTheLastPositionOn) {
-    const auto ramp = GradientRamp::make({{0.5, red}, {0.5, blue}, {0, LayoutColor::white}});
+    const auto ramp = GradientRamp::make({{0.5, rampRed}, {0.5, rampBlue}, {0, LayoutColor::white}});
     ASSERT_TRUE(ramp);
     ASSERT_EQ(ramp->stops().size(), 3u);
     EXPECT_EQ(ramp->stops()[0].color, LayoutColor::white);
-    EXPECT_EQ(ramp->stops()[1].color, red);
-    EXPECT_EQ(ramp->stops()[2].color, blue);
-    EXPECT_EQ(ramp->color(0.5), blue);
-    EXPECT_EQ(ramp->color(0.9), blue);
+    EXPECT_EQ(ramp->stops()[1].color, rampRed);
+    EXPECT_EQ(ramp->stops()[2].color, rampBlue);
+    EXPECT_EQ(ramp->color(0.5), rampBlue);
+    EXPECT_EQ(ramp->color(0.9), rampBlue);
     EXPECT_EQ(ramp->color(-1), LayoutColor::white);
-    expectColor(ramp->color(0.25), GradientRamp::interpolate(LayoutColor::white, red, 0.5));
+    expectColor(ramp->color(0.25), GradientRamp::interpolate(LayoutColor::white, rampRed, 0.5));
     expectColor(ramp->color(0.25), LayoutColor{1, 0.5, 0.5, 1});
 }
 
 TEST(GradientRamp, NonFiniteOffsetsReadAsZero) {
-    const auto ramp = GradientRamp::make({{0, red}, {1, blue}});
+    const auto ramp = GradientRamp::make({{0, rampRed}, {1, rampBlue}});
     ASSERT_TRUE(ramp);
     for (double offset :
          {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
-        EXPECT_EQ(ramp->color(offset), red) << offset;
+        EXPECT_EQ(ramp->color(offset), rampRed) << offset;
     }
 }
 
 TEST(GradientRamp, BlendsWithPremultipliedAlpha) {
-    expectColor(GradientRamp::interpolate(red, transparentBlue, 0.5), LayoutColor{1, 0, 0, 0.5});
+    expectColor(GradientRamp::interpolate(rampRed, transparentBlue, 0.5), LayoutColor{1, 0, 0, 0.5});
     expectColor(GradientRamp::interpolate(LayoutColor{1, 1, 0, 0}, transparentBlue, 0.5), LayoutColor{0, 0, 0, 0});
-    expectColor(GradientRamp::interpolate(red, blue, 0.25), LayoutColor{0.75, 0, 0.25, 1});
+    expectColor(GradientRamp::interpolate(rampRed, rampBlue, 0.25), LayoutColor{0.75, 0, 0.25, 1});
 }
 
 TEST(GradientRamp, RefusesEmptyListsAndStopsOutOfRange) {
@@ -64,12 +64,12 @@ TEST(GradientRamp, RefusesEmptyListsAndStopsOutOfRange) {
         std::vector<LayoutGradientStop> stops;
     } cases[] = {
         {"empty", {}},
-        {"position 1.2", {{0, red}, {1.2, blue}}},
-        {"negative position", {{-0.1, red}, {1, blue}}},
-        {"alpha -0.1", {{0, red}, {1, LayoutColor{0, 0, 1, -0.1}}}},
+        {"position 1.2", {{0, rampRed}, {1.2, rampBlue}}},
+        {"negative position", {{-0.1, rampRed}, {1, rampBlue}}},
+        {"alpha -0.1", {{0, rampRed}, {1, LayoutColor{0, 0, 1, -0.1}}}},
         {"green 2", {{0, LayoutColor{0, 2, 0, 1}}}},
-        {"NaN red", {{0, LayoutColor{nan, 0, 0, 1}}, {1, blue}}},
-        {"NaN position", {{nan, red}}},
+        {"NaN red", {{0, LayoutColor{nan, 0, 0, 1}}, {1, rampBlue}}},
+        {"NaN position", {{nan, rampRed}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,13 +78,13 @@ TEST(GradientRamp, RefusesEmptyListsAndStopsOutOfRange) {
 }
 
 TEST(GradientRamp, StraightStopsLeaveEqualAlphaPairsAlone) {
-    const auto ramp = GradientRamp::make({{0, red}, {0.4, blue}, {1, LayoutColor::white}});
+    const auto ramp = GradientRamp::make({{0, rampRed}, {0.4, rampBlue}, {1, LayoutColor::white}});
     ASSERT_TRUE(ramp);
     EXPECT_EQ(ramp->straightInterpolationStops(), ramp->stops());
 }
 
 TEST(GradientRamp, StraightStopsFollowThePremultipliedBlendWithinOneStepIn1024) {
-    const auto ramp = GradientRamp::make({{0, red}, {1, transparentBlue}});
+    const auto ramp = GradientRamp::make({{0, rampRed}, {1, transparentBlue}});
     ASSERT_TRUE(ramp);
     const auto stops = ramp->straightInterpolationStops();
     ASSERT_GT(stops.size(), 2u);
@@ -146,7 +146,7 @@ TEST(GradientDrawing, TheAxisSpansTheRectangleAtTheAngle) {
 }
 
 TEST(GradientDrawing, AFadeToTransparentTakesNoColourFromTheTransparentStop) {
-    const Pixels pixels = gradientPixels({{{0, red}, {1, transparentBlue}}, 0, false}, 200, 10);
+    const Pixels pixels = gradientPixels({{{0, rampRed}, {1, transparentBlue}}, 0, false}, 200, 10);
     const RGBA middle = pixels.at(100, 5);
     EXPECT_TRUE(near(middle, {255, 0, 0, 127}, 3)) << RenderFixtures::describe(middle);
     const RGBA late = pixels.at(180, 5);
@@ -160,9 +160,9 @@ TEST(GradientDrawing, RefusalsPaintNothingAndOneStopPaintsEvenOutOfRange) {
         RGBA expected;
     } cases[] = {
         {"no stops", {{}, 0, false}, {0, 0, 0, 0}},
-        {"a stop beyond 1", {{{0, red}, {1.2, blue}}, 0, false}, {0, 0, 0, 0}},
+        {"a stop beyond 1", {{{0, rampRed}, {1.2, rampBlue}}, 0, false}, {0, 0, 0, 0}},
         {"one stop", {{{7, LayoutColor{0, 0, 1, 1}}}, 0, false}, {0, 0, 255, 255}},
-        {"a non-finite angle", {{{0, red}, {1, blue}}, std::nan(""), false}, {0, 0, 0, 0}},
+        {"a non-finite angle", {{{0, rampRed}, {1, rampBlue}}, std::nan(""), false}, {0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -24,7 +24,7 @@ using namespace Orvessa::PresentationRendering;
 using RenderFixtures::Pixels;
 using RenderFixtures::RGBA;
 
-const RenderOptions preserve{TextLayoutPolicy::preserveLayout};
+using RenderFixtures::preserve;
 const std::string shadowInformation144 =
     "PDFの影は前景の色とベクトル文字を保つため、合成アルファ画像（約144dpi、上限4096×4096画素）から描画します。"
     "拡大表示時の輪郭は近似です。";

@@ -16,10 +16,11 @@ using namespace Orvessa::PresentationRendering;
 using RenderFixtures::near;
 using RenderFixtures::Pixels;
 using RenderFixtures::RGBA;
+using RenderFixtures::solidPNG;
 
 const std::string undecodable = "画像形式を復号できません。PNG・JPEGなどで比較してください。";
 const RGBA placeholderFill{0xF3, 0xF5, 0xF8};
-const RGBA red{255, 0, 0};
+using RenderFixtures::red;
 
 LayoutNode pictureNode(std::string assetID) {
     LayoutNode node;
@@ -28,10 +29,6 @@ LayoutNode pictureNode(std::string assetID) {
     node.size = {40, 40};
     node.content = LayoutContent::image(std::move(assetID), "");
     return node;
-}
-
-SharedBytes solidPNG(RGBA color) {
-    return RenderFixtures::shared(RenderFixtures::pngFile(8, 8, [=](int, int) { return color; }));
 }
 
 /// An SVG reader that answers as told, for pictures the real reader would not give.

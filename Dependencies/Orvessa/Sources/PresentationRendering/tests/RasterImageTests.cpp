@@ -38,10 +38,10 @@ std::array<RGBA, 4> quadrantCentres(const Pixels& p) {
     return {p.at(w / 4, h / 4), p.at(3 * w / 4, h / 4), p.at(w / 4, 3 * h / 4), p.at(3 * w / 4, 3 * h / 4)};
 }
 
-constexpr RGBA red{255, 0, 0};
-constexpr RGBA green{0, 255, 0};
-constexpr RGBA blue{0, 0, 255};
-constexpr RGBA white{255, 255, 255};
+using RenderFixtures::blue;
+using RenderFixtures::green;
+using RenderFixtures::red;
+using RenderFixtures::white;
 
 TEST(RasterImage, DecodesEveryPNGColourTypeToTheSamePixels) {
     const struct {

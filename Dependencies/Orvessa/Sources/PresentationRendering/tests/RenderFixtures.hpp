@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <Orvessa/PresentationModel/SharedBytes.hpp>
+#include <Orvessa/PresentationRendering/RenderOptions.hpp>
 
 namespace RenderFixtures {
 
@@ -23,6 +24,12 @@ struct RGBA {
     int alpha = 255;
     bool operator==(const RGBA&) const = default;
 };
+
+inline constexpr RGBA red{255, 0, 0};
+inline constexpr RGBA green{0, 255, 0};
+inline constexpr RGBA blue{0, 0, 255};
+inline constexpr RGBA white{255, 255, 255};
+inline constexpr RGBA black{0, 0, 0};
 
 /// Every channel within `tolerance`.
 bool near(const RGBA& a, const RGBA& b, int tolerance);
@@ -53,6 +60,15 @@ std::vector<std::uint8_t> jpegClaiming(std::uint16_t width, std::uint16_t height
 std::vector<std::uint8_t> exifBlock(int orientation, bool bigEndian);
 
 Orvessa::PresentationModel::SharedBytes shared(std::vector<std::uint8_t> bytes);
+
+/// An 8 x 8 PNG file of one colour.
+inline Orvessa::PresentationModel::SharedBytes solidPNG(RGBA color) {
+    return shared(pngFile(8, 8, [=](int, int) { return color; }));
+}
+
+/// The options that keep the layout as it is.
+inline const Orvessa::PresentationRendering::RenderOptions preserve{
+    Orvessa::PresentationRendering::TextLayoutPolicy::preserveLayout};
 
 /// Four 8 × 8 quadrants: red top-left, green top-right, blue bottom-left, white bottom-right.
 RGBA quadrants(int x, int y, int width, int height);

@@ -13,11 +13,12 @@ using namespace Orvessa::PresentationModel;
 using namespace Orvessa::PresentationRendering;
 using RenderFixtures::Pixels;
 using RenderFixtures::RGBA;
+using RenderFixtures::solidPNG;
 
-const RGBA white{255, 255, 255};
-const RGBA red{255, 0, 0};
-const RGBA green{0, 160, 0};
-const RGBA blue{0, 0, 255};
+using RenderFixtures::blue;
+using RenderFixtures::red;
+using RenderFixtures::white;
+const RGBA darkGreen{0, 160, 0};
 
 /// Rounded card, dashed ring, translucent arc segment and a star scaled about its centre.
 const std::string drawable = R"svg(<?xml version="1.0" encoding="UTF-8"?>
@@ -41,10 +42,6 @@ const std::string withDocumentType = R"svg(<!doctype svg><svg xmlns="http://www.
 
 SharedBytes text(const std::string& value) {
     return SharedBytes(std::vector<std::uint8_t>(value.begin(), value.end()));
-}
-
-SharedBytes solidPNG(RGBA color) {
-    return RenderFixtures::shared(RenderFixtures::pngFile(8, 8, [=](int, int) { return color; }));
 }
 
 LayoutNode picture(std::string element, std::string assetID, std::string fallbackID, double x) {
@@ -73,8 +70,8 @@ TEST(SVGPictures, APictureWithAnSVGAndARasterFallbackRenders) {
     slide.nodes = {picture("vectors", "card.svg", "red.png", 5), picture("text", "text.svg", "green.png", 105),
                    picture("doctype", "doctype.svg", "blue.png", 205)};
     const Assets assets{
-        {"card.svg", text(drawable)}, {"text.svg", text(withText)},   {"doctype.svg", text(withDocumentType)},
-        {"red.png", solidPNG(red)},   {"green.png", solidPNG(green)}, {"blue.png", solidPNG(blue)}};
+        {"card.svg", text(drawable)}, {"text.svg", text(withText)},       {"doctype.svg", text(withDocumentType)},
+        {"red.png", solidPNG(red)},   {"green.png", solidPNG(darkGreen)}, {"blue.png", solidPNG(blue)}};
     const RenderedSlide rendered =
         SlideRenderer::png(slide, assets, 2, RenderOptions{TextLayoutPolicy::preserveLayout});
     keepForViewing(rendered.png, "svg-pictures.png");
@@ -85,7 +82,7 @@ TEST(SVGPictures, APictureWithAnSVGAndARasterFallbackRenders) {
     EXPECT_PIXEL(pixels, 28, 100, (RGBA{0xe8, 0xf0, 0xfe}), 2);   // the card's fill
     EXPECT_PIXEL(pixels, 100, 100, (RGBA{0xfb, 0xbc, 0x04}), 2);  // the star in the middle
     // The others show their stored raster pictures.
-    EXPECT_PIXEL(pixels, 300, 100, green, 0);
+    EXPECT_PIXEL(pixels, 300, 100, darkGreen, 0);
     EXPECT_PIXEL(pixels, 500, 100, blue, 0);
 
     const std::vector<RenderNotice> expected{

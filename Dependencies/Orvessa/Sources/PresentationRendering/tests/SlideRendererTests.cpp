@@ -18,7 +18,7 @@ using RenderFixtures::near;
 using RenderFixtures::Pixels;
 using RenderFixtures::RGBA;
 
-const RenderOptions preserve{TextLayoutPolicy::preserveLayout};
+using RenderFixtures::preserve;
 
 LayoutSlide slideOf(double width, double height, std::vector<LayoutNode> nodes = {}) {
     LayoutSlide slide;

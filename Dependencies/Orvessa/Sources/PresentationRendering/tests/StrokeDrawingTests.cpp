@@ -18,8 +18,8 @@ using RenderFixtures::Pixels;
 using RenderFixtures::RGBA;
 using Kind = LayoutLineEndKind;
 
-const RGBA white{255, 255, 255};
-const RGBA black{0, 0, 0};
+using RenderFixtures::black;
+using RenderFixtures::white;
 
 const std::string unresolvedNotice = "閉じた輪郭の破線位相はPowerPointの配置規約と一致しない場合があります。";
 const std::string separateTranslucentDash =
@@ -40,14 +40,14 @@ LayoutStroke stroke(double width, std::vector<double> dash = {}, std::optional<L
     return {.color = LayoutColor::black, .width = width, .dash = std::move(dash), .cap = cap};
 }
 
-struct Drawn {
+struct StrokedPixels {
     Pixels pixels;
     std::vector<std::string> messages;
 };
 
 /// Strokes the path on a white surface whose user units are `scale` pixels.
-Drawn draw(const LayoutStroke& stroke, const PathCommands& path, bool decorations = true, double scale = 1,
-           int width = 200, int height = 120) {
+StrokedPixels draw(const LayoutStroke& stroke, const PathCommands& path, bool decorations = true, double scale = 1,
+                   int width = 200, int height = 120) {
     CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     CairoContext context(cairo_create(surface.get()));
     cairo_set_source_rgb(context.get(), 1, 1, 1);
@@ -75,7 +75,7 @@ TEST(StrokeDrawing, RoundAndSquareCapsKeepTheStoredDashLengths) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Drawn drawn = draw(stroke(4, {8, 8}, c.cap), line({10, 20}, {190, 20}));
+        const StrokedPixels drawn = draw(stroke(4, {8, 8}, c.cap), line({10, 20}, {190, 20}));
         EXPECT_TRUE(drawn.messages.empty());
         for (int x : c.on) EXPECT_PIXEL(drawn.pixels, x, 20, black, 0);
         for (int x : c.off) EXPECT_PIXEL(drawn.pixels, x, 20, white, 0);
@@ -85,13 +85,13 @@ TEST(StrokeDrawing, RoundAndSquareCapsKeepTheStoredDashLengths) {
 TEST(StrokeDrawing, ASquareCappedDashedRectangleStartsItsDashesOnTheLastCorner) {
     // Width 4, dashes 16 and gaps 8 drawn as [12, 12] from phase -2, beginning
     // at the bottom-left corner and running up the left side.
-    const Drawn drawn = draw(stroke(4, {16, 8}, LayoutLineCap::square), rectangle(20, 20, 180, 100));
+    const StrokedPixels drawn = draw(stroke(4, {16, 8}, LayoutLineCap::square), rectangle(20, 20, 180, 100));
     EXPECT_TRUE(drawn.messages.empty());
     for (int y : {99, 84, 75, 60}) EXPECT_PIXEL(drawn.pixels, 19, y, black, 0);
     for (int y : {100, 83, 76, 59}) EXPECT_PIXEL(drawn.pixels, 19, y, white, 0);
     EXPECT_PIXEL(drawn.pixels, 18, 18, black, 0);  // a dash runs round the top-left corner
 
-    const Drawn round = draw(stroke(4, {16, 8}, LayoutLineCap::round), rectangle(20, 20, 180, 100));
+    const StrokedPixels round = draw(stroke(4, {16, 8}, LayoutLineCap::round), rectangle(20, 20, 180, 100));
     EXPECT_EQ(round.messages, std::vector<std::string>{unresolvedNotice});
 }
 
@@ -104,13 +104,13 @@ TEST(StrokeDrawing, TheContextTransformDecidesWhetherADottedCurveCanBeFlattened)
                                   LayoutPathCommand::cubic({10, 50 - 20 * k}, {50 - 40 * k, 30}, {50, 30}),
                                   LayoutPathCommand::cubic({50 + 40 * k, 30}, {90, 50 - 20 * k}, {90, 50}),
                                   LayoutPathCommand::close()};
-    const Drawn drawn = draw(stroke(2, {2, 4}, LayoutLineCap::square), ellipse, false, 2);
+    const StrokedPixels drawn = draw(stroke(2, {2, 4}, LayoutLineCap::square), ellipse, false, 2);
     ASSERT_EQ(drawn.messages.size(), 1u);
     EXPECT_EQ(drawn.messages[0], *LineStrokeGeometry::notice(LineStrokeGeometry::ClosedDashStatus::approximatedCurve));
 }
 
 TEST(StrokeDrawing, TooManyDashIntervalsFallBackToThePlainDash) {
-    const Drawn drawn = draw(stroke(1, {1, 1}, LayoutLineCap::square), rectangle(10.5, 10.5, 100'000, 100'000));
+    const StrokedPixels drawn = draw(stroke(1, {1, 1}, LayoutLineCap::square), rectangle(10.5, 10.5, 100'000, 100'000));
     EXPECT_EQ(drawn.messages, std::vector<std::string>{std::string(
                                   *LineStrokeGeometry::notice(LineStrokeGeometry::ClosedDashStatus::budgetExceeded))});
     // Drawn from the first corner with phase 0: a square dot on the corner, a gap, the next dot.
@@ -122,7 +122,7 @@ TEST(StrokeDrawing, TooManyDashIntervalsFallBackToThePlainDash) {
 TEST(StrokeDrawing, ALineShorterThanItsHeadsDrawsOnlyTheHeads) {
     LayoutStroke arrows = stroke(2);
     arrows.startArrow = arrows.endArrow = true;  // triangles 6 long: each takes 5 off an 8-point shaft
-    const Drawn drawn = draw(arrows, line({50, 20}, {58, 20}));
+    const StrokedPixels drawn = draw(arrows, line({50, 20}, {58, 20}));
     for (int x : {52, 54, 55}) EXPECT_PIXEL(drawn.pixels, x, 20, black, 0);
     EXPECT_PIXEL(drawn.pixels, 53, 18, black, 0);  // wider than the shaft: a head
     EXPECT_PIXEL(drawn.pixels, 47, 20, white, 0);
@@ -135,7 +135,7 @@ TEST(StrokeDrawing, ATranslucentShaftAndItsHeadArePaintedOnce) {
     LayoutStroke translucent = stroke(6);
     translucent.color = LayoutColor{0, 0, 0, 0.5};
     translucent.endDecoration = LayoutLineEnd{Kind::triangle, 3, 3};
-    const Drawn drawn = draw(translucent, line({10, 30}, {110, 30}));
+    const StrokedPixels drawn = draw(translucent, line({10, 30}, {110, 30}));
     const RGBA half{128, 128, 128};
     EXPECT_PIXEL(drawn.pixels, 50, 30, half, 1);   // shaft only
     EXPECT_PIXEL(drawn.pixels, 93, 30, half, 1);   // shaft under the head
@@ -145,7 +145,7 @@ TEST(StrokeDrawing, ATranslucentShaftAndItsHeadArePaintedOnce) {
 
     // The same stroke opaque is painted part by part, and still black throughout.
     translucent.color.alpha = 1;
-    const Drawn opaque = draw(translucent, line({10, 30}, {110, 30}));
+    const StrokedPixels opaque = draw(translucent, line({10, 30}, {110, 30}));
     for (int x : {50, 93, 100}) EXPECT_PIXEL(opaque.pixels, x, 30, black, 0);
 }
 
@@ -163,7 +163,7 @@ TEST(StrokeDrawing, OpenArrowWingsMeetOnTheEndPointAndAreReported) {
         SCOPED_TRACE(c.name);
         LayoutStroke open = stroke(4);
         open.endDecoration = LayoutLineEnd{Kind::arrow, c.widthFactor, 3};
-        const Drawn drawn = draw(open, line({10, 20}, {60, 20}));
+        const StrokedPixels drawn = draw(open, line({10, 20}, {60, 20}));
         for (auto [x, y] : c.on) EXPECT_PIXEL(drawn.pixels, x, y, black, 10);
         EXPECT_PIXEL(drawn.pixels, 60, 20, white, 0);
         EXPECT_EQ(drawn.messages, std::vector<std::string>{openArrowMessage});
@@ -174,7 +174,7 @@ TEST(StrokeDrawing, WithoutDecorationsNoHeadIsDrawnAndNoArrowReported) {
     LayoutStroke open = stroke(4);
     open.endDecoration = LayoutLineEnd{Kind::arrow, 3, 3};
     open.startArrow = true;
-    const Drawn drawn = draw(open, line({10, 20}, {60, 20}), false);
+    const StrokedPixels drawn = draw(open, line({10, 20}, {60, 20}), false);
     EXPECT_PIXEL(drawn.pixels, 59, 20, black, 0);  // the shaft runs to the end
     EXPECT_PIXEL(drawn.pixels, 13, 24, white, 0);  // where the start's triangle would be
     EXPECT_TRUE(drawn.messages.empty());
@@ -191,7 +191,7 @@ TEST(StrokeDrawing, MessagesComeOnceEachInAscendingOrder) {
     LayoutStroke mixed = stroke(2, {6, 4}, LayoutLineCap::round);
     mixed.color = LayoutColor{0, 0, 1, 0.5};
     mixed.endDecoration = LayoutLineEnd{Kind::arrow, 2, 2};
-    const Drawn drawn = draw(mixed, path);
+    const StrokedPixels drawn = draw(mixed, path);
     std::vector<std::string> expected{unresolvedNotice, separateTranslucentDash, openArrowMessage};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(drawn.messages, expected);
@@ -217,14 +217,14 @@ TEST(StrokeDrawing, StraightStrokesOnARasterFillWholePixels) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Drawn drawn = draw(stroke(c.width), line({c.x, 10}, {c.x, 80}), false, c.scale);
+        const StrokedPixels drawn = draw(stroke(c.width), line({c.x, 10}, {c.x, 80}), false, c.scale);
         for (int x : c.inked) EXPECT_PIXEL(drawn.pixels, x, 40, black, 0);
         EXPECT_PIXEL(drawn.pixels, c.inked.front() - 1, 40, white, 0);
         EXPECT_PIXEL(drawn.pixels, c.inked.back() + 1, 40, white, 0);
     }
 
     // Every side of a frame, the closing one included; corners keep meeting.
-    const Drawn frame = draw(stroke(0.75), rectangle(12.6, 12.6, 60.3, 45), false, 4.0 / 3);
+    const StrokedPixels frame = draw(stroke(0.75), rectangle(12.6, 12.6, 60.3, 45), false, 4.0 / 3);
     for (auto [x, y] : {std::pair{16, 40}, {80, 40}, {40, 16}, {40, 60}, {16, 16}, {80, 60}})
         EXPECT_PIXEL(frame.pixels, x, y, black, 0);
     for (auto [x, y] : {std::pair{15, 40}, {17, 40}, {79, 40}, {81, 40}, {40, 59}, {40, 61}})
@@ -233,14 +233,14 @@ TEST(StrokeDrawing, StraightStrokesOnARasterFillWholePixels) {
 
 TEST(StrokeDrawing, SlantedPathsAndVectorTargetsKeepTheExactStroke) {
     const auto isGrey = [](const Pixels& pixels, int x, int y) {
-        const int red = pixels.at(x, y).red;
-        return red > 0 && red < 255;
+        const int level = pixels.at(x, y).red;
+        return level > 0 && level < 255;
     };
     // One slanted segment leaves the whole path where it was: the vertical
     // part at 16.8 pixels shares its one pixel of width between two columns.
     const PathCommands bent = {LayoutPathCommand::move({12.6, 10}), LayoutPathCommand::line({12.6, 60}),
                                LayoutPathCommand::line({50, 80})};
-    const Drawn slanted = draw(stroke(0.75), bent, false, 4.0 / 3);
+    const StrokedPixels slanted = draw(stroke(0.75), bent, false, 4.0 / 3);
     EXPECT_TRUE(isGrey(slanted.pixels, 16, 40));
     EXPECT_TRUE(isGrey(slanted.pixels, 17, 40));
 
@@ -267,7 +267,7 @@ TEST(StrokeDrawing, NothingIsDrawnForAWidthThatIsNotAboveZero) {
     for (double width : {0.0, -2.0, std::numeric_limits<double>::quiet_NaN()}) {
         LayoutStroke unusable = stroke(width, {4, 4}, LayoutLineCap::round);
         unusable.endArrow = true;
-        const Drawn drawn = draw(unusable, rectangle(10, 10, 60, 60));
+        const StrokedPixels drawn = draw(unusable, rectangle(10, 10, 60, 60));
         EXPECT_TRUE(drawn.messages.empty());
         EXPECT_PIXEL(drawn.pixels, 10, 10, white, 0);
     }
@@ -289,9 +289,10 @@ TEST(StrokeDrawing, LeavesTheContextAsFound) {
     EXPECT_EQ(cairo_get_dash_count(c), 0);
     EXPECT_EQ(cairo_get_fill_rule(c), CAIRO_FILL_RULE_EVEN_ODD);
     EXPECT_EQ(cairo_get_group_target(c), cairo_get_target(c));
-    double red = -1, green = -1, blue = -1, alpha = -1;
-    ASSERT_EQ(cairo_pattern_get_rgba(cairo_get_source(c), &red, &green, &blue, &alpha), CAIRO_STATUS_SUCCESS);
-    EXPECT_EQ(green, 1);
+    double sourceRed = -1, sourceGreen = -1, sourceBlue = -1, sourceAlpha = -1;
+    ASSERT_EQ(cairo_pattern_get_rgba(cairo_get_source(c), &sourceRed, &sourceGreen, &sourceBlue, &sourceAlpha),
+              CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(sourceGreen, 1);
     EXPECT_FALSE(cairo_has_current_point(c));
 }
 

@@ -8,8 +8,6 @@
 namespace Orvessa::PresentationSVG {
 namespace {
 
-constexpr double coordinateLimit = 1e9;
-
 bool isSeparator(char byte) {
     return byte == '\t' || byte == '\n' || byte == '\r' || byte == ' ' || byte == ',';
 }

@@ -8,6 +8,9 @@
 
 namespace Orvessa::PresentationSVG {
 
+/// The largest magnitude a number or a point's coordinate may have.
+inline constexpr double coordinateLimit = 1e9;
+
 class SVGNumbers {
 public:
     /// The text must outlive the cursor.

@@ -13,7 +13,6 @@ namespace {
 using PresentationModel::LayoutPathCommand;
 using PresentationModel::LayoutPoint;
 
-constexpr double coordinateLimit = 1e9;
 constexpr double pi = 3.141592653589793;
 constexpr double fullTurn = 6.283185307179586;
 constexpr double quarterTurn = 1.5707963267948966;

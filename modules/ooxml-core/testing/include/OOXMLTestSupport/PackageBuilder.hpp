@@ -10,6 +10,9 @@ namespace OOXMLTestSupport {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Where every relationship type of the office document namespace starts.
+inline const std::string officeRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+
 Bytes toBytes(std::string_view text);
 std::string toString(const Bytes& bytes);
 // Raw DEFLATE (no wrapper) at a fixed level, and the ZIP CRC-32, computed independently of the code under test.

@@ -32,7 +32,7 @@ std::string titleOf(const ReadResult& result) {
     return result.presentation.metadata.title.value_or("").str();
 }
 
-std::string textOf(const WriteResult& result) {
+std::string writtenText(const WriteResult& result) {
     return Testing::textOf(*result.data);
 }
 
@@ -114,11 +114,13 @@ TEST(CodecSet, FilesAreReadWholeAndTheirFormatDetected) {
 TEST(CodecSet, WritesGoToTheSourceFormatElsePPTX) {
     const CodecSet codecs({fakeCodec(PresentationFormat::pptx, "pptx"), fakeCodec(PresentationFormat::odp, "odp")});
     const Presentation fresh(Size::widescreen, {}, Metadata{});
-    EXPECT_EQ(textOf(codecs.write(fresh, std::nullopt, writeOptions)), "pptx:");
-    EXPECT_EQ(textOf(codecs.write(presentationReadAs(PresentationFormat::odp), std::nullopt, writeOptions)), "odp:");
-    EXPECT_EQ(textOf(codecs.write(presentationReadAs(PresentationFormat::odp), PresentationFormat::pptx, writeOptions)),
-              "pptx:");
-    EXPECT_EQ(textOf(codecs.writeAsync(fresh, PresentationFormat::odp, writeOptions).get()), "odp:");
+    EXPECT_EQ(writtenText(codecs.write(fresh, std::nullopt, writeOptions)), "pptx:");
+    EXPECT_EQ(writtenText(codecs.write(presentationReadAs(PresentationFormat::odp), std::nullopt, writeOptions)),
+              "odp:");
+    EXPECT_EQ(
+        writtenText(codecs.write(presentationReadAs(PresentationFormat::odp), PresentationFormat::pptx, writeOptions)),
+        "pptx:");
+    EXPECT_EQ(writtenText(codecs.writeAsync(fresh, PresentationFormat::odp, writeOptions).get()), "odp:");
     EXPECT_EQ(slideErrorOf([&] {
                   (void)codecs.write(presentationReadAs(PresentationFormat::keynote), std::nullopt, writeOptions);
               }),
@@ -151,7 +153,7 @@ TEST(CodecSet, TheDestinationsExtensionMustNotNameAnotherFormat) {
         const std::filesystem::path location = folder / test.name;
         writeFile(location, bytesOf("original"));
         const auto error = slideErrorOf([&] {
-            EXPECT_EQ(textOf(codecs.write(fresh, location, PresentationFormat::pptx, writeOptions)), "pptx:T");
+            EXPECT_EQ(writtenText(codecs.write(fresh, location, PresentationFormat::pptx, writeOptions)), "pptx:T");
         });
         if (test.refusedExtension) {
             EXPECT_EQ(error, SlideError::outputFormatMismatch(PresentationFormat::pptx, *test.refusedExtension));

@@ -27,14 +27,14 @@ namespace {
 
 using namespace Testing;
 
-const ReadOptions readOptions(PackageLimits{}, true);
+const ReadOptions readerOptions(PackageLimits{}, true);
 
-struct Registry {
+struct ReaderRegistry {
     std::shared_ptr<CommaSlideCodec> implementation = std::make_shared<CommaSlideCodec>(PresentationFormat::pptx);
     CodecSet codecs{{Codec(implementation)}};
 
     SlideReader open(std::string_view ids) const {
-        return SlideReader(sharedBytes(ids), codecs, PresentationFormat::pptx, readOptions);
+        return SlideReader(sharedBytes(ids), codecs, PresentationFormat::pptx, readerOptions);
     }
     int reads() const { return *implementation->reads; }
 };
@@ -50,7 +50,7 @@ std::vector<CanonicalText> ids(std::initializer_list<const char*> list) {
 }
 
 TEST(SlideReader, OpeningMapsEachIdToItsPositionAndReadsNoSlide) {
-    const Registry registry;
+    const ReaderRegistry registry;
     const SlideReader reader = registry.open("a,b,c");
 
     EXPECT_EQ(reader.indices().at("c"), 2);
@@ -62,7 +62,7 @@ TEST(SlideReader, OpeningMapsEachIdToItsPositionAndReadsNoSlide) {
 }
 
 TEST(SlideReader, OpeningRefusesEmptyOrRepeatedIdsAndCodecsThatCannotReadSlides) {
-    const Registry registry;
+    const ReaderRegistry registry;
     for (const char* list : {"a,b,a", "a,,b"}) {
         EXPECT_EQ(slideErrorOf([&] { registry.open(list); }),
                   SlideError::corruptedPackage("空または重複reader slide ID"))
@@ -71,19 +71,19 @@ TEST(SlideReader, OpeningRefusesEmptyOrRepeatedIdsAndCodecsThatCannotReadSlides)
 
     const CodecSet wholeOnly({fakeCodec(PresentationFormat::odp, "odp")});
     const auto refusal =
-        slideErrorOf([&] { SlideReader(sharedBytes("a"), wholeOnly, PresentationFormat::odp, readOptions); });
+        slideErrorOf([&] { SlideReader(sharedBytes("a"), wholeOnly, PresentationFormat::odp, readerOptions); });
     EXPECT_EQ(refusal, SlideError::unsupportedContainer("odpの選択readerは未提供です"));
-    EXPECT_EQ(slideErrorOf([&] { SlideReader(sharedBytes("a"), wholeOnly, PresentationFormat::pptx, readOptions); }),
+    EXPECT_EQ(slideErrorOf([&] { SlideReader(sharedBytes("a"), wholeOnly, PresentationFormat::pptx, readerOptions); }),
               SlideError::noCodec(PresentationFormat::pptx));
 }
 
 TEST(SlideReader, AnUnknownIdIsNotFound) {
-    const SlideReader reader = Registry().open("a");
+    const SlideReader reader = ReaderRegistry().open("a");
     EXPECT_EQ(slideErrorOf([&] { reader.slide("z"); }), SlideError::slideNotFound("z"));
 }
 
 TEST(SlideReader, SelectionsAreWalkedInTheirOwnOrder) {
-    const Registry registry;
+    const ReaderRegistry registry;
     const SlideReader reader = registry.open("a,b,c");
 
     EXPECT_EQ(walk(reader.slides(SlideSelection::of(ids({"b", "a"}))).makeIterator()),
@@ -94,7 +94,7 @@ TEST(SlideReader, SelectionsAreWalkedInTheirOwnOrder) {
 }
 
 TEST(SlideReader, ABadSelectionFailsBeforeAnySlideIsRead) {
-    const Registry registry;
+    const ReaderRegistry registry;
     const SlideReader reader = registry.open("a,b");
     for (const auto& [selection, offending] : std::vector<std::pair<std::vector<CanonicalText>, std::string>>{
              {ids({"a", "b", "a"}), "a"},
@@ -107,7 +107,7 @@ TEST(SlideReader, ABadSelectionFailsBeforeAnySlideIsRead) {
 }
 
 TEST(SlideReader, IteratorsReadOnDemandAndWalkTheirOwnPositions) {
-    const Registry registry;
+    const ReaderRegistry registry;
     const SlideSequence sequence = registry.open("a,b").slides(SlideSelection::all());
     SlideSequence::Iterator first = sequence.makeIterator();
     SlideSequence::Iterator second = sequence.makeIterator();
@@ -120,7 +120,7 @@ TEST(SlideReader, IteratorsReadOnDemandAndWalkTheirOwnPositions) {
 }
 
 TEST(SlideReader, ACancelledTaskReadsNothing) {
-    const Registry registry;
+    const ReaderRegistry registry;
     SlideSequence::Iterator iterator = registry.open("a").slides(SlideSelection::all()).makeIterator();
     const Platform::CancellationToken token;
     const Platform::CancellationScope scope(token);
@@ -131,16 +131,16 @@ TEST(SlideReader, ACancelledTaskReadsNothing) {
 }
 
 TEST(SlideReader, AFileIsReadWholeAndItsFormatDetected) {
-    const Registry registry;
+    const ReaderRegistry registry;
     const TemporaryFolder folder;
     ZIPWriter::Parts deck = minimalDeck();
     deck["ids.txt"] = bytesOf("a,b");
     const std::filesystem::path location = folder.path() / "deck";
     std::ofstream(location, std::ios::binary) << textOf(ZIPWriter::write(deck, true));
 
-    EXPECT_EQ(registry.codecs.slideReader(location, readOptions).slide("b").slide.id, "b");
+    EXPECT_EQ(registry.codecs.slideReader(location, readerOptions).slide("b").slide.id, "b");
     std::ofstream(location) << "a,b";
-    EXPECT_EQ(slideErrorOf([&] { registry.codecs.slideReader(location, readOptions); }), SlideError::unknownFormat());
+    EXPECT_EQ(slideErrorOf([&] { registry.codecs.slideReader(location, readerOptions); }), SlideError::unknownFormat());
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ Element opaque(CanonicalText id) {
     return Element{.id = std::move(id), .kind = Element::Kind::opaque};
 }
 
-Element group(CanonicalText id, std::vector<Element> children) {
+Element groupOf(CanonicalText id, std::vector<Element> children) {
     return Element{.id = std::move(id), .kind = Element::Kind::group, .children = std::move(children)};
 }
 
@@ -50,8 +50,8 @@ TEST(PreservationSummary, WithoutStorageNothingIsRetained) {
 
 TEST(PreservationSummary, CountsPartsOpaqueElementsAndWarnings) {
     const std::vector<Slide> slides = {
-        Slide{.id = "1", .elements = {opaque("a"), group("g", {group("h", {opaque("b")})}), Element{.id = "c"}}},
-        Slide{.id = "2", .elements = {group("o", {})}},
+        Slide{.id = "1", .elements = {opaque("a"), groupOf("g", {groupOf("h", {opaque("b")})}), Element{.id = "c"}}},
+        Slide{.id = "2", .elements = {groupOf("o", {})}},
     };
     Presentation presentation = presentationReadAs(
         PresentationFormat::odp, slides,

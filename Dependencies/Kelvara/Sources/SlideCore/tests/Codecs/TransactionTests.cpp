@@ -21,10 +21,10 @@ namespace {
 
 using namespace Testing;
 
-const WriteOptions writeOptions(true, false);
+const WriteOptions transactionOptions(true, false);
 const SlideError odpRefusal = SlideError::unsafeEdit("ODP codecは読取専用です。ODP保存・変換は未提供です");
 
-Slide slide(CanonicalText id) {
+Slide bareSlide(CanonicalText id) {
     return Slide{.id = std::move(id)};
 }
 
@@ -45,18 +45,18 @@ private:
 
 TEST(Transaction, EncodesTheEditedCopyAndThenTakesIt) {
     Registry registry;
-    Presentation presentation(Size::widescreen, {slide("1")}, Metadata{});
-    const WriteResult result = registry.codecs().transaction(presentation, writeOptions, [](Presentation& copy) {
+    Presentation presentation(Size::widescreen, {bareSlide("1")}, Metadata{});
+    const WriteResult result = registry.codecs().transaction(presentation, transactionOptions, [](Presentation& copy) {
         copy.metadata.title = CanonicalText("Edited");
-        copy.slides.push_back(slide("2"));
+        copy.slides.push_back(bareSlide("2"));
     });
     EXPECT_EQ(textOf(*result.data), "pptx:Edited") << "a new presentation is encoded as pptx";
     EXPECT_EQ(presentation.metadata.title, CanonicalText("Edited"));
     EXPECT_EQ(presentation.slides.size(), 2u);
 
     // The format is fixed before the edit: a reader's hook run by the edit does not move it.
-    Presentation readAsPPTM = presentationReadAs(PresentationFormat::pptm, {slide("1")});
-    const WriteResult fixed = registry.codecs().transaction(readAsPPTM, writeOptions, [](Presentation& copy) {
+    Presentation readAsPPTM = presentationReadAs(PresentationFormat::pptm, {bareSlide("1")});
+    const WriteResult fixed = registry.codecs().transaction(readAsPPTM, transactionOptions, [](Presentation& copy) {
         copy.preserve(*copy.storage, PresentationFormat::odp, {}, {}, {});
     });
     EXPECT_EQ(textOf(*fixed.data), "pptm:");
@@ -65,8 +65,8 @@ TEST(Transaction, EncodesTheEditedCopyAndThenTakesIt) {
 
 TEST(Transaction, ChecksOnlyTheEditedCopysIdentities) {
     Registry registry;
-    Presentation shared(Size::widescreen, {slide("1"), slide("1")}, Metadata{});
-    registry.codecs().transaction(shared, writeOptions, [](Presentation& copy) { copy.slides[1].id = "2"; });
+    Presentation shared(Size::widescreen, {bareSlide("1"), bareSlide("1")}, Metadata{});
+    registry.codecs().transaction(shared, transactionOptions, [](Presentation& copy) { copy.slides[1].id = "2"; });
     EXPECT_EQ(shared.slides[1].id, "2");
     EXPECT_EQ(registry.writes.load(), 1);
 
@@ -80,10 +80,10 @@ TEST(Transaction, ChecksOnlyTheEditedCopysIdentities) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
-        Presentation presentation(Size::widescreen, {slide("1"), slide("1")}, Metadata{});
-        EXPECT_EQ(slideErrorOf([&] { registry.codecs().transaction(presentation, writeOptions, test.edit); }),
+        Presentation presentation(Size::widescreen, {bareSlide("1"), bareSlide("1")}, Metadata{});
+        EXPECT_EQ(slideErrorOf([&] { registry.codecs().transaction(presentation, transactionOptions, test.edit); }),
                   SlideError::invalidModel("空または重複したスライドID"));
-        EXPECT_EQ(presentation.slides, (std::vector<Slide>{slide("1"), slide("1")}));
+        EXPECT_EQ(presentation.slides, (std::vector<Slide>{bareSlide("1"), bareSlide("1")}));
     }
     EXPECT_EQ(registry.writes.load(), 1) << "nothing encoded";
 }
@@ -92,8 +92,8 @@ TEST(Transaction, AnyFailureLeavesThePresentationAsItWas) {
     Registry registry;
     const auto rename = [](Presentation& copy) { copy.metadata.title = CanonicalText("Edited"); };
 
-    Presentation fresh(Size::widescreen, {slide("1")}, Metadata{});
-    EXPECT_THROW(registry.codecs().transaction(fresh, writeOptions,
+    Presentation fresh(Size::widescreen, {bareSlide("1")}, Metadata{});
+    EXPECT_THROW(registry.codecs().transaction(fresh, transactionOptions,
                                                [&](Presentation& copy) {
                                                    rename(copy);
                                                    throw std::runtime_error("edit failed");
@@ -101,12 +101,12 @@ TEST(Transaction, AnyFailureLeavesThePresentationAsItWas) {
                  std::runtime_error);
     EXPECT_EQ(fresh.metadata.title, std::nullopt);
 
-    Presentation fromODP = presentationReadAs(PresentationFormat::odp, {slide("1")});
-    EXPECT_EQ(slideErrorOf([&] { registry.codecs().transaction(fromODP, writeOptions, rename); }), odpRefusal);
+    Presentation fromODP = presentationReadAs(PresentationFormat::odp, {bareSlide("1")});
+    EXPECT_EQ(slideErrorOf([&] { registry.codecs().transaction(fromODP, transactionOptions, rename); }), odpRefusal);
     EXPECT_EQ(fromODP.metadata.title, std::nullopt);
 
-    Presentation fromKeynote = presentationReadAs(PresentationFormat::keynote, {slide("1")});
-    EXPECT_EQ(slideErrorOf([&] { registry.codecs().transaction(fromKeynote, writeOptions, rename); }),
+    Presentation fromKeynote = presentationReadAs(PresentationFormat::keynote, {bareSlide("1")});
+    EXPECT_EQ(slideErrorOf([&] { registry.codecs().transaction(fromKeynote, transactionOptions, rename); }),
               SlideError::noCodec(PresentationFormat::keynote));
     EXPECT_EQ(fromKeynote.metadata.title, std::nullopt);
     EXPECT_EQ(registry.writes.load(), 0);
@@ -117,15 +117,15 @@ TEST(Transaction, CancellationBeforeTheEditOrAfterTheWriteKeepsTheOriginal) {
     const Platform::CancellationScope scope(token);
     const CodecSet cancelsWhileWriting(
         {fakeCodec(PresentationFormat::pptx, "pptx", [&](const std::string&) { token.cancel(); })});
-    Presentation presentation(Size::widescreen, {slide("1")}, Metadata{});
+    Presentation presentation(Size::widescreen, {bareSlide("1")}, Metadata{});
     EXPECT_THROW(
-        cancelsWhileWriting.transaction(presentation, writeOptions,
+        cancelsWhileWriting.transaction(presentation, transactionOptions,
                                         [](Presentation& copy) { copy.metadata.title = CanonicalText("Edited"); }),
         Platform::CancellationError);
     EXPECT_EQ(presentation.metadata.title, std::nullopt);
 
     bool ran = false;
-    EXPECT_THROW(cancelsWhileWriting.transaction(presentation, writeOptions, [&](Presentation&) { ran = true; }),
+    EXPECT_THROW(cancelsWhileWriting.transaction(presentation, transactionOptions, [&](Presentation&) { ran = true; }),
                  Platform::CancellationError);
     EXPECT_FALSE(ran);
 }

@@ -17,6 +17,7 @@ namespace {
 
 using Testing::decodingFailure;
 using Testing::json;
+using Testing::keys;
 using Testing::roundTrip;
 
 Element textBox(CanonicalText id, std::string_view text) {
@@ -29,12 +30,6 @@ Element group(CanonicalText id, std::vector<Element> children) {
                    .frame = Rect{0, 0, 100, 100},
                    .children = std::move(children),
                    .childFrame = Rect{0, 0, 100, 100}};
-}
-
-std::set<std::string> keys(const JSONValue& object) {
-    std::set<std::string> names;
-    for (const auto& [name, value] : object.items()) names.insert(name);
-    return names;
 }
 
 TEST(Element, PlainTextPrefersTextThenTableThenChildren) {

@@ -20,21 +20,16 @@ namespace {
 
 using Testing::decodingFailure;
 using Testing::json;
+using Testing::keys;
 using Testing::roundTrip;
 
-Element textBox(CanonicalText id, std::string_view text) {
+Element textBoxShape(CanonicalText id, std::string_view text) {
     return Element{
         .id = std::move(id), .kind = Element::Kind::shape, .isTextBox = true, .text = TextBody::fromPlainText(text)};
 }
 
 Slide slide(CanonicalText id, std::vector<Element> elements = {}) {
     return Slide{.id = std::move(id), .name = "", .elements = std::move(elements)};
-}
-
-std::set<std::string> keys(const JSONValue& object) {
-    std::set<std::string> names;
-    for (const auto& [name, value] : object.items()) names.insert(name);
-    return names;
 }
 
 SharedBytes bytes(std::string_view text) {
@@ -85,7 +80,7 @@ TEST(Presentation, PlainTextKeepsEmptySlidesBetweenSeparators) {
 
     const Element picture{
         .id = "p", .kind = Element::Kind::image, .image = Image::atPath("ppt/media/image1.png", std::nullopt, "")};
-    const Slide mixed = slide("1", {textBox("a", "Hello"), picture, textBox("b", "World")});
+    const Slide mixed = slide("1", {textBoxShape("a", "Hello"), picture, textBoxShape("b", "World")});
     EXPECT_EQ(mixed.plainText(), "Hello\nWorld") << "the picture leaves no blank line";
     EXPECT_EQ(Presentation(Size::standard, {mixed, slide("2")}, {}).plainText(), "Hello\nWorld\n\n");
 }
@@ -118,7 +113,7 @@ TEST(Presentation, StateAfterInitAndAfterPreserve) {
 }
 
 TEST(Slide, NewSlideWritesItsFourRequiredKeys) {
-    const Slide fresh = slide("S1", {textBox("1", "x")});
+    const Slide fresh = slide("S1", {textBoxShape("1", "x")});
     EXPECT_EQ(keys(encodeJSON(fresh)), (std::set<std::string>{"id", "name", "isHidden", "elements"}));
     EXPECT_EQ(roundTrip(fresh), fresh);
     EXPECT_EQ(decodingFailure<Slide>(json(R"({"id":"1","name":"","elements":[]})")), "missing member \"isHidden\"");
@@ -128,7 +123,7 @@ TEST(Slide, NewSlideWritesItsFourRequiredKeys) {
 }
 
 TEST(Slide, EveryOptionalFieldRoundTripsAndAbsentDiffersFromEmpty) {
-    Slide full = slide("S1", {textBox("1", "x")});
+    Slide full = slide("S1", {textBoxShape("1", "x")});
     full.transition = SlideTransition{.speed = CanonicalText("fast"), .rawXML = "<p:transition/>"};
     full.timing = SlideTiming{.root = TimingNode{.name = "timing", .namespaceURI = "p"}, .rawXML = "<p:timing/>"};
     full.comments =
@@ -210,7 +205,7 @@ TEST(Presentation, AssetHonoursCancellationAndTheAsyncFormCarriesFailures) {
 }
 
 TEST(Presentation, CopiesShareThePreservedPackage) {
-    Presentation original(Size::widescreen, {slide("1", {textBox("a", "A")})}, {});
+    Presentation original(Size::widescreen, {slide("1", {textBoxShape("a", "A")})}, {});
     original.preserve(preservation(fixturePackage(), original.slides), PresentationFormat::pptx, {}, {}, {});
     Presentation copy = original;
     EXPECT_EQ(copy.storage->data().get(), original.storage->data().get());

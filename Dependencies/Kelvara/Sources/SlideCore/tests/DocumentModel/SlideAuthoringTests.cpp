@@ -19,7 +19,7 @@ namespace {
 using Testing::json;
 using Testing::roundTrip;
 
-const Rect box{10, 20, 300, 100};
+const Rect placedFrame{10, 20, 300, 100};
 
 std::vector<std::string> paragraphTexts(const Element& element) {
     std::vector<std::string> texts;
@@ -30,7 +30,7 @@ std::vector<std::string> paragraphTexts(const Element& element) {
 TEST(SlideAuthoring, AddTextMakesOneParagraphPerLine) {
     Slide slide{.id = "S1"};
     const TextStyle style{.bold = true};
-    const CanonicalText id = slide.addText("a\n\nb", box, style, TextAlignment::center, "Title");
+    const CanonicalText id = slide.addText("a\n\nb", placedFrame, style, TextAlignment::center, "Title");
     ASSERT_EQ(slide.elements.size(), 1u);
     const Element& element = slide.elements.back();
     EXPECT_EQ(element.id, id);
@@ -39,7 +39,7 @@ TEST(SlideAuthoring, AddTextMakesOneParagraphPerLine) {
     EXPECT_TRUE(element.isTextBox);
     EXPECT_EQ(element.name, "Title");
     EXPECT_EQ(element.geometry, ShapeGeometry::rectangle);
-    EXPECT_EQ(element.frame, box);
+    EXPECT_EQ(element.frame, placedFrame);
     EXPECT_EQ(paragraphTexts(element), (std::vector<std::string>{"a", "", "b"}));
     for (const Paragraph& paragraph : element.text->paragraphs) {
         EXPECT_EQ(paragraph.style, ParagraphStyle{.alignment = TextAlignment::center});
@@ -49,10 +49,10 @@ TEST(SlideAuthoring, AddTextMakesOneParagraphPerLine) {
     EXPECT_EQ(element.text->insets, std::nullopt);
     EXPECT_EQ(element.text->listStyle, std::nullopt);
 
-    slide.addText("", box);
+    slide.addText("", placedFrame);
     EXPECT_EQ(paragraphTexts(slide.elements.back()), (std::vector<std::string>{""}));
     EXPECT_EQ(slide.elements.back().text->paragraphs[0].style.alignment, std::nullopt);
-    slide.addText("end\n", box);
+    slide.addText("end\n", placedFrame);
     EXPECT_EQ(paragraphTexts(slide.elements.back()), (std::vector<std::string>{"end", ""}));
 }
 
@@ -85,20 +85,20 @@ TEST(SlideAuthoring, AddLineStoresANonNegativeFrameWithFlips) {
 
 TEST(SlideAuthoring, ShapesPicturesAndTablesTakeTheirArgumentsAsGiven) {
     Slide slide{.id = "S"};
-    slide.addShape(ShapeGeometry::ellipse, box);
+    slide.addShape(ShapeGeometry::ellipse, placedFrame);
     const Element& shape = slide.elements.back();
     EXPECT_EQ(shape.geometry, ShapeGeometry::ellipse);
     EXPECT_FALSE(shape.fill || shape.stroke || shape.text || shape.isTextBox);
 
-    slide.addImage(Image::fromData(Bytes{1, 2, 3}, "image/png", "Logo"), box);
+    slide.addImage(Image::fromData(Bytes{1, 2, 3}, "image/png", "Logo"), placedFrame);
     EXPECT_EQ(slide.elements.back().kind, Element::Kind::image);
     EXPECT_EQ(slide.elements.back().geometry, std::nullopt);
-    slide.addTable(Table{}, box);
+    slide.addTable(Table{}, placedFrame);
     EXPECT_EQ(slide.elements.back().kind, Element::Kind::table);
     EXPECT_EQ(slide.elements.back().name, "");
 
-    const CanonicalText first = slide.addShape("rect", box);
-    const CanonicalText second = slide.addShape("rect", box);
+    const CanonicalText first = slide.addShape("rect", placedFrame);
+    const CanonicalText second = slide.addShape("rect", placedFrame);
     EXPECT_NE(first, second) << "identical calls still give fresh ids";
     EXPECT_EQ(slide.elements.size(), 5u);
     EXPECT_EQ(slide.elements.back().id, second);
@@ -107,7 +107,7 @@ TEST(SlideAuthoring, ShapesPicturesAndTablesTakeTheirArgumentsAsGiven) {
 TEST(SlideAuthoring, AnAuthoredSlideReadsBackAsTextAndJSON) {
     Presentation presentation(Size::widescreen, {Slide{.id = "S1", .name = "Intro"}}, Metadata{});
     Slide& slide = presentation.slides[0];
-    slide.addText("a\n\nb", box);
+    slide.addText("a\n\nb", placedFrame);
     slide.addLine({0, 0}, {100, 0}, Stroke{}, ShapeGeometry::line);
     std::vector<std::vector<TableCell>> rows;
     for (const char* row : {"1", "2"}) {
@@ -115,8 +115,8 @@ TEST(SlideAuthoring, AnAuthoredSlideReadsBackAsTextAndJSON) {
         for (const char* column : {"x", "y", "z"}) cells.push_back(TableCell::withText(std::string(column) + row));
         rows.push_back(std::move(cells));
     }
-    slide.addTable(Table{.columnWidths = {100, 100, 100}, .rowHeights = {20, 20}, .rows = rows}, box);
-    slide.addImage(Image::fromData(Bytes{0x89, 'P', 'N', 'G'}, "image/png", "Logo"), box);
+    slide.addTable(Table{.columnWidths = {100, 100, 100}, .rowHeights = {20, 20}, .rows = rows}, placedFrame);
+    slide.addImage(Image::fromData(Bytes{0x89, 'P', 'N', 'G'}, "image/png", "Logo"), placedFrame);
 
     EXPECT_EQ(slide.plainText(), "a\n\nb\nx1\ty1\tz1\nx2\ty2\tz2");
     EXPECT_EQ(presentation.plainText(), slide.plainText());

@@ -11,7 +11,7 @@
 namespace SlideCore {
 namespace {
 
-const CanonicalText drawingML = "http://schemas.openxmlformats.org/drawingml/2006/main";
+const CanonicalText drawingMLNamespace = "http://schemas.openxmlformats.org/drawingml/2006/main";
 const CanonicalText drawingMLStrict = "http://purl.oclc.org/ooxml/drawingml/main";
 
 const ThemeColors theme{
@@ -26,7 +26,8 @@ Color schemeWith(CanonicalText name, std::vector<ColorTransform> transforms) {
     return Color::value({ColorBase::scheme(std::move(name)), std::move(transforms)});
 }
 
-ColorTransform transform(CanonicalText name, std::optional<CanonicalText> value, CanonicalText space = drawingML) {
+ColorTransform transform(CanonicalText name, std::optional<CanonicalText> value,
+                         CanonicalText space = drawingMLNamespace) {
     return {std::move(name), std::move(value), std::move(space)};
 }
 

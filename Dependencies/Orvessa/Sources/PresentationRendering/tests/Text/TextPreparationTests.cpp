@@ -42,7 +42,7 @@ const std::string variableFont =
 const std::string aptosFallback = "フォント Aptos または必要な字形が使えないため、DejaVuSans を使用しました。";
 }  // namespace Message
 
-const std::string probe = TestFonts::probeFamily;
+const std::string probeName = TestFonts::probeFamily;
 
 std::vector<std::string> messages(const PreparedText& prepared) {
     std::vector<std::string> texts;
@@ -93,7 +93,7 @@ TEST_F(TextPreparationTest, GivesNothingForATextWithoutParagraphs) {
 }
 
 TEST_F(TextPreparationTest, JoinsParagraphsWithALineFeedInTheLastCharactersFormat) {
-    LayoutRun a = run("A", probe, 12);
+    LayoutRun a = run("A", probeName, 12);
     a.color = PresentationModel::LayoutColor{.red = 1, .green = 0, .blue = 0, .alpha = 1};
     a.underline = true;
     a.language = "en-GB";
@@ -112,12 +112,12 @@ TEST_F(TextPreparationTest, JoinsParagraphsWithALineFeedInTheLastCharactersForma
 
 TEST_F(TextPreparationTest, GivesEmptyParagraphsALineFeedInTheEndFormat) {
     LayoutParagraph withEndRun;
-    withEndRun.endRun = run("ignored", probe, 40);
+    withEndRun.endRun = run("ignored", probeName, 40);
     withEndRun.endRun->underline = true;
     LayoutParagraph bare;
-    LayoutParagraph emptyRuns = paragraph({run("", probe, 30)});
-    LayoutParagraph endsWithLineFeed = paragraph({run("C\n", probe, 12)});
-    endsWithLineFeed.endRun = run("", probe, 20);
+    LayoutParagraph emptyRuns = paragraph({run("", probeName, 30)});
+    LayoutParagraph endsWithLineFeed = paragraph({run("C\n", probeName, 12)});
+    endsWithLineFeed.endRun = run("", probeName, 20);
     struct Case {
         const char* name;
         std::vector<LayoutParagraph> paragraphs;
@@ -127,13 +127,13 @@ TEST_F(TextPreparationTest, GivesEmptyParagraphsALineFeedInTheEndFormat) {
     };
     const std::vector<Case> cases{
         {"an end run sizes the empty line",
-         {paragraph({run("A", probe, 12)}), withEndRun, paragraph({run("B", probe, 12)})},
+         {paragraph({run("A", probeName, 12)}), withEndRun, paragraph({run("B", probeName, 12)})},
          u"A\n\nB",
          {{2, "TavolinProbe-Regular/40"}},
          {Message::metricsChange}},
         {"without an end run the last run's format", {emptyRuns}, u"\n", {{0, "TavolinProbe-Regular/30"}}, {}},
         {"with neither, the previous character's format, and a notice each time",
-         {paragraph({run("A", probe, 12)}), bare, bare},
+         {paragraph({run("A", probeName, 12)}), bare, bare},
          u"A\n\n\n",
          {{2, "TavolinProbe-Regular/12"}, {3, "TavolinProbe-Regular/12"}},
          {Message::emptyParagraph, Message::emptyParagraph}},
@@ -166,9 +166,9 @@ TEST_F(TextPreparationTest, SetsALineBreakInTheFontOfTheCharacterBeforeIt) {
 
 TEST_F(TextPreparationTest, ReportsEachFontNoticeOnceAndTheEndFormatWhenItDiffers) {
     LayoutParagraph first = paragraph({run("A", "Aptos", 12), run("B", "Aptos", 12)});
-    first.endRun = run("", probe, 20);
-    LayoutParagraph second = paragraph({run("C", probe, 12)});
-    second.endRun = run("", probe, 12);
+    first.endRun = run("", probeName, 20);
+    LayoutParagraph second = paragraph({run("C", probeName, 12)});
+    second.endRun = run("", probeName, 12);
     PreparedText prepared = SlideRenderer::prepareText(wrapped({first, second}), 100, "sp7");
     // Both lines are 14.4 high with the baseline where the probe face of their marks puts it: no change of metrics.
     EXPECT_EQ(messages(prepared), (std::vector<std::string>{Message::aptosFallback, Message::endFormat}));
@@ -183,9 +183,9 @@ TEST_F(TextPreparationTest, MarksTheTraitsAFontLacksAndKeepsItsWidths) {
         FontTraits synthetic;
     };
     const std::vector<Case> cases{
-        {"bold without a bold face", probe, true, false, {.bold = true}},
-        {"bold italic with only an italic face", probe, true, true, {.bold = true}},
-        {"italic with its face", probe, false, true, {}},
+        {"bold without a bold face", probeName, true, false, {.bold = true}},
+        {"bold italic with only an italic face", probeName, true, true, {.bold = true}},
+        {"italic with its face", probeName, false, true, {}},
         {"bold with its face", "Carlito", true, false, {}},
     };
     for (const Case& c : cases) {
@@ -207,7 +207,7 @@ TEST_F(TextPreparationTest, MarksTheTraitsAFontLacksAndKeepsItsWidths) {
 }
 
 TEST_F(TextPreparationTest, SpacesBeforeByTheLargestSizeOnTheFirstLine) {
-    LayoutParagraph p = paragraph({run("a", probe, 12), run("b", probe, 24), run(" cccc", probe, 12)});
+    LayoutParagraph p = paragraph({run("a", probeName, 12), run("b", probeName, 24), run(" cccc", probeName, 12)});
     p.spaceBeforeValue = LayoutSpacing::percentage(0.5);
     p.spaceAfterValue = LayoutSpacing::percentage(1);
     // "ab " fits the first line, "cccc" goes to the second.
@@ -218,7 +218,7 @@ TEST_F(TextPreparationTest, SpacesBeforeByTheLargestSizeOnTheFirstLine) {
 }
 
 TEST_F(TextPreparationTest, KeepsExactPointSpacingFreeOfTheFontsLeading) {
-    LayoutText text = wrapped({spaced(paragraph({run("aaaa bbbb cccc", probe, 12)}), LayoutSpacing::points(18))});
+    LayoutText text = wrapped({spaced(paragraph({run("aaaa bbbb cccc", probeName, 12)}), LayoutSpacing::points(18))});
     text.left = 3;
     text.right = 2;
     // 35 points of column: one word on each line.
@@ -248,7 +248,7 @@ TEST_F(TextPreparationTest, SetsTheFirstBaselineAndTheHeightByTheOfficeLine) {
         SlideRenderer::OfficeLineMetrics line;
     };
     const std::vector<Case> cases{
-        {"a face of its own", run("aaaa bbbb", probe, 12), {10.2, 4.2, 0}},
+        {"a face of its own", run("aaaa bbbb", probeName, 12), {10.2, 4.2, 0}},
         // Malgun Gothic's published 2229/495 of 2048: a line 24 high, not its stand-in's own 28.96.
         {"a stand-in, by the face it stands in for", run("\uAC00\uAC00 \uAC00\uAC00", "Malgun Gothic", 20),
          singleLine("Malgun Gothic", 20)},
@@ -289,7 +289,7 @@ TEST_F(TextPreparationTest, PlacesTheBaselineInTheLineByTheEndMarksFace) {
         double ascent;
     };
     const std::vector<Case> cases{
-        {"a mark in another face, at another size", run("", probe, 12), 24 * 10.2 / 14.4},
+        {"a mark in another face, at another size", run("", probeName, 12), 24 * 10.2 / 14.4},
         {"a mark in the text's face", run("", "Malgun Gothic", 20), singleLine("Malgun Gothic", 20).ascent},
     };
     for (const Case& c : cases) {
@@ -333,7 +333,7 @@ TEST_F(TextPreparationTest, KeepsTheEnginesSpacingForVariableFonts) {
 
 TEST_F(TextPreparationTest, UsesTheLargestOfficeMetricsOfALine) {
     // Each line mixes the 12-point probe font and a 20-point fallback font.
-    auto mixed = [] { return paragraph({run("ab", probe, 12), run("cd", "Aptos", 20)}); };
+    auto mixed = [] { return paragraph({run("ab", probeName, 12), run("cd", "Aptos", 20)}); };
     PreparedText prepared = SlideRenderer::prepareText(wrapped({mixed(), mixed()}), 200, "sp7");
     SlideRenderer::OfficeLineMetrics dejaVu = singleLine("DejaVu Sans", 20);
     double expected = std::max(10.2, dejaVu.ascent) + std::max(4.2, dejaVu.descent);
@@ -353,20 +353,22 @@ TEST_F(TextPreparationTest, BridgesChangesOfFontAndMultipleBetweenLines) {
     const double ratio = 9.6 / (9.6 + 2.4 + 3);
     const std::vector<Case> cases{
         {"another size: the first line's descent, the second's ascent",
-         {paragraph({run("ab", probe, 12)}), paragraph({run("cd", probe, 24)})},
+         {paragraph({run("ab", probeName, 12)}), paragraph({run("cd", probeName, 24)})},
          4.2 + 20.4,
          {Message::metricsChange}},
         {"another multiple in one font: shared by the engine's ascent ratio",
-         {paragraph({run("ab", probe, 12)}), spaced(paragraph({run("cd", probe, 12)}), LayoutSpacing::percentage(1.5))},
+         {paragraph({run("ab", probeName, 12)}),
+          spaced(paragraph({run("cd", probeName, 12)}), LayoutSpacing::percentage(1.5))},
          (1.5 * ratio + 1 * (1 - ratio)) * 14.4,
          {Message::multipleBoundary}},
         {"another multiple and another font: the engine's spacing",
-         {paragraph({run("ab", probe, 12)}), spaced(paragraph({run("cd", probe, 24)}), LayoutSpacing::percentage(1.5))},
+         {paragraph({run("ab", probeName, 12)}),
+          spaced(paragraph({run("cd", probeName, 24)}), LayoutSpacing::percentage(1.5))},
          std::nullopt,
          {Message::multipleBoundaryMixed}},
         {"a zero spacing: a notice for each paragraph",
-         {spaced(paragraph({run("ab", probe, 12)}), LayoutSpacing::points(0)),
-          spaced(paragraph({run("cd", probe, 12)}), LayoutSpacing::percentage(0))},
+         {spaced(paragraph({run("ab", probeName, 12)}), LayoutSpacing::points(0)),
+          spaced(paragraph({run("cd", probeName, 12)}), LayoutSpacing::percentage(0))},
          std::nullopt,
          {Message::zeroSpacing, Message::zeroSpacing}},
     };

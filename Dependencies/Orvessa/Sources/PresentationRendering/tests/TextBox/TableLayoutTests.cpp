@@ -27,7 +27,7 @@ const std::string grownNotice(const std::string& from, const std::string& to) {
 }
 const std::string invalidRows = "表の行情報が不正なため、保存寸法で描画します。";
 const std::string duplicateID = "表のIDが重複しているため、行高を解決できません。";
-const std::string outsideSlide = "行高の拡張後の表がスライドの外にはみ出します。スライドの境界でクリップします。";
+const std::string tableOutsideSlide = "行高の拡張後の表がスライドの外にはみ出します。スライドの境界でクリップします。";
 
 constexpr double cellWidth = 100;
 
@@ -162,7 +162,7 @@ TEST(TableLayout, ARepeatedTableIdentifierLeavesTheSecondTableAlone) {
 TEST(TableLayout, AGrownTableThatLeavesTheSlideIsReported) {
     const LayoutSlide slide = slideWith({table("t", {20}, 50, 500)}, {cell("t", 0, 1, 0, needing(60))});
     const ResolvedNodes resolved = TableLayout::resolve(slide);
-    EXPECT_EQ(messages(resolved, "t"), (std::vector<std::string>{grownNotice("20.0", "60.0"), outsideSlide}));
+    EXPECT_EQ(messages(resolved, "t"), (std::vector<std::string>{grownNotice("20.0", "60.0"), tableOutsideSlide}));
 }
 
 TEST(TableLayout, ARotatedTableIsPlacedAgainAboutTheCentreOfItsNewHeight) {
