@@ -430,8 +430,8 @@ private:
         const auto tag = nonEmptyAttribute(attributes, name);
         if (!tag) return;
         listFor(pendingLanguages_, inventory.languages)
-            .emplace_back(Themes::LanguageTag(std::string(*tag)), property, site_->kind, siteLocation(), siteObject(),
-                          site_->textRole, std::nullopt);
+            .push_back({Themes::LanguageTag(std::string(*tag)), property, site_->kind, siteLocation(), siteObject(),
+                        site_->textRole, std::nullopt});
     }
 
     void startInSite(Element element, Parent parent, const Attributes& attributes, std::size_t depth) {
@@ -456,8 +456,8 @@ private:
         Themes::FontReference reference = fontReference(*typeface);
         std::optional<Themes::FontName> resolved = resolve(reference, job_->scheme.get());
         listFor(pendingFonts_, inventory.fonts)
-            .emplace_back(std::move(reference), std::move(resolved), slot, site_->kind, siteLocation(), siteObject(),
-                          site_->textRole, std::nullopt);
+            .push_back({std::move(reference), std::move(resolved), slot, site_->kind, siteLocation(), siteObject(),
+                        site_->textRole, std::nullopt});
     }
 
     void recordColor(Element element, const Attributes& attributes) {
@@ -473,11 +473,12 @@ private:
         }
         site_->seenColor = true;
         listFor(pendingColors_, inventory.colors)
-            .emplace_back(std::move(color), site_->kind, siteLocation(), siteObject(), site_->textRole, std::nullopt);
+            .push_back({std::move(color), site_->kind, siteLocation(), siteObject(), site_->textRole, std::nullopt});
     }
 
-    // Run occurrences wait for their run's text; the others are final at once. Occurrences are
-    // built in their list, never moved there.
+    // Run occurrences wait for their run's text; the others are final at once. Each occurrence
+    // moves into its list once (built in place would need parenthesised aggregate initialisation,
+    // which the fuzz build's compiler lacks).
     template <class Occurrence>
     std::vector<Occurrence>& listFor(std::vector<Occurrence>& pending, std::vector<Occurrence>& final) const {
         return site_->kind == RunPropertySite::run ? pending : final;
