@@ -20,11 +20,12 @@ using PresentationModel::ThemeIssue;
 
 namespace {
 
-void checkFontAvailability(const PresentationInventory& inventory, const AuditInputs& inputs, ThemeAudit& audit) {
-    if (!inputs.installedFonts) {
-        audit.unevaluated.insert(AuditCheck::fontAvailability);
-        return;
-    }
+// The fonts the inventory resolves to that are not installed, with how often each occurs; none
+// when the installed fonts are unknown.
+std::map<Themes::FontName, std::int64_t> missingFonts(const PresentationInventory& inventory,
+                                                      const AuditInputs& inputs) {
+    std::map<Themes::FontName, std::int64_t> missing;
+    if (!inputs.installedFonts) return missing;
     // Counted per name as written first (equal texts are canonically equal), in first-seen order,
     // so the canonical comparisons run once per distinct name rather than once per occurrence.
     std::vector<std::pair<const Themes::FontName*, std::int64_t>> names;
@@ -36,11 +37,18 @@ void checkFontAvailability(const PresentationInventory& inventory, const AuditIn
         ++names[found->second].second;
     }
     // Keyed by name, so the missing fonts come out in code-point order of their canonical forms.
-    std::map<Themes::FontName, std::int64_t> missing;
     for (const auto& [font, count] : names) {
         if (!inputs.installedFonts->contains(*font)) missing[*font] += count;
     }
-    audit.issues.reserve(audit.issues.capacity() + missing.size());  // still empty: nothing moves
+    return missing;
+}
+
+void checkFontAvailability(const std::map<Themes::FontName, std::int64_t>& missing, const AuditInputs& inputs,
+                           ThemeAudit& audit) {
+    if (!inputs.installedFonts) {
+        audit.unevaluated.insert(AuditCheck::fontAvailability);
+        return;
+    }
     for (const auto& [name, count] : missing) audit.issues.push_back(ThemeIssue::missingFont(name, count));
 }
 
@@ -112,15 +120,15 @@ void checkThemeConsistency(const PresentationThemes& themes, ThemeAudit& audit) 
     }
 }
 
-// An upper bound of the findings after the missing fonts, so the list is allocated once and never moves its
+// An upper bound of the findings, so the list is allocated once and never moves its
 // occurrences while it fills. Only the unexpected languages count: a deck's language occurrences run to tens
 // of thousands, and room for all of them would be most of the audit's memory.
 std::size_t findingsBound(const PresentationInventory& inventory, const PresentationThemes& themes,
-                          const std::vector<bool>& unexpected) {
+                          std::size_t missingFonts, const std::vector<bool>& unexpected) {
     const auto count = [](const auto& list, auto isCounted) {
         return static_cast<std::size_t>(std::count_if(list.begin(), list.end(), isCounted));
     };
-    return count(inventory.fonts, [](const auto& f) { return f.reference.namedValue(); }) +
+    return missingFonts + count(inventory.fonts, [](const auto& f) { return f.reference.namedValue(); }) +
            count(inventory.colors, [](const auto& c) { return c.color.rgbValue(); }) +
            count(unexpected, [](bool isUnexpected) { return isUnexpected; }) + themes.masters.size();
 }
@@ -130,8 +138,9 @@ std::size_t findingsBound(const PresentationInventory& inventory, const Presenta
 ThemeAudit audit(const PresentationInventory& inventory, const PresentationThemes& themes, const AuditInputs& inputs) {
     ThemeAudit result;
     const std::vector<bool> unexpected = unexpectedLanguages(inventory, inputs);
-    result.issues.reserve(findingsBound(inventory, themes, unexpected));
-    checkFontAvailability(inventory, inputs, result);
+    const auto missing = missingFonts(inventory, inputs);
+    result.issues.reserve(findingsBound(inventory, themes, missing.size(), unexpected));
+    checkFontAvailability(missing, inputs, result);
     checkDirectFormatting(inventory, result);
     checkLanguageConformance(inventory, inputs, unexpected, result);
     checkThemeConsistency(themes, result);
