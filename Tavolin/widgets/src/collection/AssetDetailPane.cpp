@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace TavolinWidgets {
 
 using namespace Tavolin;
@@ -106,7 +108,9 @@ QPushButton* AssetDetailPane::addButton(const char* title, const char* symbol,
     button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     connect(button, &QPushButton::clicked, this, [this, action] {
         // The page's action may rebuild the list and with it this pane: act on a copy.
-        if (const auto asset = asset_) (page_.*action)(*asset);
+        if (!asset_) return;
+        const OfficeAsset asset = *asset_;
+        std::invoke(action, page_, asset);
     });
     return button;
 }
