@@ -14,6 +14,12 @@ function(tavolin_warnings target)
   if(TAVOLIN_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  if(TAVOLIN_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # The sanitizers' instrumentation defeats GCC's flow analysis, which then reports values
+    # inside the standard library (std::function in std::regex, member pointers) as possibly
+    # uninitialised. The build without sanitizers keeps the warning as an error.
+    target_compile_options(${target} PRIVATE -Wno-error=maybe-uninitialized)
+  endif()
 endfunction()
 
 if(TAVOLIN_SANITIZE)

@@ -174,7 +174,8 @@ TEST(FillReading, APictureFillWithoutAReferenceIsKeptAndReported) {
                                 "<p:spPr><a:blipFill><a:blip/></a:blipFill></p:spPr>"}) {
         SCOPED_TRACE(snippet);
         const PPTXReader reader = deckReader();
-        const PictureFill& picture = pictureOf(reader.fill(xml(snippet), slidePart));
+        const std::optional<Fill> fill = reader.fill(xml(snippet), slidePart);
+        const PictureFill& picture = pictureOf(fill);
         EXPECT_EQ(picture.image, std::nullopt);
         EXPECT_FALSE(picture.isTiled);
         EXPECT_EQ(picture.crop, std::nullopt);

@@ -267,7 +267,8 @@ TEST(TextFrame, ShapesByTheLanguageAFontsGlyphFormsFollow) {
         AttributedText han;
         han.append(u"\u76F4\u9AA8", {.font = cjk, .language = language});
         std::vector<std::uint32_t> ids;
-        for (const GlyphRun& run : TextFrame::layout(han, 100).lines().front().runs) {
+        const TextFrame frame = TextFrame::layout(han, 100);
+        for (const GlyphRun& run : frame.lines().front().runs) {
             for (const PositionedGlyph& glyph : run.glyphs) ids.push_back(glyph.glyph);
         }
         return ids;
