@@ -283,7 +283,8 @@ private:
 };
 
 PresentationThemeError originalChanged() {
-    return PresentationThemeError::writeFailed("cannot re-read the original: it changed after it was opened");
+    return PresentationThemeError::writeFailed(
+        "the original file was changed after it was opened. Open it again, then repeat the repair.");
 }
 
 // The source is never written over, under any spelling of its path. The copy holds the bytes

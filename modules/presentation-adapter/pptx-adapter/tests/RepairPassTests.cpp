@@ -177,7 +177,8 @@ TEST(RepairCopy, CopyFromTheFileEqualsTheCopyFromMemoryAndAChangedSourceIsRefuse
     }
     for (const auto& plan : plans) {
         EXPECT_EQ(themeErrorOf([&] { document.write(plan, folder / "changed.pptx"); }),
-                  PresentationThemeError::writeFailed("cannot re-read the original: it changed after it was opened"));
+                  PresentationThemeError::writeFailed(
+                      "the original file was changed after it was opened. Open it again, then repeat the repair."));
         EXPECT_FALSE(fs::exists(folder / "changed.pptx"));
     }
     // A document opened from bytes keeps them: its copy is unaffected.
