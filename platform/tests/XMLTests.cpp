@@ -194,29 +194,83 @@ std::string refusalOf(const auto& parse) {
     return "accepted";
 }
 
-TEST(XMLEvents, RefusesEverythingTheStringParseRefusesWithTheSameMessage) {
+// Documents expat refuses, each for its own reason; nested five deep where the limit is four.
+std::vector<std::string> refusedDocuments() {
     std::string deep;
     for (int i = 0; i < 5; ++i) deep += "<e>";
     for (int i = 0; i < 5; ++i) deep += "</e>";
-    const std::string_view cases[] = {
+    return {
+        // document types and entities
         R"(<!DOCTYPE r [<!ENTITY x "y">]><r>&x;</r>)",
         R"(<!DOCTYPE r SYSTEM "file:///etc/passwd"><r/>)",
         "<r>&undefined;</r>",
-        "<1r/>",                                             // a name may not start with a digit
-        "<r a=\"1\" a=\"2\"/>",                              // repeated attribute
-        "<r><a></r></a>",                                    // bad nesting
-        "<r>\x01</r>",                                       // a character XML forbids
-        "<r>&#0;</r>",                                       // ... also as a reference
-        "<?xml version=\"1.0\" encoding=\"no-such\"?><r/>",  // unknown encoding
-        "<r>\xC3\x28</r>",                                   // not UTF-8
-        "<r/><r/>",                                          // two roots
+        "<r a=\"&undefined;\"/>",
+        // bad names
+        "<1r/>",
+        "<r><-a/></r>",
+        "< r/>",
+        "<r 1a=\"v\"/>",
+        "<r><a></a ></r ><",
+        // bad attributes
+        "<r a=\"1\" a=\"2\"/>",
+        "<r a=\"1\"b=\"2\"/>",
+        "<r a=b/>",
+        "<r a=\"x<y\"/>",
+        "<r a=\"x&y\"/>",
+        "<r a=\"1\"",
+        // bad nesting and structure
+        "<r><a></r></a>",
+        "<r><a></a>",
+        "<r/><r/>",
+        "<r/>text",
+        "text<r/>",
+        "<r></R>",
         "",
+        "   ",
+        "<r>]]></r>",
+        "<r><![CDATA[x</r>",
+        "<![CDATA[x]]><r/>",
+        "<r><!-- a -- b --></r>",
+        "<r><!-- a ---></r>",
+        "<r><!ELEMENT r ANY></r>",
+        "<r><?xml version=\"1.0\"?></r>",
+        "<r/><?XML x?>",
+        "<?xml version=\"1.0\"?>\n<?xml version=\"1.0\"?><r/>",
+        " <?xml version=\"1.0\"?><r/>",
+        "<?xml version=\"1.0\" standalone=\"maybe\"?><r/>",
         deep,
+        // bad encodings
+        "<?xml version=\"1.0\" encoding=\"no-such\"?><r/>",
+        "<r>\xC3\x28</r>",
+        "<r>\xC0\xAF</r>",
+        "<r>\xED\xA0\x80</r>",
+        "<r>\xF4\x90\x80\x80</r>",
+        "<r a=\"\xFF\"/>",
+        "<r>\xE2\x82</r>",
+        // characters XML forbids
+        "<r>\x01</r>",
+        std::string("<r>\0</r>", 8),
+        "<r a=\"\x1F\"/>",
+        "<r><!-- \x02 --></r>",
+        "<r><![CDATA[\x0B]]></r>",
+        "<r>&#0;</r>",
+        "<r>&#x1;</r>",
+        "<r>&#xD800;</r>",
+        "<r>&#x110000;</r>",
+        "<r>&#xFFFE;</r>",
+        "<r>&#X41;</r>",
+        "<r>&#;</r>",
+        "<r>&#x;</r>",
+        "<r a=\"&#0;\"/>",
+        "<r>a & b ;</r>",
     };
+}
+
+TEST(XMLEvents, RefusesEverythingTheStringParseRefusesWithTheSameMessage) {
     XMLParseOptions options;
     options.maxDepth = 4;
-    for (const std::string_view document : cases) {
-        SCOPED_TRACE(std::string(document));
+    for (const std::string& document : refusedDocuments()) {
+        SCOPED_TRACE(testing::PrintToString(document));
         const std::string expected = refusalOf([&] { traceOf(document, options); });
         EXPECT_NE(expected, "accepted");
         EXPECT_EQ(refusalOf([&] { viewTraceOf(document, 4); }), expected);
@@ -271,76 +325,8 @@ QuickTrace quickTraceOf(std::string_view document, std::size_t maxDepth = 256) {
 }
 
 TEST(XMLQuickly, RefusesEverythingExpatRefusesWithExpatsOwnMessage) {
-    std::string deep;
-    for (int i = 0; i < 5; ++i) deep += "<e>";
-    for (int i = 0; i < 5; ++i) deep += "</e>";
-    const std::string_view cases[] = {
-        // document types and entities
-        R"(<!DOCTYPE r [<!ENTITY x "y">]><r>&x;</r>)",
-        R"(<!DOCTYPE r SYSTEM "file:///etc/passwd"><r/>)",
-        "<r>&undefined;</r>",
-        "<r a=\"&undefined;\"/>",
-        // bad names
-        "<1r/>",
-        "<r><-a/></r>",
-        "< r/>",
-        "<r 1a=\"v\"/>",
-        "<r><a></a ></r ><",
-        // bad attributes
-        "<r a=\"1\" a=\"2\"/>",
-        "<r a=\"1\"b=\"2\"/>",
-        "<r a=b/>",
-        "<r a=\"x<y\"/>",
-        "<r a=\"x&y\"/>",
-        "<r a=\"1\"",
-        // bad nesting and structure
-        "<r><a></r></a>",
-        "<r><a></a>",
-        "<r/><r/>",
-        "<r/>text",
-        "text<r/>",
-        "<r></R>",
-        "",
-        "   ",
-        "<r>]]></r>",
-        "<r><![CDATA[x</r>",
-        "<![CDATA[x]]><r/>",
-        "<r><!-- a -- b --></r>",
-        "<r><!-- a ---></r>",
-        "<r><!ELEMENT r ANY></r>",
-        "<r><?xml version=\"1.0\"?></r>",
-        "<r/><?XML x?>",
-        "<?xml version=\"1.0\"?>\n<?xml version=\"1.0\"?><r/>",
-        " <?xml version=\"1.0\"?><r/>",
-        "<?xml version=\"1.0\" standalone=\"maybe\"?><r/>",
-        deep,
-        // bad encodings
-        "<?xml version=\"1.0\" encoding=\"no-such\"?><r/>",
-        "<r>\xC3\x28</r>",
-        "<r>\xC0\xAF</r>",
-        "<r>\xED\xA0\x80</r>",
-        "<r>\xF4\x90\x80\x80</r>",
-        "<r a=\"\xFF\"/>",
-        "<r>\xE2\x82</r>",
-        // characters XML forbids
-        "<r>\x01</r>",
-        std::string_view("<r>\0</r>", 8),
-        "<r a=\"\x1F\"/>",
-        "<r><!-- \x02 --></r>",
-        "<r><![CDATA[\x0B]]></r>",
-        "<r>&#0;</r>",
-        "<r>&#x1;</r>",
-        "<r>&#xD800;</r>",
-        "<r>&#x110000;</r>",
-        "<r>&#xFFFE;</r>",
-        "<r>&#X41;</r>",
-        "<r>&#;</r>",
-        "<r>&#x;</r>",
-        "<r a=\"&#0;\"/>",
-        "<r>a & b ;</r>",
-    };
-    for (const std::string_view document : cases) {
-        SCOPED_TRACE(testing::PrintToString(std::string(document)));
+    for (const std::string& document : refusedDocuments()) {
+        SCOPED_TRACE(testing::PrintToString(document));
         XMLParseOptions options;
         options.maxDepth = 4;
         const std::string expected = refusalOf([&] { traceOf(document, options); });
