@@ -1,3 +1,4 @@
+#include <Platform/Memory.hpp>
 #include <Platform/Tasks.hpp>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -211,3 +213,20 @@ TEST(Tasks, UsableCPUsFollowTheAffinity) {
         EXPECT_EQ(WEXITSTATUS(status), allowed);
     }
 }
+
+namespace {
+
+// Mapping pages ahead is a hint: whatever the buffer held, and whatever lies around an unaligned
+// stretch of it, is left as it was.
+TEST(Memory, MappingAheadKeepsWhatTheBufferHolds) {
+    Platform::ThreadPool pool(4);
+    std::vector<std::uint32_t> buffer(3 << 20);
+    for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<std::uint32_t>(i * 2654435761u);
+    const auto before = buffer;
+    Platform::mapAhead(reinterpret_cast<std::uint8_t*>(buffer.data()) + 3, buffer.size() * 4 - 7, pool);
+    Platform::mapAhead(buffer.data(), 100, pool);
+    Platform::releaseFreedMemory();
+    EXPECT_EQ(buffer, before);
+}
+
+}  // namespace

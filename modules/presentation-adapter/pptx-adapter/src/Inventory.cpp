@@ -6,11 +6,11 @@
 
 #include "WordedErrors.hpp"
 
+#include <Platform/Memory.hpp>
 #include <Platform/Tasks.hpp>
 #include <PresentationModel/PresentationInventory.hpp>
 
-#include <iterator>
-#include <type_traits>
+#include <span>
 #include <vector>
 
 namespace PPTXAdapter {
@@ -20,34 +20,64 @@ using PresentationModel::PresentationPartKind;
 
 namespace {
 
+// Where each part's occurrences start in the deck's lists, and the lists' lengths.
+struct Placement {
+    std::vector<std::size_t> fonts, languages, colors;
+    std::size_t fontCount = 0, languageCount = 0, colorCount = 0;
+
+    explicit Placement(const std::vector<CompactPartInventory>& parts) {
+        for (const auto& part : parts) {
+            fonts.push_back(fontCount);
+            languages.push_back(languageCount);
+            colors.push_back(colorCount);
+            fontCount += part.fonts.size();
+            languageCount += part.languages.size();
+            colorCount += part.colors.size();
+        }
+    }
+};
+
+// A deck's list runs to megabytes of fresh memory: its pages are mapped on the pool before
+// the elements are made in them on this thread.
+template <class Occurrence>
+void sizeList(std::vector<Occurrence>& list, std::size_t count, Platform::ThreadPool& pool) {
+    list.reserve(count);
+    Platform::mapAhead(list.data(), count * sizeof(Occurrence), pool);
+    list.resize(count);
+}
+
 // Joins the parts' occurrences in job order. The lists are sized once from the parts' counts,
-// and each part's storage is freed as soon as it has moved, so the deck's occurrences never
-// exist twice in memory and no list is regrown and moved while it fills. The three lists are
-// joined at the same time, each on its own task.
-PresentationInventory mergeInventories(const std::vector<PartJob>& jobs, std::vector<PartInventory>& parts,
+// then every part builds its finished occurrences straight into its own stretch of them, on
+// the pool, and frees its compact record as soon as it has.
+PresentationInventory mergeInventories(const std::vector<PartJob>& jobs, std::vector<CompactPartInventory>& parts,
                                        Platform::ThreadPool& pool) {
     PresentationInventory inventory;
-    const auto join = [&parts](auto& to, auto list) {
-        std::size_t total = 0;
-        for (const auto& part : parts) total += (part.*list).size();
-        to.reserve(total);
-        for (auto& part : parts) {
-            auto& from = part.*list;
-            to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
-            std::remove_reference_t<decltype(from)>().swap(from);
-        }
-    };
+    const Placement placement(parts);
     Platform::TaskGroup::forEach(
         3,
         [&](std::size_t list) {
             if (list == 0)
-                join(inventory.fonts, &PartInventory::fonts);
+                sizeList(inventory.fonts, placement.fontCount, pool);
             else if (list == 1)
-                join(inventory.languages, &PartInventory::languages);
+                sizeList(inventory.languages, placement.languageCount, pool);
             else
-                join(inventory.colors, &PartInventory::colors);
+                sizeList(inventory.colors, placement.colorCount, pool);
         },
         pool);
+    Platform::TaskGroup::forEach(
+        parts.size(),
+        [&](std::size_t index) {
+            CompactPartInventory& part = parts[index];
+            part.moveInto(std::span(inventory.fonts).subspan(placement.fonts[index], part.fonts.size()),
+                          std::span(inventory.languages).subspan(placement.languages[index], part.languages.size()),
+                          std::span(inventory.colors).subspan(placement.colors[index], part.colors.size()),
+                          jobs[index]);
+            part = CompactPartInventory();
+        },
+        pool);
+    // The parts' records were built and freed on the pool's threads, whose heaps would keep
+    // that memory as their own while the deck's lists live.
+    Platform::releaseFreedMemory();
     for (const PresentationPartKind kind : PresentationModel::allCases<PresentationPartKind>())
         inventory.partCounts[kind] = 0;
     for (const auto& job : jobs) ++inventory.partCounts[job.kind];
@@ -59,13 +89,13 @@ PresentationInventory inventory(const PresentationDocument& document, Platform::
     // Each child checks for cancellation before reading its part; one already parsing finishes
     // it. Any failure makes the group throw, so nothing partial leaves.
     // Each job writes only its own slot; the group's end orders the writes before the merge.
-    std::vector<PartInventory> parts(jobs.size());
+    std::vector<CompactPartInventory> parts(jobs.size());
     Platform::TaskGroup::forEach(
         jobs.size(),
         [&](std::size_t index) {
             Platform::checkCancellation();
             const PartJob& job = jobs[index];
-            parts[index] = RunPropertyCollector::collect(document.readPart(job.path), job);
+            parts[index] = RunPropertyCollector::collectCompact(document.readPart(job.path), job);
         },
         pool);
     return mergeInventories(jobs, parts, pool);
