@@ -1,6 +1,5 @@
 #include <Platform/Memory.hpp>
 
-#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -41,10 +40,6 @@ void mapAhead(void* data, std::size_t bytes, ThreadPool& pool) {
     (void)bytes;
     (void)pool;
 #endif
-}
-
-void releaseFreedMemory() {
-    malloc_trim(0);
 }
 
 }  // namespace Platform

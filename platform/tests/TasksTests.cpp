@@ -1,4 +1,5 @@
 #include <Platform/Memory.hpp>
+#include <Platform/ScratchRegion.hpp>
 #include <Platform/Tasks.hpp>
 
 #include <gtest/gtest.h>
@@ -7,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <random>
 #include <stdexcept>
@@ -225,8 +228,37 @@ TEST(Memory, MappingAheadKeepsWhatTheBufferHolds) {
     const auto before = buffer;
     Platform::mapAhead(reinterpret_cast<std::uint8_t*>(buffer.data()) + 3, buffer.size() * 4 - 7, pool);
     Platform::mapAhead(buffer.data(), 100, pool);
-    Platform::releaseFreedMemory();
     EXPECT_EQ(buffer, before);
+}
+
+}  // namespace
+
+namespace {
+
+// Pieces from the reservation are aligned and apart; once it is spent, or when there is none,
+// requests are served from the heap and given back there.
+TEST(ScratchRegionTest, HandsOutAlignedPiecesThenFallsBackToTheHeap) {
+    for (const std::size_t capacity : {std::size_t{0}, std::size_t{4096}}) {
+        Platform::ScratchRegion region(capacity);
+        struct Piece {
+            std::byte* start;
+            std::size_t bytes, alignment;
+        };
+        std::vector<Piece> pieces;
+        for (const std::size_t alignment : {1, 8, 64, 16, 8, 256}) {
+            const std::size_t bytes = 1000 + alignment;
+            auto* piece = static_cast<std::byte*>(region.allocate(bytes, alignment));
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(piece) % alignment, 0u);
+            std::fill_n(piece, bytes, std::byte{0x5a});
+            pieces.push_back({piece, bytes, alignment});
+        }
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            for (std::size_t j = i + 1; j < pieces.size(); ++j)
+                EXPECT_TRUE(pieces[i].start + pieces[i].bytes <= pieces[j].start ||
+                            pieces[j].start + pieces[j].bytes <= pieces[i].start);
+        EXPECT_LE(region.used(), capacity);
+        for (const Piece& piece : pieces) region.deallocate(piece.start, piece.bytes, piece.alignment);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #pragma once
-// The process's memory: mapping a large buffer's pages before it is filled, and handing freed
-// memory back to the system.
+// The process's memory: mapping a large buffer's pages before it is filled.
 #include <Platform/Tasks.hpp>
 
 #include <cstddef>
@@ -11,10 +10,5 @@ namespace Platform {
 /// pool: a buffer of many megabytes filled by one thread would otherwise take its page faults one
 /// at a time on that thread. Only a hint; pages it does not map are mapped when first written.
 void mapAhead(void* data, std::size_t bytes, ThreadPool& pool = ThreadPool::shared());
-
-/// Hands the memory the heap holds free back to the system. Worker threads each keep a heap of
-/// their own, and what they free there stays with them, counted as the process's own, until
-/// this is called.
-void releaseFreedMemory();
 
 }  // namespace Platform

@@ -1,5 +1,7 @@
 #include <PPTXAdapter/CompactPartInventory.hpp>
 
+#include <iterator>
+
 namespace PPTXAdapter {
 
 using PresentationModel::CanonicalText;
@@ -33,7 +35,7 @@ std::optional<Themes::FontName> resolve(const Themes::FontReference& reference, 
 }
 
 template <class T>
-std::optional<T> entry(const std::vector<T>& list, std::int32_t index) {
+std::optional<T> entry(const std::pmr::vector<T>& list, std::int32_t index) {
     if (index == CompactPartInventory::none) return std::nullopt;
     return list[static_cast<std::size_t>(index)];
 }
@@ -61,7 +63,36 @@ private:
     const PartJob& job_;
 };
 
+template <class T>
+void moveList(std::pmr::vector<T>& from, std::pmr::vector<T>& to) {
+    to.reserve(from.size());
+    to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+    from.clear();
+}
+
 }  // namespace
+
+void CompactPartInventory::clear() {
+    partNames.clear();
+    objects.clear();
+    previews.clear();
+    sites.clear();
+    fonts.clear();
+    languages.clear();
+    colors.clear();
+}
+
+CompactPartInventory CompactPartInventory::movedTo(std::pmr::memory_resource* memory) {
+    CompactPartInventory moved(memory);
+    moveList(partNames, moved.partNames);
+    moveList(objects, moved.objects);
+    moveList(previews, moved.previews);
+    moveList(sites, moved.sites);
+    moveList(fonts, moved.fonts);
+    moveList(languages, moved.languages);
+    moveList(colors, moved.colors);
+    return moved;
+}
 
 void CompactPartInventory::moveInto(std::span<FontOccurrence> fontSlots, std::span<LanguageOccurrence> languageSlots,
                                     std::span<ColorOccurrence> colorSlots, const PartJob& job) {

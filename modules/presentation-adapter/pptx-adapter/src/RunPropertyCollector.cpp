@@ -227,9 +227,10 @@ struct BranchState {
 
 class Collector : public Platform::XMLEventHandler {
 public:
-    explicit Collector(const PartJob& job) : job_(&job) {}
-
-    CompactPartInventory inventory;
+    // Records into `workspace`, which it empties first.
+    Collector(const PartJob& job, CompactPartInventory& workspace) : inventory_(&workspace), job_(&job) {
+        inventory_->clear();
+    }
 
     void startElement(std::string_view name, const Attributes& attributes) override {
         const std::string_view local = Platform::localName(name);
@@ -305,8 +306,8 @@ private:
                 break;
             case Element::cSld:
                 if (const auto value = nonEmptyAttribute(attributes, "name")) {
-                    partName_ = static_cast<std::int32_t>(inventory.partNames.size());
-                    inventory.partNames.emplace_back(*value);
+                    partName_ = static_cast<std::int32_t>(inventory_->partNames.size());
+                    inventory_->partNames.emplace_back(*value);
                 }
                 break;
             case Element::shape:
@@ -410,7 +411,7 @@ private:
     void recordLanguage(const Attributes& attributes, std::string_view name, LanguageProperty property) {
         const auto tag = nonEmptyAttribute(attributes, name);
         if (!tag) return;
-        listFor(pendingLanguages_, inventory.languages)
+        listFor(pendingLanguages_, inventory_->languages)
             .push_back({recordedSite(), property, Themes::LanguageTag(std::string(*tag))});
     }
 
@@ -433,7 +434,7 @@ private:
         site_->seenSlots |= bit;
         const auto typeface = nonEmptyAttribute(attributes, "typeface");
         if (!typeface) return;
-        listFor(pendingFonts_, inventory.fonts).push_back({recordedSite(), slot, fontReference(*typeface)});
+        listFor(pendingFonts_, inventory_->fonts).push_back({recordedSite(), slot, fontReference(*typeface)});
     }
 
     void recordColor(Element element, const Attributes& attributes) {
@@ -448,12 +449,13 @@ private:
             color = ColorReference::scheme(PresentationModel::SchemeColorName(std::string(*value)));
         }
         site_->seenColor = true;
-        listFor(pendingColors_, inventory.colors).push_back({recordedSite(), std::move(color)});
+        listFor(pendingColors_, inventory_->colors).push_back({recordedSite(), std::move(color)});
     }
 
     // Run occurrences wait for their run's text; the others are final at once.
     template <class Occurrence>
-    std::vector<Occurrence>& listFor(std::vector<Occurrence>& pending, std::vector<Occurrence>& final) const {
+    std::pmr::vector<Occurrence>& listFor(std::pmr::vector<Occurrence>& pending,
+                                          std::pmr::vector<Occurrence>& final) const {
         return site_->record.kind == RunPropertySite::run ? pending : final;
     }
 
@@ -462,8 +464,8 @@ private:
         if (!site_->recorded) {
             site_->record.partName = partName_;
             site_->record.object = currentObject();
-            site_->recorded = static_cast<std::uint32_t>(inventory.sites.size());
-            inventory.sites.push_back(site_->record);
+            site_->recorded = static_cast<std::uint32_t>(inventory_->sites.size());
+            inventory_->sites.push_back(site_->record);
         }
         return *site_->recorded;
     }
@@ -472,15 +474,15 @@ private:
     std::int32_t currentObject() {
         if (shapes_.empty()) return CompactPartInventory::none;
         const ShapeContext& shape = shapes_.back();
-        if (!inventory.objects.empty() && isLastObject(shape))
-            return static_cast<std::int32_t>(inventory.objects.size() - 1);
-        inventory.objects.push_back(ObjectContext{shape.kind, shape.name, shape.identifier});
-        return static_cast<std::int32_t>(inventory.objects.size() - 1);
+        if (!inventory_->objects.empty() && isLastObject(shape))
+            return static_cast<std::int32_t>(inventory_->objects.size() - 1);
+        inventory_->objects.push_back(ObjectContext{shape.kind, shape.name, shape.identifier});
+        return static_cast<std::int32_t>(inventory_->objects.size() - 1);
     }
 
     // Compared byte for byte, as the occurrences would copy them.
     bool isLastObject(const ShapeContext& shape) const {
-        const ObjectContext& last = inventory.objects.back();
+        const ObjectContext& last = inventory_->objects.back();
         const bool sameName =
             last.name.has_value() == shape.name.has_value() && (!shape.name || last.name->str() == *shape.name);
         return last.kind == shape.kind && last.identifier == shape.identifier && sameName;
@@ -536,27 +538,28 @@ private:
         if (!pendingFonts_.empty() || !pendingLanguages_.empty() || !pendingColors_.empty()) {
             std::int32_t preview = CompactPartInventory::none;
             if (auto text = previewText(runText_)) {
-                preview = static_cast<std::int32_t>(inventory.previews.size());
-                inventory.previews.push_back(std::move(*text));
+                preview = static_cast<std::int32_t>(inventory_->previews.size());
+                inventory_->previews.push_back(std::move(*text));
             }
-            flush(pendingFonts_, inventory.fonts, preview);
-            flush(pendingLanguages_, inventory.languages, preview);
-            flush(pendingColors_, inventory.colors, preview);
+            flush(pendingFonts_, inventory_->fonts, preview);
+            flush(pendingLanguages_, inventory_->languages, preview);
+            flush(pendingColors_, inventory_->colors, preview);
         }
         runText_.clear();
         runElementDepth_.reset();
     }
 
     template <class Occurrence>
-    void flush(std::vector<Occurrence>& pending, std::vector<Occurrence>& final, std::int32_t preview) {
+    void flush(std::pmr::vector<Occurrence>& pending, std::pmr::vector<Occurrence>& final, std::int32_t preview) {
         for (auto& occurrence : pending) {
-            inventory.sites[occurrence.site].preview = preview;
+            inventory_->sites[occurrence.site].preview = preview;
             final.push_back(std::move(occurrence));
         }
         pending.clear();
     }
 
-    const PartJob* job_;       // a pointer, so that a collector can be put back to its start
+    CompactPartInventory* inventory_;  // pointers, so that a collector can be put back to its start
+    const PartJob* job_;
     std::vector<Open> stack_;  // the open elements, the first depth_ in use
     std::size_t depth_ = 0;
     std::optional<std::size_t> objectDefaultsDepth_;
@@ -573,23 +576,31 @@ private:
     std::optional<std::size_t> runElementDepth_;
     std::string runText_;
     bool collectingText_ = false;
-    std::vector<CompactPartInventory::Font> pendingFonts_;
-    std::vector<CompactPartInventory::Language> pendingLanguages_;
-    std::vector<CompactPartInventory::Color> pendingColors_;
+    // On the heap: they are emptied at every run's end and reused.
+    std::pmr::vector<CompactPartInventory::Font> pendingFonts_;
+    std::pmr::vector<CompactPartInventory::Language> pendingLanguages_;
+    std::pmr::vector<CompactPartInventory::Color> pendingColors_;
     std::optional<Site> site_;
     std::optional<std::size_t> directFillDepth_;
 };
 
 }  // namespace
 
-CompactPartInventory RunPropertyCollector::collectCompact(std::span<const std::uint8_t> xml, const PartJob& job) {
-    Collector collector(job);
-    parseOrThrow(xml, collector, job.path);
-    return std::move(collector.inventory);
+CompactPartInventory RunPropertyCollector::collectCompact(std::span<const std::uint8_t> xml, const PartJob& job,
+                                                          std::pmr::memory_resource* memory) {
+    // The lists grow while the part is read, in storage each thread keeps from part to part;
+    // what is returned takes exactly the room it needs from `memory`.
+    thread_local CompactPartInventory workspace;
+    Collector collector(job, workspace);
+    parseOrThrow(xml, collector, job.path, [&]() -> Platform::XMLEventHandler& {
+        collector = Collector(job, workspace);
+        return collector;
+    });
+    return workspace.movedTo(memory);
 }
 
 PartInventory RunPropertyCollector::collect(std::span<const std::uint8_t> xml, const PartJob& job) {
-    return collectCompact(xml, job).expanded(job);
+    return collectCompact(xml, job, std::pmr::get_default_resource()).expanded(job);
 }
 
 }  // namespace PPTXAdapter

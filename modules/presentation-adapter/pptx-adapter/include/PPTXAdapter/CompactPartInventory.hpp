@@ -10,6 +10,7 @@
 #include <PresentationModel/PresentationInventory.hpp>
 
 #include <cstdint>
+#include <memory_resource>
 #include <optional>
 #include <span>
 #include <vector>
@@ -45,13 +46,29 @@ struct CompactPartInventory {
         PresentationModel::ColorReference color;
     };
 
-    std::vector<PresentationModel::CanonicalText> partNames;
-    std::vector<PresentationModel::ObjectContext> objects;
-    std::vector<PresentationModel::CanonicalText> previews;
-    std::vector<Site> sites;
-    std::vector<Font> fonts;
-    std::vector<Language> languages;
-    std::vector<Color> colors;
+    // The lists take their memory from `memory`; the texts inside them come from the heap.
+    explicit CompactPartInventory(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
+        : partNames(memory),
+          objects(memory),
+          previews(memory),
+          sites(memory),
+          fonts(memory),
+          languages(memory),
+          colors(memory) {}
+
+    std::pmr::vector<PresentationModel::CanonicalText> partNames;
+    std::pmr::vector<PresentationModel::ObjectContext> objects;
+    std::pmr::vector<PresentationModel::CanonicalText> previews;
+    std::pmr::vector<Site> sites;
+    std::pmr::vector<Font> fonts;
+    std::pmr::vector<Language> languages;
+    std::pmr::vector<Color> colors;
+
+    void clear();
+
+    // The same records in lists of exactly their length taking their memory from `memory`; this
+    // part's lists keep their storage, emptied of the moved records.
+    CompactPartInventory movedTo(std::pmr::memory_resource* memory);
 
     // Builds the finished occurrences into the given slots, one per recorded occurrence of each
     // kind, moving this part's texts out as it goes.

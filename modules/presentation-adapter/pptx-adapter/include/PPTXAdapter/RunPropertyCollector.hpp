@@ -20,8 +20,10 @@ public:
     // is skipped; XML that does not parse is PresentationThemeError::malformedXML naming job.path.
     static PartInventory collect(std::span<const std::uint8_t> xml, const PartJob& job);
 
-    // The same occurrences, kept compact until they join a deck's lists.
-    static CompactPartInventory collectCompact(std::span<const std::uint8_t> xml, const PartJob& job);
+    // The same occurrences, kept compact until they join a deck's lists, in lists that take their
+    // memory from `memory`.
+    static CompactPartInventory collectCompact(std::span<const std::uint8_t> xml, const PartJob& job,
+                                               std::pmr::memory_resource* memory);
 };
 
 }  // namespace PPTXAdapter
