@@ -82,6 +82,12 @@ void CompactPartInventory::clear() {
     colors.clear();
 }
 
+std::size_t CompactPartInventory::capacityBytes() const {
+    const auto bytes = [](const auto& list) { return list.capacity() * sizeof(list[0]); };
+    return bytes(partNames) + bytes(objects) + bytes(previews) + bytes(sites) + bytes(fonts) + bytes(languages) +
+           bytes(colors);
+}
+
 CompactPartInventory CompactPartInventory::movedTo(std::pmr::memory_resource* memory) {
     CompactPartInventory moved(memory);
     moveList(partNames, moved.partNames);

@@ -89,10 +89,10 @@ PresentationInventory mergeInventories(const std::vector<PartJob>& jobs, Collect
 }
 
 // Room for the parts' compact records: a generous multiple of their XML (a record takes a few
-// times the bytes of the markup it comes from, and a list that grows leaves its old storage
-// behind), within a bound. Only what is written is ever mapped; anything past it goes to the heap.
+// times the bytes of the markup it comes from), within a bound. Only what is written is ever
+// mapped; anything past it goes to the heap.
 std::size_t scratchCapacity(const PresentationDocument& document, const std::vector<PartJob>& jobs) {
-    constexpr std::size_t bytesPerXMLByte = 16;
+    constexpr std::size_t bytesPerXMLByte = 8;
     constexpr std::size_t least = std::size_t{1} << 20;
     constexpr std::size_t most = std::size_t{1} << 30;
     const auto& entries = document.archive().entries();

@@ -596,7 +596,11 @@ CompactPartInventory RunPropertyCollector::collectCompact(std::span<const std::u
         collector = Collector(job, workspace);
         return collector;
     });
-    return workspace.movedTo(memory);
+    CompactPartInventory collected = workspace.movedTo(memory);
+    // The storage of an unusually large part is not kept for the next.
+    constexpr std::size_t keptWorkspaceBytes = std::size_t{1} << 20;
+    if (workspace.capacityBytes() > keptWorkspaceBytes) workspace = CompactPartInventory();
+    return collected;
 }
 
 PartInventory RunPropertyCollector::collect(std::span<const std::uint8_t> xml, const PartJob& job) {

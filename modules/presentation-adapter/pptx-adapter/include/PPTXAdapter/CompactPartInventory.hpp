@@ -66,6 +66,9 @@ struct CompactPartInventory {
 
     void clear();
 
+    // The bytes the lists have room for, their texts left out.
+    std::size_t capacityBytes() const;
+
     // The same records in lists of exactly their length taking their memory from `memory`; this
     // part's lists keep their storage, emptied of the moved records.
     CompactPartInventory movedTo(std::pmr::memory_resource* memory);
