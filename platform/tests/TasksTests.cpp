@@ -1,3 +1,5 @@
+#include <Platform/Memory.hpp>
+#include <Platform/ScratchRegion.hpp>
 #include <Platform/Tasks.hpp>
 
 #include <gtest/gtest.h>
@@ -6,12 +8,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -211,3 +216,49 @@ TEST(Tasks, UsableCPUsFollowTheAffinity) {
         EXPECT_EQ(WEXITSTATUS(status), allowed);
     }
 }
+
+namespace {
+
+// Mapping pages ahead is a hint: whatever the buffer held, and whatever lies around an unaligned
+// stretch of it, is left as it was.
+TEST(Memory, MappingAheadKeepsWhatTheBufferHolds) {
+    Platform::ThreadPool pool(4);
+    std::vector<std::uint32_t> buffer(3 << 20);
+    for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<std::uint32_t>(i * 2654435761u);
+    const auto before = buffer;
+    Platform::mapAhead(reinterpret_cast<std::uint8_t*>(buffer.data()) + 3, buffer.size() * 4 - 7, pool);
+    Platform::mapAhead(buffer.data(), 100, pool);
+    EXPECT_EQ(buffer, before);
+}
+
+}  // namespace
+
+namespace {
+
+// Pieces from the reservation are aligned and apart; once it is spent, or when there is none,
+// requests are served from the heap and given back there.
+TEST(ScratchRegionTest, HandsOutAlignedPiecesThenFallsBackToTheHeap) {
+    for (const std::size_t capacity : {std::size_t{0}, std::size_t{4096}}) {
+        Platform::ScratchRegion region(capacity);
+        struct Piece {
+            std::byte* start;
+            std::size_t bytes, alignment;
+        };
+        std::vector<Piece> pieces;
+        for (const std::size_t alignment : {1, 8, 64, 16, 8, 256}) {
+            const std::size_t bytes = 1000 + alignment;
+            auto* piece = static_cast<std::byte*>(region.allocate(bytes, alignment));
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(piece) % alignment, 0u);
+            std::fill_n(piece, bytes, std::byte{0x5a});
+            pieces.push_back({piece, bytes, alignment});
+        }
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            for (std::size_t j = i + 1; j < pieces.size(); ++j)
+                EXPECT_TRUE(pieces[i].start + pieces[i].bytes <= pieces[j].start ||
+                            pieces[j].start + pieces[j].bytes <= pieces[i].start);
+        EXPECT_LE(region.used(), capacity);
+        for (const Piece& piece : pieces) region.deallocate(piece.start, piece.bytes, piece.alignment);
+    }
+}
+
+}  // namespace

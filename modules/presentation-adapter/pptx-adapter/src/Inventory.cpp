@@ -6,11 +6,14 @@
 
 #include "WordedErrors.hpp"
 
+#include <Platform/Memory.hpp>
+#include <Platform/ScratchRegion.hpp>
 #include <Platform/Tasks.hpp>
 #include <PresentationModel/PresentationInventory.hpp>
 
-#include <iterator>
-#include <type_traits>
+#include <algorithm>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace PPTXAdapter {
@@ -20,32 +23,63 @@ using PresentationModel::PresentationPartKind;
 
 namespace {
 
+// The parts' compact records, each in the slot of its job; every slot is filled once the
+// parts are collected.
+using CollectedParts = std::vector<std::optional<CompactPartInventory>>;
+
+// Where each part's occurrences start in the deck's lists, and the lists' lengths.
+struct Placement {
+    std::vector<std::size_t> fonts, languages, colors;
+    std::size_t fontCount = 0, languageCount = 0, colorCount = 0;
+
+    explicit Placement(const CollectedParts& parts) {
+        for (const auto& part : parts) {
+            fonts.push_back(fontCount);
+            languages.push_back(languageCount);
+            colors.push_back(colorCount);
+            fontCount += part->fonts.size();
+            languageCount += part->languages.size();
+            colorCount += part->colors.size();
+        }
+    }
+};
+
+// A deck's list runs to megabytes of fresh memory: its pages are mapped on the pool before
+// the elements are made in them on this thread.
+template <class Occurrence>
+void sizeList(std::vector<Occurrence>& list, std::size_t count, Platform::ThreadPool& pool) {
+    list.reserve(count);
+    Platform::mapAhead(list.data(), count * sizeof(Occurrence), pool);
+    list.resize(count);
+}
+
 // Joins the parts' occurrences in job order. The lists are sized once from the parts' counts,
-// and each part's storage is freed as soon as it has moved, so the deck's occurrences never
-// exist twice in memory and no list is regrown and moved while it fills. The three lists are
-// joined at the same time, each on its own task.
-PresentationInventory mergeInventories(const std::vector<PartJob>& jobs, std::vector<PartInventory>& parts,
+// then every part builds its finished occurrences straight into its own stretch of them, on
+// the pool.
+PresentationInventory mergeInventories(const std::vector<PartJob>& jobs, CollectedParts& parts,
                                        Platform::ThreadPool& pool) {
     PresentationInventory inventory;
-    const auto join = [&parts](auto& to, auto list) {
-        std::size_t total = 0;
-        for (const auto& part : parts) total += (part.*list).size();
-        to.reserve(total);
-        for (auto& part : parts) {
-            auto& from = part.*list;
-            to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
-            std::remove_reference_t<decltype(from)>().swap(from);
-        }
-    };
+    const Placement placement(parts);
     Platform::TaskGroup::forEach(
         3,
         [&](std::size_t list) {
             if (list == 0)
-                join(inventory.fonts, &PartInventory::fonts);
+                sizeList(inventory.fonts, placement.fontCount, pool);
             else if (list == 1)
-                join(inventory.languages, &PartInventory::languages);
+                sizeList(inventory.languages, placement.languageCount, pool);
             else
-                join(inventory.colors, &PartInventory::colors);
+                sizeList(inventory.colors, placement.colorCount, pool);
+        },
+        pool);
+    Platform::TaskGroup::forEach(
+        parts.size(),
+        [&](std::size_t index) {
+            CompactPartInventory& part = *parts[index];
+            part.moveInto(std::span(inventory.fonts).subspan(placement.fonts[index], part.fonts.size()),
+                          std::span(inventory.languages).subspan(placement.languages[index], part.languages.size()),
+                          std::span(inventory.colors).subspan(placement.colors[index], part.colors.size()),
+                          jobs[index]);
+            parts[index].reset();
         },
         pool);
     for (const PresentationPartKind kind : PresentationModel::allCases<PresentationPartKind>())
@@ -54,18 +88,38 @@ PresentationInventory mergeInventories(const std::vector<PartJob>& jobs, std::ve
     return inventory;
 }
 
+// Room for the parts' compact records: a generous multiple of their XML (a record takes a few
+// times the bytes of the markup it comes from), within a bound. Only what is written is ever
+// mapped; anything past it goes to the heap.
+std::size_t scratchCapacity(const PresentationDocument& document, const std::vector<PartJob>& jobs) {
+    constexpr std::size_t bytesPerXMLByte = 8;
+    constexpr std::size_t least = std::size_t{1} << 20;
+    constexpr std::size_t most = std::size_t{1} << 30;
+    const auto& entries = document.archive().entries();
+    std::size_t xml = 0;
+    for (const auto& job : jobs) {
+        if (const auto entry = entries.find(job.path); entry != entries.end())
+            xml += static_cast<std::size_t>(std::max<std::int64_t>(entry->second.uncompressedSize, 0));
+    }
+    return std::clamp(xml > most / bytesPerXMLByte ? most : xml * bytesPerXMLByte, least, most);
+}
+
 PresentationInventory inventory(const PresentationDocument& document, Platform::ThreadPool& pool) {
     const std::vector<PartJob>& jobs = document.partJobs(false);
+    // The parts' records live only until the deck's lists are built, and are built on every
+    // thread of the pool: from one region, given back whole when this returns, rather than
+    // from the threads' heaps, which would keep that memory as their own.
+    Platform::ScratchRegion scratch(scratchCapacity(document, jobs));
+    CollectedParts parts(jobs.size());
     // Each child checks for cancellation before reading its part; one already parsing finishes
     // it. Any failure makes the group throw, so nothing partial leaves.
     // Each job writes only its own slot; the group's end orders the writes before the merge.
-    std::vector<PartInventory> parts(jobs.size());
     Platform::TaskGroup::forEach(
         jobs.size(),
         [&](std::size_t index) {
             Platform::checkCancellation();
             const PartJob& job = jobs[index];
-            parts[index] = RunPropertyCollector::collect(document.readPart(job.path), job);
+            parts[index].emplace(RunPropertyCollector::collectCompact(document.readPart(job.path), job, &scratch));
         },
         pool);
     return mergeInventories(jobs, parts, pool);

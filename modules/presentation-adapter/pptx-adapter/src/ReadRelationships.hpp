@@ -5,6 +5,7 @@
 // parsed once. Only successful reads are kept: a part that fails fails again on the next call.
 #include <OOXMLCore/RelationshipSet.hpp>
 
+#include <array>
 #include <functional>
 #include <future>
 #include <memory>
@@ -23,20 +24,19 @@ public:
     // first time. A call that comes while another is reading the same part waits for that read
     // rather than making its own; when that read fails, the waiting call reads for itself.
     Entry find(const std::string& partPath, const std::function<std::optional<OOXMLCore::RelationshipSet>()>& read) {
-        std::promise<Entry> reading;
+        Shard& shard = shardOf(partPath);
+        std::optional<std::promise<Entry>> reading;
         std::shared_future<Entry> result;
-        bool isReader = false;
         {
-            const std::lock_guard lock(mutex_);
-            if (const auto known = parts_.find(partPath); known != parts_.end()) {
+            const std::lock_guard lock(shard.mutex);
+            if (const auto known = shard.parts.find(partPath); known != shard.parts.end()) {
                 result = known->second;
             } else {
-                result = reading.get_future().share();
-                parts_.emplace(partPath, result);
-                isReader = true;
+                result = reading.emplace().get_future().share();
+                shard.parts.emplace(partPath, result);
             }
         }
-        if (!isReader) {
+        if (!reading) {
             try {
                 return result.get();
             } catch (...) {
@@ -45,21 +45,31 @@ public:
         }
         try {
             auto entry = std::make_shared<const std::optional<OOXMLCore::RelationshipSet>>(read());
-            reading.set_value(entry);
+            reading->set_value(entry);
             return entry;
         } catch (...) {
             {
-                const std::lock_guard lock(mutex_);
-                parts_.erase(partPath);
+                const std::lock_guard lock(shard.mutex);
+                shard.parts.erase(partPath);
             }
-            reading.set_exception(std::current_exception());
+            reading->set_exception(std::current_exception());
             throw;
         }
     }
 
 private:
-    std::mutex mutex_;  // guards parts_
-    std::unordered_map<std::string, std::shared_future<Entry>> parts_;
+    // The parts are spread over several maps, each with its own lock: the reads of a deck's
+    // slides ask for hundreds of parts at once from every thread of the pool, and one lock
+    // would have them queue for it.
+    struct Shard {
+        std::mutex mutex;  // guards parts
+        std::unordered_map<std::string, std::shared_future<Entry>> parts;
+    };
+    static constexpr std::size_t shardCount = 16;
+
+    Shard& shardOf(const std::string& partPath) { return shards_[std::hash<std::string>{}(partPath) % shardCount]; }
+
+    std::array<Shard, shardCount> shards_;
 };
 
 }  // namespace PPTXAdapter

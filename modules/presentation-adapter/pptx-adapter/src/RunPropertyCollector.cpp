@@ -193,24 +193,6 @@ Themes::FontReference fontReference(std::string_view typeface) {
     return Themes::FontReference::named(Themes::FontName(std::string(typeface)));
 }
 
-// The typeface a theme reference stands for under the scheme; none when the slot is empty.
-std::optional<Themes::FontName> resolve(const Themes::FontReference& reference, const Themes::ThemeFontScheme* scheme) {
-    if (const Themes::FontName* named = reference.namedValue()) return *named;
-    if (!scheme) return std::nullopt;
-    const auto& theme = *reference.themeValue();
-    const Themes::ThemeFontSet& set = theme.role == ThemeFontRole::major ? scheme->major : scheme->minor;
-    switch (theme.script) {
-        case FontScript::latin:
-            return set.latin;
-        case FontScript::eastAsian:
-            return set.eastAsian;
-        case FontScript::complexScript:
-            return set.complexScript;
-        default:
-            return std::nullopt;
-    }
-}
-
 // The run's preview. Plain ASCII text without carriage returns is one character per byte, which
 // spares the grapheme segmentation for the common case.
 std::optional<PresentationModel::CanonicalText> previewText(std::string_view text) {
@@ -227,15 +209,14 @@ struct ShapeContext {
     std::optional<std::int64_t> identifier;
 };
 
-// The open run-properties element. Its location leaves out the part's name, and its object is
-// not kept: neither can change while a site is open, so occurrences take them from the
-// collector, and the names are copied into occurrences only.
+// The open run-properties element. Its record joins the part's sites with its first occurrence;
+// the part's name and the innermost shape cannot change while a site is open, so the record
+// takes them then.
 struct Site {
-    RunPropertySite kind{};
+    CompactPartInventory::Site record;
     std::size_t depth = 0;
-    PresentationLocation location;  // without partName
-    std::optional<TextRole> textRole;
-    std::uint8_t seenSlots = 0;  // bit per FontScript
+    std::optional<std::uint32_t> recorded;  // the record's number among the part's sites
+    std::uint8_t seenSlots = 0;             // bit per FontScript
     bool seenColor = false;
 };
 
@@ -246,9 +227,10 @@ struct BranchState {
 
 class Collector : public Platform::XMLEventHandler {
 public:
-    explicit Collector(const PartJob& job) : job_(&job) {}
-
-    PartInventory inventory;
+    // Records into `workspace`, which it empties first.
+    Collector(const PartJob& job, CompactPartInventory& workspace) : inventory_(&workspace), job_(&job) {
+        inventory_->clear();
+    }
 
     void startElement(std::string_view name, const Attributes& attributes) override {
         const std::string_view local = Platform::localName(name);
@@ -323,8 +305,10 @@ private:
                 if (!objectDefaultsDepth_) objectDefaultsDepth_ = depth;
                 break;
             case Element::cSld:
-                if (const auto value = nonEmptyAttribute(attributes, "name"))
-                    partName_ = PresentationModel::CanonicalText(*value);
+                if (const auto value = nonEmptyAttribute(attributes, "name")) {
+                    partName_ = static_cast<std::int32_t>(inventory_->partNames.size());
+                    inventory_->partNames.emplace_back(*value);
+                }
                 break;
             case Element::shape:
                 shapes_.push_back({});
@@ -411,15 +395,13 @@ private:
 
     void openSite(RunPropertySite kind, Parent parent, const Attributes& attributes, std::size_t depth) {
         Site site;
-        site.kind = kind;
+        site.record.kind = kind;
         site.depth = depth;
-        site.location.part = job_->kind;
-        site.location.ordinal = job_->ordinal;
         const bool paragraphApplies = kind != RunPropertySite::defaultRun || parent.element == Element::pPr;
-        if (paragraphDepth_ && paragraphApplies) site.location.paragraphIndex = paragraphIndex_;
-        if (kind == RunPropertySite::run) site.location.runIndex = runIndex_;
-        site.location.listLevel = parent.listLevel;
-        site.textRole =
+        if (paragraphDepth_ && paragraphApplies) site.record.paragraphIndex = paragraphIndex_;
+        if (kind == RunPropertySite::run) site.record.runIndex = runIndex_;
+        site.record.listLevel = parent.listLevel;
+        site.record.textRole =
             !placeholderRoles_.empty() && placeholderRoles_.back() ? placeholderRoles_.back() : txStyleRole_;
         site_ = std::move(site);
         recordLanguage(attributes, "lang", LanguageProperty::language);
@@ -429,9 +411,8 @@ private:
     void recordLanguage(const Attributes& attributes, std::string_view name, LanguageProperty property) {
         const auto tag = nonEmptyAttribute(attributes, name);
         if (!tag) return;
-        listFor(pendingLanguages_, inventory.languages)
-            .push_back({Themes::LanguageTag(std::string(*tag)), property, site_->kind, siteLocation(), siteObject(),
-                        site_->textRole, std::nullopt});
+        listFor(pendingLanguages_, inventory_->languages)
+            .push_back({recordedSite(), property, Themes::LanguageTag(std::string(*tag))});
     }
 
     void startInSite(Element element, Parent parent, const Attributes& attributes, std::size_t depth) {
@@ -453,11 +434,7 @@ private:
         site_->seenSlots |= bit;
         const auto typeface = nonEmptyAttribute(attributes, "typeface");
         if (!typeface) return;
-        Themes::FontReference reference = fontReference(*typeface);
-        std::optional<Themes::FontName> resolved = resolve(reference, job_->scheme.get());
-        listFor(pendingFonts_, inventory.fonts)
-            .push_back({std::move(reference), std::move(resolved), slot, site_->kind, siteLocation(), siteObject(),
-                        site_->textRole, std::nullopt});
+        listFor(pendingFonts_, inventory_->fonts).push_back({recordedSite(), slot, fontReference(*typeface)});
     }
 
     void recordColor(Element element, const Attributes& attributes) {
@@ -472,28 +449,43 @@ private:
             color = ColorReference::scheme(PresentationModel::SchemeColorName(std::string(*value)));
         }
         site_->seenColor = true;
-        listFor(pendingColors_, inventory.colors)
-            .push_back({std::move(color), site_->kind, siteLocation(), siteObject(), site_->textRole, std::nullopt});
+        listFor(pendingColors_, inventory_->colors).push_back({recordedSite(), std::move(color)});
     }
 
-    // Run occurrences wait for their run's text; the others are final at once. Each occurrence
-    // moves into its list once (built in place would need parenthesised aggregate initialisation,
-    // which the fuzz build's compiler lacks).
+    // Run occurrences wait for their run's text; the others are final at once.
     template <class Occurrence>
-    std::vector<Occurrence>& listFor(std::vector<Occurrence>& pending, std::vector<Occurrence>& final) const {
-        return site_->kind == RunPropertySite::run ? pending : final;
+    std::pmr::vector<Occurrence>& listFor(std::pmr::vector<Occurrence>& pending,
+                                          std::pmr::vector<Occurrence>& final) const {
+        return site_->record.kind == RunPropertySite::run ? pending : final;
     }
 
-    PresentationLocation siteLocation() const {
-        PresentationLocation location = site_->location;
-        location.partName = partName_;
-        return location;
+    // The open site's number among the part's sites, recorded with its first occurrence.
+    std::uint32_t recordedSite() {
+        if (!site_->recorded) {
+            site_->record.partName = partName_;
+            site_->record.object = currentObject();
+            site_->recorded = static_cast<std::uint32_t>(inventory_->sites.size());
+            inventory_->sites.push_back(site_->record);
+        }
+        return *site_->recorded;
     }
 
-    std::optional<ObjectContext> siteObject() const {
-        if (shapes_.empty()) return std::nullopt;
+    // The innermost shape's number among the part's objects; the sites of one shape share it.
+    std::int32_t currentObject() {
+        if (shapes_.empty()) return CompactPartInventory::none;
         const ShapeContext& shape = shapes_.back();
-        return ObjectContext{shape.kind, shape.name, shape.identifier};
+        if (!inventory_->objects.empty() && isLastObject(shape))
+            return static_cast<std::int32_t>(inventory_->objects.size() - 1);
+        inventory_->objects.push_back(ObjectContext{shape.kind, shape.name, shape.identifier});
+        return static_cast<std::int32_t>(inventory_->objects.size() - 1);
+    }
+
+    // Compared byte for byte, as the occurrences would copy them.
+    bool isLastObject(const ShapeContext& shape) const {
+        const ObjectContext& last = inventory_->objects.back();
+        const bool sameName =
+            last.name.has_value() == shape.name.has_value() && (!shape.name || last.name->str() == *shape.name);
+        return last.kind == shape.kind && last.identifier == shape.identifier && sameName;
     }
 
     void closeElement(Element element, std::size_t depth) {
@@ -541,30 +533,37 @@ private:
         }
     }
 
+    // The run's occurrences join the part's lists, their sites sharing the run's preview.
     void endRun() {
-        const auto preview = previewText(runText_);
-        flush(pendingFonts_, inventory.fonts, preview);
-        flush(pendingLanguages_, inventory.languages, preview);
-        flush(pendingColors_, inventory.colors, preview);
+        if (!pendingFonts_.empty() || !pendingLanguages_.empty() || !pendingColors_.empty()) {
+            std::int32_t preview = CompactPartInventory::none;
+            if (auto text = previewText(runText_)) {
+                preview = static_cast<std::int32_t>(inventory_->previews.size());
+                inventory_->previews.push_back(std::move(*text));
+            }
+            flush(pendingFonts_, inventory_->fonts, preview);
+            flush(pendingLanguages_, inventory_->languages, preview);
+            flush(pendingColors_, inventory_->colors, preview);
+        }
         runText_.clear();
         runElementDepth_.reset();
     }
 
     template <class Occurrence>
-    static void flush(std::vector<Occurrence>& pending, std::vector<Occurrence>& final,
-                      const std::optional<PresentationModel::CanonicalText>& preview) {
+    void flush(std::pmr::vector<Occurrence>& pending, std::pmr::vector<Occurrence>& final, std::int32_t preview) {
         for (auto& occurrence : pending) {
-            occurrence.previewText = preview;
+            inventory_->sites[occurrence.site].preview = preview;
             final.push_back(std::move(occurrence));
         }
         pending.clear();
     }
 
-    const PartJob* job_;       // a pointer, so that a collector can be put back to its start
+    CompactPartInventory* inventory_;  // pointers, so that a collector can be put back to its start
+    const PartJob* job_;
     std::vector<Open> stack_;  // the open elements, the first depth_ in use
     std::size_t depth_ = 0;
     std::optional<std::size_t> objectDefaultsDepth_;
-    std::optional<PresentationModel::CanonicalText> partName_;
+    std::int32_t partName_ = CompactPartInventory::none;  // the latest among the part's names
     std::vector<ShapeContext> shapes_;
     std::vector<std::optional<TextRole>> placeholderRoles_;
     std::optional<TextRole> txStyleRole_;
@@ -577,19 +576,35 @@ private:
     std::optional<std::size_t> runElementDepth_;
     std::string runText_;
     bool collectingText_ = false;
-    std::vector<FontOccurrence> pendingFonts_;
-    std::vector<LanguageOccurrence> pendingLanguages_;
-    std::vector<ColorOccurrence> pendingColors_;
+    // On the heap: they are emptied at every run's end and reused.
+    std::pmr::vector<CompactPartInventory::Font> pendingFonts_;
+    std::pmr::vector<CompactPartInventory::Language> pendingLanguages_;
+    std::pmr::vector<CompactPartInventory::Color> pendingColors_;
     std::optional<Site> site_;
     std::optional<std::size_t> directFillDepth_;
 };
 
 }  // namespace
 
+CompactPartInventory RunPropertyCollector::collectCompact(std::span<const std::uint8_t> xml, const PartJob& job,
+                                                          std::pmr::memory_resource* memory) {
+    // The lists grow while the part is read, in storage each thread keeps from part to part;
+    // what is returned takes exactly the room it needs from `memory`.
+    thread_local CompactPartInventory workspace;
+    Collector collector(job, workspace);
+    parseOrThrow(xml, collector, job.path, [&]() -> Platform::XMLEventHandler& {
+        collector = Collector(job, workspace);
+        return collector;
+    });
+    CompactPartInventory collected = workspace.movedTo(memory);
+    // The storage of an unusually large part is not kept for the next.
+    constexpr std::size_t keptWorkspaceBytes = std::size_t{1} << 20;
+    if (workspace.capacityBytes() > keptWorkspaceBytes) workspace = CompactPartInventory();
+    return collected;
+}
+
 PartInventory RunPropertyCollector::collect(std::span<const std::uint8_t> xml, const PartJob& job) {
-    Collector collector(job);
-    parseOrThrow(xml, collector, job.path);
-    return std::move(collector.inventory);
+    return collectCompact(xml, job, std::pmr::get_default_resource()).expanded(job);
 }
 
 }  // namespace PPTXAdapter

@@ -5,6 +5,7 @@
 #include <PresentationModel/PresentationThemeError.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,20 +33,35 @@ inline std::optional<std::string_view> relationshipID(const Platform::XMLAttribu
     return found;
 }
 
-// Runs the parser; a document that does not parse is malformedXML naming the part. An
-// XMLEventHandler gets the allocation-free parse, through our own reader where it can.
-template <class Handler>
-void parseOrThrow(std::span<const std::uint8_t> bytes, Handler& handler, const std::string& part) {
+// Runs `parse`; a document that does not parse is malformedXML naming the part.
+template <class Parse>
+void wordingParseErrors(const std::string& part, Parse parse) {
     try {
-        if constexpr (std::is_base_of_v<Platform::XMLEventHandler, Handler>)
-            Platform::parseXMLEventsQuickly(bytes, handler);
-        else
-            Platform::parseXML(bytes, handler);
+        parse();
     } catch (const Platform::XMLParseError& error) {
         const std::string detail = error.what();
         throw PresentationModel::PresentationThemeError::malformedXML(part,
                                                                       detail.empty() ? "unknown parser error" : detail);
     }
+}
+
+// Runs the parser; a document that does not parse is malformedXML naming the part. An
+// XMLEventHandler gets the allocation-free parse, through our own reader where it can.
+template <class Handler>
+void parseOrThrow(std::span<const std::uint8_t> bytes, Handler& handler, const std::string& part) {
+    wordingParseErrors(part, [&] {
+        if constexpr (std::is_base_of_v<Platform::XMLEventHandler, Handler>)
+            Platform::parseXMLEventsQuickly(bytes, handler);
+        else
+            Platform::parseXML(bytes, handler);
+    });
+}
+
+// The same for a handler that cannot go back to its start by being copied: `restart` puts it
+// back and returns it.
+inline void parseOrThrow(std::span<const std::uint8_t> bytes, Platform::XMLEventHandler& handler,
+                         const std::string& part, const std::function<Platform::XMLEventHandler&()>& restart) {
+    wordingParseErrors(part, [&] { Platform::parseXMLEvents(bytes, handler, restart); });
 }
 
 }  // namespace PPTXAdapter

@@ -366,3 +366,21 @@ TEST(RunPropertyCollector, MalformedPartNamesThePart) {
     EXPECT_EQ(error->kind(), PresentationThemeError::Kind::malformedXML);
     EXPECT_EQ(error->part(), "ppt/part.xml");
 }
+
+namespace {
+
+// A name beyond ASCII late in the part makes our own reader hand the whole part to expat after it
+// has already reported the runs before it: those runs are still recorded once each.
+TEST(RunPropertyCollector, APartReadAgainByExpatRecordsEachRunOnce) {
+    const auto inventory = collect(slide(R"(<a:p><a:r><a:rPr lang="en-US"><a:latin typeface="Arial"/></a:rPr>)"
+                                         R"(<a:t>first</a:t></a:r></a:p><a:p><a:r><a:rPr lang="fr-FR"/>)"
+                                         "<a:t>second</a:t></a:r><a:extLst><a:ext uri=\"x\"><zé/></a:ext></a:extLst>"
+                                         "</a:p>"));
+    ASSERT_EQ(inventory.languages.size(), 2u);
+    EXPECT_EQ(inventory.languages[0].tag.rawValue, "en-US");
+    EXPECT_EQ(inventory.languages[1].tag.rawValue, "fr-FR");
+    EXPECT_EQ(inventory.languages[1].previewText, PresentationModel::CanonicalText("second"));
+    EXPECT_EQ(typefaces(inventory), std::vector<std::string>{"Arial"});
+}
+
+}  // namespace

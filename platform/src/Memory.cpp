@@ -1,0 +1,45 @@
+#include <Platform/Memory.hpp>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace Platform {
+
+namespace {
+
+// Below this a buffer's faults cost less than handing it to the pool.
+constexpr std::size_t smallestMappedAhead = 1 << 20;
+constexpr std::size_t stretchBytes = 1 << 20;
+
+}  // namespace
+
+void mapAhead(void* data, std::size_t bytes, ThreadPool& pool) {
+#ifdef MADV_POPULATE_WRITE
+    if (bytes < smallestMappedAhead) return;
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    // Only whole pages inside the buffer: the bytes around it may belong to other allocations.
+    const std::uintptr_t first = (start + page - 1) / page * page;
+    const std::uintptr_t end = (start + bytes) / page * page;
+    if (end <= first) return;
+    const std::size_t stretches = (end - first + stretchBytes - 1) / stretchBytes;
+    TaskGroup::forEach(
+        stretches,
+        [&](std::size_t stretch) {
+            const std::uintptr_t from = first + stretch * stretchBytes;
+            const std::uintptr_t to = std::min(end, from + stretchBytes);
+            // A kernel without the advice refuses it; the pages are then mapped on first write.
+            (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+        },
+        pool);
+#else
+    (void)data;
+    (void)bytes;
+    (void)pool;
+#endif
+}
+
+}  // namespace Platform
