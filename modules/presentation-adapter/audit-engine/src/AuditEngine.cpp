@@ -229,7 +229,8 @@ ThemeAudit audit(const PresentationInventory& inventory, const PresentationTheme
     if (inputs.expectedLanguages.empty()) result.unevaluated.insert(AuditCheck::languageConformance);
 
     const std::size_t occurrences = inventory.fonts.size() + inventory.colors.size() + inventory.languages.size();
-    const bool parallel = occurrences >= parallelThreshold;
+    // On a single CPU the pool's threads would only take turns with the caller.
+    const bool parallel = occurrences >= parallelThreshold && Platform::usableCPUCount() > 1;
     const std::size_t chunkSize =
         parallel ? std::max(minimumChunkSize, occurrences / (pool.threadCount() * chunksPerThread) + 1)
                  : std::max<std::size_t>(occurrences, 1);
