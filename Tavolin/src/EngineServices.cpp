@@ -12,7 +12,9 @@ InspectionServices InspectionServices::engine() {
                 const auto document = PPTXAdapter::PresentationDocument::open(url);
                 return readConcurrently(document, token);
             },
-            &AuditEngine::audit};
+            [](const auto& inventory, const auto& themes, const auto& inputs) {
+                return AuditEngine::audit(inventory, themes, inputs);
+            }};
 }
 
 }  // namespace Tavolin

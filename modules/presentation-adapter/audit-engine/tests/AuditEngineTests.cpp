@@ -1,5 +1,7 @@
 #include <AuditEngine/AuditEngine.hpp>
 
+#include <Platform/Tasks.hpp>
+
 #include <gtest/gtest.h>
 
 using namespace PresentationModel;
@@ -29,14 +31,15 @@ FontOccurrence named(const std::string& name, std::int64_t slide = 1) {
     return font(FontReference::named(FontName(name)), name, slide);
 }
 
-ColorOccurrence color(ColorReference reference) {
-    return {std::move(reference), RunPropertySite::run, PresentationLocation::wholePart(PresentationPartKind::slide, 1),
-            std::nullopt,         std::nullopt,         std::nullopt};
+ColorOccurrence color(ColorReference reference, std::int64_t slide = 1) {
+    return {
+        std::move(reference), RunPropertySite::run, PresentationLocation::wholePart(PresentationPartKind::slide, slide),
+        std::nullopt,         std::nullopt,         std::nullopt};
 }
 
-LanguageOccurrence language(const std::string& tag) {
+LanguageOccurrence language(const std::string& tag, std::int64_t slide = 1) {
     return {LanguageTag(tag),     LanguageProperty::language,
-            RunPropertySite::run, PresentationLocation::wholePart(PresentationPartKind::slide, 1),
+            RunPropertySite::run, PresentationLocation::wholePart(PresentationPartKind::slide, slide),
             std::nullopt,         std::nullopt,
             std::nullopt};
 }
@@ -173,4 +176,97 @@ TEST(AuditEngine, MissingFontsInCodePointOrderOfTheirCanonicalForms) {
                                                                          ThemeIssue::missingFont(FontName("\xC3\x89"
                                                                                                           "cole"),
                                                                                                  2)}));
+}
+
+// Thousands of occurrences, each on its own slide so that a finding out of place shows, mixing
+// every kind of font, colour and language the checks tell apart in uneven runs. "Ecole" is
+// written decomposed from the start and also precomposed near the end, so the spelling a missing
+// font is listed under shows which one the audit met first.
+PresentationInventory largeInventory() {
+    const std::string names[] = {"Arial", "Zeta",
+                                 "E\xCC\x81"
+                                 "cole",
+                                 "Futura"};
+    const std::string precomposed =
+        "\xC3\x89"
+        "cole";
+    const char* const tags[] = {"en-US", "de-DE", "en-us", "fr-FR", "en-US", "ja-JP", "de-DE"};
+    PresentationInventory inventory;
+    for (std::int64_t i = 0; i < 3000; ++i) {
+        const std::string& name = i >= 2500 && i % 4 == 2 ? precomposed : names[i % 4];
+        if (i % 7 == 3)
+            inventory.fonts.push_back(
+                font(FontReference::theme(ThemeFontRole::major, FontScript::eastAsian), std::nullopt, i));
+        else if (i % 3 == 0)
+            inventory.fonts.push_back(font(FontReference::theme(ThemeFontRole::minor, FontScript::latin), name, i));
+        else
+            inventory.fonts.push_back(named(name, i));
+    }
+    for (std::int64_t i = 0; i < 2000; ++i) {
+        inventory.colors.push_back(i % 11 < 4 ? color(ColorReference::scheme(SchemeColorName("accent1")), i)
+                                              : color(ColorReference::rgb({1, 2, static_cast<std::uint8_t>(i)}), i));
+    }
+    for (std::int64_t i = 0; i < 4000; ++i) inventory.languages.push_back(language(tags[(i / 3) % 7], i));
+    return inventory;
+}
+
+TEST(AuditEngine, LargeInventoryGivesTheSameFindingsOnAnyPool) {
+    const PresentationInventory inventory = largeInventory();
+    PresentationThemes themes{{master(1), master(2)}};
+    themes.masters[1].colors[ThemeColorSlot::accent1] = ThemeColor::rgb({9, 9, 9});
+    const AuditInputs inputs{installed({"Arial"}), {LanguageTag("en-US"), LanguageTag("de-DE")}};
+
+    // The findings as plain loops over the lists give them.
+    std::map<FontName, std::int64_t> missing;
+    for (const auto& occurrence : inventory.fonts) {
+        if (occurrence.resolvedFont && !inputs.installedFonts->contains(*occurrence.resolvedFont))
+            ++missing[*occurrence.resolvedFont];
+    }
+    std::vector<ThemeIssue> expected;
+    for (const auto& [name, count] : missing) expected.push_back(ThemeIssue::missingFont(name, count));
+    for (const auto& occurrence : inventory.fonts) {
+        if (occurrence.reference.namedValue()) expected.push_back(ThemeIssue::directFont(occurrence));
+    }
+    for (const auto& occurrence : inventory.colors) {
+        if (occurrence.color.rgbValue()) expected.push_back(ThemeIssue::directColor(occurrence));
+    }
+    for (const auto& occurrence : inventory.languages) {
+        if (!inputs.expectedLanguages.contains(occurrence.tag))
+            expected.push_back(ThemeIssue::unexpectedLanguage(occurrence));
+    }
+    expected.push_back(ThemeIssue::inconsistentTheme({1, 2, {Aspect::colorScheme}}));
+    ASSERT_EQ(missing.size(), 3u);
+    // Findings compare canonically, but the spelling is what gets written out.
+    const auto missingSpellings = [](const std::vector<ThemeIssue>& issues) {
+        std::vector<std::string> spellings;
+        for (const auto& issue : issues) {
+            if (const auto* font = std::get_if<ThemeIssue::MissingFont>(&issue.value))
+                spellings.push_back(font->font.rawValue);
+        }
+        return spellings;
+    };
+
+    Platform::ThreadPool single(1);
+    Platform::ThreadPool eight(8);
+    for (int round = 0; round < 5; ++round) {
+        for (Platform::ThreadPool* pool : {&single, &eight, &Platform::ThreadPool::shared()}) {
+            SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(pool->threadCount()) + " threads");
+            const ThemeAudit audit = AuditEngine::audit(inventory, themes, inputs, *pool);
+            EXPECT_EQ(audit.issues, expected);
+            EXPECT_EQ(missingSpellings(audit.issues), missingSpellings(expected));
+            EXPECT_TRUE(audit.unevaluated.empty());
+        }
+    }
+}
+
+TEST(AuditEngine, CancelledCallerGetsNoAudit) {
+    const PresentationInventory large = largeInventory();
+    const PresentationInventory small{{large.fonts.begin(), large.fonts.begin() + 10}, {}, {}, {}};
+    Platform::CancellationToken token;
+    const Platform::CancellationScope scope(token);
+    token.cancel();
+    for (const auto* inventory : {&small, &large}) {
+        EXPECT_THROW(AuditEngine::audit(*inventory, PresentationThemes{}, {installed({"Arial"}), {}}),
+                     Platform::CancellationError);
+    }
 }
