@@ -12,7 +12,9 @@ namespace {
 
 // Below this a buffer's faults cost less than handing it to the pool.
 constexpr std::size_t smallestMappedAhead = 1 << 20;
-constexpr std::size_t stretchBytes = 1 << 20;
+// Each stretch covers the pages of one page table (2 MB on x86-64 and arm64 with 4 KB pages):
+// threads mapping pages under the same table take turns at its lock.
+constexpr std::uintptr_t stretchBytes = 2 << 20;
 
 }  // namespace
 
@@ -25,12 +27,13 @@ void mapAhead(void* data, std::size_t bytes, ThreadPool& pool) {
     const std::uintptr_t first = (start + page - 1) / page * page;
     const std::uintptr_t end = (start + bytes) / page * page;
     if (end <= first) return;
-    const std::size_t stretches = (end - first + stretchBytes - 1) / stretchBytes;
+    const std::uintptr_t firstStretch = first / stretchBytes;
+    const std::size_t stretches = (end - 1) / stretchBytes - firstStretch + 1;
     TaskGroup::forEach(
         stretches,
         [&](std::size_t stretch) {
-            const std::uintptr_t from = first + stretch * stretchBytes;
-            const std::uintptr_t to = std::min(end, from + stretchBytes);
+            const std::uintptr_t from = std::max(first, (firstStretch + stretch) * stretchBytes);
+            const std::uintptr_t to = std::min(end, (firstStretch + stretch + 1) * stretchBytes);
             // A kernel without the advice refuses it; the pages are then mapped on first write.
             (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
         },

@@ -5,6 +5,7 @@
 // order is the lists' order whatever the scheduling.
 #include <AuditEngine/AuditEngine.hpp>
 
+#include <Platform/Memory.hpp>
 #include <Platform/Tasks.hpp>
 
 #include <algorithm>
@@ -260,8 +261,12 @@ ThemeAudit audit(const PresentationInventory& inventory, const PresentationTheme
         slots += chunk.findings;
     }
     // Sized once and exactly. Every slot starts as a placeholder that holds only an empty name,
-    // cheap to copy, and is then built over in place.
-    result.issues.assign(slots + inconsistent.size(), ThemeIssue::missingFont({}, 0));
+    // cheap to copy, and is then built over in place. The list runs to megabytes of fresh
+    // memory, whose pages are mapped on the pool first when the audit uses it.
+    const std::size_t findings = slots + inconsistent.size();
+    result.issues.reserve(findings);
+    if (parallel) Platform::mapAhead(result.issues.data(), findings * sizeof(ThemeIssue), pool);
+    result.issues.assign(findings, ThemeIssue::missingFont({}, 0));
     auto slot = result.issues.begin();
     for (const auto& [name, count] : missing) *slot++ = ThemeIssue::missingFont(name, count);
     forEachChunk([&](const Chunk& chunk) { copyFindings(chunk, inventory, unexpected, result.issues); });
