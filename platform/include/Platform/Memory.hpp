@@ -3,6 +3,7 @@
 #include <Platform/Tasks.hpp>
 
 #include <cstddef>
+#include <vector>
 
 namespace Platform {
 
@@ -10,5 +11,13 @@ namespace Platform {
 /// pool: a buffer of many megabytes filled by one thread would otherwise take its page faults one
 /// at a time on that thread. Only a hint; pages it does not map are mapped when first written.
 void mapAhead(void* data, std::size_t bytes, ThreadPool& pool = ThreadPool::shared());
+
+/// Gives `list` room for `count` elements, its new pages mapped ahead on the pool, for a list
+/// about to be filled to that length.
+template <class T>
+void reserveMapped(std::vector<T>& list, std::size_t count, ThreadPool& pool = ThreadPool::shared()) {
+    list.reserve(count);
+    mapAhead(list.data(), count * sizeof(T), pool);
+}
 
 }  // namespace Platform

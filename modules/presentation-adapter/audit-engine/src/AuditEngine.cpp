@@ -264,8 +264,10 @@ ThemeAudit audit(const PresentationInventory& inventory, const PresentationTheme
     // cheap to copy, and is then built over in place. The list runs to megabytes of fresh
     // memory, whose pages are mapped on the pool first when the audit uses it.
     const std::size_t findings = slots + inconsistent.size();
-    result.issues.reserve(findings);
-    if (parallel) Platform::mapAhead(result.issues.data(), findings * sizeof(ThemeIssue), pool);
+    if (parallel)
+        Platform::reserveMapped(result.issues, findings, pool);
+    else
+        result.issues.reserve(findings);
     result.issues.assign(findings, ThemeIssue::missingFont({}, 0));
     auto slot = result.issues.begin();
     for (const auto& [name, count] : missing) *slot++ = ThemeIssue::missingFont(name, count);

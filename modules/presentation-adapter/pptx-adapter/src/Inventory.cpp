@@ -48,8 +48,7 @@ struct Placement {
 // the elements are made in them on this thread.
 template <class Occurrence>
 void sizeList(std::vector<Occurrence>& list, std::size_t count, Platform::ThreadPool& pool) {
-    list.reserve(count);
-    Platform::mapAhead(list.data(), count * sizeof(Occurrence), pool);
+    Platform::reserveMapped(list, count, pool);
     list.resize(count);
 }
 
