@@ -26,10 +26,6 @@ inline bool spanFits(std::int64_t offset, std::int64_t length, std::int64_t coun
     return offset >= 0 && length >= 0 && offset <= count && length <= count - offset;
 }
 
-inline bool hasSignature(std::span<const std::uint8_t> bytes, std::int64_t at, std::uint32_t signature) {
-    return spanFits(at, 4, static_cast<std::int64_t>(bytes.size())) && readU32(bytes, at) == signature;
-}
-
 constexpr std::uint32_t localHeaderSignature = 0x04034B50;
 constexpr std::uint32_t centralHeaderSignature = 0x02014B50;
 constexpr std::uint32_t endRecordSignature = 0x06054B50;

@@ -9,6 +9,7 @@
 #include <TavolinWidgets/presentation/AuditStatusLabel.hpp>
 #include <TavolinWidgets/presentation/PresentationEmptyView.hpp>
 
+#include "../PlainLabel.hpp"
 #include "../UIText.hpp"
 
 #include <Tavolin/form/DetailRowModel.hpp>
@@ -26,9 +27,7 @@ using namespace Tavolin;
 namespace {
 
 QLabel* textLabel(const std::string& value, QWidget* parent) {
-    auto* label = new QLabel(text(value), parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
+    return plainLabel(text(value), parent);
 }
 
 QLabel* secondaryTextLabel(const std::string& value, QWidget* parent) {

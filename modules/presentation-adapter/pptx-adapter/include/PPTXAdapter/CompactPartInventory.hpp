@@ -74,7 +74,8 @@ struct CompactPartInventory {
     CompactPartInventory movedTo(std::pmr::memory_resource* memory);
 
     // Builds the finished occurrences into the given slots, one per recorded occurrence of each
-    // kind, moving this part's texts out as it goes.
+    // kind. Each occurrence's own value (face, tag, colour) is moved out; the texts of its site,
+    // which other occurrences share, are copied.
     void moveInto(std::span<PresentationModel::FontOccurrence> fontSlots,
                   std::span<PresentationModel::LanguageOccurrence> languageSlots,
                   std::span<PresentationModel::ColorOccurrence> colorSlots, const PartJob& job);
