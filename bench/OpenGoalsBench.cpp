@@ -3,6 +3,10 @@
 // measured in the same process: inflating every entry with its CRC check, plus expat tokenizing
 // every XML part with no handlers, on one thread. Letting go of the results is not part of an
 // open (the app does it later, on the pool): it is reported beside the ratio as teardown_ms.
+// Each open follows a floor, as a user's open follows a quiet machine: the goal is checked on
+// that figure. Beside it, steady_ratio is the open's median once opens run one after another
+// and the machine's idle cores are awake, which separates what the code costs from how long
+// this machine takes to bring idle cores back after the floor's single thread.
 // Goals, per deck and number of cores:
 //   336 slides, 20 MB (pictures stored):  <= 1.0x the floor on one core, <= 0.25x on eight;
 //   3,200 small slides:                   <= 1.5x the floor on one core, <= 1.0x on eight.
@@ -45,6 +49,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int rounds = 5;
+// Back-to-back opens: the first ones wake the machine's idle cores and are not counted. A
+// virtual machine may take a few hundred milliseconds of steady load to give all its cores back.
+constexpr int warmUpOpens = 30;
+constexpr int steadyOpens = 9;
 
 struct DeckShape {
     const char* name;
@@ -209,11 +217,24 @@ struct Times {
     double floorSeconds;
     double openSeconds;
     double teardownSeconds;
+    double steadyOpenSeconds;
 };
 
-// Floor and open alternate, so both meet the same machine state; medians of `rounds` each. An
-// open is timed until its audit is done; letting go of its results is timed on its own and
-// reported beside it, as is the floor's letting go of its archive.
+// The median open once opens follow each other with no pause; each lets go of its results
+// before the next, as the inspector does when another deck comes.
+double steadyOpenSeconds(const fs::path& path) {
+    std::vector<double> opens;
+    for (int open = 0; open < warmUpOpens + steadyOpens; ++open) {
+        std::unique_ptr<OpenedDeck> opened;
+        const double seconds = secondsOf([&] { opened = openPass(path); });
+        if (open >= warmUpOpens) opens.push_back(seconds);
+    }
+    return median(opens);
+}
+
+// Floor and open alternate, so a change in the machine's speed during the run meets both;
+// medians of `rounds` each. An open is timed until its audit is done; letting go of its results
+// is timed on its own and reported beside it, as is the floor's letting go of its archive.
 void BM_Open(benchmark::State& state) {
     writeDecksOnce();
     const auto deck = static_cast<std::size_t>(state.range(0));
@@ -233,7 +254,7 @@ void BM_Open(benchmark::State& state) {
                         opens.push_back(secondsOf([&] { opened = openPass(path); }));
                         teardowns.push_back(secondsOf([&] { opened.reset(); }));
                     }
-                    return Times{median(floors), median(opens), median(teardowns)};
+                    return Times{median(floors), median(opens), median(teardowns), steadyOpenSeconds(path)};
                 }).first;
         state.SetIterationTime(times.openSeconds);
     }
@@ -242,6 +263,7 @@ void BM_Open(benchmark::State& state) {
     state.counters["floor_ms"] = times.floorSeconds * 1e3;
     state.counters["teardown_ms"] = times.teardownSeconds * 1e3;
     state.counters["ratio"] = times.openSeconds / times.floorSeconds;
+    state.counters["steady_ratio"] = times.steadyOpenSeconds / times.floorSeconds;
     state.counters["goal"] = goal;
     state.counters["met"] = times.openSeconds / times.floorSeconds <= goal ? 1 : 0;
 }
