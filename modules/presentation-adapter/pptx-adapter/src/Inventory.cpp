@@ -4,14 +4,15 @@
 #include <PPTXAdapter/PresentationDocument.hpp>
 #include <PPTXAdapter/RunPropertyCollector.hpp>
 
+#include "ListSizer.hpp"
 #include "WordedErrors.hpp"
 
-#include <Platform/Memory.hpp>
 #include <Platform/ScratchRegion.hpp>
 #include <Platform/Tasks.hpp>
 #include <PresentationModel/PresentationInventory.hpp>
 
 #include <algorithm>
+#include <numeric>
 #include <optional>
 #include <span>
 #include <vector>
@@ -44,32 +45,35 @@ struct Placement {
     }
 };
 
-// A deck's list runs to megabytes of fresh memory: its pages are mapped on the pool before
-// the elements are made in them on this thread.
-template <class Occurrence>
-void sizeList(std::vector<Occurrence>& list, std::size_t count, Platform::ThreadPool& pool) {
-    Platform::reserveMapped(list, count, pool);
-    list.resize(count);
-}
+// The deck's three lists, grown as the parts are read.
+struct ListSizers {
+    ListSizers(PresentationInventory& inventory, std::size_t xmlBytes)
+        : fonts(inventory.fonts, xmlBytes),
+          languages(inventory.languages, xmlBytes),
+          colors(inventory.colors, xmlBytes) {}
 
-// Joins the parts' occurrences in job order. The lists are sized once from the parts' counts,
-// then every part builds its finished occurrences straight into its own stretch of them, on
-// the pool.
-PresentationInventory mergeInventories(const std::vector<PartJob>& jobs, CollectedParts& parts,
-                                       Platform::ThreadPool& pool) {
-    PresentationInventory inventory;
+    void add(const CompactPartInventory& part, std::size_t partXMLBytes) {
+        fonts.add(part.fonts.size(), partXMLBytes);
+        languages.add(part.languages.size(), partXMLBytes);
+        colors.add(part.colors.size(), partXMLBytes);
+    }
+
+    void finish() {
+        fonts.finish();
+        languages.finish();
+        colors.finish();
+    }
+
+    ListSizer<PresentationModel::FontOccurrence> fonts;
+    ListSizer<PresentationModel::LanguageOccurrence> languages;
+    ListSizer<PresentationModel::ColorOccurrence> colors;
+};
+
+// Joins the parts' occurrences in job order: every part builds its finished occurrences
+// straight into its own stretch of the lists, which already have their full length, on the pool.
+void mergeInventories(PresentationInventory& inventory, const std::vector<PartJob>& jobs, CollectedParts& parts,
+                      Platform::ThreadPool& pool) {
     const Placement placement(parts);
-    Platform::TaskGroup::forEach(
-        3,
-        [&](std::size_t list) {
-            if (list == 0)
-                sizeList(inventory.fonts, placement.fontCount, pool);
-            else if (list == 1)
-                sizeList(inventory.languages, placement.languageCount, pool);
-            else
-                sizeList(inventory.colors, placement.colorCount, pool);
-        },
-        pool);
     Platform::TaskGroup::forEach(
         parts.size(),
         [&](std::size_t index) {
@@ -84,32 +88,43 @@ PresentationInventory mergeInventories(const std::vector<PartJob>& jobs, Collect
     for (const PresentationPartKind kind : PresentationModel::allCases<PresentationPartKind>())
         inventory.partCounts[kind] = 0;
     for (const auto& job : jobs) ++inventory.partCounts[job.kind];
-    return inventory;
+}
+
+// The markup of each job's part, as the package's directory gives it.
+std::vector<std::size_t> xmlBytesOf(const PresentationDocument& document, const std::vector<PartJob>& jobs) {
+    const auto& entries = document.archive().entries();
+    std::vector<std::size_t> bytes;
+    bytes.reserve(jobs.size());
+    for (const auto& job : jobs) {
+        const auto entry = entries.find(job.path);
+        bytes.push_back(entry == entries.end()
+                            ? 0
+                            : static_cast<std::size_t>(std::max<std::int64_t>(entry->second.uncompressedSize, 0)));
+    }
+    return bytes;
 }
 
 // Room for the parts' compact records: a generous multiple of their XML (a record takes a few
 // times the bytes of the markup it comes from), within a bound. Only what is written is ever
 // mapped; anything past it goes to the heap.
-std::size_t scratchCapacity(const PresentationDocument& document, const std::vector<PartJob>& jobs) {
+std::size_t scratchCapacity(std::size_t xml) {
     constexpr std::size_t bytesPerXMLByte = 8;
     constexpr std::size_t least = std::size_t{1} << 20;
     constexpr std::size_t most = std::size_t{1} << 30;
-    const auto& entries = document.archive().entries();
-    std::size_t xml = 0;
-    for (const auto& job : jobs) {
-        if (const auto entry = entries.find(job.path); entry != entries.end())
-            xml += static_cast<std::size_t>(std::max<std::int64_t>(entry->second.uncompressedSize, 0));
-    }
     return std::clamp(xml > most / bytesPerXMLByte ? most : xml * bytesPerXMLByte, least, most);
 }
 
 PresentationInventory inventory(const PresentationDocument& document, Platform::ThreadPool& pool) {
     const std::vector<PartJob>& jobs = document.partJobs(false);
+    const std::vector<std::size_t> xmlBytes = xmlBytesOf(document, jobs);
+    const std::size_t allXMLBytes = std::accumulate(xmlBytes.begin(), xmlBytes.end(), std::size_t{0});
     // The parts' records live only until the deck's lists are built, and are built on every
     // thread of the pool: from one region, given back whole when this returns, rather than
     // from the threads' heaps, which would keep that memory as their own.
-    Platform::ScratchRegion scratch(scratchCapacity(document, jobs));
+    Platform::ScratchRegion scratch(scratchCapacity(allXMLBytes));
     CollectedParts parts(jobs.size());
+    PresentationInventory inventory;
+    ListSizers sizers(inventory, allXMLBytes);
     // Each child checks for cancellation before reading its part; one already parsing finishes
     // it. Any failure makes the group throw, so nothing partial leaves.
     // Each job writes only its own slot; the group's end orders the writes before the merge.
@@ -119,9 +134,12 @@ PresentationInventory inventory(const PresentationDocument& document, Platform::
             Platform::checkCancellation();
             const PartJob& job = jobs[index];
             parts[index].emplace(RunPropertyCollector::collectCompact(document.readPart(job.path), job, &scratch));
+            sizers.add(*parts[index], xmlBytes[index]);
         },
         pool);
-    return mergeInventories(jobs, parts, pool);
+    sizers.finish();
+    mergeInventories(inventory, jobs, parts, pool);
+    return inventory;
 }
 
 }  // namespace
