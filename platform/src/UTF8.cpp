@@ -102,11 +102,22 @@ void appendReplacingInvalid(std::string& out, std::string_view bytes) {
     auto p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto end = p + bytes.size();
     while (p < end) {
-        const Decoded decoded = decodeScalar(p, end);
-        if (decoded.valid)
-            out.append(reinterpret_cast<const char*>(p), decoded.length);
-        else
-            appendScalar(out, replacementCharacter);
+        // Valid text is copied a run at a time: names and values are mostly ASCII, and a copy
+        // per character costs more than checking it.
+        const auto* const run = p;
+        Decoded decoded{};
+        while (p < end) {
+            if (*p < 0x80) {
+                ++p;
+                continue;
+            }
+            decoded = decodeScalar(p, end);
+            if (!decoded.valid) break;
+            p += decoded.length;
+        }
+        out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
+        if (p == end) break;
+        appendScalar(out, replacementCharacter);
         p += decoded.length;
     }
 }

@@ -1,4 +1,5 @@
 #include <Platform/Text.hpp>
+#include <Platform/UTF8.hpp>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,33 @@ TEST(Text, ASCIIAndInvalidBytes) {
               "b");
     EXPECT_EQ(repairUTF8("\xED\xA0\x80"), std::string("\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"));  // encoded surrogate
     EXPECT_EQ(toNFC("\xC3"), "\xEF\xBF\xBD");
+}
+
+// Two repairs written apart, ICU's and the byte-level one the package reader uses: each
+// maximal ill-formed subpart becomes one U+FFFD in both, and the byte-level one keeps what the
+// string already held.
+TEST(Text, ByteLevelRepairAgreesWithICU) {
+    const std::string cases[] = {
+        "",
+        "plain ascii",
+        "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",  // two-, three- and four-byte scalars
+        "\xFF",
+        "\xFFlead",
+        "trail\xFF",
+        "a\xE2\x82",               // truncated at the end
+        "a\xE2\x82z\xE2\x82\xAC",  // truncated, then valid
+        "\xC0\xAF",                // overlong
+        "\xED\xA0\x80x",           // encoded surrogate
+        "\xF4\x90\x80\x80",        // past U+10FFFF
+        "\x80\x80\xBF"
+        "abc\xFE\xFF",
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes);
+        std::string appended = "kept:";
+        UTF8::appendReplacingInvalid(appended, bytes);
+        EXPECT_EQ(appended, "kept:" + repairUTF8(bytes));
+    }
 }
 
 TEST(Text, Graphemes) {
