@@ -49,12 +49,29 @@ void checkCancellation() {
     if (currentToken && currentToken->isCancelled()) throw CancellationError();
 }
 
+// ---- Urgent work ----
+
+namespace {
+thread_local bool urgentWork = false;
+}  // namespace
+
+UrgentWork::UrgentWork(bool urgent) : previous_(urgentWork) {
+    urgentWork = urgent;
+}
+
+UrgentWork::~UrgentWork() {
+    urgentWork = previous_;
+}
+
 // ---- ThreadPool ----
 
 struct ThreadPool::State {
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<std::function<void()>> queue;
+    std::deque<std::function<void()>> urgentQueue;
+    // The urgent queue's length, read without the lock by helpers deciding whether to make way.
+    std::atomic<std::size_t> urgentQueued{0};
     bool stopping = false;
     std::vector<std::thread> workers;
 
@@ -63,10 +80,17 @@ struct ThreadPool::State {
             std::function<void()> job;
             {
                 std::unique_lock lock(mutex);
-                wake.wait(lock, [&] { return stopping || !queue.empty(); });
-                if (queue.empty()) return;  // stopping, and everything queued has run
-                job = std::move(queue.front());
-                queue.pop_front();
+                wake.wait(lock, [&] { return stopping || !queue.empty() || !urgentQueue.empty(); });
+                if (!urgentQueue.empty()) {
+                    job = std::move(urgentQueue.front());
+                    urgentQueue.pop_front();
+                    urgentQueued.store(urgentQueue.size(), std::memory_order_relaxed);
+                } else if (!queue.empty()) {
+                    job = std::move(queue.front());
+                    queue.pop_front();
+                } else {
+                    return;  // stopping, and everything queued has run
+                }
             }
             try {
                 job();
@@ -116,6 +140,16 @@ void ThreadPool::submit(std::function<void()> job) {
     state_->wake.notify_one();
 }
 
+void ThreadPool::submitHelper(std::function<void()> helper, bool urgent) {
+    if (!urgent) return submit(std::move(helper));
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->urgentQueue.push_back(std::move(helper));
+        state_->urgentQueued.store(state_->urgentQueue.size(), std::memory_order_relaxed);
+    }
+    state_->wake.notify_one();
+}
+
 std::size_t ThreadPool::threadCount() const {
     return state_->workers.size();
 }
@@ -144,10 +178,13 @@ struct GroupState {
     std::size_t failedIndex = 0;
     std::exception_ptr error;
 
-    void runJobs() {
+    // `urgentQueued`: for a helper of ordinary work, its pool's count of urgent helpers waiting;
+    // it leaves once there are some. The caller never leaves, so every job is still taken.
+    void runJobs(const std::atomic<std::size_t>* urgentQueued = nullptr) {
         for (std::size_t index = next++; index < count; index = next++) {
             if (!failed.load(std::memory_order_acquire)) run(index);
             markFinished();
+            if (urgentQueued && urgentQueued->load(std::memory_order_relaxed) > 0) return;
         }
     }
 
@@ -188,11 +225,17 @@ void TaskGroup::forEach(std::size_t count, const std::function<void(std::size_t)
     if (count == 0) return;
     auto state = std::make_shared<GroupState>(count, job);
     const std::size_t helpers = std::min(count - 1, pool.threadCount());
+    const bool urgent = urgentWork;
+    // The pool outlives every job it runs, so its count does too.
+    const std::atomic<std::size_t>* const urgentQueued = urgent ? nullptr : &pool.state_->urgentQueued;
     for (std::size_t i = 0; i < helpers; ++i) {
-        pool.submit([state] {
-            CancellationScope scope(state->token);
-            state->runJobs();
-        });
+        pool.submitHelper(
+            [state, urgent, urgentQueued] {
+                CancellationScope scope(state->token);
+                const UrgentWork urgency(urgent);
+                state->runJobs(urgentQueued);
+            },
+            urgent);
     }
     // The caller takes jobs too, so it never waits on a helper still queued
     // behind it: nested groups on a busy pool cannot deadlock.

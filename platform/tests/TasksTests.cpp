@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <random>
@@ -170,6 +172,107 @@ TEST(Tasks, NestedGroupsOnASmallPoolFinish) {
         },
         pool);
     EXPECT_EQ(seen, std::vector<int>(seen.size(), 1));
+}
+
+// A flag set once, waited on with a deadline: a test that fails ends instead of hanging.
+class Signal {
+public:
+    void set() {
+        {
+            std::lock_guard lock(mutex_);
+            set_ = true;
+        }
+        changed_.notify_all();
+    }
+    bool waitFor(std::chrono::milliseconds timeout) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, timeout, [&] { return set_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool set_ = false;
+};
+
+// The pool's one worker is held while an ordinary job and an urgent group's helper queue up
+// behind it, in that order; freed, it takes the helper first.
+TEST(Tasks, UrgentHelpersGoBeforeQueuedJobs) {
+    ThreadPool pool(1);
+    Signal gate, callerBusy, helperRan;
+    std::mutex mutex;
+    std::vector<std::string> order;
+    const auto log = [&](std::string entry) {
+        std::lock_guard lock(mutex);
+        order.push_back(std::move(entry));
+    };
+    pool.submit([&] { gate.waitFor(5s); });
+    pool.submit([&] { log("ordinary job"); });
+    std::thread urgent([&] {
+        const UrgentWork urgency;
+        TaskGroup::forEach(
+            2,
+            [&](std::size_t index) {
+                if (index == 0) {
+                    // The caller keeps the first job until the helper has taken the second.
+                    callerBusy.set();
+                    helperRan.waitFor(5s);
+                } else {
+                    log("urgent helper");
+                    helperRan.set();
+                }
+            },
+            pool);
+    });
+    ASSERT_TRUE(callerBusy.waitFor(5s));
+    gate.set();
+    urgent.join();
+    ASSERT_TRUE(helperRan.waitFor(5s));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(order.front(), "urgent helper");
+}
+
+// A helper of ordinary work leaves its group between two jobs once urgent work waits; the
+// group's caller finishes what it left.
+TEST(Tasks, OrdinaryHelpersMakeWayForUrgentWork) {
+    ThreadPool pool(1);
+    constexpr std::size_t ordinaryJobs = 100;
+    Signal urgentRan, callerBusy;
+    std::atomic<std::size_t> ordinaryDone{0};
+    std::atomic<std::size_t> ordinaryDoneWhenUrgentRan{ordinaryJobs};
+    std::vector<int> ran(ordinaryJobs, 0);
+    std::thread ordinary([&] {
+        TaskGroup::forEach(
+            ordinaryJobs,
+            [&](std::size_t index) {
+                // The caller holds the first job, so that only the pool's helper goes on.
+                if (index == 0) urgentRan.waitFor(5s);
+                std::this_thread::sleep_for(1ms);
+                ++ran[index];
+                ++ordinaryDone;
+            },
+            pool);
+    });
+    std::this_thread::sleep_for(5ms);  // the helper is well into the ordinary jobs
+    std::thread urgent([&] {
+        const UrgentWork urgency;
+        TaskGroup::forEach(
+            2,
+            [&](std::size_t index) {
+                if (index == 0) {
+                    callerBusy.set();
+                    urgentRan.waitFor(5s);
+                } else {
+                    ordinaryDoneWhenUrgentRan = ordinaryDone.load();
+                    urgentRan.set();
+                }
+            },
+            pool);
+    });
+    urgent.join();
+    ordinary.join();
+    EXPECT_LT(ordinaryDoneWhenUrgentRan.load(), ordinaryJobs / 2);
+    EXPECT_EQ(ran, std::vector<int>(ordinaryJobs, 1));
 }
 
 TEST(Tasks, PoolRunsQueuedJobsBeforeJoining) {

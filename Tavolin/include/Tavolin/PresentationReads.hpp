@@ -107,6 +107,9 @@ PresentationReads readConcurrently(const Document& document, const Platform::Can
         std::exception_ptr error;
         try {
             Platform::checkCancellation();
+            // The inventory, the first read, takes far longer than all the others together: its
+            // work goes first, rather than behind what the short reads left queued.
+            const Platform::UrgentWork urgency(read == 0);
             reads[read].run(document, results);
         } catch (...) {
             error = std::current_exception();

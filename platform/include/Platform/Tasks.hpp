@@ -59,7 +59,24 @@ void checkCancellation();
 /// wider than that only makes its threads take turns.
 std::size_t usableCPUCount();
 
-/// A fixed set of worker threads running submitted jobs first in, first out.
+/// Marks the work this thread does in the scope as urgent: the one piece of work that everything
+/// else waits on. The helpers of the task groups it starts are taken from a pool before the jobs
+/// already queued there, and a helper of an ordinary group makes way for them between two of its
+/// group's jobs (the group's caller and its other helpers take what is left). Urgent helpers run
+/// under the same mark, so that groups they start are urgent too.
+class UrgentWork {
+public:
+    explicit UrgentWork(bool urgent = true);
+    ~UrgentWork();
+    UrgentWork(const UrgentWork&) = delete;
+    UrgentWork& operator=(const UrgentWork&) = delete;
+
+private:
+    bool previous_;
+};
+
+/// A fixed set of worker threads running submitted jobs first in, first out, urgent task group
+/// helpers first.
 class ThreadPool {
 public:
     explicit ThreadPool(std::size_t threadCount);
@@ -74,6 +91,9 @@ public:
     std::size_t threadCount() const;
 
 private:
+    friend class TaskGroup;
+    void submitHelper(std::function<void()> helper, bool urgent);
+
     struct State;
     std::shared_ptr<State> state_;
 };
