@@ -13,6 +13,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <stdexcept>
@@ -177,11 +178,10 @@ TEST(Tasks, NestedGroupsOnASmallPoolFinish) {
 // A flag set once, waited on with a deadline: a test that fails ends instead of hanging.
 class Signal {
 public:
+    // Notified under the lock: a waiter that wakes may end the signal as soon as it returns.
     void set() {
-        {
-            std::lock_guard lock(mutex_);
-            set_ = true;
-        }
+        std::lock_guard lock(mutex_);
+        set_ = true;
         changed_.notify_all();
     }
     bool waitFor(std::chrono::milliseconds timeout) {
@@ -195,11 +195,34 @@ private:
     bool set_ = false;
 };
 
+// Runs, on a thread of its own, an urgent group of two jobs on `pool`. Its caller keeps the first
+// job it takes until the other has run, so that one is run by a pool helper, as `second`.
+// `callerBusy` is set once the group's helpers are queued.
+std::thread urgentPair(ThreadPool& pool, Signal& callerBusy, std::function<void()> second) {
+    return std::thread([&pool, &callerBusy, second = std::move(second)] {
+        const UrgentWork urgency;
+        const auto caller = std::this_thread::get_id();
+        Signal secondRan;
+        TaskGroup::forEach(
+            2,
+            [&](std::size_t) {
+                if (std::this_thread::get_id() == caller) {
+                    callerBusy.set();
+                    secondRan.waitFor(5s);
+                } else {
+                    second();
+                    secondRan.set();
+                }
+            },
+            pool);
+    });
+}
+
 // The pool's one worker is held while an ordinary job and an urgent group's helper queue up
 // behind it, in that order; freed, it takes the helper first.
 TEST(Tasks, UrgentHelpersGoBeforeQueuedJobs) {
-    ThreadPool pool(1);
-    Signal gate, callerBusy, helperRan;
+    Signal gate, callerBusy, drained;
+    ThreadPool pool(1);  // ended first: its jobs use the signals
     std::mutex mutex;
     std::vector<std::string> order;
     const auto log = [&](std::string entry) {
@@ -208,45 +231,32 @@ TEST(Tasks, UrgentHelpersGoBeforeQueuedJobs) {
     };
     pool.submit([&] { gate.waitFor(5s); });
     pool.submit([&] { log("ordinary job"); });
-    std::thread urgent([&] {
-        const UrgentWork urgency;
-        TaskGroup::forEach(
-            2,
-            [&](std::size_t index) {
-                if (index == 0) {
-                    // The caller keeps the first job until the helper has taken the second.
-                    callerBusy.set();
-                    helperRan.waitFor(5s);
-                } else {
-                    log("urgent helper");
-                    helperRan.set();
-                }
-            },
-            pool);
-    });
+    std::thread urgent = urgentPair(pool, callerBusy, [&] { log("urgent helper"); });
     ASSERT_TRUE(callerBusy.waitFor(5s));
     gate.set();
     urgent.join();
-    ASSERT_TRUE(helperRan.waitFor(5s));
+    pool.submit([&] { drained.set(); });
+    ASSERT_TRUE(drained.waitFor(5s));
     std::lock_guard lock(mutex);
-    EXPECT_EQ(order.front(), "urgent helper");
+    EXPECT_EQ(order, (std::vector<std::string>{"urgent helper", "ordinary job"}));
 }
 
 // A helper of ordinary work leaves its group between two jobs once urgent work waits; the
 // group's caller finishes what it left.
 TEST(Tasks, OrdinaryHelpersMakeWayForUrgentWork) {
-    ThreadPool pool(1);
     constexpr std::size_t ordinaryJobs = 100;
     Signal urgentRan, callerBusy;
     std::atomic<std::size_t> ordinaryDone{0};
     std::atomic<std::size_t> ordinaryDoneWhenUrgentRan{ordinaryJobs};
     std::vector<int> ran(ordinaryJobs, 0);
+    ThreadPool pool(1);  // ended first: its jobs use everything above
     std::thread ordinary([&] {
+        const auto caller = std::this_thread::get_id();
         TaskGroup::forEach(
             ordinaryJobs,
             [&](std::size_t index) {
-                // The caller holds the first job, so that only the pool's helper goes on.
-                if (index == 0) urgentRan.waitFor(5s);
+                // The caller holds the first job it takes, so that only the pool's helper goes on.
+                if (std::this_thread::get_id() == caller) urgentRan.waitFor(5s);
                 std::this_thread::sleep_for(1ms);
                 ++ran[index];
                 ++ordinaryDone;
@@ -254,20 +264,9 @@ TEST(Tasks, OrdinaryHelpersMakeWayForUrgentWork) {
             pool);
     });
     std::this_thread::sleep_for(5ms);  // the helper is well into the ordinary jobs
-    std::thread urgent([&] {
-        const UrgentWork urgency;
-        TaskGroup::forEach(
-            2,
-            [&](std::size_t index) {
-                if (index == 0) {
-                    callerBusy.set();
-                    urgentRan.waitFor(5s);
-                } else {
-                    ordinaryDoneWhenUrgentRan = ordinaryDone.load();
-                    urgentRan.set();
-                }
-            },
-            pool);
+    std::thread urgent = urgentPair(pool, callerBusy, [&] {
+        ordinaryDoneWhenUrgentRan = ordinaryDone.load();
+        urgentRan.set();
     });
     urgent.join();
     ordinary.join();
