@@ -16,16 +16,41 @@ constexpr std::size_t smallestMappedAhead = 1 << 20;
 // threads mapping pages under the same table take turns at its lock.
 constexpr std::uintptr_t stretchBytes = 2 << 20;
 
+// The whole pages inside [data, data + bytes): the bytes around it may belong to other
+// allocations. Empty when there are none.
+struct WholePages {
+    std::uintptr_t first = 0;
+    std::uintptr_t end = 0;
+};
+
+[[maybe_unused]] WholePages wholePagesOf(const void* data, std::size_t bytes) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (start + page - 1) / page * page;
+    const std::uintptr_t end = (start + bytes) / page * page;
+    return end > first ? WholePages{first, end} : WholePages{};
+}
+
 }  // namespace
+
+void mapNow(void* data, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    const WholePages pages = wholePagesOf(data, bytes);
+    // A kernel without the advice refuses it; the pages are then mapped on first write.
+    if (pages.end > pages.first)
+        (void)madvise(reinterpret_cast<void*>(pages.first), pages.end - pages.first, MADV_POPULATE_WRITE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
 
 void mapAhead(void* data, std::size_t bytes, ThreadPool& pool) {
 #ifdef MADV_POPULATE_WRITE
     if (bytes < smallestMappedAhead) return;
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<std::uintptr_t>(data);
-    // Only whole pages inside the buffer: the bytes around it may belong to other allocations.
-    const std::uintptr_t first = (start + page - 1) / page * page;
-    const std::uintptr_t end = (start + bytes) / page * page;
+    const WholePages pages = wholePagesOf(data, bytes);
+    const std::uintptr_t first = pages.first;
+    const std::uintptr_t end = pages.end;
     if (end <= first) return;
     const std::uintptr_t firstStretch = first / stretchBytes;
     const std::size_t stretches = (end - 1) / stretchBytes - firstStretch + 1;

@@ -321,8 +321,8 @@ TEST(Tasks, UsableCPUsFollowTheAffinity) {
 
 namespace {
 
-// Mapping pages ahead is a hint: whatever the buffer held, and whatever lies around an unaligned
-// stretch of it, is left as it was.
+// Mapping pages ahead or now is a hint: whatever the buffer held, and whatever lies around an
+// unaligned stretch of it, is left as it was.
 TEST(Memory, MappingAheadKeepsWhatTheBufferHolds) {
     Platform::ThreadPool pool(4);
     std::vector<std::uint32_t> buffer(3 << 20);
@@ -330,6 +330,8 @@ TEST(Memory, MappingAheadKeepsWhatTheBufferHolds) {
     const auto before = buffer;
     Platform::mapAhead(reinterpret_cast<std::uint8_t*>(buffer.data()) + 3, buffer.size() * 4 - 7, pool);
     Platform::mapAhead(buffer.data(), 100, pool);
+    Platform::mapNow(reinterpret_cast<std::uint8_t*>(buffer.data()) + 5, 3 * 4096 + 11);
+    Platform::mapNow(buffer.data() + 1000, 7);
     EXPECT_EQ(buffer, before);
 }
 

@@ -12,6 +12,11 @@ namespace Platform {
 /// at a time on that thread. Only a hint; pages it does not map are mapped when first written.
 void mapAhead(void* data, std::size_t bytes, ThreadPool& pool = ThreadPool::shared());
 
+/// Asks the system to map the pages of [data, data + bytes) now, on this thread, in one call: for
+/// a buffer filled a stretch at a time, too short to share out, whose pages would otherwise each
+/// take a fault of their own. Only a hint, as mapAhead.
+void mapNow(void* data, std::size_t bytes);
+
 /// Gives `list` room for `count` elements, its new pages mapped ahead on the pool, for a list
 /// about to be filled to that length.
 template <class T>

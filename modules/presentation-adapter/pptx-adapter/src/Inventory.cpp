@@ -45,12 +45,12 @@ struct Placement {
     }
 };
 
-// The deck's three lists, grown as the parts are read.
+// The deck's three lists, grown as the parts are read where more than one CPU reads them.
 struct ListSizers {
-    ListSizers(PresentationInventory& inventory, std::size_t xmlBytes)
-        : fonts(inventory.fonts, xmlBytes),
-          languages(inventory.languages, xmlBytes),
-          colors(inventory.colors, xmlBytes) {}
+    ListSizers(PresentationInventory& inventory, std::size_t xmlBytes, bool whileReading)
+        : fonts(inventory.fonts, xmlBytes, whileReading),
+          languages(inventory.languages, xmlBytes, whileReading),
+          colors(inventory.colors, xmlBytes, whileReading) {}
 
     void add(const CompactPartInventory& part, std::size_t partXMLBytes) {
         fonts.add(part.fonts.size(), partXMLBytes);
@@ -58,10 +58,10 @@ struct ListSizers {
         colors.add(part.colors.size(), partXMLBytes);
     }
 
-    void finish() {
-        fonts.finish();
-        languages.finish();
-        colors.finish();
+    void finish(Platform::ThreadPool& pool) {
+        fonts.finish(pool);
+        languages.finish(pool);
+        colors.finish(pool);
     }
 
     ListSizer<PresentationModel::FontOccurrence> fonts;
@@ -124,7 +124,7 @@ PresentationInventory inventory(const PresentationDocument& document, Platform::
     Platform::ScratchRegion scratch(scratchCapacity(allXMLBytes));
     CollectedParts parts(jobs.size());
     PresentationInventory inventory;
-    ListSizers sizers(inventory, allXMLBytes);
+    ListSizers sizers(inventory, allXMLBytes, Platform::usableCPUCount() > 1);
     // Each child checks for cancellation before reading its part; one already parsing finishes
     // it. Any failure makes the group throw, so nothing partial leaves.
     // Each job writes only its own slot; the group's end orders the writes before the merge.
@@ -137,7 +137,7 @@ PresentationInventory inventory(const PresentationDocument& document, Platform::
             sizers.add(*parts[index], xmlBytes[index]);
         },
         pool);
-    sizers.finish();
+    sizers.finish(pool);
     mergeInventories(inventory, jobs, parts, pool);
     return inventory;
 }

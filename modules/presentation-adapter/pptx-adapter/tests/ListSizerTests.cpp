@@ -59,17 +59,22 @@ TEST(ListSizer, GrowsToEveryAddedElement) {
         // A directory may declare sizes of nothing, or less than the parts hold.
         {"no declared sizes", 0, repeated({30, 0}, 50)},
         {"declared sizes too small", 10, repeated({30, 1000}, 50)},
+        // Never enough read to estimate from: the list is made whole at the end.
+        {"declared sizes far too large", std::size_t{1} << 40, repeated({30, 1000}, 50)},
         {"parts without elements", 5000, repeated({0, 100}, 50)},
         {"one part", 1000, {{12345, 1000}}},
         {"no parts", 0, {}},
     };
-    for (const auto& [name, declared, parts] : cases) {
-        SCOPED_TRACE(name);
-        std::vector<Made> list;
-        ListSizer<Made> sizer(list, declared);
-        for (const auto& part : parts) sizer.add(part.elements, part.xmlBytes);
-        sizer.finish();
-        expectFullLength(list, elementsOf(parts));
+    Platform::ThreadPool pool(2);
+    for (const bool whileReading : {true, false}) {
+        for (const auto& [name, declared, parts] : cases) {
+            SCOPED_TRACE(std::string(name) + (whileReading ? ", grown while reading" : ", made at the end"));
+            std::vector<Made> list;
+            ListSizer<Made> sizer(list, declared, whileReading);
+            for (const auto& part : parts) sizer.add(part.elements, part.xmlBytes);
+            sizer.finish(pool);
+            expectFullLength(list, elementsOf(parts));
+        }
     }
 }
 
@@ -84,7 +89,7 @@ TEST(ListSizer, PartsAddedFromEveryThreadAtOnce) {
         ListSizer<Made> sizer(list, declared);
         Platform::TaskGroup::forEach(
             parts.size(), [&](std::size_t part) { sizer.add(parts[part].elements, parts[part].xmlBytes); }, pool);
-        sizer.finish();
+        sizer.finish(pool);
         expectFullLength(list, elementsOf(parts));
     }
 }
