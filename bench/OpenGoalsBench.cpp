@@ -5,8 +5,8 @@
 // open (the app does it later, on the pool): it is reported beside the ratio as teardown_ms.
 // Each open follows a floor, as a user's open follows a quiet machine: the goal is checked on
 // that figure. Beside it, steady_ratio is the open's median once opens run one after another
-// and the machine's idle cores are awake, which separates what the code costs from how long
-// this machine takes to bring idle cores back after the floor's single thread.
+// and the machine's idle cores are awake, which separates what the code costs from what the
+// machine's scheduler costs in spreading work over cores the floor's single thread left idle.
 // Goals, per deck and number of cores:
 //   336 slides, 20 MB (pictures stored):  <= 1.0x the floor on one core, <= 0.25x on eight;
 //   3,200 small slides:                   <= 1.5x the floor on one core, <= 1.0x on eight.

@@ -1,11 +1,13 @@
 #include "Platform/Tasks.hpp"
 
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -101,11 +103,45 @@ struct ThreadPool::State {
     }
 };
 
-ThreadPool::ThreadPool(std::size_t threadCount) : state_(std::make_shared<State>()) {
+namespace {
+
+// The process's affinity, read from its main thread: a pool worker kept on one CPU would
+// otherwise answer for itself.
+std::optional<cpu_set_t> processAffinity() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(getpid(), sizeof set, &set) != 0) return std::nullopt;
+    return set;
+}
+
+std::vector<int> usableCPUs() {
+    std::vector<int> cpus;
+    if (const auto set = processAffinity())
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &*set)) cpus.push_back(cpu);
+    return cpus;
+}
+
+void keepOn(int cpu) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    // Where the affinity cannot be set, the worker runs wherever the scheduler puts it.
+    (void)sched_setaffinity(0, sizeof one, &one);
+}
+
+}  // namespace
+
+ThreadPool::ThreadPool(std::size_t threadCount, WorkerPlacement placement) : state_(std::make_shared<State>()) {
     threadCount = std::max<std::size_t>(threadCount, 1);
+    const std::vector<int> cpus = placement == WorkerPlacement::ownCPU ? usableCPUs() : std::vector<int>();
     state_->workers.reserve(threadCount);
     for (std::size_t i = 0; i < threadCount; ++i) {
-        state_->workers.emplace_back([state = state_.get()] { state->work(); });
+        const std::optional<int> cpu = i < cpus.size() ? std::optional(cpus[i]) : std::nullopt;
+        state_->workers.emplace_back([state = state_.get(), cpu] {
+            if (cpu) keepOn(*cpu);
+            state->work();
+        });
     }
 }
 
@@ -119,16 +155,14 @@ ThreadPool::~ThreadPool() {
 }
 
 std::size_t usableCPUCount() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<std::size_t>(CPU_COUNT(&set));
+    if (const auto set = processAffinity()) return static_cast<std::size_t>(CPU_COUNT(&*set));
     return std::thread::hardware_concurrency();
 }
 
 ThreadPool& ThreadPool::shared() {
     // Never destroyed: jobs still queued at exit must not meet a dead pool. Two workers at
     // least, so one long job never holds up every other submitted job.
-    static ThreadPool* const pool = new ThreadPool(std::max<std::size_t>(2, usableCPUCount()));
+    static ThreadPool* const pool = new ThreadPool(std::max<std::size_t>(2, usableCPUCount()), WorkerPlacement::ownCPU);
     return *pool;
 }
 

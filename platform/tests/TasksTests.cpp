@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <sched.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -293,29 +291,103 @@ TEST(Tasks, PoolRunsQueuedJobsBeforeJoining) {
 
 }  // namespace
 
-// The shared pool is as wide as the CPUs the process may use (two at least), not the machine:
-// the count measured in a child whose affinity is narrowed.
-TEST(Tasks, UsableCPUsFollowTheAffinity) {
+namespace {
+
+// What the process finds while narrowed to some CPUs: the count it may use, and the workers of
+// a pool placed one per CPU, each asked from inside a job.
+struct PlacementSeen {
+    std::size_t usableCPUs = 0;
+    std::vector<cpu_set_t> workerAffinities;
+    std::vector<std::size_t> usableCPUsSeenByWorkers;
+};
+
+// Every worker takes one job and holds it until all have theirs, so each reports once.
+PlacementSeen placementIn(std::size_t workers) {
+    PlacementSeen seen;
+    seen.usableCPUs = usableCPUCount();
+    std::mutex mutex;
+    std::condition_variable arrived;
+    {
+        ThreadPool pool(workers, WorkerPlacement::ownCPU);
+        for (std::size_t i = 0; i < workers; ++i) {
+            pool.submit([&] {
+                cpu_set_t mine;
+                CPU_ZERO(&mine);
+                sched_getaffinity(0, sizeof mine, &mine);
+                const std::size_t usable = usableCPUCount();
+                std::unique_lock lock(mutex);
+                seen.workerAffinities.push_back(mine);
+                seen.usableCPUsSeenByWorkers.push_back(usable);
+                arrived.notify_all();
+                arrived.wait_for(lock, 10s, [&] { return seen.workerAffinities.size() == workers; });
+            });
+        }
+    }
+    return seen;
+}
+
+// The process's affinity is its main thread's, which runs the tests: narrowed for a scope.
+class NarrowedAffinity {
+public:
+    explicit NarrowedAffinity(const cpu_set_t& narrowed) {
+        CPU_ZERO(&original_);
+        sched_getaffinity(0, sizeof original_, &original_);
+        set_ = sched_setaffinity(0, sizeof narrowed, &narrowed) == 0;
+    }
+    ~NarrowedAffinity() { sched_setaffinity(0, sizeof original_, &original_); }
+    NarrowedAffinity(const NarrowedAffinity&) = delete;
+    NarrowedAffinity& operator=(const NarrowedAffinity&) = delete;
+    bool set() const { return set_; }
+
+private:
+    cpu_set_t original_;
+    bool set_ = false;
+};
+
+// Narrowed to `cpus`, with one worker more than CPUs: every CPU has a worker of its own, the
+// extra worker runs on any of them, and the count stays the process's, whichever thread asks.
+// Returns what went wrong, or nothing.
+std::string placementFaultWithin(const std::vector<int>& cpus) {
+    cpu_set_t narrowed;
+    CPU_ZERO(&narrowed);
+    for (const int cpu : cpus) CPU_SET(cpu, &narrowed);
+    const NarrowedAffinity narrowing(narrowed);
+    if (!narrowing.set()) return "affinity not set";
+    const PlacementSeen seen = placementIn(cpus.size() + 1);
+    if (seen.usableCPUs != cpus.size()) return "usable CPUs " + std::to_string(seen.usableCPUs);
+    for (const std::size_t usable : seen.usableCPUsSeenByWorkers)
+        if (usable != cpus.size()) return "a worker counts " + std::to_string(usable) + " usable CPUs";
+    std::vector<int> ownCPUs;
+    for (cpu_set_t affinity : seen.workerAffinities) {
+        cpu_set_t within;
+        CPU_AND(&within, &affinity, &narrowed);
+        if (!CPU_EQUAL(&within, &affinity)) return "a worker runs outside the process's CPUs";
+        if (CPU_COUNT(&affinity) != 1) continue;
+        for (const int cpu : cpus)
+            if (CPU_ISSET(cpu, &affinity)) ownCPUs.push_back(cpu);
+    }
+    if (ownCPUs.size() < cpus.size()) return "only " + std::to_string(ownCPUs.size()) + " workers kept on one CPU";
+    std::sort(ownCPUs.begin(), ownCPUs.end());
+    ownCPUs.erase(std::unique(ownCPUs.begin(), ownCPUs.end()), ownCPUs.end());
+    if (ownCPUs != cpus) return "not every CPU has a worker of its own";
+    return {};
+}
+
+}  // namespace
+
+// The shared pool is as wide as the CPUs the process may use (two at least), not the machine,
+// and its workers are kept one per CPU: measured while the process is narrowed to some CPUs.
+TEST(Tasks, WorkersAreKeptOnePerUsableCPU) {
     cpu_set_t mine;
     CPU_ZERO(&mine);
     ASSERT_EQ(sched_getaffinity(0, sizeof mine, &mine), 0);
     std::vector<int> cpus;
     for (int cpu = 0; cpu < CPU_SETSIZE && cpus.size() < 3; ++cpu)
         if (CPU_ISSET(cpu, &mine)) cpus.push_back(cpu);
-    if (cpus.size() < 3) GTEST_SKIP() << "fewer than three usable CPUs";
-    for (const int allowed : {1, 3}) {
-        const pid_t child = fork();
-        if (child == 0) {
-            cpu_set_t narrowed;
-            CPU_ZERO(&narrowed);
-            for (int i = 0; i < allowed; ++i) CPU_SET(cpus[static_cast<std::size_t>(i)], &narrowed);
-            sched_setaffinity(0, sizeof narrowed, &narrowed);
-            _exit(static_cast<int>(Platform::usableCPUCount()));
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), allowed);
+    if (cpus.size() < 2) GTEST_SKIP() << "fewer than two usable CPUs";
+    for (const std::size_t allowed : {std::size_t{1}, cpus.size()}) {
+        const std::vector<int> narrowed(cpus.begin(), cpus.begin() + static_cast<long>(allowed));
+        EXPECT_EQ(placementFaultWithin(narrowed), "") << "narrowed to " << allowed << " CPUs";
     }
 }
 

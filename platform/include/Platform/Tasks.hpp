@@ -56,7 +56,8 @@ CancellationToken currentCancellationToken();
 void checkCancellation();
 
 /// The CPUs this process may run on (its affinity: taskset, cpusets), not the machine's: a pool
-/// wider than that only makes its threads take turns.
+/// wider than that only makes its threads take turns. The same from any of its threads, those
+/// kept on one CPU included.
 std::size_t usableCPUCount();
 
 /// Marks the work this thread does in the scope as urgent: the one piece of work that everything
@@ -75,16 +76,23 @@ private:
     bool previous_;
 };
 
+/// Where a pool's workers run. `ownCPU`: each worker stays on a CPU of its own, of those the
+/// process may run on (workers beyond that many run anywhere). Workers woken together and left
+/// to the scheduler are often put on a CPU another of them is running on, where they wait out
+/// its time slice, milliseconds, while other CPUs idle; a task group then waits on them.
+enum class WorkerPlacement { anywhere, ownCPU };
+
 /// A fixed set of worker threads running submitted jobs first in, first out, urgent task group
 /// helpers first.
 class ThreadPool {
 public:
-    explicit ThreadPool(std::size_t threadCount);
+    explicit ThreadPool(std::size_t threadCount, WorkerPlacement placement = WorkerPlacement::anywhere);
     ~ThreadPool();  // runs the queued jobs, then joins
     ThreadPool(const ThreadPool&) = delete;
     ThreadPool& operator=(const ThreadPool&) = delete;
 
-    /// One worker per CPU the process may run on (at least two), created on first use.
+    /// One worker per CPU the process may run on (at least two), each on its own CPU, created on
+    /// first use.
     static ThreadPool& shared();
 
     void submit(std::function<void()> job);
