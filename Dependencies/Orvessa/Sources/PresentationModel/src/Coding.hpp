@@ -81,8 +81,6 @@ inline constexpr bool isTextMap = false;
 template <class V>
 inline constexpr bool isTextMap<std::map<std::string, V>> = true;
 
-// MARK: Writing
-
 template <class T>
 JSONValue encodeValue(const T& value);
 
@@ -163,8 +161,6 @@ JSONValue encodeValue(const T& value) {
         return encodeUnion(value);
     }
 }
-
-// MARK: Reading
 
 std::string kindName(const JSONValue& json);
 

@@ -10,8 +10,6 @@
 
 namespace Orvessa::PresentationModel::Coding {
 
-// MARK: Geometry
-
 template <>
 struct Fields<LayoutPoint> {
     static constexpr auto list = std::tuple{field("x", &LayoutPoint::x), field("y", &LayoutPoint::y)};
@@ -67,8 +65,6 @@ struct Fields<LayoutPath> {
                    field("stroke", &LayoutPath::stroke), field("fillRule", &LayoutPath::fillRule)};
 };
 
-// MARK: Paint
-
 template <>
 struct Fields<LayoutColor> {
     // The one member whose missing key is given a value: an opaque colour.
@@ -118,8 +114,6 @@ struct Fields<LayoutShadow> {
         std::tuple{field("offsetX", &LayoutShadow::offsetX), field("offsetY", &LayoutShadow::offsetY),
                    field("blur", &LayoutShadow::blur), field("color", &LayoutShadow::color)};
 };
-
-// MARK: Text
 
 template <>
 struct Fields<LayoutRun> {
@@ -202,8 +196,6 @@ struct Fields<LayoutTextReflection> {
                                             field("vertical", &LayoutTextReflection::vertical)};
 };
 
-// MARK: Images and tables
-
 template <>
 struct Fields<LayoutImageCrop> {
     static constexpr auto list =
@@ -230,8 +222,6 @@ struct Fields<LayoutTableCell> {
         std::tuple{field("tableID", &LayoutTableCell::tableID), field("row", &LayoutTableCell::row),
                    field("rowSpan", &LayoutTableCell::rowSpan), field("columnOffset", &LayoutTableCell::columnOffset)};
 };
-
-// MARK: Charts
 
 template <>
 struct Fields<LayoutChartAxisStyle> {
@@ -309,8 +299,6 @@ struct Fields<LayoutChart> {
         field("legendPosition", &LayoutChart::legendPosition),
     };
 };
-
-// MARK: Scene
 
 template <>
 struct Fields<LayoutContent::Shape> {
@@ -397,8 +385,6 @@ struct Fields<LayoutDocument> {
         field("notices", &LayoutDocument::notices),
     };
 };
-
-// MARK: Scene archive
 
 template <>
 struct Fields<ArchivedPresentationSource> {
