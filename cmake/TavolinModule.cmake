@@ -1,7 +1,11 @@
 # Shared settings and the two functions every module uses:
-#   tavolin_add_module(<target> [PRECOMPILE_JSON] SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
+#   tavolin_add_module(<target> [PRECOMPILE_JSON] [INCLUDE_DIR <dir>] SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
 #   tavolin_add_tests(<target> LABEL <label> SOURCES ... [DEPS ...] [ENVIRONMENT NAME=value ...])
-# A module's public headers live in <module>/include/<Module>/ and are included as <Module/File.hpp>.
+# A module's public headers live in <module>/include/<Module>/ and are included as <Module/File.hpp>;
+# INCLUDE_DIR names another folder of the module for them.
+# A test label is the module's folder name, lower-case with hyphens, and for the preview engine's
+# modules the engine's name first (kelvara-slide-core, orvessa-presentation-layout), so one label
+# never names two modules: `ctest -L '^themes$'` runs one module, `ctest -L kelvara` all of Kelvara's.
 
 function(tavolin_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
@@ -57,9 +61,12 @@ endif()
 # with a precompiled header it reports libstdc++'s own inlined code as if it were ours
 # (-Warray-bounds), which -Werror turns into failures.
 function(tavolin_add_module target)
-  cmake_parse_arguments(M "PRECOMPILE_JSON" "" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(M "PRECOMPILE_JSON" "INCLUDE_DIR" "SOURCES;PUBLIC_DEPS;PRIVATE_DEPS" ${ARGN})
+  if(NOT M_INCLUDE_DIR)
+    set(M_INCLUDE_DIR include)
+  endif()
   add_library(${target} STATIC ${M_SOURCES})
-  target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/include")
+  target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/${M_INCLUDE_DIR}")
   target_link_libraries(${target} PUBLIC ${M_PUBLIC_DEPS} PRIVATE ${M_PRIVATE_DEPS})
   if(M_PRECOMPILE_JSON AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_precompile_headers(${target} PRIVATE <nlohmann/json.hpp> <string> <vector>)
