@@ -14,7 +14,9 @@ namespace {
 // The project's own fixtures in the module's tests/fixtures folder stand in
 // for documents that cannot be made here: one deck another office suite wrote
 // for the transitional rows, a Strict deck, a macro deck with a made-up VBA
-// part and a one-pixel picture. A test recomputes the digests.
+// part and a one-pixel picture. Where a test reads a deck its fixture builds
+// in code instead, the row names that deck and the digest of its bytes. A
+// test recomputes the digests.
 struct Fixture {
     std::string_view name;
     std::string_view sha256;
@@ -23,6 +25,9 @@ constexpr Fixture producerDeck{"libreoffice-deck.pptx",
                                "13838e9a957719be3376a0ff1a778fef5ac7dc15ea669795477b772fa33b4ff3"};
 constexpr Fixture strictDeck{"strict-deck.pptx", "0155991101f2952b4bef48753e250c710c17efe935974796332287534147c92a"};
 constexpr Fixture macroDeck{"macro-deck.pptm", "61853f07c9fd36f4faf747e11e064b34c3fbb01ce6673fd26e919a24e3240a21"};
+constexpr Fixture builtDeck{"test-deck.pptx (built in code)", "0000000000000000000000000000000000000000000000000000000000000000"};
+constexpr Fixture builtSignedDeck{"signed-test-deck.pptx (built in code)",
+                                  "0000000000000000000000000000000000000000000000000000000000000000"};
 constexpr Fixture picture{"one-pixel.png", "b1ff9c8ea3a780bad09b346c423d2d0e46815926879b18e841d928376a946640"};
 
 constexpr std::string_view unchangedScope =
@@ -90,12 +95,12 @@ std::vector<EvidenceRow> evidenceRows() {
          "fixtureに画像を加えて差し替え保存し、元メディアパーツを含め、"
          "スライド・主パーツ・[Content_Types].xml以外の全エントリが原本bytesのまま残ることを確認。"
          "画像の削除は拒否され、外部参照画像は未検証。"},
-        {"E14", &producerDeck, "PPTXWriterRead.AnUnchangedDeckIsReturnedByteForByte",
-         "署名パーツを持つ資料の未変更保存が全bytes一致することを確認。署名検証はしない。"},
-        {"E15", &producerDeck, "PPTXWriterRead.ChangesToAReadDeckAreRefusedInOrder",
-         "署名パーツを持つ資料の変更保存が拒否されることを確認。"},
-        {"E16", &producerDeck, "PPTXWriterRead.ChangesToAReadDeckAreRefusedInOrder",
-         "テーマなど保持内容の変更保存が拒否されることを確認。"},
+        {"E14", &builtSignedDeck, "PPTXWriterRead.AnUnchangedDeckIsReturnedByteForByte",
+         "署名パーツを持つコード内の架空deckの未変更保存が全bytes一致することを確認。署名検証はしない。"},
+        {"E15", &builtSignedDeck, "PPTXWriterRead.ChangesToAReadDeckAreRefusedInOrder",
+         "署名パーツを持つコード内の架空deckの変更保存が拒否されることを確認。"},
+        {"E16", &builtDeck, "PPTXWriterRead.ChangesToAReadDeckAreRefusedInOrder",
+         "コード内の架空deckでテーマなど保持内容の変更保存が拒否されることを確認。"},
         {"E17", &picture, "PPTXWriterNew.ThreeSlidesReadBackAsBuilt",
          "本文・画像・表・group・notesを新規作成して再読し照合。外観は未検証。"},
         {"E18", &producerDeck, "PackageInventory.ForeignMarkupBecomesUnresolvedScopesWithUnknownReferences",

@@ -283,6 +283,9 @@ private:
     void addAttributeReference(const MarkupNode& node, const std::string& key, const std::string& value,
                                const Place& place, bool unresolved, const PartWalk& walk) {
         if (isRelationshipKey(key)) {
+            // An empty id names no relationship: an action-only link, or a
+            // diagram layout's picture slot with no picture, points nowhere.
+            if (value.empty()) return;
             const auto relationship = walk.relationships.find(CanonicalText(value));
             if (relationship == walk.relationships.end()) {
                 throw SlideError::invalidRelationship(walk.part, "XML属性の参照がありません: " + value);

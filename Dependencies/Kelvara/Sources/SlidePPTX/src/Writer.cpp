@@ -1,5 +1,7 @@
 #include <SlidePPTX/PPTXWriter.hpp>
 
+#include <algorithm>
+#include <array>
 #include <span>
 #include <utility>
 
@@ -9,7 +11,6 @@
 #include <SlideCore/SlideError.hpp>
 #include <SlidePPTX/ModelValidation.hpp>
 #include <SlidePPTX/PPTXInventory.hpp>
-#include <SlidePPTX/PPTXReader.hpp>
 
 #include "XMLWriting.hpp"
 
@@ -42,16 +43,12 @@ bool unchangedSinceRead(const Presentation& presentation, const Preservation& st
            presentation.firstSlideNumber == storage.originalFirstSlideNumber();
 }
 
-// The default text style and theme parts are not kept in the preservation
-// record, so the source is read again to see whether they were changed: a
-// change the writer cannot carry must be refused, not dropped.
+// The writer cannot carry a change to the default text style or the theme
+// parts, so one must be refused rather than dropped. The values as read are
+// kept with the source, so telling needs no read of the package.
 bool sourceStylesChanged(const Presentation& presentation, const Preservation& storage) {
-    const PPTXReader reader = PPTXReader::open(storage.data(), ReadOptions(storage.limits(), false));
-    std::optional<TextListStyle> defaultTextStyle;
-    if (const auto style = reader.header().root->child("defaultTextStyle")) {
-        defaultTextStyle = reader.listStyle(style, reader.package.mainPart());
-    }
-    return defaultTextStyle != presentation.defaultTextStyle() || reader.themes() != presentation.sourceThemes();
+    return presentation.defaultTextStyle() != storage.originalDefaultTextStyle() ||
+           presentation.sourceThemes() != storage.originalSourceThemes();
 }
 
 }  // namespace

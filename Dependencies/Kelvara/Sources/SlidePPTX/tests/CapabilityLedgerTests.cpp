@@ -21,6 +21,7 @@
 #include <SlidePPTX/PPTXCodec.hpp>
 #include <SlidePPTX/PPTXFeatureCapabilities.hpp>
 
+#include "DeckFixture.hpp"
 #include "SlideErrorMatching.hpp"
 
 namespace SlidePPTX {
@@ -36,6 +37,13 @@ fs::path fixturePath(const std::string& name) {
 }
 
 const std::set<std::string> strictFixtures = {"strict-deck.pptx"};
+
+// The bytes of a fixture: a committed file, or a deck its tests build in code.
+Bytes fixtureBytes(const std::string& name) {
+    if (name == "test-deck.pptx (built in code)") return *Testing::TestDeck{}.bytes();
+    if (name == "signed-test-deck.pptx (built in code)") return *Testing::signedTestDeck().bytes();
+    return Platform::readFile(fixturePath(name));
+}
 
 TEST(PPTXFeatureCapabilities, EachFormatHasItsRowsAndEveryRowCitesEvidenceOfItsProfile) {
     const std::vector<FeatureCapability> pptx = pptxCodec().implementation().capabilities().features;
@@ -83,13 +91,13 @@ TEST(PPTXFeatureCapabilities, EachFormatHasItsRowsAndEveryRowCitesEvidenceOfItsP
         CapabilityStatus::unverified);
 }
 
-TEST(PPTXFeatureCapabilities, EvidenceIdsAreUniqueAndDigestsAreThoseOfTheCommittedFixtures) {
+TEST(PPTXFeatureCapabilities, EvidenceIdsAreUniqueAndDigestsAreThoseOfTheFixtures) {
     std::set<std::string> ids;
     for (const CapabilityEvidence& evidence : PPTXFeatureCapabilities::evidence()) {
         SCOPED_TRACE(evidence.id.str());
         EXPECT_TRUE(ids.insert(evidence.id.str()).second);
-        EXPECT_EQ(evidence.fixtureSHA256.str(),
-                  Platform::SHA256::hex(Platform::SHA256::digestOfFile(fixturePath(evidence.fixture.str()))));
+        EXPECT_EQ(evidence.fixtureSHA256.str(), Platform::SHA256::hex(Platform::SHA256::digest(
+                                                    fixtureBytes(evidence.fixture.str()))));
     }
     EXPECT_EQ(ids.size(), 41u);
 }

@@ -255,6 +255,40 @@ TEST(PPTXCloner, CopiedPartsRenewSlideIdentitiesAndKeepEveryOtherByte) {
     EXPECT_EQ(codec.write(destination, plain).warnings.size(), 0u);
 }
 
+// An empty relationship id is no reference: a link that only runs an action,
+// and a diagram layout's empty picture slot.
+TEST(PPTXCloner, EmptyRelationshipIdsLetSlidesBeDeletedAndDuplicated) {
+    TestDeck deck;
+    const std::string actionButton =
+        R"(<p:sp><p:nvSpPr><p:cNvPr id="2" name="Next"><a:hlinkClick r:id="")"
+        R"( action="ppaction://hlinkshowjump?jump=nextslide"/></p:cNvPr><p:cNvSpPr/><p:nvPr/></p:nvSpPr>)"
+        R"(<p:spPr/><p:txBody><a:bodyPr/><a:p><a:r><a:t>Next</a:t></a:r></a:p></p:txBody></p:sp>)";
+    deck.slides[0].body = Testing::shapeTree(actionButton);
+    deck.slides.push_back(TestSlide{.id = "257"});
+    deck.parts["ppt/diagrams/layout1.xml"] = {
+        R"(<dgm:layoutDef xmlns:dgm="http://schemas.openxmlformats.org/drawingml/2006/diagram" xmlns:r=")" + deck.r() +
+            R"("><dgm:layoutNode name="n"><dgm:shape type="rect" r:blip=""/></dgm:layoutNode></dgm:layoutDef>)",
+        "application/vnd.openxmlformats-officedocument.drawingml.diagramLayout+xml"};
+    const Presentation read = codec.read(deck.bytes(), withNotes).presentation;
+    const Slide linked = read.slides[0];
+
+    Presentation deleted = read;
+    deleted.slides.pop_back();
+    const Presentation afterDeletion = readBack(deleted);
+    ASSERT_EQ(afterDeletion.slides.size(), 1u);
+    EXPECT_EQ(afterDeletion.slides[0], linked);
+
+    Presentation duplicated = read;
+    codec.duplicateSlide("256", duplicated, 1);
+    const WriteResult written = codec.write(duplicated, plain);
+    const Presentation afterDuplication = codec.read(written.data, withNotes).presentation;
+    ASSERT_EQ(afterDuplication.slides.size(), 3u);
+    EXPECT_EQ(afterDuplication.slides[1].elements, linked.elements);
+    const CanonicalText& copyPath = afterDuplication.storage->slidePaths().at(afterDuplication.slides[1].id);
+    EXPECT_NE(text(PackageArchive(written.data).read(copyPath.str())).find("ppaction://hlinkshowjump?jump=nextslide"),
+              std::string::npos);
+}
+
 TEST(PPTXCloner, RefusesWhatItCannotCopy) {
     const auto importFirst = [](const TestDeck& deck) {
         const Presentation source = codec.read(deck.bytes(), withNotes).presentation;

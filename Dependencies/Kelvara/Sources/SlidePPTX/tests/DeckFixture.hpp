@@ -159,6 +159,14 @@ struct TestDeck {
     }
 };
 
+/// The default deck with a signature part: saved unchanged it is kept byte
+/// for byte, and any change to it is refused.
+inline TestDeck signedTestDeck() {
+    TestDeck deck;
+    deck.parts["_xmlsignatures/sig1.xml"] = {"<x/>", ""};
+    return deck;
+}
+
 /// The first slide of a deck read on its own, with that reading's warnings.
 struct ReadSlide {
     SlideCore::Slide slide;

@@ -417,9 +417,7 @@ Presentation readDeck(const SharedBytes& bytes, const Codec& codec = pptxCodec()
 }
 
 TEST(PPTXWriterRead, AnUnchangedDeckIsReturnedByteForByte) {
-    TestDeck signedDeck;
-    signedDeck.parts["_xmlsignatures/sig1.xml"] = {"<x/>", ""};
-    for (const TestDeck& deck : {TestDeck{}, signedDeck}) {
+    for (const TestDeck& deck : {TestDeck{}, Testing::signedTestDeck()}) {
         const SharedBytes bytes = deck.bytes();
         for (const bool strict : {false, true}) {
             const WriteResult result = pptxCodec().implementation().write(readDeck(bytes), WriteOptions(strict, true));
@@ -429,10 +427,36 @@ TEST(PPTXWriterRead, AnUnchangedDeckIsReturnedByteForByte) {
     }
 }
 
+// The preserved record over other bytes: a writer that opened its package
+// again would fail on them.
+Preservation sourceOverBytes(const Preservation& source, SharedBytes data) {
+    return Preservation(std::move(data), source.archive(), source.mainPart(), source.limits(), source.originalSize(),
+                        source.originalSlides(), source.originalMetadata(), source.originalTheme(),
+                        source.slidePaths(), source.notesPaths(), source.notesOmitted(),
+                        source.originalFirstSlideNumber(), source.originalDefaultTextStyle(),
+                        source.originalSourceThemes());
+}
+
+TEST(PPTXWriterRead, AnUnchangedDeckIsReturnedWithoutOpeningItsPackageAgain) {
+    TestDeck deck;
+    deck.presentationExtra = R"(<p:defaultTextStyle><a:lvl1pPr><a:defRPr sz="1800"/></a:lvl1pPr></p:defaultTextStyle>)";
+    deck.parts["ppt/theme/theme1.xml"] = {
+        R"(<a:theme xmlns:a=")" + deck.a() +
+            R"(" name="T"><a:themeElements><a:clrScheme name="c"><a:dk1><a:srgbClr val="112233"/></a:dk1>)"
+            R"(</a:clrScheme></a:themeElements></a:theme>)",
+        "application/vnd.openxmlformats-officedocument.theme+xml"};
+    Presentation read = readDeck(deck.bytes());
+    ASSERT_TRUE(read.defaultTextStyle().has_value());
+    ASSERT_EQ(read.sourceThemes().size(), 1u);
+    const SharedBytes notAPackage = std::make_shared<const Bytes>(Testing::bytesOf("not a package"));
+    read.storage = sourceOverBytes(*read.storage, notAPackage);
+    const WriteResult result = pptxCodec().implementation().write(read, plain);
+    EXPECT_EQ(*result.data, *notAPackage);
+    EXPECT_TRUE(result.warnings.empty());
+}
+
 TEST(PPTXWriterRead, ChangesToAReadDeckAreRefusedInOrder) {
-    TestDeck signedDeck;
-    signedDeck.parts["_xmlsignatures/sig1.xml"] = {"<x/>", ""};
-    Presentation signedRead = readDeck(signedDeck.bytes());
+    Presentation signedRead = readDeck(Testing::signedTestDeck().bytes());
     signedRead.firstSlideNumber = 3;
     EXPECT_EQ(slideErrorOf([&] { pptxCodec().implementation().write(signedRead, plain); }),
               SlideError::unsafeEdit("署名付き文書は編集保存できません"));

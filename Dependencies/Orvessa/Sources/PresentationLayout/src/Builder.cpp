@@ -6,7 +6,6 @@
 #include <Orvessa/PresentationModel/LayoutError.hpp>
 #include <Platform/Tasks.hpp>
 #include <SlideCore/ColorResolver.hpp>
-#include <SlideCore/SlideNumbering.hpp>
 
 namespace Orvessa::PresentationLayout {
 
@@ -43,16 +42,13 @@ bool inScaleRange(double scale) {
 
 Builder::Builder(const SlideCore::Presentation& presentation, const LayoutOptions& options,
                  PPTXInheritance& inheritance)
-    : presentation_(presentation), options_(options), inheritance_(inheritance) {
-    slideIDs_.reserve(presentation.slides.size());
-    for (const auto& slide : presentation.slides) slideIDs_.push_back(slide.id);
-}
+    : presentation_(presentation), options_(options), inheritance_(inheritance) {}
 
 PM::LayoutSlide Builder::slide(const SlideCore::Slide& source) {
     Platform::checkCancellation();
     InheritedSlide inherited = inheritance_.resolve(source);
     const SlideCore::Slide& drawn = inherited.slide;
-    slideNumber_ = SlideCore::slideNumber(source.id, slideIDs_, presentation_.firstSlideNumber);
+    slideNumber_ = presentation_.slideNumber(source.id);
 
     slideID_ = drawn.id.str();
     nodes_.clear();

@@ -110,7 +110,6 @@ private:
     const SlideCore::Presentation& presentation_;
     LayoutOptions options_;
     PPTXInheritance& inheritance_;
-    std::vector<SlideCore::CanonicalText> slideIDs_;
 
     std::optional<SlideCore::ThemePart> activeTheme_;
     std::map<std::string, std::string> colorMap_;

@@ -79,8 +79,7 @@ void checkBuildable(const SlideCore::Presentation& presentation, const LayoutOpt
 void assemble(PresentationModel::LayoutDocument& document, const SlideCore::Presentation& presentation,
               const std::string& title, const Builder& builder) {
     document.title = presentation.metadata.title ? presentation.metadata.title->str() : title;
-    for (const auto& diagnostic :
-         SlideCore::diagnostics(presentation.readWarnings(), SlideCore::DiagnosticStage::read)) {
+    for (const auto& diagnostic : presentation.readDiagnostics()) {
         document.notices.push_back(readerNotice(diagnostic));
     }
     document.assets = builder.assets();

@@ -19,10 +19,17 @@ std::string hash(std::span<const std::uint8_t> bytes);
 /// text in it is not valid UTF-8.
 std::string canonicalJSON(const JSONValue& json);
 
-/// The fingerprint of a value with a JSON form.
+/// The JSON form of a value with its non-finite numbers kept, for canonicalJSON to spell.
+template <class T>
+JSONValue encodeKeepingNonFiniteNumbers(const T& value) {
+    const NonFiniteNumbersKept kept;
+    return encodeJSON(value);
+}
+
+/// The fingerprint of a value with a JSON form, also one holding infinities or NaN.
 template <class T>
 std::string encode(const T& value) {
-    const std::string text = canonicalJSON(encodeJSON(value));
+    const std::string text = canonicalJSON(encodeKeepingNonFiniteNumbers(value));
     return hash(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 

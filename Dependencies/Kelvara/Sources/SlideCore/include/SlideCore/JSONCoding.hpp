@@ -4,6 +4,7 @@
 // reads as absent. Enumerations are their raw-value strings. Every type with a
 // JSON form declares its encodeJSON overload and its decodeJSON specialisation
 // beside the type. Decoding throws Platform::JSON::DecodingError.
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -61,8 +62,27 @@ inline JSONValue encodeJSON(bool value) {
 inline JSONValue encodeJSON(std::int64_t value) {
     return JSONValue(value);
 }
-/// Non-finite numbers have no JSON form: they throw std::invalid_argument.
+/// While one lives on a thread, encodeJSON keeps a non-finite number in the
+/// JSON value instead of refusing it, for a writer that spells such numbers
+/// itself (the canonical text of fingerprints). Scopes nest.
+class NonFiniteNumbersKept {
+public:
+    NonFiniteNumbersKept() noexcept;
+    ~NonFiniteNumbersKept();
+    NonFiniteNumbersKept(const NonFiniteNumbersKept&) = delete;
+    NonFiniteNumbersKept& operator=(const NonFiniteNumbersKept&) = delete;
+
+    /// True while a scope lives on the calling thread.
+    static bool active() noexcept;
+
+private:
+    bool outer_;
+};
+
+/// Non-finite numbers have no JSON form: they throw std::invalid_argument,
+/// unless a NonFiniteNumbersKept scope lives on the calling thread.
 inline JSONValue encodeJSON(double value) {
+    if (!std::isfinite(value) && NonFiniteNumbersKept::active()) return JSONValue(value);
     return Platform::JSON::encodeDouble<JSONValue>(value);
 }
 

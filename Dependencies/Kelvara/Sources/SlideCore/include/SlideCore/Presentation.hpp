@@ -24,6 +24,7 @@
 #include <SlideCore/PreservationSummary.hpp>
 #include <SlideCore/Size.hpp>
 #include <SlideCore/Slide.hpp>
+#include <SlideCore/SlideDiagnostic.hpp>
 #include <SlideCore/SlideClone.hpp>
 #include <SlideCore/SlideWarning.hpp>
 #include <SlideCore/TextListStyle.hpp>
@@ -53,6 +54,16 @@ public:
 
     /// The slides' plain texts joined with "\n\n", empty ones included.
     std::string plainText() const;
+
+    /// The number the slide with this id shows: its position in `slides`
+    /// (hidden slides included) counted from firstSlideNumber, else from 1.
+    /// Throws SlideError::invalidModel when no slide or several slides have
+    /// the id, and when the number does not fit a signed 64-bit integer.
+    std::int64_t slideNumber(const CanonicalText& slideID) const;
+
+    /// The read warnings as diagnostics of the read stage, in their order,
+    /// worked out anew on each call; never fails.
+    std::vector<SlideDiagnostic> readDiagnostics() const;
 
     /// How much of the source package this presentation carries, worked out
     /// anew on each call; never fails.

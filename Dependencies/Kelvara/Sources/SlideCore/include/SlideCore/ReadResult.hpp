@@ -20,9 +20,7 @@ struct ReadResult {
     const std::vector<SlideWarning>& warnings() const noexcept { return presentation.readWarnings(); }
     PreservationSummary preservationSummary() const { return presentation.preservationSummary(); }
     /// The warnings as diagnostics of the read stage, in order.
-    std::vector<SlideDiagnostic> diagnostics() const {
-        return SlideCore::diagnostics(warnings(), DiagnosticStage::read);
-    }
+    std::vector<SlideDiagnostic> diagnostics() const { return presentation.readDiagnostics(); }
 };
 
 }  // namespace SlideCore

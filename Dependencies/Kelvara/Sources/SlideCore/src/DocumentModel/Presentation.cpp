@@ -55,6 +55,25 @@ std::string Presentation::plainText() const {
     return text;
 }
 
+std::int64_t Presentation::slideNumber(const CanonicalText& slideID) const {
+    std::optional<std::int64_t> position;
+    for (std::size_t index = 0; index < slides.size(); ++index) {
+        if (slides[index].id != slideID) continue;
+        if (position) throw SlideError::invalidModel("番号対象のスライドIDが不在または重複しています");
+        position = static_cast<std::int64_t>(index);
+    }
+    if (!position) throw SlideError::invalidModel("番号対象のスライドIDが不在または重複しています");
+    std::int64_t number = 0;
+    if (__builtin_add_overflow(*position, firstSlideNumber.value_or(1), &number)) {
+        throw SlideError::invalidModel("スライド番号の範囲外");
+    }
+    return number;
+}
+
+std::vector<SlideDiagnostic> Presentation::readDiagnostics() const {
+    return diagnostics(readWarnings_, DiagnosticStage::read);
+}
+
 SharedBytes Presentation::asset(std::string_view path) const {
     return assetSource(*this, std::string(path)).read();
 }

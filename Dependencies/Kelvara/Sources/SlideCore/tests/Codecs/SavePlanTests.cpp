@@ -2,12 +2,16 @@
 // source, the writer's refusals kept as diagnostics, and commits that hand
 // out exactly the planned bytes or refuse a plan its state no longer matches.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -189,6 +193,25 @@ TEST(SavePlan, ChangesToTheModelSourceOptionsOrCodecMakeThePlanStale) {
     Presentation warned = original;
     warned.preserve(*warned.storage, PresentationFormat::pptx, {SlideWarning{}}, {}, {});
     EXPECT_EQ(codecs.encoded(warned, plan).data, plan.result->data);
+}
+
+TEST(SavePlan, AModelHoldingNonFiniteNumbersIsFingerprintedPlannedAndCommitted) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    const CodecSet codecs({deckCodec(PresentationFormat::pptx)});
+    std::set<std::string> fingerprints;
+    for (const auto& [width, spelled] : std::vector<std::pair<double, std::string>>{
+             {infinity, "\"+Infinity\""}, {-infinity, "\"-Infinity\""}, {std::nan(""), "\"NaN\""}, {960, "960.0"}}) {
+        SCOPED_TRACE(spelled);
+        Presentation presentation = readDeck();
+        presentation.size = Size{width, 540};
+        EXPECT_EQ(Fingerprint::encode(presentation.size),
+                  Fingerprint::hash(bytesOf(R"({"height":540.0,"width":)" + spelled + "}")));
+        const std::string model = presentation.modelFingerprint();
+        EXPECT_TRUE(fingerprints.insert(model).second);
+        const SavePlan plan = codecs.planWrite(presentation, std::nullopt, compressed);
+        EXPECT_EQ(plan.modelFingerprint, model);
+        EXPECT_EQ(codecs.encoded(presentation, plan).data, plan.result->data);
+    }
 }
 
 TEST(SavePlan, WriterRefusalsBecomeOneErrorDiagnosticAndOtherFailuresPassThrough) {

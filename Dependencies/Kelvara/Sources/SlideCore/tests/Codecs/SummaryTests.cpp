@@ -132,7 +132,9 @@ TEST(CodecResults, DiagnosticsFollowTheStageOfTheResult) {
                                                 warning(SlideWarning::Code::rewrittenContent, 2)};
     const ReadResult read(presentationReadAs(PresentationFormat::pptx, {}, warnings));
     EXPECT_EQ(read.warnings(), warnings);
-    EXPECT_EQ(read.diagnostics(), diagnostics(warnings, DiagnosticStage::read));
+    EXPECT_EQ(read.presentation.readDiagnostics(), diagnostics(warnings, DiagnosticStage::read));
+    EXPECT_EQ(read.diagnostics(), read.presentation.readDiagnostics());
+    EXPECT_TRUE(Presentation(Size::widescreen, {}, Metadata{}).readDiagnostics().empty());
     EXPECT_EQ(read.preservationSummary(), read.presentation.preservationSummary());
 
     const WriteResult written(nullptr, warnings);

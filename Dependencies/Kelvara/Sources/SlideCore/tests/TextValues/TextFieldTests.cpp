@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <SlideCore/SlideError.hpp>
-#include <SlideCore/SlideNumbering.hpp>
+#include <SlideCore/Presentation.hpp>
 #include <SlideCore/TextField.hpp>
 
 #include "../ValueCoding.hpp"
@@ -165,11 +165,15 @@ TEST(TextField, JSONForms) {
               R"(missing member "timeZoneIdentifier")");
 }
 
-// The message of the SlideError slideNumber throws, or the number.
+// The number slideNumber gives for the id, or the message of its SlideError.
 std::string numbering(const CanonicalText& id, const std::vector<CanonicalText>& ids,
                       std::optional<std::int64_t> first) {
+    std::vector<Slide> slides;
+    for (const CanonicalText& slideID : ids) slides.push_back(Slide{.id = slideID});
+    Presentation presentation(Size::widescreen, std::move(slides), Metadata{});
+    presentation.firstSlideNumber = first;
     try {
-        return std::to_string(slideNumber(id, ids, first));
+        return std::to_string(presentation.slideNumber(id));
     } catch (const SlideError& error) {
         EXPECT_EQ(error.kind(), SlideError::Kind::invalidModel);
         return error.detail();
