@@ -264,7 +264,9 @@ TEST(PPTXCloner, EmptyRelationshipIdsLetSlidesBeDeletedAndDuplicated) {
         R"( action="ppaction://hlinkshowjump?jump=nextslide"/></p:cNvPr><p:cNvSpPr/><p:nvPr/></p:nvSpPr>)"
         R"(<p:spPr/><p:txBody><a:bodyPr/><a:p><a:r><a:t>Next</a:t></a:r></a:p></p:txBody></p:sp>)";
     deck.slides[0].body = Testing::shapeTree(actionButton);
-    deck.slides.push_back(TestSlide{.id = "257"});
+    TestSlide second;
+    second.id = "257";
+    deck.slides.push_back(second);
     deck.parts["ppt/diagrams/layout1.xml"] = {
         R"(<dgm:layoutDef xmlns:dgm="http://schemas.openxmlformats.org/drawingml/2006/diagram" xmlns:r=")" + deck.r() +
             R"("><dgm:layoutNode name="n"><dgm:shape type="rect" r:blip=""/></dgm:layoutNode></dgm:layoutDef>)",
