@@ -65,6 +65,9 @@ public:
                         const std::optional<std::string>& overflowID);
 
     // Tables.
+    /// The table with each row stored 0 points high given the height its cells' text
+    /// and insets need; other heights as stored.
+    SlideCore::Table withTextRowHeights(const SlideCore::Table& table, const std::string& id);
     PM::LayoutSize tableSize(const SlideCore::Table& table, const std::string& id) const;
     void appendTable(const SlideCore::Table& table, const SlideCore::Element& element,
                      const PM::LayoutTransform& transform, PM::LayoutTextReflection reflection);

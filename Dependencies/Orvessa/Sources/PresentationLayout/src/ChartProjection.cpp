@@ -312,12 +312,28 @@ private:
         return builder_.resolve(SlideCore::Color::theme(accent), PM::LayoutColor::fromHex("2364AA", 1), id_);
     }
 
+    // A name given by a cell reference is shown as its cached text; the cells of a
+    // name spread over several cells read as one, a blank apart.
+    std::string seriesName(const SlideCore::ChartSeries& series) const {
+        if (series.title) return series.title->str();
+        if (series.titleData) {
+            std::string cached;
+            for (const SlideCore::ChartPoint& point : series.titleData->points) {
+                if (point.text.empty()) continue;
+                if (!cached.empty()) cached += ' ';
+                cached += point.text.str();
+            }
+            if (!cached.empty()) return cached;
+        }
+        return "系列" + std::to_string(series_.size() + 1);
+    }
+
     void projectSeries(const SlideCore::ChartGroup& group, const SlideCore::ChartSeries& series,
                        const InheritanceXML* groupXML) {
         std::vector<LayoutChartPoint> points = scatter() ? scatterPoints(series) : categoryPoints(series);
         std::stable_sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.index < b.index; });
         LayoutChartSeries result;
-        result.name = series.title ? series.title->str() : "系列" + std::to_string(series_.size() + 1);
+        result.name = seriesName(series);
         result.color = seriesColor(series);
         result.points = std::move(points);
         if (combination()) result.kind = group.kind.str();

@@ -92,9 +92,11 @@ void Builder::append(const Element& element, const LayoutTransform& parent,
     }
 
     const bool isTable = element.kind == Element::Kind::table && element.table;
+    std::optional<SlideCore::Table> table;
     PM::LayoutSize size{frame.width, frame.height};
     if (isTable) {
-        size = tableSize(*element.table, id);
+        table = withTextRowHeights(*element.table, id);
+        size = tableSize(*table, id);
         if (tableSideDiffers(frame.width, size.width) || tableSideDiffers(frame.height, size.height)) {
             using PM::decimalDescription;
             warn("layout.tableExtent",
@@ -130,9 +132,9 @@ void Builder::append(const Element& element, const LayoutTransform& parent,
     const LayoutTransform origin = compose({LayoutTransform::translation(frame.x, frame.y), parent});
     if (isTable) {
         if (element.effects) warn("layout.effects", "表全体の効果は未対応です。", id);
-        tables_.push_back(PM::LayoutTable{id, size.width, element.table->rowHeights, origin, element.rotation,
+        tables_.push_back(PM::LayoutTable{id, size.width, table->rowHeights, origin, element.rotation,
                                           element.flipHorizontal, element.flipVertical});
-        appendTable(*element.table, element, transform, reflection);
+        appendTable(*table, element, transform, reflection);
         return;
     }
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <memory>
 #include <system_error>
@@ -75,13 +76,19 @@ void checkBuildable(const SlideCore::Presentation& presentation, const LayoutOpt
     }
 }
 
+std::vector<PresentationModel::LayoutNotice> readerNotices(const SlideCore::Presentation& presentation) {
+    std::vector<PresentationModel::LayoutNotice> notices;
+    for (const auto& diagnostic : presentation.readDiagnostics()) {
+        notices.push_back(readerNotice(diagnostic));
+    }
+    return notices;
+}
+
 // The title, the reader's notices and the pictures, once the slides are laid out.
 void assemble(PresentationModel::LayoutDocument& document, const SlideCore::Presentation& presentation,
               const std::string& title, const Builder& builder) {
     document.title = presentation.metadata.title ? presentation.metadata.title->str() : title;
-    for (const auto& diagnostic : presentation.readDiagnostics()) {
-        document.notices.push_back(readerNotice(diagnostic));
-    }
+    document.notices = readerNotices(presentation);
     document.assets = builder.assets();
 }
 
@@ -142,12 +149,24 @@ std::optional<PresentationModel::LayoutDocument> LayoutEngine::openSlide(const s
     if (!result) return std::nullopt;
     const SlideCore::Presentation& presentation = result->presentation;
     checkBuildable(presentation, options);
+    // The reader's notices are those of the whole file, as open() gives them:
+    // the other slides are read for them beside the layout of this one.
+    std::future<std::vector<PresentationModel::LayoutNotice>> wholeFileNotices =
+        Platform::runOnPool([bytes] { return readerNotices(readPresentation(bytes).presentation); });
     PPTXInheritance inheritance(presentation, options);
     Builder builder(presentation, options, inheritance);
 
     PresentationModel::LayoutDocument document;
     document.slides.push_back(builder.slide(presentation.slides.at(static_cast<std::size_t>(index))));
     assemble(document, presentation, file.stem().string(), builder);
+    try {
+        document.notices = wholeFileNotices.get();
+    } catch (const Platform::CancellationError&) {
+        throw;
+    } catch (const std::exception&) {
+        // A part of another slide the reader refuses does not stop this slide's
+        // preview; the notices of what was read stand.
+    }
     return document;
 }
 

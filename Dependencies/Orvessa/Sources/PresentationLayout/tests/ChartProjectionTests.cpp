@@ -136,6 +136,26 @@ TEST(ChartProjection, AColumnChartWithItsSeriesInOrder) {
     EXPECT_TRUE(PM::ChartGeometry::nodes(*result, {400, 300}).size() > 0);
 }
 
+TEST(ChartProjection, SeriesNamedByACellShowTheCachedText) {
+    auto named = [](std::vector<std::string> cached) {
+        ChartSeries series = seriesOf({1});
+        ChartData name;
+        name.source = cached.empty() ? ChartData::Source::stringReference : ChartData::Source::stringCache;
+        name.formula = std::string("Sheet1!$B$1");
+        for (std::size_t i = 0; i < cached.size(); ++i)
+            name.points.push_back({static_cast<std::int64_t>(i), cached[i]});
+        series.titleData = name;
+        return series;
+    };
+    const Chart chart = chartOf(
+        {groupOf("barChart", {named({"Series 1"}), named({}), named({"North", "East"}), seriesOf({4}, "literal")})});
+    const auto result = projected(laidOut(chart));
+    ASSERT_TRUE(result);
+    std::vector<std::string> names;
+    for (const auto& series : result->series) names.push_back(series.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Series 1", "系列2", "North East", "literal"}));
+}
+
 TEST(ChartProjection, PointChecks) {
     ChartSeries repeated;
     repeated.values = numbers({{0, "1"}, {1, "2"}, {1, "3"}});

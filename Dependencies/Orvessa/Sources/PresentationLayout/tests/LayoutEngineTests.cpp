@@ -213,7 +213,8 @@ TEST_F(LayoutEngineOpen, MissingFilesAndFoldersFailWithTheFileError) {
     EXPECT_THROW(LayoutEngine::open(folder_, options()), std::system_error) << "only regular files are read";
 }
 
-// Three slides, each a text box whose only run is the slide number field.
+// Three slides, each a text box whose only run is the slide number field; the
+// last has a transition, which the reader notes.
 SlideCore::ZIPWriter::Parts numberedDeck() {
     using namespace SlideCore::Testing;
     const std::string p(SlideCore::NS::p), a(SlideCore::NS::a), r(SlideCore::NS::r);
@@ -231,7 +232,8 @@ SlideCore::ZIPWriter::Parts numberedDeck() {
             R"("><p:cSld><p:spTree><p:sp><p:nvSpPr><p:cNvPr id="2" name="N"/><p:cNvSpPr txBox="1"/><p:nvPr/>)"
             R"(</p:nvSpPr><p:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="1270000" cy="635000"/></a:xfrm>)"
             R"(<a:prstGeom prst="rect"/></p:spPr><p:txBody><a:bodyPr/><a:p><a:fld id="{5C5F5A2E-8F1B-4C57-9E07-)"
-            R"(3B6B2B6F1A10}" type="slidenum"><a:t>#</a:t></a:fld></a:p></p:txBody></p:sp></p:spTree></p:cSld></p:sld>)");
+            R"(3B6B2B6F1A10}" type="slidenum"><a:t>#</a:t></a:fld></a:p></p:txBody></p:sp></p:spTree></p:cSld>)" +
+            (number == 3 ? R"(<p:transition/>)" : "") + "</p:sld>");
     }
     parts["[Content_Types].xml"] = bytesOf(contentTypesXML(
         defaultEntry("rels", "application/vnd.openxmlformats-package.relationships+xml") +
@@ -259,7 +261,10 @@ TEST_F(LayoutEngineOpen, OneSlideIsLaidOutAsTheWholeDocumentLaysItOut) {
         ASSERT_EQ(one->slides.size(), 1u);
         EXPECT_EQ(one->slides[0], whole.slides[static_cast<std::size_t>(index)]) << "slide numbers count every slide";
         EXPECT_EQ(one->title, whole.title);
+        EXPECT_EQ(one->notices, whole.notices) << "the reader's notices are the whole file's";
     }
+    ASSERT_EQ(whole.notices.size(), 1u);
+    EXPECT_EQ(whole.notices[0].slideID, "258");
     EXPECT_FALSE(LayoutEngine::openSlide(path, 3, options()));
     EXPECT_FALSE(LayoutEngine::openSlide(path, -1, options()));
 }

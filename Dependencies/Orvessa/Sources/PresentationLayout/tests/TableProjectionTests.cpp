@@ -81,6 +81,8 @@ TEST(TableProjection, GridsMustBeSound) {
         {"no columns", grid({}, {10}), "表 T"},
         {"zero width", grid({0}, {10}), "表 T"},
         {"NaN height", grid({10}, {nan}), "表 T"},
+        {"negative height", grid({10}, {-1}), "表 T"},
+        {"infinite height", grid({10}, {std::numeric_limits<double>::infinity()}), "表 T"},
         {"one point too wide", grid({500000, 500001}, {10}), "表の寸法 T"},
     };
     for (const auto& c : cases) {
@@ -90,6 +92,27 @@ TEST(TableProjection, GridsMustBeSound) {
     }
     EXPECT_FALSE(tableError(grid({0.001}, {10})));
     EXPECT_FALSE(tableError(grid({500000, 500000}, {10})));
+}
+
+TEST(TableProjection, RowsStoredWithoutHeightAreAsTallAsTheirText) {
+    Table table = grid({100, 40}, {0, 0, 12});
+    table.rows[1][1] = TableCell::withText("a longer text that needs several lines here");
+    table.rows[1][1].insets = SlideCore::Insets{10, 7.2, 20, 7.2};
+    const PM::LayoutSlide slide = layoutSlide({tableElement(table)});
+
+    const PM::LayoutNode& oneLine = node(slide, "T/0/0");
+    const PM::LayoutText& text = *oneLine.text;
+    const double fontSize = text.paragraphs.at(0).runs.at(0).fontSize;
+    ASSERT_GT(fontSize, 0);
+    EXPECT_GE(oneLine.size.height, text.top + fontSize + text.bottom) << "at least one line and the insets";
+    EXPECT_LT(oneLine.size.height, text.top + 2 * fontSize + text.bottom) << "no more than one line";
+    const PM::LayoutNode& wrapped = node(slide, "T/1/0");
+    EXPECT_GT(wrapped.size.height, 10 + 3 * fontSize + 20) << "the row takes its tallest cell's lines and insets";
+    EXPECT_EQ(node(slide, "T/1/1").size.height, wrapped.size.height);
+    EXPECT_EQ(node(slide, "T/2/0").size.height, 12);
+    EXPECT_DOUBLE_EQ(node(slide, "T/2/0").transform.apply(0, 0).y, 20 + oneLine.size.height + wrapped.size.height);
+    ASSERT_TRUE(slide.tables);
+    EXPECT_EQ(slide.tables->at(0).rowHeights, (std::vector<double>{oneLine.size.height, wrapped.size.height, 12}));
 }
 
 TEST(TableProjection, SpansMustStayInsideTheGrid) {

@@ -22,6 +22,8 @@ struct PlotRect {
     double bottom = 0;
     double width = 0;
     double height = 0;
+    // The labels of a horizontal chart's category axis run from x 2 to this width.
+    double categoryLabelWidth = 32;
 };
 
 class ChartCanvas {

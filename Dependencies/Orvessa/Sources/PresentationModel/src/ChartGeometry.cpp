@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include <Orvessa/PresentationModel/DecimalText.hpp>
 
@@ -212,6 +213,39 @@ std::vector<LegendEntry> legendEntries(const LayoutChart& chart) {
     return entries;
 }
 
+// The axis text of each category: the label of the first point at that index, in series order.
+std::map<std::int64_t, std::optional<std::string>> categoryLabels(const LayoutChart& chart) {
+    std::map<std::int64_t, std::optional<std::string>> labels;
+    for (const auto& series : chart.series) {
+        for (const auto& point : series.points) labels.try_emplace(point.index, point.label);
+    }
+    return labels;
+}
+
+std::string categoryText(const std::map<std::int64_t, std::optional<std::string>>& labels, std::int64_t index) {
+    const auto found = labels.find(index);
+    return found != labels.end() && found->second ? *found->second : std::to_string(index + 1);
+}
+
+// Every category the axis labels: about one per 45 points of its length.
+std::int64_t categoryStep(const LayoutChart& chart, double axisLength) {
+    const auto count = static_cast<double>(chart.categoryCount);
+    return static_cast<std::int64_t>(std::max(1.0, std::ceil(count / std::max(axisLength / 45, 1.0))));
+}
+
+// A generous width for a label's text: the geometry has no fonts, so a
+// character from U+1000 on (CJK among them) counts a whole font size and any
+// other 0.62 of it, as wide as the widest common sans-serif faces set Latin.
+double estimatedLabelWidth(std::string_view text) {
+    double width = 0;
+    for (const char byte : text) {
+        const auto unit = static_cast<unsigned char>(byte);
+        if ((unit & 0xC0) == 0x80) continue;  // inside a character
+        width += labelFontSize * (unit >= 0xE1 ? 1.0 : 0.62);
+    }
+    return width;
+}
+
 // Where the title and legend leave the plot, and how the legend is laid out.
 struct Frame {
     std::string position;  // the legend's, "b" unless given
@@ -223,6 +257,23 @@ struct Frame {
     double legendHeight = 0;
     PlotRect plot;
 };
+
+// The room left of the plot: 42 points, or on a horizontal chart as much as
+// its longest category label needs, up to half of what the axis and the plot
+// share, so the labels stay whole without the bars losing their room.
+double categoryAxisWidth(const LayoutChart& chart, double sharedWidth, double plotHeight) {
+    constexpr double standard = 42;
+    if (!chart.horizontal || !chart.showCategoryAxis || chart.kind == "scatterChart" || isPieLike(chart)) {
+        return standard;
+    }
+    const auto labels = categoryLabels(chart);
+    const std::int64_t step = categoryStep(chart, plotHeight);
+    double widest = 0;
+    for (std::int64_t i = 0; i < chart.categoryCount; i += step) {
+        widest = std::max(widest, estimatedLabelWidth(categoryText(labels, i)));
+    }
+    return std::clamp(2 + widest + 8, standard, std::max(standard, (sharedWidth - 16) / 2));
+}
 
 Frame frameOf(const LayoutChart& chart, const LayoutSize& size, std::size_t entryCount) {
     Frame frame;
@@ -241,9 +292,11 @@ Frame frameOf(const LayoutChart& chart, const LayoutSize& size, std::size_t entr
     plot.top = frame.titleHeight + (frame.shown && frame.position == "t" ? frame.legendHeight : 0);
     double bottomMargin = 30;
     if (frame.shown && frame.position == "b") bottomMargin = chart.legendPosition ? 30 + frame.legendHeight : 58;
-    plot.left = 42 + (frame.shown && frame.position == "l" ? frame.legendWidth : 0);
-    plot.width = std::max(w - 58 - frame.legendWidth, 1.0);
     plot.height = std::max(h - plot.top - bottomMargin, 1.0);
+    const double axisWidth = categoryAxisWidth(chart, w - frame.legendWidth, plot.height);
+    plot.categoryLabelWidth = axisWidth - 10;
+    plot.left = axisWidth + (frame.shown && frame.position == "l" ? frame.legendWidth : 0);
+    plot.width = std::max(w - 16 - axisWidth - frame.legendWidth, 1.0);
     plot.right = plot.left + plot.width;
     plot.bottom = plot.top + plot.height;
     return frame;
@@ -290,15 +343,6 @@ void emitValueAxis(ChartCanvas& canvas) {
     }
 }
 
-// The axis text of each category: the label of the first point at that index, in series order.
-std::map<std::int64_t, std::optional<std::string>> categoryLabels(const LayoutChart& chart) {
-    std::map<std::int64_t, std::optional<std::string>> labels;
-    for (const auto& series : chart.series) {
-        for (const auto& point : series.points) labels.try_emplace(point.index, point.label);
-    }
-    return labels;
-}
-
 void emitCategoryAxis(ChartCanvas& canvas) {
     const LayoutChart& chart = canvas.chart;
     const PlotRect& plot = canvas.plot;
@@ -318,16 +362,13 @@ void emitCategoryAxis(ChartCanvas& canvas) {
         }
         return;
     }
-    const double length = chart.horizontal ? plot.height : plot.width;
-    const auto count = static_cast<double>(chart.categoryCount);
-    const auto step = static_cast<std::int64_t>(std::max(1.0, std::ceil(count / std::max(length / 45, 1.0))));
+    const std::int64_t step = categoryStep(chart, chart.horizontal ? plot.height : plot.width);
     const auto labels = categoryLabels(chart);
     for (std::int64_t i = 0; i < chart.categoryCount; i += step) {
-        const auto found = labels.find(i);
-        const std::string text = found != labels.end() && found->second ? *found->second : std::to_string(i + 1);
+        const std::string text = categoryText(labels, i);
         const double fraction = canvas.categoryFraction(i);
         if (chart.horizontal) {
-            canvas.label(text, 2, plot.top + fraction * plot.height, false, 32, "r");
+            canvas.label(text, 2, plot.top + fraction * plot.height, false, plot.categoryLabelWidth, "r");
         } else {
             canvas.label(text, plot.left + fraction * plot.width, plot.bottom + 13, true);
         }

@@ -211,4 +211,35 @@ TEST(ChartGeometryAxes, HorizontalCategoryAxisReadsTopDownUntilStyled) {
     EXPECT_DOUBLE_EQ(centreOfFirst(), plotTop + plotHeight * 5 / 6);
 }
 
+TEST(ChartGeometryAxes, HorizontalCategoryAxisIsAsWideAsItsLongestLabel) {
+    LayoutChart chart = columnChart({series("A", {1, 2, 3})});
+    chart.horizontal = true;
+    chart.showValueAxis = false;
+    auto layout = [&](const std::string& label, double width) {
+        chart.series[0].points[2].label = label;
+        const auto nodes = ChartGeometry::nodes(chart, {width, 300});
+        const double plotLeft = pointOf(commandsOf(*pathNodes(nodes).at(0))[0]).x;
+        const LayoutNode* node = labelNode(nodes, label);
+        return std::pair(plotLeft, node ? node->size.width : 0.0);
+    };
+    struct Case {
+        const char* what;
+        std::string label;
+        double chartWidth;
+        double plotLeft;
+    };
+    const std::vector<Case> cases{
+        {"a short label keeps the standard axis", "Q1", 400, 42},
+        {"a long label widens the axis to its text", "Category 3", 400, 2 + 62 + 8},
+        {"CJK characters count a whole font size", "第三四半期", 400, 2 + 50 + 8},
+        {"the axis takes at most half of the room", std::string(100, 'x'), 400, (400 - 16) / 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto [plotLeft, labelWidth] = layout(c.label, c.chartWidth);
+        EXPECT_DOUBLE_EQ(plotLeft, c.plotLeft);
+        EXPECT_DOUBLE_EQ(labelWidth, c.plotLeft - 10) << "labels end 8 points before the axis";
+    }
+}
+
 }  // namespace

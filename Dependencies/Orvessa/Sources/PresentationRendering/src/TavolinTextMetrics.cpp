@@ -1,5 +1,6 @@
 #include "Orvessa/PresentationRendering/TavolinTextMetrics.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <Orvessa/PresentationModel/LayoutJSON.hpp>
@@ -19,6 +20,15 @@ using PresentationModel::LayoutSize;
 // The frame lines are counted in is this much taller than the text.
 constexpr double countingFrameAllowance = 2;
 
+// Paragraphs without a character: their end marks still make lines, but nothing
+// can spill out of the box.
+bool holdsNoCharacters(const PresentationModel::LayoutText& text) {
+    return std::all_of(text.paragraphs.begin(), text.paragraphs.end(), [](const auto& paragraph) {
+        return std::all_of(paragraph.runs.begin(), paragraph.runs.end(),
+                           [](const auto& run) { return run.text.empty(); });
+    });
+}
+
 std::optional<Box> measureNode(const LayoutNode& node) {
     if (!node.text) return std::nullopt;
     const PresentationModel::LayoutText& text = *node.text;
@@ -37,7 +47,8 @@ std::optional<Box> measureNode(const LayoutNode& node) {
     const TextFrame frame =
         TextFrame::layout(prepared.attributed, frameWidth, std::ceil(suggested.height) + countingFrameAllowance);
 
-    const bool overflows = suggested.height > height - text.top - text.bottom + 1 || suggested.width > available + 1;
+    const bool overflows = !holdsNoCharacters(text) &&
+                           (suggested.height > height - text.top - text.bottom + 1 || suggested.width > available + 1);
     return Box{node.sourceElementID, static_cast<std::int64_t>(frame.lines().size()), overflows};
 }
 

@@ -163,15 +163,15 @@ public:
         return font;
     }
 
-    Font system(const std::optional<std::string>& language, double size) {
+    Font system(const std::string& generic, const std::optional<std::string>& language, double size) {
         std::lock_guard lock(mutex_);
         // Asked for every character that falls back: matches are kept (a bounded number).
         constexpr std::size_t kept = 64;
-        std::string tag = language.value_or("en");
-        auto found = systemFaces_.find(tag);
+        auto wanted = std::pair(generic, language.value_or("en"));
+        auto found = systemFaces_.find(wanted);
         if (found == systemFaces_.end()) {
             if (systemFaces_.size() >= kept) systemFaces_.clear();
-            found = systemFaces_.emplace(tag, match(familyPattern("sans-serif", tag, {}))).first;
+            found = systemFaces_.emplace(wanted, match(familyPattern(generic, wanted.second, {}))).first;
         }
         if (auto font = opened(found->second, size)) return *font;
         // The matched face cannot be opened: any face that can keeps the text drawable.
@@ -179,6 +179,20 @@ public:
             if (auto font = opened(description, size)) return *font;
         }
         throw std::runtime_error("no installed font can be opened");
+    }
+
+    std::optional<std::string> genericOf(std::string_view name) {
+        std::string key = normalizedName(name);
+        if (key.empty()) return std::nullopt;
+        std::lock_guard lock(mutex_);
+        // Every text box whose family is missing asks again: answers are kept (a bounded number).
+        constexpr std::size_t kept = 256;
+        auto found = genericFamilies_.find(key);
+        if (found == genericFamilies_.end()) {
+            if (genericFamilies_.size() >= kept) genericFamilies_.clear();
+            found = genericFamilies_.emplace(key, substitutedGeneric(std::string(name))).first;
+        }
+        return found->second;
     }
 
     Font forCharacter(std::u32string_view character, const std::optional<std::string>& language, const Font& base) {
@@ -330,6 +344,23 @@ private:
         return families;
     }
 
+    // The first of serif, sans-serif and monospace in the family list the
+    // configuration makes of `family` (its alias rules name the generic family
+    // of well-known fonts; without one, its default adds sans-serif).
+    std::optional<std::string> substitutedGeneric(const std::string& family) {
+        Pattern substituted = familyPattern(family, {}, {});
+        FcConfigSubstitute(config_, substituted.get(), FcMatchPattern);
+        FcValue value;
+        for (int i = 1; FcPatternGet(substituted.get(), FC_FAMILY, i, &value) == FcResultMatch; ++i) {
+            if (value.type != FcTypeString) continue;
+            const std::string_view name(reinterpret_cast<const char*>(value.u.s));
+            if (name == "serif") return "serif";
+            if (name == "sans-serif" || name == "sans") return "sans-serif";
+            if (name == "monospace" || name == "mono") return "monospace";
+        }
+        return std::nullopt;
+    }
+
     FontDescription match(Pattern pattern) {
         FcConfigSubstitute(config_, pattern.get(), FcMatchPattern);
         FcDefaultSubstitute(pattern.get());
@@ -354,7 +385,8 @@ private:
     std::map<std::string, FontDescription> byFullName_;
     std::map<std::string, std::string> familyNames_;
     std::map<std::pair<std::string, std::string>, std::unique_ptr<FcFontSet, FontSetDeleter>> fallbackOrders_;
-    std::map<std::string, FontDescription> systemFaces_;
+    std::map<std::pair<std::string, std::string>, FontDescription> systemFaces_;
+    std::map<std::string, std::optional<std::string>> genericFamilies_;
     std::map<std::tuple<std::string, bool, bool>, std::optional<FontDescription>> traitFaces_;
     std::map<std::string, std::optional<NamedFace>> namedFaces_;
 };
@@ -381,7 +413,15 @@ std::optional<Font> fontNamed(std::string_view name, double pointSize) {
 }
 
 Font systemFont(const std::optional<std::string>& language, double pointSize) {
-    return catalog().system(language, pointSize);
+    return catalog().system("sans-serif", language, pointSize);
+}
+
+std::optional<std::string> genericFamily(std::string_view name) {
+    return catalog().genericOf(name);
+}
+
+Font genericFont(const std::string& generic, const std::optional<std::string>& language, double pointSize) {
+    return catalog().system(generic, language, pointSize);
 }
 
 Font fontForCharacter(std::u32string_view character, const std::optional<std::string>& language, const Font& base) {

@@ -101,6 +101,16 @@ Font withRequestedTraits(Font font, FontTraits requested) {
     return font;
 }
 
+// A missing family is stood in for by a face of its kind: the generic family
+// (serif, sans-serif, monospace) of the first family the run names.
+std::optional<std::string> genericFamily(const std::vector<std::optional<std::string>>& candidates) {
+    for (const auto& candidate : candidates) {
+        if (!candidate || candidate->empty() || candidate->starts_with('+')) continue;
+        return FontCatalog::genericFamily(*candidate);
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> spanNotice(const std::vector<std::optional<std::string>>& candidates, bool fallback,
                                       const Font& font, FontTraits requested) {
     std::vector<std::string> parts;
@@ -150,7 +160,7 @@ std::vector<ResolvedFontSpan> FontResolver::spans(const LayoutRun& run) {
             }
         }
         bool fallback = !font;
-        if (fallback) font = fallbackFont(script, character, run.language, run.fontSize);
+        if (fallback) font = fallbackFont(script, character, run.language, run.fontSize, genericFamily(candidates));
         Font chosen = withRequestedTraits(*font, requested);
         std::optional<std::string> notice = spanNotice(candidates, fallback, chosen, requested);
         if (!result.empty() && sameFont(result.back().font, chosen) && result.back().notice == notice) {
@@ -163,9 +173,11 @@ std::vector<ResolvedFontSpan> FontResolver::spans(const LayoutRun& run) {
 }
 
 Font FontResolver::fallbackFont(Script script, std::u16string_view character,
-                                const std::optional<std::string>& language, double size) {
+                                const std::optional<std::string>& language, double size,
+                                const std::optional<std::string>& generic) {
     std::optional<std::string> fallbackIn = fallbackLanguage(script, language);
-    Font system = FontCatalog::systemFont(fallbackIn, size);
+    Font system =
+        generic ? FontCatalog::genericFont(*generic, fallbackIn, size) : FontCatalog::systemFont(fallbackIn, size);
     if (script == Script::latin && covers(system, character)) return system;
     return FontCatalog::fontForCharacter(UnicodeText::scalars(character), fallbackIn, system);
 }

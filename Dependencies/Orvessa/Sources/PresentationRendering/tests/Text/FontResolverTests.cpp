@@ -207,6 +207,21 @@ TEST_F(FontResolverTest, FallsBackWhenNoNamedFamilyHasTheGlyphs) {
     }
 }
 
+TEST_F(FontResolverTest, AMissingFamilyFallsBackToAFaceOfItsGenericFamily) {
+    // The test configuration gives Georgia and Consolas their generic families, as the machine's rules do.
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"Georgia", "DejaVuSerif"},
+        {"Consolas", "DejaVuSansMono"},
+        {"Verdana", "DejaVuSans"},
+        {"No Such Family Anywhere", "DejaVuSans"},
+    };
+    for (const auto& [family, face] : cases) {
+        SCOPED_TRACE(family);
+        EXPECT_EQ(spansOf(TestFonts::run("Ab", family, 12)),
+                  (std::vector<SpanView>{{u"Ab", face, fallbackNotice(family, face)}}));
+    }
+}
+
 TEST_F(FontResolverTest, UsesTheFacesAFamilyHasAndNamesTheMissingTraits) {
     struct Case {
         const char* name;

@@ -75,6 +75,21 @@ TEST(TavolinTextMetrics, WrappedTextCountsItsLinesAndOverflowsBeyondOnePoint) {
     EXPECT_TRUE(degenerate[0].overflows);
 }
 
+TEST(TavolinTextMetrics, ABoxWithoutCharactersNeverOverflows) {
+    // Empty paragraphs still count their lines, however little room the insets leave.
+    LayoutText empty = probeText({"", ""}, 20, true);
+    empty.top = 30;
+    empty.bottom = 30;
+    const std::vector<Measured> boxes = measure({textNode("oval", {400, 40}, 0, 0, empty)});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(boxes[0].overflows);
+    EXPECT_GE(boxes[0].lines, 1);
+    LayoutText spilling = probeText({"", "x"}, 20, true);
+    spilling.top = 30;
+    spilling.bottom = 30;
+    EXPECT_TRUE(measure({textNode("oval", {400, 40}, 0, 0, spilling)})[0].overflows);
+}
+
 TEST(TavolinTextMetrics, TheTextScaleEnlargesTheBoxButNotTheInsets) {
     LayoutText text = probeText({"abcd efgh ijkl"}, 10, true);  // 70 points on one line
     text.left = 2;

@@ -35,6 +35,15 @@ std::optional<Font> fontNamed(std::string_view name, double pointSize);
 /// fontconfig's sans-serif for that language, English when none is given.
 Font systemFont(const std::optional<std::string>& language, double pointSize);
 
+/// The generic family fontconfig's rules give `name` ("serif", "sans-serif" or
+/// "monospace"): the first of them among the families it substitutes for the
+/// name; absent when it names none of the three.
+std::optional<std::string> genericFamily(std::string_view name);
+
+/// The face fontconfig gives a generic family ("serif", "sans-serif" or
+/// "monospace") in a language, as systemFont does for sans-serif.
+Font genericFont(const std::string& generic, const std::optional<std::string>& language, double pointSize);
+
 /// The face that can draw every scalar of `character` (controls, format
 /// characters and variation selectors aside), preferring `base`'s family, then
 /// faces for `language`; `base` itself when no face covers it.

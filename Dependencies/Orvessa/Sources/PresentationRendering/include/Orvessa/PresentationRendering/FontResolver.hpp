@@ -64,7 +64,7 @@ public:
 
 private:
     Font fallbackFont(Script script, std::u16string_view character, const std::optional<std::string>& language,
-                      double size);
+                      double size, const std::optional<std::string>& generic);
 
     std::map<std::string, Font> cache_;
     std::set<std::string> unavailable_;
