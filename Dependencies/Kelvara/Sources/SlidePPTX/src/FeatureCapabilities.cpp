@@ -25,9 +25,10 @@ constexpr Fixture producerDeck{"libreoffice-deck.pptx",
                                "13838e9a957719be3376a0ff1a778fef5ac7dc15ea669795477b772fa33b4ff3"};
 constexpr Fixture strictDeck{"strict-deck.pptx", "0155991101f2952b4bef48753e250c710c17efe935974796332287534147c92a"};
 constexpr Fixture macroDeck{"macro-deck.pptm", "61853f07c9fd36f4faf747e11e064b34c3fbb01ce6673fd26e919a24e3240a21"};
-constexpr Fixture builtDeck{"test-deck.pptx (built in code)", "0000000000000000000000000000000000000000000000000000000000000000"};
+constexpr Fixture builtDeck{"test-deck.pptx (built in code)",
+                            "62eb0a8a2f1bf7c7ba2f5b7123d53fc33d9b01e41f546034691f28c3e0f49fc9"};
 constexpr Fixture builtSignedDeck{"signed-test-deck.pptx (built in code)",
-                                  "0000000000000000000000000000000000000000000000000000000000000000"};
+                                  "cfe9205c1f599c74b9128e73b96dbfce8265e5c9ac3aa8de1d844c61de9e25e1"};
 constexpr Fixture picture{"one-pixel.png", "b1ff9c8ea3a780bad09b346c423d2d0e46815926879b18e841d928376a946640"};
 
 constexpr std::string_view unchangedScope =

@@ -96,8 +96,8 @@ TEST(PPTXFeatureCapabilities, EvidenceIdsAreUniqueAndDigestsAreThoseOfTheFixture
     for (const CapabilityEvidence& evidence : PPTXFeatureCapabilities::evidence()) {
         SCOPED_TRACE(evidence.id.str());
         EXPECT_TRUE(ids.insert(evidence.id.str()).second);
-        EXPECT_EQ(evidence.fixtureSHA256.str(), Platform::SHA256::hex(Platform::SHA256::digest(
-                                                    fixtureBytes(evidence.fixture.str()))));
+        EXPECT_EQ(evidence.fixtureSHA256.str(),
+                  Platform::SHA256::hex(Platform::SHA256::digest(fixtureBytes(evidence.fixture.str()))));
     }
     EXPECT_EQ(ids.size(), 41u);
 }

@@ -267,10 +267,6 @@ TEST(PPTXCloner, EmptyRelationshipIdsLetSlidesBeDeletedAndDuplicated) {
     TestSlide second;
     second.id = "257";
     deck.slides.push_back(second);
-    deck.parts["ppt/diagrams/layout1.xml"] = {
-        R"(<dgm:layoutDef xmlns:dgm="http://schemas.openxmlformats.org/drawingml/2006/diagram" xmlns:r=")" + deck.r() +
-            R"("><dgm:layoutNode name="n"><dgm:shape type="rect" r:blip=""/></dgm:layoutNode></dgm:layoutDef>)",
-        "application/vnd.openxmlformats-officedocument.drawingml.diagramLayout+xml"};
     const Presentation read = codec.read(deck.bytes(), withNotes).presentation;
     const Slide linked = read.slides[0];
 
@@ -280,7 +276,13 @@ TEST(PPTXCloner, EmptyRelationshipIdsLetSlidesBeDeletedAndDuplicated) {
     ASSERT_EQ(afterDeletion.slides.size(), 1u);
     EXPECT_EQ(afterDeletion.slides[0], linked);
 
-    Presentation duplicated = read;
+    // Markup of an unknown namespace outside the slides keeps slides from
+    // being deleted, but not from being copied.
+    deck.parts["ppt/diagrams/layout1.xml"] = {
+        R"(<dgm:layoutDef xmlns:dgm="http://schemas.openxmlformats.org/drawingml/2006/diagram" xmlns:r=")" + deck.r() +
+            R"("><dgm:layoutNode name="n"><dgm:shape type="rect" r:blip=""/></dgm:layoutNode></dgm:layoutDef>)",
+        "application/vnd.openxmlformats-officedocument.drawingml.diagramLayout+xml"};
+    Presentation duplicated = codec.read(deck.bytes(), withNotes).presentation;
     codec.duplicateSlide("256", duplicated, 1);
     const WriteResult written = codec.write(duplicated, plain);
     const Presentation afterDuplication = codec.read(written.data, withNotes).presentation;

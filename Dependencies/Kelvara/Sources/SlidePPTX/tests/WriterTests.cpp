@@ -431,10 +431,9 @@ TEST(PPTXWriterRead, AnUnchangedDeckIsReturnedByteForByte) {
 // again would fail on them.
 Preservation sourceOverBytes(const Preservation& source, SharedBytes data) {
     return Preservation(std::move(data), source.archive(), source.mainPart(), source.limits(), source.originalSize(),
-                        source.originalSlides(), source.originalMetadata(), source.originalTheme(),
-                        source.slidePaths(), source.notesPaths(), source.notesOmitted(),
-                        source.originalFirstSlideNumber(), source.originalDefaultTextStyle(),
-                        source.originalSourceThemes());
+                        source.originalSlides(), source.originalMetadata(), source.originalTheme(), source.slidePaths(),
+                        source.notesPaths(), source.notesOmitted(), source.originalFirstSlideNumber(),
+                        source.originalDefaultTextStyle(), source.originalSourceThemes());
 }
 
 TEST(PPTXWriterRead, AnUnchangedDeckIsReturnedWithoutOpeningItsPackageAgain) {
