@@ -200,6 +200,24 @@ TEST_F(AssetLibraryViewTest, InspectTemplateLandsOnTheOverviewAndADamagedTemplat
     alert->accept();
     ASSERT_TRUE(waitUntil([&] { return !app->inspectorModel().lastError(); }));
 
+    // One that vanished since the listing is said to be gone, not damaged.
+    writeTemplate(assets / "Gone.potx");
+    app->assetLibrary().reload();
+    select("Gone.potx");
+    fs::remove(assets / "Gone.potx");
+    paneButton("Inspect Template")->click();
+    alert = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto* shown : window->findChildren<QMessageBox*>("alert"))
+            if (shown->isVisible()) alert = shown;
+        return alert != nullptr;
+    }));
+    EXPECT_EQ(alert->text(),
+              "\u201CGone.potx\u201D is no longer where it was opened from. It may have been moved, "
+              "renamed or deleted; open it again from where it is now.");
+    alert->accept();
+    ASSERT_TRUE(waitUntil([&] { return !app->inspectorModel().lastError(); }));
+
     select("Pitch.potx");
     paneButton("Inspect Template")->click();
     ASSERT_TRUE(waitUntil([&] { return app->commandRelay().selection() == SidebarSelection::presentationOverview; }));
