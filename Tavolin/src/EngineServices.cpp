@@ -1,6 +1,8 @@
 // The inspector's engine: the presentation adapter's open and reads, and the audit engine.
 #include <Tavolin/InspectorModel.hpp>
 
+#include <Tavolin/MissingFileError.hpp>
+
 #include <AuditEngine/AuditEngine.hpp>
 #include <PPTXAdapter/PresentationDocument.hpp>
 
@@ -9,8 +11,10 @@ namespace Tavolin {
 InspectionServices InspectionServices::engine() {
     return {[](const std::filesystem::path& url, const Platform::CancellationToken& token) {
                 const Platform::CancellationScope scope(token);
-                const auto document = PPTXAdapter::PresentationDocument::open(url);
-                return readConcurrently(document, token);
+                return readingFile(url, [&] {
+                    const auto document = PPTXAdapter::PresentationDocument::open(url);
+                    return readConcurrently(document, token);
+                });
             },
             [](const auto& inventory, const auto& themes, const auto& inputs) {
                 return AuditEngine::audit(inventory, themes, inputs);

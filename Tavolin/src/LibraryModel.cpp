@@ -4,6 +4,7 @@
 
 #include <PresentationModel/PresentationThemeError.hpp>
 #include <Platform/Text.hpp>
+#include <Tavolin/MissingFileError.hpp>
 #include <Tavolin/UserMessage.hpp>
 #include <Themes/OfficeThemeDiscovery.hpp>
 
@@ -179,13 +180,23 @@ void LibraryModel::runOnStore(std::function<void(ThemeLibrary&)> work, std::func
     });
 }
 
-void LibraryModel::performOnStore(std::function<void(ThemeLibrary&)> work, std::function<void(bool)> finished) {
+void LibraryModel::performOnStore(std::function<void(ThemeLibrary&)> work, std::function<void(bool)> finished,
+                                  std::optional<Path> item) {
     if (!library_) {
         setLastError(notConnectedMessage);
         finished(false);
         return;
     }
-    runOnStore(std::move(work), [this, finished = std::move(finished)](std::exception_ptr failure) {
+    runOnStore(std::move(work), [this, finished = std::move(finished), item](std::exception_ptr failure) {
+        // Whichever step of the store met the absence (backup, copy, move), the file is gone. The row
+        // goes with a fresh listing, which clears the last error, so the sentence comes after it.
+        if (failure && item && isMissingFile(*item)) {
+            reload([this, sentence = missingItemMessage(*item), finished] {
+                setLastError(sentence);
+                finished(false);
+            });
+            return;
+        }
         if (failure) {
             setLastError(message(failure));
             finished(false);
@@ -209,25 +220,25 @@ void LibraryModel::saveColorScheme(const Themes::ThemeColorScheme& scheme, const
 void LibraryModel::updateFontScheme(const Path& file, const Themes::ThemeFontScheme& scheme,
                                     Completion<std::optional<Path>> done) {
     perform<std::optional<Path>>([=](ThemeLibrary& store) { return store.updateFontScheme(file, scheme); },
-                                 std::move(done));
+                                 std::move(done), file);
 }
 
 void LibraryModel::updateColorScheme(const Path& file, const Themes::ThemeColorScheme& scheme,
                                      Completion<std::optional<Path>> done) {
     perform<std::optional<Path>>([=](ThemeLibrary& store) { return store.updateColorScheme(file, scheme); },
-                                 std::move(done));
+                                 std::move(done), file);
 }
 
 void LibraryModel::deleteScheme(const Path& file, Completion<std::optional<Path>> done) {
-    perform<std::optional<Path>>([=](ThemeLibrary& store) { return store.deleteScheme(file); }, std::move(done));
+    perform<std::optional<Path>>([=](ThemeLibrary& store) { return store.deleteScheme(file); }, std::move(done), file);
 }
 
 void LibraryModel::duplicate(const Path& file, Completion<Path> done) {
-    perform<Path>([=](ThemeLibrary& store) { return store.duplicate(file); }, std::move(done));
+    perform<Path>([=](ThemeLibrary& store) { return store.duplicate(file); }, std::move(done), file);
 }
 
 void LibraryModel::rename(const Path& file, const std::string& newName, Completion<Path> done) {
-    perform<Path>([=](ThemeLibrary& store) { return store.rename(file, newName); }, std::move(done));
+    perform<Path>([=](ThemeLibrary& store) { return store.rename(file, newName); }, std::move(done), file);
 }
 
 void LibraryModel::importScheme(const Path& source, ThemeLibrary::SchemeKind kind, Completion<Path> done) {
@@ -303,6 +314,12 @@ std::string LibraryModel::message(const std::exception& error) {
             break;
     }
     return userMessage(error);
+}
+
+std::string LibraryModel::missingItemMessage(const Path& item) {
+    return "\u201C" + item.filename().string() +
+           "\u201D is no longer in the themes folder. It may have been moved, renamed or deleted outside Tavolin; "
+           "the list now shows the folder as it is.";
 }
 
 std::string LibraryModel::message(const std::exception_ptr& error) {

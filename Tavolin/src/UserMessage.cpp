@@ -1,5 +1,7 @@
 #include <Tavolin/UserMessage.hpp>
 
+#include <Tavolin/MissingFileError.hpp>
+
 #include <OOXMLCore/OOXMLError.hpp>
 #include <PresentationModel/PresentationThemeError.hpp>
 
@@ -55,6 +57,7 @@ std::string errorDescription(const std::exception& error) {
 
 std::string userMessage(const std::exception& error) {
     if (const auto* own = dynamic_cast<const PresentationThemeError*>(&error)) return sentence(*own);
+    if (dynamic_cast<const MissingFileError*>(&error)) return error.what();
     return unexpected;
 }
 

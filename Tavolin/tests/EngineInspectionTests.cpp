@@ -75,7 +75,8 @@ TEST_F(EngineInspection, AFailedOpenLeavesTheSentenceForItsError) {
         std::string sentence;
     } cases[] = {
         {folder / "absent.pptx",
-         "This file could not be read as a presentation (cannot read absent.pptx: No such file or directory" + advice},
+         "\u201Cabsent.pptx\u201D is no longer where it was opened from. It may have been moved, renamed or deleted; "
+         "open it again from where it is now."},
         {wordDocument.writeTo(folder / "word.pptx"),
          "This file is not a PowerPoint presentation: officeDocument part is word/document.xml \u2014 not a "
          "PowerPoint package"},

@@ -198,7 +198,7 @@ TEST_F(ThemeLibraryModelTest, AFailingOperationReportsTheStoresSentenceAndChange
     const auto gone = result<std::optional<Path>>(
         [&](auto done) { model.updateColorScheme(colors() / "Gone.xml", colorScheme("Gone"), done); });
     EXPECT_FALSE(gone);
-    EXPECT_EQ(model.lastError(), "Gone.xml no longer exists");
+    EXPECT_EQ(model.lastError(), LibraryModel::missingItemMessage(colors() / "Gone.xml"));
 }
 
 TEST_F(ThemeLibraryModelTest, EveryOperationWhileDisconnectedAsksForTheLibraryAndWritesNothing) {

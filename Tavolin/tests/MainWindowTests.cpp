@@ -322,6 +322,28 @@ TEST_F(MainWindowTest, AFailedOpenShowsItsAlertAndKeepsTheSelection) {
     EXPECT_TRUE(waitUntil([&] { return !app.inspectorModel().lastError(); }));
 }
 
+// A source moved or deleted after opening is no damaged file: the preview says where the trouble is.
+TEST_F(MainWindowTest, PreviewingASourceGoneSinceOpeningSaysItIsNoLongerThere) {
+    TavolinApp app(InspectionServices::engine(), folder);
+    MainWindow window(app);
+    window.show();
+    PresentationTestSupport::PresentationBuilder builder;
+    builder.slides.push_back({.hidden = true});
+    const auto url = builder.writeTo(folder / "gone.pptx");
+    ASSERT_TRUE(open(app, url));
+    app.repairModel().setSlidesToReveal({1});
+    std::filesystem::rename(url, folder / "elsewhere.pptx");
+
+    menuAction(window, "Preview Changes")->trigger();
+    QMessageBox* alert = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (alert = window.findChild<QMessageBox*>("alert")) != nullptr; }));
+    EXPECT_EQ(alert->windowTitle(), "The repair could not be completed");
+    EXPECT_EQ(alert->text(),
+              "\u201Cgone.pptx\u201D is no longer where it was opened from. It may have been moved, "
+              "renamed or deleted; open it again from where it is now.");
+    EXPECT_FALSE(app.repairModel().preview());
+}
+
 TEST_F(MainWindowTest, StartUpLoadsDesignsAndListsTheCollectionEvenWhenDesignsAreUnreadable) {
     for (bool unreadable : {false, true}) {
         const auto data = folder / (unreadable ? "unreadable" : "fresh");

@@ -62,6 +62,25 @@ std::filesystem::path makeTemporaryFolder(const std::string& prefix) {
     return pattern;
 }
 
+ScratchHome::ScratchHome(const std::filesystem::path& home) : dataHome_(home / ".local" / "share") {
+    for (const char* name : {"HOME", "XDG_DATA_HOME"}) {
+        const char* value = std::getenv(name);
+        saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    std::filesystem::create_directories(dataHome_);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
+}
+
+ScratchHome::~ScratchHome() {
+    for (const auto& [name, value] : saved_) {
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+}
+
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
     QElapsedTimer timer;
     timer.start();

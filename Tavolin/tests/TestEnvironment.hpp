@@ -6,7 +6,10 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace TavolinTesting {
 
@@ -16,6 +19,23 @@ bool waitUntil(const std::function<bool()>& condition,
 
 /// A new private folder "/tmp/<prefix>-XXXXXX"; throws when none can be made.
 std::filesystem::path makeTemporaryFolder(const std::string& prefix);
+
+/// Points HOME and XDG_DATA_HOME into `home` while it lives, so the Trash and the app's data land
+/// there; the earlier values come back afterwards.
+class ScratchHome {
+public:
+    explicit ScratchHome(const std::filesystem::path& home);
+    ~ScratchHome();
+    ScratchHome(const ScratchHome&) = delete;
+    ScratchHome& operator=(const ScratchHome&) = delete;
+
+    /// "$XDG_DATA_HOME/Trash/files", where a file moved to the Trash lands.
+    std::filesystem::path trashFiles() const { return dataHome_ / "Trash" / "files"; }
+
+private:
+    std::filesystem::path dataHome_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
 
 /// A test that works in a fresh folder of its own, removed afterwards.
 class TemporaryFolderTest : public testing::Test {

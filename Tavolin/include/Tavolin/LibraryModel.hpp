@@ -117,15 +117,19 @@ public:
 
     /// Runs one store operation on the worker. When it succeeds the library
     /// counts as changed and is listed again before `done` hears the result.
+    /// An operation on a listed `item` whose file has vanished fails with
+    /// missingItemMessage(), after a listing without it.
     template <class T>
-    void perform(std::function<T(Themes::ThemeLibrary&)> operation, Completion<T> done = {}) {
+    void perform(std::function<T(Themes::ThemeLibrary&)> operation, Completion<T> done = {},
+                 std::optional<Path> item = std::nullopt) {
         auto result = std::make_shared<std::optional<T>>();
         performOnStore([operation = std::move(operation),
                         result](Themes::ThemeLibrary& store) { result->emplace(operation(store)); },
                        [result, done = std::move(done)](bool succeeded) {
                            if (!done) return;
                            done(succeeded ? std::move(*result) : std::nullopt);
-                       });
+                       },
+                       std::move(item));
     }
 
     /// Replace a scheme file's content; the result is the backup made, if any.
@@ -149,6 +153,8 @@ public:
     /// The base name, or the base name and " 2", " 3", ... when a listed scheme shows it.
     std::string uniqueSchemeName(const std::string& baseName) const;
 
+    /// The sentence for a listed scheme file that is no longer there.
+    static std::string missingItemMessage(const Path& item);
     /// The sentence for a failure of the library.
     static std::string message(const std::exception& error);
     static std::string message(const std::exception_ptr& error);
@@ -173,7 +179,8 @@ private:
     /// failure, or none, on the GUI thread.
     void runOnStore(std::function<void(Themes::ThemeLibrary&)> work, std::function<void(std::exception_ptr)> back);
     /// The reporting shared by the saves and every performed operation.
-    void performOnStore(std::function<void(Themes::ThemeLibrary&)> work, std::function<void(bool)> finished);
+    void performOnStore(std::function<void(Themes::ThemeLibrary&)> work, std::function<void(bool)> finished,
+                        std::optional<Path> item = std::nullopt);
     void storeListings(const Listings& listings);
     bool showsName(std::string_view name) const;
 

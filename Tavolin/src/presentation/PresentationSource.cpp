@@ -33,6 +33,7 @@ void PresentationSource::importerClosed() {
 
 void PresentationSource::request(std::optional<std::filesystem::path> url) {
     nextURL_ = std::move(url);
+    quitting_ = false;
     if (repair_.holdsUnsavedChanges()) {
         setConfirmDiscard(true);
         return;
@@ -51,13 +52,27 @@ void PresentationSource::switchToNextURL() {
     model_.open(*target);
 }
 
+// The latest request wins: a quit while the question is up for an open turns it into the quit's.
+bool PresentationSource::mayQuit() {
+    if (!repair_.holdsUnsavedChanges()) return true;
+    nextURL_.reset();
+    quitting_ = true;
+    setConfirmDiscard(true);
+    return false;
+}
+
 void PresentationSource::discard() {
     setConfirmDiscard(false);
+    if (std::exchange(quitting_, false)) {
+        Q_EMIT quitConfirmed();
+        return;
+    }
     switchToNextURL();
 }
 
 void PresentationSource::keepEditing() {
     nextURL_.reset();
+    quitting_ = false;
     setConfirmDiscard(false);
 }
 

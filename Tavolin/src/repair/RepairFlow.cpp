@@ -4,6 +4,8 @@
 #include <Tavolin/repair/RepairFlowError.hpp>
 #include <Tavolin/repair/RepairModel.hpp>
 
+#include <Tavolin/MissingFileError.hpp>
+
 #include <OOXMLCore/PackageSource.hpp>
 #include <PPTXAdapter/PresentationDocument.hpp>
 #include <Platform/Files.hpp>
@@ -113,8 +115,8 @@ std::string fingerprintOf(const OOXMLCore::PackageSource& source) {
 
 RepairServices RepairServices::engine() {
     return {[](const std::filesystem::path& url) {
-                const auto document = PPTXAdapter::PresentationDocument::open(url);
-                return Source{fingerprintOf(*document.archive().source()),
+                const auto document = readingFile(url, [&] { return PPTXAdapter::PresentationDocument::open(url); });
+                return Source{readingFile(url, [&] { return fingerprintOf(*document.archive().source()); }),
                               [document](const RepairPlan& plan) { return document.preview(plan); },
                               [document](const RepairPlan& plan, const std::filesystem::path& destination) {
                                   return document.write(plan, destination);

@@ -200,6 +200,24 @@ TEST_F(AssetLibraryViewTest, InspectTemplateLandsOnTheOverviewAndADamagedTemplat
     alert->accept();
     ASSERT_TRUE(waitUntil([&] { return !app->inspectorModel().lastError(); }));
 
+    // One that vanished since the listing is said to be gone, not damaged.
+    writeTemplate(assets / "Gone.potx");
+    app->assetLibrary().reload();
+    select("Gone.potx");
+    fs::remove(assets / "Gone.potx");
+    paneButton("Inspect Template")->click();
+    alert = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto* shown : window->findChildren<QMessageBox*>("alert"))
+            if (shown->isVisible()) alert = shown;
+        return alert != nullptr;
+    }));
+    EXPECT_EQ(alert->text(),
+              "\u201CGone.potx\u201D is no longer where it was opened from. It may have been moved, "
+              "renamed or deleted; open it again from where it is now.");
+    alert->accept();
+    ASSERT_TRUE(waitUntil([&] { return !app->inspectorModel().lastError(); }));
+
     select("Pitch.potx");
     paneButton("Inspect Template")->click();
     ASSERT_TRUE(waitUntil([&] { return app->commandRelay().selection() == SidebarSelection::presentationOverview; }));
@@ -207,6 +225,7 @@ TEST_F(AssetLibraryViewTest, InspectTemplateLandsOnTheOverviewAndADamagedTemplat
 }
 
 TEST_F(AssetLibraryViewTest, RenameOpensPrefilledAndTheTrashMovesNothingUntilConfirmed) {
+    const TavolinTesting::ScratchHome home(folder / "home");
     writeTemplate(assets / "Deck.final.potx");
     app->assetLibrary().reload();
     select("Deck.final.potx");
@@ -238,6 +257,28 @@ TEST_F(AssetLibraryViewTest, RenameOpensPrefilledAndTheTrashMovesNothingUntilCon
     ASSERT_TRUE(waitUntil([&] { return !view()->page().deleting(); }));
     EXPECT_TRUE(fs::exists(assets / "Deck.final.potx"));
     EXPECT_EQ(app->assetLibrary().items().size(), 1u);
+
+    // The Library menu's Delete asks the same, and "Move to Trash" moves the file and the row goes.
+    app->assetLibrary().toggleFavorite(app->assetLibrary().items().front());
+    select("Deck.final.potx");
+    QAction* remove = TavolinTesting::menuAction(*window, "Delete");
+    ASSERT_TRUE(remove && remove->isEnabled());
+    remove->trigger();
+    question = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto* shown : window->findChildren<QMessageBox*>("trashQuestion"))
+            if (shown->isVisible()) question = shown;
+        return question != nullptr;
+    }));
+    auto* move = question->findChild<QPushButton*>("trashConfirm");
+    ASSERT_NE(move, nullptr);
+    QTest::mouseClick(move, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return app->assetLibrary().items().empty(); }));
+    EXPECT_FALSE(fs::exists(assets / "Deck.final.potx"));
+    EXPECT_TRUE(fs::exists(home.trashFiles() / "Deck.final.potx"));
+    EXPECT_TRUE(app->assetLibrary().favorites().empty());
+    EXPECT_FALSE(view()->page().deleting());
+    EXPECT_FALSE(app->assetLibrary().error());
 }
 
 TEST_F(AssetLibraryViewTest, TheContextMenuOffersTheSixEntriesAndExportAsksTheWindowsPanel) {

@@ -228,6 +228,32 @@ TEST_F(SchemeListPageTest, DeleteMovesTheSelectedSchemeToTheTrashAtOnceAndLeaves
     EXPECT_TRUE(view->banner()->isVisible());
 }
 
+TEST_F(SchemeListPageTest, ARowWhoseFileVanishedSaysSoAndLeavesTheList) {
+    connectLibrary();
+    auto view = page(Kind::colors);
+    const struct {
+        QString row;
+        QString action;
+    } cases[] = {{"Harbour", "Duplicate"}, {"Brand", "Delete"}};
+    for (const auto& [row, action] : cases) {
+        SCOPED_TRACE(action.toStdString());
+        const Path file = colors() / (row.toStdString() + ".xml");
+        std::filesystem::remove(file);  // moved away outside the app, after the listing
+        QMenu* menu = view->contextMenuAt(rowPoint(*view, row));
+        ASSERT_NE(menu, nullptr);
+        for (QAction* item : menu->actions())
+            if (item->text() == action) item->trigger();
+        ASSERT_TRUE(settle([&] { return model.lastError().has_value(); }));
+        EXPECT_EQ(model.lastError(), LibraryModel::missingItemMessage(file));
+        EXPECT_FALSE(shownNames(*view).contains(row));
+        model.setLastError(std::nullopt);
+    }
+    EXPECT_EQ(LibraryModel::missingItemMessage(colors() / "Harbour.xml"),
+              "\u201CHarbour.xml\u201D is no longer in the themes folder. It may have been moved, renamed or deleted "
+              "outside Tavolin; the list now shows the folder as it is.");
+    EXPECT_TRUE(namesIn(trash()).empty());
+}
+
 TEST_F(SchemeListPageTest, ImportingAColorFileAsFontsIsRefusedWithTheStoresReason) {
     connectLibrary();
     auto view = page(Kind::fonts);

@@ -27,6 +27,9 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -205,6 +208,48 @@ TEST_F(InspectionPagesTest, MarkingJapaneseFlipsTheFooterAndTheAuditSectionInOne
     ASSERT_TRUE(rows->setData(rows->index(japanese), Qt::Unchecked, Qt::CheckStateRole));
     EXPECT_EQ(languages.footer(), TypographyInventory::unmarkedFooter);
     EXPECT_EQ(languageSection(), "Not evaluated");
+}
+
+// The mark drives the whole language audit: a click on the tag, anywhere on the row or on the box
+// itself toggles it, each exactly once.
+TEST_F(InspectionPagesTest, AClickOnALanguageRowOrItsBoxTogglesItsMarkOnce) {
+    TavolinApp app(InspectionServices::engine(), folder);
+    ASSERT_TRUE(open(app, twoMastersDeck()));
+    TavolinWidgets::PresentationLanguageView languages(app.inspectorModel(), app.commandRelay());
+    languages.resize(700, 500);
+    languages.show();
+    QListView* list = languages.list();
+    ASSERT_NE(list, nullptr);
+    const auto japanese = [&] {
+        for (int row = 0; row < languages.rows()->rowCount(); ++row)
+            if (languages.rows()->index(row).data().toString() == "ja-JP") return languages.rows()->index(row);
+        return QModelIndex();
+    };
+    ASSERT_TRUE(japanese().isValid());
+    const auto marked = [&] { return japanese().data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked; };
+
+    const QRect row = list->visualRect(japanese());
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.rect = row.adjusted(10, 0, 0, 0);  // where the row's delegate draws the box and the tag
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    const QPoint box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).center();
+    const struct {
+        const char* where;
+        QPoint point;
+        bool markedAfter;
+    } clicks[] = {
+        {"tag", row.center(), true},
+        {"row's trailing edge", QPoint(row.right() - 4, row.center().y()), false},
+        {"box", box, true},
+        {"box again", box, false},
+    };
+    for (const auto& [where, point, markedAfter] : clicks) {
+        SCOPED_TRACE(where);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+        EXPECT_EQ(marked(), markedAfter);
+    }
+    EXPECT_EQ(app.inspectorModel().expectedLanguages().size(), 0u);
 }
 
 TEST_F(InspectionPagesTest, TheFontListOpensRowsByIdentityAndItsMenuActsOnTheRowsFont) {

@@ -14,11 +14,16 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTest>
 #include <QToolBar>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -215,6 +220,49 @@ TEST_F(PresentationSourceTest, UnsavedRepairChoicesAskBeforeAnOpenOrAClose) {
     EXPECT_EQ(app.commandRelay().selection(), SidebarSelection::home);
 }
 
+TEST_F(PresentationSourceTest, QuittingWithUnsavedChoicesAsksAndKeepEditingKeepsTheWindowAndTheWork) {
+    TavolinApp app(InspectionServices::engine(), folder);
+    MainWindow window(app);
+    window.show();
+    ASSERT_TRUE(drop(window, {fileURL(deck("Deck.pptx"))}));
+    ASSERT_TRUE(settled(app));
+    auto& repair = app.repairModel();
+    repair.setSlidesToReveal({2});
+    QAction* quit = TavolinTesting::menuAction(window, "Quit");
+    ASSERT_NE(quit, nullptr);
+
+    // File > Quit, its shortcut and the window's close button, as the window manager sends it.
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"File > Quit", [&] { quit->trigger(); }},
+        {"Ctrl+Q",
+         [&] {
+             window.activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+             QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+         }},
+        {"close button", [&] { window.windowHandle()->close(); }},
+    };
+    for (const auto& [way, ask] : ways) {
+        SCOPED_TRACE(way);
+        ask();
+        QMessageBox* question = discardQuestion(window);
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->text(), "Discard changes?");
+        EXPECT_TRUE(window.isVisible());
+        answer(*question, "Keep editing");
+        waitUntil([] { return false; }, std::chrono::milliseconds(50));
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(shownFile(app), "Deck.pptx");
+        EXPECT_EQ(repair.slidesToReveal(), std::set<std::int64_t>{2});
+    }
+
+    window.windowHandle()->close();
+    QMessageBox* question = discardQuestion(window);
+    ASSERT_NE(question, nullptr);
+    answer(*question, "Discard");
+    EXPECT_TRUE(waitUntil([&] { return !window.isVisible(); }));
+}
+
 TEST_F(PresentationSourceTest, NoQuestionWithoutChoicesOrOnceACopyIsSaved) {
     TavolinApp app(InspectionServices::engine(), folder);
     MainWindow window(app);
@@ -233,6 +281,10 @@ TEST_F(PresentationSourceTest, NoQuestionWithoutChoicesOrOnceACopyIsSaved) {
     app.commandRelay().requestClose();  // no choices at all
     EXPECT_FALSE(app.inspectorModel().inventory());
     EXPECT_EQ(app.commandRelay().selection(), SidebarSelection::home);
+    EXPECT_EQ(discardQuestion(window), nullptr);
+
+    TavolinTesting::menuAction(window, "Quit")->trigger();  // nothing to lose: no question either
+    EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(discardQuestion(window), nullptr);
 }
 

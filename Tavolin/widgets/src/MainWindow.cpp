@@ -13,6 +13,7 @@
 #include <Tavolin/AppCommands.hpp>
 #include <Tavolin/DesktopFiles.hpp>
 
+#include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDragEnterEvent>
@@ -105,6 +106,10 @@ MainWindow::MainWindow(TavolinApp& app, QWidget* parent)
         if (content_.source().showsImporter()) chooseFileToOpen();
     });
     connect(&source, &PresentationSource::confirmDiscardChanged, this, &MainWindow::askToDiscard);
+    connect(&source, &PresentationSource::quitConfirmed, this, [this] {
+        quitConfirmed_ = true;
+        close();
+    });
     connect(&inspector, &InspectorModel::inventoryChanged, this, [this] {
         rebuildSidebar();
         updateStatusLine();
@@ -547,6 +552,16 @@ void MainWindow::showEvent(QShowEvent* event) {
         app_.startUp();
         app_.libraryModel().restore();
     });
+}
+
+// File > Quit, its shortcut and the window's close button all arrive here; unsaved repair
+// choices are asked about first, and the window stays open until "Discard".
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (quitConfirmed_ || content_.source().mayQuit()) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

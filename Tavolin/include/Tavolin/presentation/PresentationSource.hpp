@@ -2,7 +2,8 @@
 // The one place where the window opens, replaces or closes a presentation.
 // Requests come from the open panel, from files dropped on the window, from
 // "Inspect Template" and from the relay's open and close counters; before the
-// repair choices of the open presentation are lost it asks "Discard changes?".
+// repair choices of the open presentation are lost it asks "Discard changes?",
+// and so does quitting.
 //
 // The view shows the open panel while showsImporter() is true and the
 // question while confirmDiscard() is true, and reports back through
@@ -49,6 +50,9 @@ public:
     void request(std::optional<std::filesystem::path> url);
     /// Carries out the pending request: opens its file, or closes and shows the home page.
     void switchToNextURL();
+    /// Quitting (File > Quit, its shortcut, the window's close button) passes here: true when
+    /// nothing unsaved would be lost; otherwise it asks first and quitConfirmed() follows "Discard".
+    bool mayQuit();
     /// The answers to "Discard changes?".
     void discard();
     void keepEditing();
@@ -61,6 +65,7 @@ public:
 Q_SIGNALS:
     void showsImporterChanged();
     void confirmDiscardChanged();
+    void quitConfirmed();
 
 private:
     void setShowsImporter(bool shows);
@@ -72,6 +77,7 @@ private:
     bool showsImporter_ = false;
     bool confirmDiscard_ = false;
     std::optional<std::filesystem::path> nextURL_;
+    bool quitting_ = false;  // the question is about quitting, not nextURL_
 };
 
 }  // namespace Tavolin

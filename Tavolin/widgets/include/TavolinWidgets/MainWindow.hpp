@@ -41,6 +41,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -70,6 +71,7 @@ private:
     Tavolin::ContentView content_;
     std::optional<Tavolin::WorkspaceActions> focusedActions_;
     bool startedUp_ = false;
+    bool quitConfirmed_ = false;  // "Discard" was chosen on quitting: the next close goes through
 
     QTreeWidget* sidebar_ = nullptr;
     QLabel* statusIcon_ = nullptr;

@@ -542,8 +542,13 @@ void AssetLibraryView::showTrashQuestion() {
     QPushButton* cancel = question->addButton(QMessageBox::Cancel);
     question->setDefaultButton(cancel);
     question->setEscapeButton(cancel);
-    connect(move, &QPushButton::clicked, this, [this] { page_.confirmTrash(); });
-    connect(question, &QMessageBox::finished, this, [this] { page_.trashClosed(); });
+    // The box is finished before a button's own clicked() reaches us, and closing clears the asset
+    // asked about, so the answer is read here, before that.
+    connect(question, &QMessageBox::finished, this, [this, question, move] {
+        trashQuestion_ = nullptr;  // closed now, deleted later: the next Delete asks anew
+        if (question->clickedButton() == move) page_.confirmTrash();
+        page_.trashClosed();
+    });
     question->open();
 }
 

@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -46,6 +47,23 @@ public:
         painter->drawText(option.rect.adjusted(0, 0, -14, 0), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
                           count);
         painter->restore();
+    }
+
+    // A click anywhere on the row toggles its mark, as rows with a check box do on Linux desktops. The
+    // box is part of the row, so the style's own box click is not handled as well: one click, one toggle.
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override {
+        const auto type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+            type != QEvent::MouseButtonDblClick)
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton || !option.rect.contains(mouse->position().toPoint()) ||
+            !(model->flags(index) & Qt::ItemIsUserCheckable))
+            return false;
+        if (type != QEvent::MouseButtonRelease) return true;
+        const bool marked = index.data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked;
+        return model->setData(index, marked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
     }
 };
 
