@@ -92,4 +92,8 @@ private:
     QPointer<QFileDialog> importer_;
 };
 
+/// The two pages by their own names: one view serves both, its kind given at creation.
+using FontSchemesListView = SchemeListView;
+using ColorSchemesListView = SchemeListView;
+
 }  // namespace TavolinWidgets
