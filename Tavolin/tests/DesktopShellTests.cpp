@@ -178,7 +178,9 @@ TEST_F(DesktopShell, StatusSymbolsShowAPictureOfTheirMeaningWithoutAnIconTheme) 
     QIcon::setThemeSearchPaths({});
     QIcon::setThemeName(QString());
     const auto picture = [](const QIcon& icon) { return icon.pixmap(32, 32).toImage(); };
-    const auto meaning = [&](const char* file) { return picture(QIcon(QStringLiteral(":/symbols/%1.svg").arg(file))); };
+    const auto meaning = [&](const char* file) {
+        return picture(QIcon(QStringLiteral(":/symbols/%1.svg").arg(QString::fromLatin1(file))));
+    };
     const struct {
         const char* symbol;
         const char* meaning;

@@ -16,7 +16,7 @@ LabeledRow::LabeledRow(const QString& label, QWidget* value, QWidget* parent) : 
     value->setParent(this);
     // A field to type in takes the rest of the row, so what it holds reads whole;
     // a text, a menu or a button keeps its own width at the trailing side.
-    if (value->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag) {
+    if (value->sizePolicy().expandingDirections().testFlag(Qt::Horizontal)) {
         layout->addWidget(value, 1);
     } else {
         layout->addStretch(1);
