@@ -17,6 +17,7 @@
 class QDialog;
 class QFileDialog;
 class QLineEdit;
+class QLabel;
 class QListView;
 class QMenu;
 class QPushButton;
@@ -85,6 +86,7 @@ private:
     QWidget* content_ = nullptr;
     RestartNoticeBanner* banner_ = nullptr;
     QListView* list_ = nullptr;
+    QLabel* emptyNote_ = nullptr;
     UnreadableFilesSection* unreadable_ = nullptr;
     QPointer<QDialog> sheet_;
     std::string sheetID_;
