@@ -83,7 +83,7 @@ std::optional<Alert> ContentView::alert(int order) const {
     const char* titles[] = {"Something went wrong", "Install to Office Library",
                             "This presentation could not be opened", "The repair could not be completed", "My Themes"};
     if (!*messages[order]) return std::nullopt;
-    return Alert{titles[order], **messages[order], order};
+    return Alert{titles[order], **messages[order], order, messages[order] == &library_.infoMessage()};
 }
 
 std::optional<Alert> ContentView::currentAlert() const {

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QUrl>
 
 #include <system_error>
 
@@ -42,6 +43,27 @@ void TavolinApp::rememberFolderOf(const std::filesystem::path& file) {
     const auto folder = file.parent_path();
     if (folder.empty()) return;
     openUserDefaults(settingsFile_)->setValue(lastUsedFolderKey, QString::fromStdString(folder.string()));
+}
+
+QByteArray TavolinApp::windowGeometry() const {
+    return openUserDefaults(settingsFile_)->value(windowGeometryKey).toByteArray();
+}
+
+void TavolinApp::rememberWindowGeometry(const QByteArray& geometry) {
+    openUserDefaults(settingsFile_)->setValue(windowGeometryKey, geometry);
+}
+
+std::optional<std::filesystem::path> TavolinApp::fileToOpen(const QStringList& arguments) {
+    for (qsizetype index = 1; index < arguments.size(); ++index) {
+        const QString& argument = arguments[index];
+        if (argument.isEmpty() || argument.startsWith(u'-')) continue;
+        const QUrl url(argument);
+        const QString path = url.isLocalFile() ? url.toLocalFile() : argument;
+        std::error_code error;
+        const auto absolute = std::filesystem::absolute(path.toStdString(), error);
+        return error ? std::filesystem::path(path.toStdString()) : absolute;
+    }
+    return std::nullopt;
 }
 
 }  // namespace Tavolin

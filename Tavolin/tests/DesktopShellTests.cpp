@@ -1,6 +1,7 @@
 // The window as a Linux desktop user meets it, offscreen: pages that scroll, an
 // open that shows it is running and can be given up, File > Quit and Help >
 // About, icons without an icon theme, and where settings and panels live.
+#include <TavolinWidgets/AppStart.hpp>
 #include <TavolinWidgets/MainWindow.hpp>
 #include <TavolinWidgets/SymbolIcon.hpp>
 
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QApplication>
 #include <QFileDialog>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -22,7 +24,9 @@
 #include <QProgressBar>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -87,43 +91,38 @@ struct HeldOpen {
     }
 };
 
-TEST_F(DesktopShell, AnOpenShowsWhatItOpensWhileItRunsAndEscapeOrCloseGivesItUp) {
-    for (const bool byEscape : {true, false}) {
-        SCOPED_TRACE(byEscape ? "Escape" : "Close");
-        HeldOpen held;
-        TavolinApp app(held.services(), folder);
-        MainWindow window(app);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        auto* status = window.findChild<QLabel*>("statusLine");
-        auto* progress = window.findChild<QProgressBar*>("openProgress");
-        QAction* close = window.findChild<QToolBar*>("presentationToolBar")->actions().front();
-        EXPECT_TRUE(progress->isHidden());
-        EXPECT_FALSE(close->isVisible());
+// A first open has nothing to close yet, so "Close Presentation" stays away; Escape gives the open up.
+TEST_F(DesktopShell, AnOpenShowsWhatItOpensWhileItRunsAndEscapeGivesItUp) {
+    HeldOpen held;
+    TavolinApp app(held.services(), folder);
+    MainWindow window(app);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* status = window.findChild<QLabel*>("statusLine");
+    auto* progress = window.findChild<QProgressBar*>("openProgress");
+    QAction* close = window.findChild<QToolBar*>("presentationToolBar")->actions().front();
+    EXPECT_TRUE(progress->isHidden());
+    EXPECT_FALSE(close->isVisible());
 
-        app.inspectorModel().open(folder / "Quarterly review.pptx");
-        EXPECT_EQ(status->text(), "Opening \u201CQuarterly review.pptx\u201D\u2026");
-        EXPECT_FALSE(progress->isHidden());
-        EXPECT_EQ(progress->maximum(), 0);  // indeterminate
-        EXPECT_EQ(window.cursor().shape(), Qt::BusyCursor);
-        EXPECT_TRUE(close->isVisible());
-        EXPECT_FALSE(window.findChild<QWidget*>("loadingOverlay")->isHidden());  // centred over the page
+    app.inspectorModel().open(folder / "Quarterly review.pptx");
+    EXPECT_EQ(status->text(), "Opening \u201CQuarterly review.pptx\u201D\u2026");
+    EXPECT_FALSE(progress->isHidden());
+    EXPECT_EQ(progress->maximum(), 0);  // indeterminate
+    EXPECT_EQ(window.cursor().shape(), Qt::BusyCursor);
+    EXPECT_FALSE(close->isVisible());
+    EXPECT_FALSE(window.findChild<QWidget*>("loadingOverlay")->isHidden());  // centred over the page
 
-        if (byEscape)
-            QTest::keyClick(&window, Qt::Key_Escape);
-        else
-            close->trigger();
-        EXPECT_FALSE(app.inspectorModel().isLoading());
-        EXPECT_EQ(status->text(), "Ready when you are");
-        EXPECT_TRUE(progress->isHidden());
-        EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
-        EXPECT_FALSE(close->isVisible());
-        EXPECT_TRUE(window.findChild<QWidget*>("loadingOverlay")->isHidden());
-        held.release.set_value();
-        waitUntil([] { return false; }, std::chrono::milliseconds(100));  // the given-up open ends unseen
-        EXPECT_FALSE(app.inspectorModel().url() || app.inspectorModel().lastError());
-    }
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(app.inspectorModel().isLoading());
+    EXPECT_EQ(status->text(), "Ready when you are");
+    EXPECT_TRUE(progress->isHidden());
+    EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_FALSE(close->isVisible());
+    EXPECT_TRUE(window.findChild<QWidget*>("loadingOverlay")->isHidden());
+    held.release.set_value();
+    waitUntil([] { return false; }, std::chrono::milliseconds(100));  // the given-up open ends unseen
+    EXPECT_FALSE(app.inspectorModel().url() || app.inspectorModel().lastError());
 }
 
 TEST_F(DesktopShell, FileQuitClosesTheWindowAndHelpAboutNamesVersionPurposeAndLicences) {
@@ -171,6 +170,79 @@ TEST_F(DesktopShell, EverySymbolTheAppShowsHasABundledPicture) {
     EXPECT_FALSE(TavolinWidgets::applicationIcon().pixmap(64, 64).isNull());
 }
 
+// Without an icon theme a status still shows a picture of its meaning: "No findings" is no alarm
+// and a skipped step no stop sign. Views that rebuild are handed the icon already made.
+TEST_F(DesktopShell, StatusSymbolsShowAPictureOfTheirMeaningWithoutAnIconTheme) {
+    const QString theme = QIcon::themeName();
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    QIcon::setThemeSearchPaths({});
+    QIcon::setThemeName(QString());
+    const auto picture = [](const QIcon& icon) { return icon.pixmap(32, 32).toImage(); };
+    const auto meaning = [&](const char* file) {
+        return picture(QIcon(QStringLiteral(":/symbols/%1.svg").arg(QString::fromLatin1(file))));
+    };
+    const struct {
+        const char* symbol;
+        const char* meaning;
+    } cases[] = {
+        {"checkmark.circle", "emblem-default"},
+        {"checkmark.circle.fill", "emblem-default"},
+        {"checkmark.seal", "emblem-default"},
+        {"checkmark.shield", "emblem-default"},
+        {"info.circle", "dialog-information"},
+        {"questionmark.circle", "dialog-information"},
+        {"hand.raised", "dialog-information"},
+        {"exclamationmark.triangle", "dialog-warning"},
+        {"sparkles", "star"},
+        {"arrow.trianglehead.2.clockwise", "view-refresh"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.symbol);
+        EXPECT_EQ(picture(TavolinWidgets::symbolIcon(entry.symbol)), meaning(entry.meaning));
+        EXPECT_EQ(TavolinWidgets::symbolIcon(entry.symbol).cacheKey(),
+                  TavolinWidgets::symbolIcon(entry.symbol).cacheKey());
+    }
+    QIcon::setThemeSearchPaths(searchPaths);
+    QIcon::setThemeName(theme);
+}
+
+// "Open with Tavolin" starts the app with the file, as a path or a "file:" URL, perhaps after an
+// option: it opens as a file chosen in File > Open does, and its folder is remembered the same way.
+TEST_F(DesktopShell, StartingWithAFileOpensThatPresentation) {
+    PresentationTestSupport::PresentationBuilder builder;
+    builder.slides.push_back({});
+    std::filesystem::create_directories(folder / "Decks");
+    const auto deck = builder.writeTo(folder / "Decks" / "Quarterly review.pptx");
+    const QString path = QString::fromStdString(deck.string());
+    for (const QString& argument : {path, QUrl::fromLocalFile(path).toString()}) {
+        SCOPED_TRACE(argument.toStdString());
+        TavolinApp app(InspectionServices::engine(), folder / "data");
+        const auto window = TavolinWidgets::startApp(app, {"Tavolin", "--reverse", argument, "Other.pptx"});
+        EXPECT_TRUE(window->isVisible());
+        ASSERT_TRUE(waitUntil([&] { return app.inspectorModel().inventory().has_value(); }));
+        EXPECT_EQ(app.inspectorModel().url(), deck);
+        EXPECT_EQ(app.lastUsedFolder(), folder / "Decks");
+    }
+    TavolinApp app(InspectionServices::engine(), folder / "plain");
+    const auto window = TavolinWidgets::startApp(app, {"Tavolin"});
+    EXPECT_FALSE(app.inspectorModel().isLoading() || app.inspectorModel().url());
+}
+
+// The window opens where and as large as it was when it last closed; the first run gets the default.
+TEST_F(DesktopShell, TheWindowComesBackWithItsLastSizeAndPlace) {
+    TavolinApp app(InspectionServices::engine(), folder);
+    {
+        MainWindow window(app);
+        EXPECT_EQ(window.size(), QSize(1180, 800));
+        window.show();
+        window.setGeometry(window.x(), 40, window.width(), 500);
+        ASSERT_TRUE(waitUntil([&] { return window.height() == 500; }));
+    }
+    MainWindow window(app);
+    EXPECT_EQ(window.height(), 500);
+    EXPECT_EQ(window.y(), 40);
+}
+
 TEST_F(DesktopShell, SettingsLiveInTheConfigFolderOfTavolin) {
     const QByteArray config = QByteArray::fromStdString((folder / "config").string());
     const QByteArray previous = qgetenv("XDG_CONFIG_HOME");
@@ -200,7 +272,19 @@ TEST_F(DesktopShell, PanelsStartInTheFolderLastUsedInThisRunOrAnEarlierOne) {
     QFileDialog* panel = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (panel = window.findChild<QFileDialog*>("openPanel")) != nullptr; }));
     EXPECT_EQ(panel->directory().absolutePath().toStdString(), decks.string());
+    EXPECT_FALSE(panel->testOption(QFileDialog::DontUseNativeDialog));
     panel->reject();
+    // The save panel is of the same kind as the open panel, and starts in the same folder.
+    QFileDialog* savePanel = nullptr;
+    QTimer::singleShot(0, &window, [&] {
+        waitUntil([&] { return (savePanel = window.findChild<QFileDialog*>("savePanel")) != nullptr; });
+        if (!savePanel) return;
+        EXPECT_FALSE(savePanel->testOption(QFileDialog::DontUseNativeDialog));
+        EXPECT_EQ(savePanel->directory().absolutePath().toStdString(), decks.string());
+        savePanel->reject();
+    });
+    EXPECT_EQ(window.content().chooseDestination("Quarterly review (repaired).pptx"), std::nullopt);
+    EXPECT_NE(savePanel, nullptr);
 
     std::filesystem::remove(decks);  // a folder that is gone gives way to the home folder
     EXPECT_EQ(app.lastUsedFolder(), std::filesystem::path(QDir::homePath().toStdString()));

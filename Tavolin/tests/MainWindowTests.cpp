@@ -291,6 +291,7 @@ TEST_F(MainWindowTest, TheShownAlertFollowsItsMessage) {
     app.repairModel().setLastError("first failure");
     ASSERT_TRUE(waitUntil([&] { return shownAlert() != nullptr; }));
     EXPECT_EQ(shownAlert()->text(), "first failure");
+    EXPECT_EQ(shownAlert()->icon(), QMessageBox::Warning);
     app.repairModel().setLastError("second failure");
     ASSERT_TRUE(waitUntil([&] { return shownAlert()->text() == "second failure"; }));
     shownAlert()->accept();
@@ -299,11 +300,13 @@ TEST_F(MainWindowTest, TheShownAlertFollowsItsMessage) {
     app.libraryModel().setInfoMessage("installed");
     ASSERT_TRUE(waitUntil([&] { return shownAlert() != nullptr; }));
     EXPECT_EQ(shownAlert()->windowTitle(), "Install to Office Library");
+    EXPECT_EQ(shownAlert()->icon(), QMessageBox::Information);  // news of an install is no warning
     app.inspectorModel().setLastError("open failed");
     app.libraryModel().setInfoMessage(std::nullopt);  // cleared elsewhere: its alert goes, the next one comes
     ASSERT_TRUE(waitUntil([&] { return shownAlert() && shownAlert()->windowTitle() != "Install to Office Library"; }));
     EXPECT_EQ(shownAlert()->windowTitle(), "This presentation could not be opened");
     EXPECT_EQ(shownAlert()->text(), "open failed");
+    EXPECT_EQ(shownAlert()->icon(), QMessageBox::Warning);
     EXPECT_EQ(app.inspectorModel().lastError(), "open failed");
 }
 

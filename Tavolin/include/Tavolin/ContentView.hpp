@@ -33,6 +33,8 @@ struct Alert {
     std::string message;
     /// Position in the window's alert order, from 0.
     int order = 0;
+    /// News of something done (an install), not of a failure.
+    bool isInformation = false;
 };
 
 class ContentView : public QObject {
@@ -70,8 +72,9 @@ public:
     std::string statusSymbol() const;
     /// While an open runs the window shows it is busy, and Escape or Close cancels the open.
     bool isOpening() const { return inspector_.isLoading(); }
-    /// "Close Presentation" closes an open presentation or cancels an open still running.
-    bool canClose() const { return presentationOpen() || isOpening(); }
+    /// "Close Presentation" is offered while a presentation is open; a first open still
+    /// running has nothing to close, and Escape gives it up.
+    bool canClose() const { return presentationOpen(); }
 
     /// The bulk sheet starts from the repair draft, from the font it was opened for when there is one.
     TypographyDraft bulkSheetDraft() const;

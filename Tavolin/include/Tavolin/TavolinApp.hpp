@@ -3,7 +3,9 @@
 // and never replaced, and the start-up work that loads the saved brand themes
 // and lists the template collection.
 #include <QObject>
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <filesystem>
 #include <optional>
@@ -47,8 +49,18 @@ public:
     /// Remembers the folder of a file the user chose, for the next panel and the next run.
     void rememberFolderOf(const std::filesystem::path& file);
 
+    /// The window's size and place when it last closed, as the window saved them; empty before then.
+    QByteArray windowGeometry() const;
+    void rememberWindowGeometry(const QByteArray& geometry);
+
+    /// The presentation named on the command line, as the desktop's "Open with" passes it: the
+    /// first argument after the program's name that is no option, a path or a "file:" URL.
+    static std::optional<std::filesystem::path> fileToOpen(const QStringList& arguments);
+
     /// The user-defaults key of the folder last used.
     static constexpr const char* lastUsedFolderKey = "lastUsedFolder";
+    /// The user-defaults key of the window's size and place.
+    static constexpr const char* windowGeometryKey = "windowGeometry";
 
 private:
     std::optional<QString> settingsFile_;

@@ -1,6 +1,7 @@
 #include <Tavolin/collection/AssetLibraryPage.hpp>
 
 #include <Tavolin/AssetLibraryError.hpp>
+#include <Tavolin/presentation/CountFormat.hpp>
 #include <Tavolin/UserMessage.hpp>
 
 #include <Tavolin/ChangeNotification.hpp>
@@ -36,7 +37,7 @@ AssetLibraryPage::Content AssetLibraryPage::content() const {
 }
 
 std::string AssetLibraryPage::countText() const {
-    return std::to_string(model_.visibleItems().size()) + " items";
+    return formatCount(static_cast<std::int64_t>(model_.visibleItems().size()), "item", "items");
 }
 
 void AssetLibraryPage::setShowsImporter(bool shows) {

@@ -95,6 +95,13 @@ void SchemeListPage::setQuery(std::string query) {
     }
 }
 
+std::string SchemeListPage::emptyText() const {
+    const bool none = kind_ == Kind::fonts ? model_.fontSchemes().empty() : model_.colorSchemes().empty();
+    if (none)
+        return kind_ == Kind::fonts ? "No font schemes in this folder yet." : "No color schemes in this folder yet.";
+    return visibleRows().empty() ? "No schemes match the search." : "";
+}
+
 std::vector<SchemeRow> SchemeListPage::visibleRows() const {
     std::vector<SchemeRow> rows;
     auto collect = [&](const auto& schemes) {

@@ -27,7 +27,7 @@ AuditStatus auditStatus(const std::optional<ThemeAudit>& audit, const AuditSumma
         return {AuditStatus::Kind::notEvaluated, "Not evaluated", "questionmark.circle"};
     const auto found = summary.counts.find(check);
     const std::int64_t count = found == summary.counts.end() ? 0 : found->second;
-    if (count != 0) return {AuditStatus::Kind::findings, fillIn("%lld findings", {formatCount(count)}), ""};
+    if (count != 0) return {AuditStatus::Kind::findings, formatCount(count, "finding", "findings"), ""};
     return {AuditStatus::Kind::noFindings, "No findings", "checkmark.circle"};
 }
 

@@ -20,6 +20,10 @@ std::string formatCount(std::int64_t count, const QLocale& locale) {
     return locale.toString(static_cast<qlonglong>(count)).toStdString();
 }
 
+std::string formatCount(std::int64_t count, std::string_view one, std::string_view other, const QLocale& locale) {
+    return formatCount(count, locale) + " " + std::string(count == 1 ? one : other);
+}
+
 std::string formatByteCount(std::int64_t bytes, const QLocale& locale) {
     if (bytes == 0) return "Zero bytes";
     const std::string sign = bytes < 0 ? "-" : "";

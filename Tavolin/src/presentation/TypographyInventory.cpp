@@ -58,8 +58,8 @@ std::string TypographyInventory::languagesFooter() const {
     if (model_.expectedLanguages().empty()) return unmarkedFooter;
     const auto& counts = model_.summary().counts;
     const auto found = counts.find(PresentationModel::AuditCheck::languageConformance);
-    return fillIn("%lld places use a language you did not mark.",
-                  {formatCount(found == counts.end() ? 0 : found->second)});
+    return formatCount(found == counts.end() ? 0 : found->second, "place uses", "places use") +
+           " a language you did not mark.";
 }
 
 }  // namespace Tavolin

@@ -37,7 +37,7 @@ const std::string& orDash(const CanonicalText& text) {
 
 ReviewRow effectRow(const RepairEffect& effect) {
     ReviewRow row{ReviewRow::Kind::disclosure,
-                  {ruleTitle(effect.rule), "", ReviewStyle::plain, str(effect.total()) + " places"},
+                  {ruleTitle(effect.rule), "", ReviewStyle::plain, formatCount(effect.total(), "place", "places")},
                   {}};
     for (const auto& site : effect.sites)
         row.details.push_back({partLabel(site.location), "", ReviewStyle::plain, formatCount(site.count)});
@@ -47,7 +47,7 @@ ReviewRow effectRow(const RepairEffect& effect) {
 ReviewRow themeRow(const ThemeEffect& effect) {
     ReviewRow row{ReviewRow::Kind::disclosure,
                   {"Master " + str(effect.masterIndex) + " theme", "", ReviewStyle::plain,
-                   str(static_cast<std::int64_t>(effect.slots.size())) + " slots"},
+                   formatCount(static_cast<std::int64_t>(effect.slots.size()), "slot", "slots")},
                   {}};
     for (const auto& change : effect.slots)
         row.details.push_back({slotLabel(change.slot), "", ReviewStyle::plain,
@@ -73,19 +73,21 @@ void removalDetails(const MasterRemovalEffect& removal, std::vector<ReviewLine>&
 }
 
 ReviewRow removalRow(const MasterRemovalEffect& removal) {
-    ReviewRow row{ReviewRow::Kind::disclosure,
-                  {"Master " + str(removal.masterIndex) + " \u2014 " + removal.displayName.str(), "",
-                   ReviewStyle::plain, str(static_cast<std::int64_t>(removal.removedParts.size())) + " parts"},
-                  {}};
+    ReviewRow row{
+        ReviewRow::Kind::disclosure,
+        {"Master " + str(removal.masterIndex) + " \u2014 " + removal.displayName.str(), "", ReviewStyle::plain,
+         formatCount(static_cast<std::int64_t>(removal.removedParts.size()), "part", "parts")},
+        {}};
     removalDetails(removal, row.details);
     return row;
 }
 
 ReviewRow mergeRow(const MasterMergeEffect& merge) {
-    ReviewRow row{ReviewRow::Kind::disclosure,
-                  {"Master " + str(merge.sourceMasterIndex) + " folded into Master " + str(merge.targetMasterIndex), "",
-                   ReviewStyle::plain, str(static_cast<std::int64_t>(merge.moves.size())) + " slides move"},
-                  {}};
+    ReviewRow row{
+        ReviewRow::Kind::disclosure,
+        {"Master " + str(merge.sourceMasterIndex) + " folded into Master " + str(merge.targetMasterIndex), "",
+         ReviewStyle::plain, formatCount(static_cast<std::int64_t>(merge.moves.size()), "slide moves", "slides move")},
+        {}};
     for (const auto& move : merge.moves) {
         const bool fallback = move.match == LayoutMatch::fallback;
         row.details.push_back({"Slide " + str(move.slideNumber), fallback ? "questionmark.circle" : "arrow.right",
@@ -193,26 +195,32 @@ std::vector<ReviewLine> savedReportLines(const RepairReport& report) {
         return {{"Nothing matched \u2014 the saved file is an untouched copy of the original.", "doc.on.doc",
                  ReviewStyle::plain, ""}};
     const auto& preview = report.preview;
-    auto count = [](std::size_t size) { return str(static_cast<std::int64_t>(size)); };
+    auto count = [](std::size_t size, std::string_view one, std::string_view other) {
+        return formatCount(static_cast<std::int64_t>(size), one, other);
+    };
     std::vector<ReviewLine> lines{{"Saved a repaired copy.", "checkmark.circle.fill", ReviewStyle::success, ""}};
     if (preview.totalChanges() >= 1)
-        lines.push_back({"Saved. " + str(preview.totalChanges()) + " places changed in " +
-                             count(report.changedParts.size()) + " parts.",
+        lines.push_back({"Saved. " + formatCount(preview.totalChanges(), "place", "places") + " changed in " +
+                             count(report.changedParts.size(), "part", "parts") + ".",
                          "", ReviewStyle::plain, ""});
     if (!preview.revealedSlides.empty())
-        lines.push_back(
-            {count(preview.revealedSlides.size()) + " hidden slides are now visible.", "", ReviewStyle::plain, ""});
+        lines.push_back({count(preview.revealedSlides.size(), "hidden slide is", "hidden slides are") + " now visible.",
+                         "", ReviewStyle::plain, ""});
     if (preview.totalThemeSlots() >= 1)
-        lines.push_back({str(preview.totalThemeSlots()) + " theme settings changed.", "", ReviewStyle::plain, ""});
+        lines.push_back({formatCount(preview.totalThemeSlots(), "theme setting", "theme settings") + " changed.", "",
+                         ReviewStyle::plain, ""});
     if (!preview.linkEffects.empty())
-        lines.push_back({count(preview.linkEffects.size()) + " external links updated.", "", ReviewStyle::plain, ""});
+        lines.push_back({count(preview.linkEffects.size(), "external link", "external links") + " updated.", "",
+                         ReviewStyle::plain, ""});
     if (!preview.propertyEffects.empty())
         lines.push_back(
-            {count(preview.propertyEffects.size()) + " document properties updated.", "", ReviewStyle::plain, ""});
+            {count(preview.propertyEffects.size(), "document property", "document properties") + " updated.", "",
+             ReviewStyle::plain, ""});
     if (const auto removed = preview.removedMasters(); !removed.empty()) {
         std::size_t parts = 0;
         for (const auto& master : removed) parts += master.removedParts.size();
-        lines.push_back({count(removed.size()) + " slide masters removed, and " + count(parts) + " parts with them.",
+        lines.push_back({count(removed.size(), "slide master", "slide masters") + " removed, and " +
+                             count(parts, "part", "parts") + " with them.",
                          "trash", ReviewStyle::plain, ""});
     }
     lines.push_back(

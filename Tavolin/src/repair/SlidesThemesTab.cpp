@@ -1,5 +1,7 @@
 #include <Tavolin/repair/SlidesThemesTab.hpp>
 
+#include <Tavolin/presentation/CountFormat.hpp>
+
 #include <Platform/Identity.hpp>
 
 #include <algorithm>
@@ -124,10 +126,10 @@ std::string SlidesThemesTab::masterTitle(const MasterOutline& master) {
 }
 
 std::string SlidesThemesTab::masterSummary(const MasterOutline& master) {
-    std::string summary = numbered("", static_cast<std::int64_t>(master.layouts.size()), " layouts");
-    summary += master.isUnused()
-                   ? " \u00B7 no slides use it"
-                   : numbered(" \u00B7 ", static_cast<std::int64_t>(master.slideNumbers().size()), " slides");
+    std::string summary = formatCount(static_cast<std::int64_t>(master.layouts.size()), "layout", "layouts");
+    summary += master.isUnused() ? " \u00B7 no slides use it"
+                                 : " \u00B7 " + formatCount(static_cast<std::int64_t>(master.slideNumbers().size()),
+                                                            "slide", "slides");
     if (master.isPreserved) summary += " \u00B7 marked to keep";
     if (master.sharesTheme) summary += " \u00B7 shares its theme";
     return summary;

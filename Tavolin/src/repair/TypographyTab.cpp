@@ -1,5 +1,7 @@
 #include <Tavolin/repair/TypographyTab.hpp>
 
+#include <Tavolin/presentation/CountFormat.hpp>
+
 #include <Platform/Identity.hpp>
 
 #include <algorithm>
@@ -99,7 +101,7 @@ std::string TypographyTab::fontCountLine(const FontRuleDraft& draft) const {
 }
 
 std::string TypographyTab::languageCountLine(const LanguageRuleDraft& draft) const {
-    return std::to_string(placeCount(draft.from)) + " places";
+    return formatCount(placeCount(draft.from), "place", "places");
 }
 
 std::optional<std::string> TypographyTab::fontCaption(const FontRuleDraft& draft) const {

@@ -84,7 +84,7 @@ TEST_F(AssetLibraryPageTest, ContentIsEmptyBeforeNoResultsAndResetFiltersKeepsTh
 
     add({"Pitch.potx", "Brand.thmx", "Letter.dotx"});
     EXPECT_EQ(page->content(), AssetLibraryPage::Content::list);
-    EXPECT_EQ(page->countText(), "1 items");
+    EXPECT_EQ(page->countText(), "1 item");
     model->setCategory("Excel");
     EXPECT_EQ(page->content(), AssetLibraryPage::Content::noResults);
     EXPECT_EQ(page->countText(), "0 items");

@@ -297,6 +297,7 @@ TEST_F(AssetLibraryViewTest, TheContextMenuOffersTheSixEntriesAndExportAsksTheWi
         waitUntil([&] { return window->findChild<QFileDialog*>("exportPanel") != nullptr; });
         if (auto* panel = window->findChild<QFileDialog*>("exportPanel")) {
             suggested = panel->selectedFiles().value(0);
+            EXPECT_FALSE(panel->testOption(QFileDialog::DontUseNativeDialog));  // the desktop's panel, as for opening
             panel->reject();
         }
     });

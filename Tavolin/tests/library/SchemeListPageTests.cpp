@@ -21,6 +21,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -165,7 +166,24 @@ TEST_F(SchemeListPageTest, RowsListReadableFontsWithTheirFacesAndTheSearchIgnore
         QTest::keyClicks(view->searchField(), QString::fromUtf8(query));
         if (!*query) view->page().setQuery("");
         EXPECT_EQ(shownNames(*view), names);
+        auto* empty = view->findChild<QLabel*>("schemeListEmpty");
+        EXPECT_EQ(empty->isVisible(), names.isEmpty());  // a search that finds nothing says so
+        EXPECT_EQ(view->list()->isVisible(), !names.isEmpty());
+        EXPECT_EQ(empty->text(), names.isEmpty() ? "No schemes match the search." : "");
     }
+}
+
+// A folder without schemes of the kind shows a line that says so, not an empty strip.
+TEST_F(SchemeListPageTest, AKindWithoutSchemesSaysSoInsteadOfAnEmptyList) {
+    std::filesystem::remove(colors() / "Brand.xml");
+    std::filesystem::remove(colors() / "Harbour.xml");
+    connectLibrary();
+    auto view = page(Kind::colors);
+    auto* empty = view->findChild<QLabel*>("schemeListEmpty");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_EQ(empty->text(), "No color schemes in this folder yet.");
+    EXPECT_FALSE(view->list()->isVisible());
 }
 
 TEST_F(SchemeListPageTest, ASelectedSchemeHiddenByTheSearchStaysTheOneTheActionsActOn) {

@@ -45,4 +45,10 @@ TEST(CountFormat, NumbersFollowTheLocale) {
     EXPECT_EQ(formatCount(0, english), "0");
 }
 
+TEST(CountFormat, OneTakesTheSingularAndEveryOtherCountThePlural) {
+    EXPECT_EQ(formatCount(1, "finding", "findings", english), "1 finding");
+    EXPECT_EQ(formatCount(0, "finding", "findings", english), "0 findings");
+    EXPECT_EQ(formatCount(12'345, "slide moves", "slides move", english), "12,345 slides move");
+}
+
 }  // namespace

@@ -196,7 +196,7 @@ TEST(AuditPage, NotEvaluatedWinsOverCountsAndNoCountMeansNoFindings) {
     const AuditStatus noFindings{AuditStatus::Kind::noFindings, "No findings", "checkmark.circle"};
     EXPECT_EQ(auditStatus(audit, summary, AuditCheck::languageConformance), notEvaluated);
     EXPECT_EQ(auditStatus(audit, summary, AuditCheck::fontAvailability),
-              (AuditStatus{AuditStatus::Kind::findings, "1 findings", ""}));
+              (AuditStatus{AuditStatus::Kind::findings, "1 finding", ""}));
     EXPECT_EQ(auditStatus(audit, summary, AuditCheck::directFormatting), noFindings);
     // Without an audit only the counts decide.
     EXPECT_EQ(auditStatus(std::nullopt, summary, AuditCheck::languageConformance).text, "7 findings");

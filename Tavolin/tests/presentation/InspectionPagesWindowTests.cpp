@@ -140,8 +140,8 @@ TEST_F(InspectionPagesTest, TheOverviewShowsTheCountsThemesAndAuditOfATwoMasters
     EXPECT_TRUE(themeTexts.contains(PresentationOverview::connectFooter));
 
     EXPECT_EQ(labelledRows(*page->findChild<QWidget*>("auditChecks")),
-              "Missing Fonts: 1 findings | Direct Formatting: 1 findings | Language: Not evaluated | "
-              "Theme Consistency: 1 findings");
+              "Missing Fonts: 1 finding | Direct Formatting: 1 finding | Language: Not evaluated | "
+              "Theme Consistency: 1 finding");
 
     page->findChild<QPushButton*>("reviewFindings")->click();
     EXPECT_EQ(app.commandRelay().selection(), SidebarSelection::presentationAudit);
@@ -162,6 +162,15 @@ TEST_F(InspectionPagesTest, TheAuditShowsTheThemeDifferenceAndFindingsThatOpenOn
     EXPECT_EQ(labelledRows(*page->findChild<QWidget*>("languageConformance")), "");  // a status line instead
     EXPECT_EQ(page->findChild<QWidget*>("languageConformance")->findChild<TavolinWidgets::AuditStatusLabel*>()->text(),
               "Not evaluated");
+    // The status's icon sits beside its text however wide the row is.
+    auto* status = page->findChild<QWidget*>("languageConformance")->findChild<TavolinWidgets::AuditStatusLabel*>();
+    auto* statusIcon = status->findChild<QLabel*>("auditStatusIcon");
+    ASSERT_NE(statusIcon, nullptr);
+    QLabel* statusText = nullptr;
+    for (auto* label : status->findChildren<QLabel*>())
+        if (label != statusIcon) statusText = label;
+    ASSERT_TRUE(waitUntil([&] { return status->width() > 400; }));
+    EXPECT_LE(statusText->x() - statusIcon->geometry().right(), 12);
 
     auto* missing = page->findChild<QWidget*>("fontAvailability")->findChild<TavolinWidgets::OccurrenceTree*>();
     ASSERT_NE(missing, nullptr);

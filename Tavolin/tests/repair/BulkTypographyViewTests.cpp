@@ -6,6 +6,9 @@
 #include <TavolinWidgets/repair/BulkTypographyView.hpp>
 #include <TavolinWidgets/repair/DestinationChooserView.hpp>
 
+#include <Tavolin/repair/DestinationChooser.hpp>
+#include <Tavolin/repair/DestinationListModel.hpp>
+
 #include "../MenuTesting.hpp"
 #include "../TestEnvironment.hpp"
 
@@ -17,6 +20,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -24,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 namespace {
@@ -181,6 +186,34 @@ TEST_F(BulkTypographyViewTest, TheChooserWritesItsGroupAndCancelChangesNothing) 
     ASSERT_NE(sheet->chooser(), nullptr);
     EXPECT_EQ(sheet->chooser()->searchField()->text(), "");
     EXPECT_EQ(rowTitles(*sheet->chooser()->list()).front(), "Keep current");
+}
+
+// Each installed family's row is tall enough for its sample as drawn, the Japanese sign included
+// (drawn in a fallback font where the family lacks it).
+TEST_F(BulkTypographyViewTest, FontRowsHoldTheirSampleWhole) {
+    TavolinApp app(InspectionServices::engine(), folder);
+    MainWindow window(app);
+    window.show();
+    ASSERT_TRUE(openDeck(app));
+    app.commandRelay().setEditor(TypographyEditor::fonts);
+    auto* sheet = window.findChild<BulkTypographyView*>("bulkTypography");
+    ASSERT_NE(sheet, nullptr);
+    sheet->findChild<QPushButton*>("cell-0-0")->click();
+    ASSERT_NE(sheet->chooser(), nullptr);
+    QListView* list = sheet->chooser()->list();
+    int samples = 0;
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        const QString family = index.data(DestinationListModel::sampleFamilyRole).toString();
+        if (family.isEmpty()) continue;
+        QFont font(family);
+        font.setPointSize(DestinationChooser::sampleFontSize);
+        QPainterPath drawn;
+        drawn.addText(0, 0, font, DestinationChooser::sampleText);
+        EXPECT_GE(list->visualRect(index).height(), std::ceil(drawn.boundingRect().height())) << family.toStdString();
+        ++samples;
+    }
+    EXPECT_GT(samples, 0);
 }
 
 TEST_F(BulkTypographyViewTest, UnreadableSavedMappingsAreNamedOnTheSheet) {

@@ -312,7 +312,7 @@ TEST_F(ReviewTabTest, PreviewExcludeSaveAndInspectTheCopy) {
     const auto lines = texts(savedReportLines(*repair().report()));
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], "Saved a repaired copy.");
-    EXPECT_EQ(lines[1], "Saved. 4 places changed in 1 parts.");
+    EXPECT_EQ(lines[1], "Saved. 4 places changed in 1 part.");
     EXPECT_EQ(page->pageSections().back().kind, RepairSectionKind::savedReport);
 
     const auto copy = *repair().savedCopyURL();

@@ -125,6 +125,10 @@ TEST_F(SlidesSharingPageTest, DraftsMadeThroughBothTabsReachTheSavedCopy) {
     ASSERT_NE(properties, nullptr);
     auto* author = properties->findChild<QLineEdit*>("property-creator");
     EXPECT_EQ(author->text(), "Ann Author");
+    // The field takes the row's width, so a long title reads whole.
+    QWidget* authorRow = author->parentWidget();
+    EXPECT_TRUE(waitUntil([&] { return author->width() > authorRow->width() * 3 / 4; }))
+        << author->width() << " of " << authorRow->width();
     properties->findChild<QPushButton*>("clearNamesAndCompany")->click();
     EXPECT_EQ(author->text(), "");
     EXPECT_EQ(author->placeholderText(), "Not recorded");

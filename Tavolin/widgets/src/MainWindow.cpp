@@ -2,7 +2,7 @@
 
 #include <TavolinWidgets/CommandMenu.hpp>
 #include <TavolinWidgets/ElidedLabel.hpp>
-#include <TavolinWidgets/PlaceholderPage.hpp>
+#include <TavolinWidgets/PageFactory.hpp>
 #include <TavolinWidgets/SymbolIcon.hpp>
 #include <TavolinWidgets/collection/AssetLibraryView.hpp>
 #include <TavolinWidgets/repair/BulkTypographyView.hpp>
@@ -75,6 +75,8 @@ MainWindow::MainWindow(TavolinApp& app, QWidget* parent)
     setWindowTitle(ContentView::windowTitle);
     setWindowIcon(applicationIcon());
     resize(ContentView::defaultWidth, ContentView::defaultHeight);
+    const QByteArray placement = app_.windowGeometry();
+    if (!placement.isEmpty()) restoreGeometry(placement);
     setAcceptDrops(true);
     undoStack_ = new QUndoStack(this);
     undoAction_ = undoStack_->createUndoAction(this, "Undo");
@@ -119,7 +121,7 @@ MainWindow::MainWindow(TavolinApp& app, QWidget* parent)
     connect(&inspector, &InspectorModel::isLoadingChanged, this,
             [this] { loadingOverlay_->setVisible(app_.inspectorModel().isLoading()); });
     connect(&inspector, &InspectorModel::loadingURLChanged, this, &MainWindow::updateStatusLine);
-    // Escape gives up an open still running, as "Close Presentation" does.
+    // Escape gives up an open still running.
     auto* cancel = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(cancel, &QShortcut::activated, this, [this] {
         if (content_.isOpening()) closePresentation();
@@ -132,6 +134,11 @@ MainWindow::MainWindow(TavolinApp& app, QWidget* parent)
     rebuildSidebar();
     updateStatusLine();
     showSelection();
+}
+
+// Saved as the window goes, however the run ends; a window never shown has no place of its own to keep.
+MainWindow::~MainWindow() {
+    if (startedUp_) app_.rememberWindowGeometry(saveGeometry());
 }
 
 // The presentation's own two buttons: "Close Presentation" only while one is open.
@@ -311,14 +318,14 @@ void MainWindow::showSelection() {
         page_ = buildAssetsPage();  // its list and detail side scroll on their own
     } else if (shown == SidebarSelection::libraryFonts || shown == SidebarSelection::libraryColors ||
                shown == SidebarSelection::studioThemes) {
-        page_ = makePlaceholderPage(shown, context);  // these lists scroll on their own
+        page_ = makePage(shown, context);  // these lists scroll on their own
     } else {
         // Every page scrolls, so a long page never makes the window taller than the screen.
         auto* scroller = new QScrollArea(this);
         scroller->setObjectName("pageScroller");
         scroller->setWidgetResizable(true);
         scroller->setFrameShape(QFrame::NoFrame);
-        scroller->setWidget(makePlaceholderPage(shown, context));
+        scroller->setWidget(makePage(shown, context));
         page_ = scroller;
     }
     pageHolderLayout_->addWidget(page_, 1);
@@ -398,7 +405,7 @@ void MainWindow::updateStatusLine() {
     const bool opening = content_.isOpening();
     progress_->setVisible(opening);
     if (opening)
-        setCursor(Qt::BusyCursor);  // busy, yet Escape and Close still answer
+        setCursor(Qt::BusyCursor);  // busy, yet Escape still answers
     else
         unsetCursor();
     if (closeAction_) closeAction_->setVisible(content_.canClose());
@@ -412,7 +419,8 @@ void MainWindow::showNextAlert() {
     const auto alert = content_.currentAlert();
     if (!alert) return;
     shownAlertOrder_ = alert->order;
-    alert_ = new QMessageBox(QMessageBox::Warning, text(alert->title), text(alert->message), QMessageBox::Ok, this);
+    const auto icon = alert->isInformation ? QMessageBox::Information : QMessageBox::Warning;
+    alert_ = new QMessageBox(icon, text(alert->title), text(alert->message), QMessageBox::Ok, this);
     alert_->setObjectName("alert");
     alert_->setTextFormat(Qt::PlainText);
     alert_->setWindowModality(Qt::WindowModal);
@@ -466,8 +474,8 @@ std::optional<std::filesystem::path> MainWindow::chooseSaveDestination(const std
                       "Presentations (" + patterns.join(' ') + ")");
     panel.setObjectName("savePanel");
     panel.setAcceptMode(QFileDialog::AcceptSave);
-    panel.setOption(QFileDialog::DontUseNativeDialog);
     panel.selectFile(text(suggestedName));
+    // The desktop's own panel where it has one, as for opening; Qt's panel carries the reassurance too.
     auto* message = new QLabel(RepairModel::savePanelMessage, &panel);
     message->setWordWrap(true);
     if (auto* grid = qobject_cast<QGridLayout*>(panel.layout())) grid->addWidget(message, grid->rowCount(), 0, 1, -1);
@@ -484,7 +492,6 @@ std::optional<std::filesystem::path> MainWindow::chooseExportDestination(const E
                       text(request.kind) + " (*." + text(request.extension) + ")");
     panel.setObjectName("exportPanel");
     panel.setAcceptMode(QFileDialog::AcceptSave);
-    panel.setOption(QFileDialog::DontUseNativeDialog);
     panel.setDefaultSuffix(text(request.extension));
     panel.selectFile(text(request.fileName));
     if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty()) return std::nullopt;
@@ -503,16 +510,18 @@ void MainWindow::chooseFileToOpen() {
     dialog->setObjectName("openPanel");
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& file) {
-        const std::filesystem::path chosen(file.toStdString());
-        app_.rememberFolderOf(chosen);
-        content_.source().request(chosen);
-    });
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this](const QString& file) { openPresentation(file.toStdString()); });
     connect(dialog, &QFileDialog::finished, this, [this] {
         openPanel_ = nullptr;  // closed now, deleted later: the next request gets a new panel
         content_.source().importerClosed();
     });
     dialog->open();
+}
+
+void MainWindow::openPresentation(const std::filesystem::path& file) {
+    app_.rememberFolderOf(file);
+    content_.source().request(file);
 }
 
 // "Discard changes?": Discard carries the pending open or close out, anything else keeps editing.

@@ -1,6 +1,8 @@
 #include <TavolinWidgets/SymbolIcon.hpp>
 
+#include <QHash>
 #include <QPainter>
+#include <QPixmapCache>
 
 #include <array>
 
@@ -16,7 +18,14 @@ struct SymbolMapping {
     const char* bundled;
 };
 
-constexpr std::array<SymbolMapping, 60> symbols = {{
+// The pictures of the four meanings a status line can have. A status symbol
+// falls back to the one of its meaning, in the theme and in the bundle alike:
+// a "done" must never show as an alarm, nor a notice as a stop sign.
+constexpr const char* success = "emblem-default";
+constexpr const char* information = "dialog-information";
+constexpr const char* warning = "dialog-warning";
+
+constexpr std::array<SymbolMapping, 59> symbols = {{
     {"house", "go-home", "go-home"},
     {"doc.richtext", "x-office-presentation", "x-office-presentation"},
     {"checklist", "view-list-details", "format-justify-left"},
@@ -26,7 +35,6 @@ constexpr std::array<SymbolMapping, 60> symbols = {{
     {"doc.text.magnifyingglass", "document-properties", "document-properties"},
     {"wand.and.stars", "tools-wizard", "preferences-desktop-theme"},
     {"paintpalette", "applications-graphics", "applications-graphics"},
-    {"arrow.trianglehead.2.clockwise", "view-refresh", "software-update-available"},
     {"square.stack.3d.up", "folder-templates", "x-office-presentation-template"},
     {"textformat.alt", "preferences-desktop-font", "preferences-desktop-font"},
     {"swatchpalette", "preferences-desktop-color", "preferences-desktop-wallpaper"},
@@ -43,14 +51,14 @@ constexpr std::array<SymbolMapping, 60> symbols = {{
     {"trash", "edit-delete", "edit-delete"},
     {"textformat", "format-text-italic", "format-text-italic"},
     {"person.2", "system-users", "system-users"},
-    {"checkmark.seal", "dialog-ok-apply", "software-update-available"},
+    {"checkmark.seal", "dialog-ok-apply", success},
     {"eye", "document-preview", "document-print-preview"},
     {"doc.fill", "text-x-generic", "text-x-generic"},
-    {"sparkles", "starred", "emblem-favorite"},
-    {"info.circle", "dialog-information", "dialog-information"},
-    {"questionmark.circle", "dialog-question", "dialog-information"},
-    {"checkmark.circle", "emblem-default", "software-update-available"},
-    {"exclamationmark.triangle", "dialog-warning", "dialog-warning"},
+    {"sparkles", "starred", "star"},
+    {"info.circle", "dialog-information", information},
+    {"questionmark.circle", "dialog-question", information},
+    {"checkmark.circle", "emblem-default", success},
+    {"exclamationmark.triangle", "dialog-warning", warning},
     {"hourglass", "process-working", "image-loading"},
     {"power", "application-exit", "system-log-out"},
     {"doc.badge.ellipsis", "document-open-recent", "document-open"},
@@ -58,9 +66,9 @@ constexpr std::array<SymbolMapping, 60> symbols = {{
     {"square.stack.3d.up.fill", "folder-templates", "x-office-presentation-template"},
     {"swatchpalette.fill", "preferences-desktop-color", "preferences-desktop-wallpaper"},
     {"arrow.up.right", "go-jump", "go-jump"},
-    {"checkmark.shield", "security-high", "software-update-available"},
+    {"checkmark.shield", "security-high", success},
     {"chart.bar.fill", "x-office-spreadsheet", "x-office-spreadsheet"},
-    {"checkmark.circle.fill", "emblem-default", "software-update-available"},
+    {"checkmark.circle.fill", "emblem-default", success},
     {"arrow.right", "go-next", "go-next"},
     {"minus.circle", "list-remove", "list-remove"},
     {"square.on.square", "edit-copy", "edit-copy"},
@@ -72,7 +80,7 @@ constexpr std::array<SymbolMapping, 60> symbols = {{
     {"doc.text", "x-office-document", "x-office-document"},
     {"tablecells", "x-office-spreadsheet", "x-office-spreadsheet"},
     {"doc.badge.gearshape", "text-x-script", "text-x-script"},
-    {"hand.raised", "process-stop", "process-stop"},
+    {"hand.raised", "dialog-information", information},
     {"doc.on.doc", "edit-copy", "edit-copy"},
     {"wand.and.sparkles", "tools-wizard", "preferences-desktop-theme"},
     {"folder.badge.gearshape", "folder-open", "folder-open"},
@@ -87,8 +95,29 @@ const SymbolMapping* mappingOf(std::string_view symbol) {
     return nullptr;
 }
 
+// Each icon is made once and handed out again: an icon keeps the sizes it has
+// drawn, so views that rebuild draw no SVG a second time.
 QIcon bundled(const char* picture) {
-    return QIcon(QStringLiteral(":/symbols/") + QLatin1String(picture) + QStringLiteral(".svg"));
+    static QHash<const char*, QIcon> made;
+    auto found = made.find(picture);
+    if (found == made.end())
+        found =
+            made.insert(picture, QIcon(QStringLiteral(":/symbols/") + QLatin1String(picture) + QStringLiteral(".svg")));
+    return *found;
+}
+
+// The theme's icons are kept for the theme they came from; another theme looks them up again.
+QIcon themed(const SymbolMapping& mapping) {
+    static QHash<const SymbolMapping*, QIcon> made;
+    static QString madeForTheme;
+    if (QIcon::themeName() != madeForTheme) {
+        made.clear();
+        madeForTheme = QIcon::themeName();
+    }
+    auto found = made.find(&mapping);
+    if (found == made.end())
+        found = made.insert(&mapping, QIcon::fromTheme(QLatin1String(mapping.themeName), bundled(mapping.bundled)));
+    return *found;
 }
 
 }  // namespace
@@ -96,7 +125,7 @@ QIcon bundled(const char* picture) {
 QIcon symbolIcon(std::string_view symbol) {
     const auto* mapping = mappingOf(symbol);
     if (!mapping) return bundled(genericPicture);
-    return QIcon::fromTheme(QLatin1String(mapping->themeName), bundled(mapping->bundled));
+    return themed(*mapping);
 }
 
 QIcon bundledSymbolIcon(std::string_view symbol) {
@@ -109,10 +138,20 @@ bool isMappedSymbol(std::string_view symbol) {
 }
 
 QPixmap tintedSymbolPixmap(std::string_view symbol, QSize size, const QColor& tint) {
-    QPixmap shape = symbolIcon(symbol).pixmap(size);
+    const QString key = QStringLiteral("tinted:%1:%2x%3:%4:%5")
+                            .arg(QLatin1String(symbol.data(), static_cast<qsizetype>(symbol.size())))
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(tint.rgba())
+                            .arg(QIcon::themeName());
+    QPixmap shape;
+    if (QPixmapCache::find(key, &shape)) return shape;
+    shape = symbolIcon(symbol).pixmap(size);
     QPainter painter(&shape);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(shape.rect(), tint);
+    painter.end();
+    QPixmapCache::insert(key, shape);
     return shape;
 }
 

@@ -1,5 +1,5 @@
 // Starts the app: its models, its one window and the event loop.
-#include <TavolinWidgets/MainWindow.hpp>
+#include <TavolinWidgets/AppStart.hpp>
 #include <TavolinWidgets/SymbolIcon.hpp>
 
 #include <QApplication>
@@ -10,7 +10,6 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName("tavolin");
     QApplication::setWindowIcon(TavolinWidgets::applicationIcon());
     Tavolin::TavolinApp app;
-    TavolinWidgets::MainWindow window(app);
-    window.show();
+    const auto window = TavolinWidgets::startApp(app, QApplication::arguments());
     return QApplication::exec();
 }

@@ -80,6 +80,9 @@ public:
     void setQuery(std::string query);
     /// The schemes whose display name contains the search text (case and accents ignored), in the model's order.
     std::vector<SchemeRow> visibleRows() const;
+    /// What the list says while it shows no row: that the folder holds no scheme of the kind, or that
+    /// none matches the search; empty while it shows rows.
+    std::string emptyText() const;
 
     const std::optional<std::filesystem::path>& selection() const { return selection_; }
     void setSelection(std::optional<std::filesystem::path> selection);

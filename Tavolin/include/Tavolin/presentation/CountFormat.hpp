@@ -1,15 +1,21 @@
 #pragma once
-// How the pages write counts: whole numbers and byte counts in the user's
-// locale (the default QLocale unless one is given).
+// How the pages write counts: whole numbers, counted things and byte counts in
+// the user's locale (the default QLocale unless one is given).
 #include <QLocale>
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Tavolin {
 
 /// A whole number with the locale's grouping: "12,345".
 std::string formatCount(std::int64_t count, const QLocale& locale = QLocale());
+
+/// A count and what it counts, the singular for one: "1 finding", "12,345 findings".
+/// The words may carry the verb that agrees with them: "1 slide moves", "2 slides move".
+std::string formatCount(std::int64_t count, std::string_view one, std::string_view other,
+                        const QLocale& locale = QLocale());
 
 /// A size as a file manager writes it, in decimal units chosen by size and
 /// never with the exact byte figure beside it: "Zero bytes", "1 byte",

@@ -30,6 +30,11 @@ class MainWindow : public QMainWindow {
 
 public:
     explicit MainWindow(Tavolin::TavolinApp& app, QWidget* parent = nullptr);
+    /// Remembers the window's size and place for the next run.
+    ~MainWindow() override;
+
+    /// Opens a presentation the user named, as File > Open does with the file chosen in its panel.
+    void openPresentation(const std::filesystem::path& file);
 
     Tavolin::ContentView& content() { return content_; }
     /// The window's undo history: the bulk typography sheet's changes, undone with Edit > Undo.

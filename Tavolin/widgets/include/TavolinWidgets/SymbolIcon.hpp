@@ -3,6 +3,8 @@
 // them into icons. Each symbol maps to the freedesktop icon name that shows the
 // same idea, taken from the desktop's icon theme when it has one, and to a
 // picture bundled with the app for desktops without: no icon is ever missing.
+// A status symbol shows a picture of its meaning (done, a notice, a warning)
+// whichever of the two supplies it.
 #include <QColor>
 #include <QIcon>
 #include <QPixmap>
@@ -12,7 +14,8 @@
 namespace TavolinWidgets {
 
 /// The theme's icon for the symbol, else the bundled picture; a symbol the
-/// table lacks shows the generic document.
+/// table lacks shows the generic document. The same icon comes back on every
+/// call, with the sizes it has already drawn.
 QIcon symbolIcon(std::string_view symbol);
 
 /// The bundled picture alone, as a desktop without an icon theme shows it.

@@ -3,7 +3,7 @@
 #include "../UIText.hpp"
 
 #include <TavolinWidgets/SymbolIcon.hpp>
-#include <TavolinWidgets/collection/AssetThumbnailView.hpp>
+#include <TavolinWidgets/collection/AssetThumbnail.hpp>
 #include <TavolinWidgets/form/FormStyle.hpp>
 #include <TavolinWidgets/form/LabeledRow.hpp>
 
@@ -35,7 +35,7 @@ AssetDetailPane::AssetDetailPane(AssetLibraryPage& page, QWidget* parent) : QWid
     layout->setContentsMargins(24, 24, 24, 24);
     layout->setSpacing(18);
 
-    thumbnail_ = new AssetThumbnailView(this);
+    thumbnail_ = new AssetThumbnail(this);
     thumbnail_->setObjectName("assetDetailThumbnail");
     thumbnail_->setFixedHeight(200);
     thumbnail_->setBackground(12, 0.3);

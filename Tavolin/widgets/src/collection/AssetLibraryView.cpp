@@ -4,7 +4,7 @@
 
 #include <TavolinWidgets/SymbolIcon.hpp>
 #include <TavolinWidgets/collection/AssetDetailPane.hpp>
-#include <TavolinWidgets/collection/AssetThumbnailView.hpp>
+#include <TavolinWidgets/collection/AssetThumbnail.hpp>
 #include <TavolinWidgets/form/FormStyle.hpp>
 #include <TavolinWidgets/form/RenameDialog.hpp>
 
@@ -71,9 +71,9 @@ public:
         painter->setBrush(fill);
         painter->drawRoundedRect(QRectF(frame), 8, 8);
         const QImage picture = index.data(Qt::DecorationRole).value<QImage>();
-        AssetThumbnailView::paintContent(*painter, frame, picture,
-                                         index.data(AssetRowModel::symbolRole).toString().toStdString(),
-                                         option.palette.color(QPalette::Highlight));
+        AssetThumbnail::paintContent(*painter, frame, picture,
+                                     index.data(AssetRowModel::symbolRole).toString().toStdString(),
+                                     option.palette.color(QPalette::Highlight));
 
         const bool selected = option.state & QStyle::State_Selected;
         const int starSide = 16;

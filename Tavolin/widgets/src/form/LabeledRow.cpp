@@ -13,9 +13,15 @@ LabeledRow::LabeledRow(const QString& label, QWidget* value, QWidget* parent) : 
     label_->setTextFormat(Qt::PlainText);
     label_->setBuddy(value);
     layout->addWidget(label_);
-    layout->addStretch(1);
     value->setParent(this);
-    layout->addWidget(value);
+    // A field to type in takes the rest of the row, so what it holds reads whole;
+    // a text, a menu or a button keeps its own width at the trailing side.
+    if (value->sizePolicy().expandingDirections().testFlag(Qt::Horizontal)) {
+        layout->addWidget(value, 1);
+    } else {
+        layout->addStretch(1);
+        layout->addWidget(value);
+    }
 }
 
 QString LabeledRow::label() const {

@@ -272,6 +272,13 @@ QWidget* SchemeListView::buildContent() {
         if (QMenu* menu = contextMenuAt(position)) menu->popup(list_->viewport()->mapToGlobal(position));
     });
     column->addWidget(list_);
+    emptyNote_ = new QLabel(content);
+    emptyNote_->setObjectName("schemeListEmpty");
+    emptyNote_->setTextFormat(Qt::PlainText);
+    emptyNote_->setAlignment(Qt::AlignCenter);
+    emptyNote_->setForegroundRole(QPalette::PlaceholderText);
+    emptyNote_->setContentsMargins(24, 24, 24, 24);
+    column->addWidget(emptyNote_);
     unreadable_ = new UnreadableFilesSection(content);
     unreadable_->setFiles(page_.model().unreadable());
     column->addWidget(unreadable_);
@@ -300,6 +307,11 @@ void SchemeListView::showConnection() {
 void SchemeListView::showRows() {
     rows_->setRows(page_.visibleRows());
     list_->updateGeometry();
+    // An empty list would be a blank strip: the page says why there is nothing instead.
+    const QString empty = text(page_.emptyText());
+    emptyNote_->setText(empty);
+    emptyNote_->setVisible(!empty.isEmpty());
+    list_->setVisible(empty.isEmpty());
     showSelection();
 }
 

@@ -16,13 +16,17 @@ AuditStatusLabel::AuditStatusLabel(const Tavolin::AuditStatus& status, QWidget* 
     layout->setSpacing(6);
     if (!status.symbol.empty()) {
         auto* icon = new QLabel(this);
+        icon->setObjectName("auditStatusIcon");
         icon->setPixmap(symbolIcon(status.symbol).pixmap(16, 16));
+        icon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         layout->addWidget(icon);
     }
     text_ = new QLabel(TavolinWidgets::text(status.text), this);
     text_->setTextFormat(Qt::PlainText);
     if (status.kind != Tavolin::AuditStatus::Kind::findings) text_->setForegroundRole(QPalette::PlaceholderText);
     layout->addWidget(text_);
+    // A row wider than the status leaves the room after the text, so the icon stays beside it.
+    layout->addStretch(1);
 }
 
 QString AuditStatusLabel::text() const {

@@ -13,7 +13,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace TavolinWidgets {
 
@@ -60,12 +64,23 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         int height = option.fontMetrics.height();
         const QString family = index.data(DestinationListModel::sampleFamilyRole).toString();
-        if (!family.isEmpty()) height = std::max(height, QFontMetrics(sampleFont(family)).height());
+        if (!family.isEmpty()) height = std::max(height, sampleHeight(sampleFont(family)));
         return {option.rect.width(), height + 8};
     }
 
 private:
     static constexpr int padding = 6;
+
+    // The sample's line as drawn: a family without "\u3042" draws it in a fallback font that may stand
+    // taller than the family itself, and the row must hold both.
+    static int sampleHeight(const QFont& font) {
+        QTextLayout layout(DestinationChooser::sampleText, font);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const int lineHeight = static_cast<int>(std::ceil(line.height()));
+        return std::max(lineHeight, QFontMetrics(font).boundingRect(DestinationChooser::sampleText).height());
+    }
 
     static QFont sampleFont(const QString& family) {
         QFont font(family);

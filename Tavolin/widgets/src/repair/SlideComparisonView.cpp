@@ -3,6 +3,10 @@
 #include <TavolinWidgets/SymbolIcon.hpp>
 #include <TavolinWidgets/form/FormStyle.hpp>
 
+#include <Tavolin/presentation/CountFormat.hpp>
+
+#include "../UIText.hpp"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -174,8 +178,8 @@ void SlideComparisonView::showContent() {
         summary_->setText(QStringLiteral("Changed line counts: %1 \u00b7 Possible overflow: %2")
                               .arg(counts.changedLineCounts)
                               .arg(counts.possibleOverflow));
-        notices_->setText(
-            QStringLiteral("Approximate rendering \u00b7 %1 rendering notices").arg(counts.renderingNotices));
+        notices_->setText(QStringLiteral("Approximate rendering \u00b7 ") +
+                          text(Tavolin::formatCount(counts.renderingNotices, "rendering notice", "rendering notices")));
     }
     scroller_->setVisible(pair.has_value());
     summary_->setVisible(pair.has_value());

@@ -14,7 +14,7 @@ class QPushButton;
 
 namespace TavolinWidgets {
 
-class AssetThumbnailView;
+class AssetThumbnail;
 class LabeledRow;
 
 class AssetDetailPane : public QWidget {
@@ -33,7 +33,7 @@ private:
 
     Tavolin::AssetLibraryPage& page_;
     std::optional<Tavolin::OfficeAsset> asset_;
-    AssetThumbnailView* thumbnail_ = nullptr;
+    AssetThumbnail* thumbnail_ = nullptr;
     QLabel* name_ = nullptr;
     QLabel* kind_ = nullptr;
     QLabel* size_ = nullptr;

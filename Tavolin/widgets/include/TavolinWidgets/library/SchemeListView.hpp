@@ -17,6 +17,7 @@
 class QDialog;
 class QFileDialog;
 class QLineEdit;
+class QLabel;
 class QListView;
 class QMenu;
 class QPushButton;
@@ -85,11 +86,16 @@ private:
     QWidget* content_ = nullptr;
     RestartNoticeBanner* banner_ = nullptr;
     QListView* list_ = nullptr;
+    QLabel* emptyNote_ = nullptr;
     UnreadableFilesSection* unreadable_ = nullptr;
     QPointer<QDialog> sheet_;
     std::string sheetID_;
     QPointer<QDialog> renameDialog_;
     QPointer<QFileDialog> importer_;
 };
+
+/// The two pages by their own names: one view serves both, its kind given at creation.
+using FontSchemesListView = SchemeListView;
+using ColorSchemesListView = SchemeListView;
 
 }  // namespace TavolinWidgets

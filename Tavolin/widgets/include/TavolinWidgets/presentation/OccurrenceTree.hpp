@@ -39,4 +39,8 @@ private:
     bool fitsNow_ = false;
 };
 
+/// The places of one occurrence key, as the fonts and audit pages open them under a row: the
+/// rows' own tree draws them (Tavolin::placesList gives their texts), so the two are one view.
+using OccurrencePlacesView = OccurrenceTree;
+
 }  // namespace TavolinWidgets

@@ -1,4 +1,4 @@
-#include <TavolinWidgets/collection/AssetThumbnailView.hpp>
+#include <TavolinWidgets/collection/AssetThumbnail.hpp>
 
 #include <TavolinWidgets/SymbolIcon.hpp>
 
@@ -6,41 +6,40 @@
 
 namespace TavolinWidgets {
 
-AssetThumbnailView::AssetThumbnailView(QWidget* parent)
-    : QWidget(parent), loader_(new Tavolin::AssetThumbnailLoader(this)) {
+AssetThumbnail::AssetThumbnail(QWidget* parent) : QWidget(parent), loader_(new Tavolin::AssetThumbnailLoader(this)) {
     connect(loader_, &Tavolin::AssetThumbnailLoader::thumbnailChanged, this, qOverload<>(&QWidget::update));
 }
 
-AssetThumbnailView::AssetThumbnailView(Tavolin::AssetRowModel::ThumbnailLoader loader, QWidget* parent)
+AssetThumbnail::AssetThumbnail(Tavolin::AssetRowModel::ThumbnailLoader loader, QWidget* parent)
     : QWidget(parent), loader_(new Tavolin::AssetThumbnailLoader(std::move(loader), this)) {
     connect(loader_, &Tavolin::AssetThumbnailLoader::thumbnailChanged, this, qOverload<>(&QWidget::update));
 }
 
-void AssetThumbnailView::setAsset(const Tavolin::OfficeAsset& asset) {
+void AssetThumbnail::setAsset(const Tavolin::OfficeAsset& asset) {
     const bool sameFile = asset_ && asset_->url == asset.url;
     asset_ = asset;
     if (!sameFile && isVisible()) loader_->request(asset.url);
     update();
 }
 
-void AssetThumbnailView::setBackground(double radius, double opacity) {
+void AssetThumbnail::setBackground(double radius, double opacity) {
     radius_ = radius;
     opacity_ = opacity;
     update();
 }
 
-void AssetThumbnailView::showEvent(QShowEvent* event) {
+void AssetThumbnail::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (asset_) loader_->request(asset_->url);
 }
 
-void AssetThumbnailView::hideEvent(QHideEvent* event) {
+void AssetThumbnail::hideEvent(QHideEvent* event) {
     loader_->cancel();
     QWidget::hideEvent(event);
 }
 
-void AssetThumbnailView::paintContent(QPainter& painter, const QRect& frame, const QImage& picture,
-                                      std::string_view symbol, const QColor& tint) {
+void AssetThumbnail::paintContent(QPainter& painter, const QRect& frame, const QImage& picture, std::string_view symbol,
+                                  const QColor& tint) {
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!picture.isNull()) {
@@ -63,7 +62,7 @@ void AssetThumbnailView::paintContent(QPainter& painter, const QRect& frame, con
     painter.restore();
 }
 
-void AssetThumbnailView::paintEvent(QPaintEvent*) {
+void AssetThumbnail::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QColor fill = palette().color(QPalette::Mid);

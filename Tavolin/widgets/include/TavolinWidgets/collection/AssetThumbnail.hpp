@@ -13,16 +13,16 @@
 
 namespace TavolinWidgets {
 
-class AssetThumbnailView : public QWidget {
+class AssetThumbnail : public QWidget {
     Q_OBJECT
 
 public:
     /// Space around the symbol, on every side.
     static constexpr int symbolPadding = 22;
 
-    explicit AssetThumbnailView(QWidget* parent = nullptr);
+    explicit AssetThumbnail(QWidget* parent = nullptr);
     /// Tests hand in a loader they control.
-    AssetThumbnailView(Tavolin::AssetRowModel::ThumbnailLoader loader, QWidget* parent = nullptr);
+    AssetThumbnail(Tavolin::AssetRowModel::ThumbnailLoader loader, QWidget* parent = nullptr);
 
     void setAsset(const Tavolin::OfficeAsset& asset);
     /// The background: a rounded rectangle of this radius, the secondary colour at this opacity.

@@ -1,7 +1,7 @@
 #pragma once
-// The page for each sidebar selection: the real page where one exists, else
-// the page in its simplest form, offering only the buttons and reactions the
-// rest of the window relies on until the real page replaces it.
+// Makes the page of each sidebar selection, with the models and window services
+// it needs. The collection page is the window's own, as it opens templates
+// through the window; here it is only a heading that takes creation requests.
 #include <QWidget>
 
 class QUndoStack;
@@ -27,6 +27,6 @@ struct PageContext {
 };
 
 /// A new page for a selection; its own state starts over each time.
-QWidget* makePlaceholderPage(Tavolin::SidebarSelection page, PageContext context);
+QWidget* makePage(Tavolin::SidebarSelection page, PageContext context);
 
 }  // namespace TavolinWidgets

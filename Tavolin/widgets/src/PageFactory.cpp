@@ -1,4 +1,4 @@
-#include <TavolinWidgets/PlaceholderPage.hpp>
+#include <TavolinWidgets/PageFactory.hpp>
 
 #include "UIText.hpp"
 
@@ -66,7 +66,7 @@ QWidget* libraryPage(SidebarSelection selection, PageContext context) {
 
 }  // namespace
 
-QWidget* makePlaceholderPage(SidebarSelection selection, PageContext context) {
+QWidget* makePage(SidebarSelection selection, PageContext context) {
     using enum SidebarSelection;
     if (context.publishActions) context.publishActions(std::nullopt);
     switch (selection) {
