@@ -99,7 +99,13 @@ TEST(PictureDrawing, AnUndecodablePictureShowsThePlaceholder) {
         const char* name;
         Assets assets;
     } cases[] = {
-        {"foreign bytes", {{"p", SharedBytes(std::vector<std::uint8_t>{'G', 'I', 'F', '8', '9', 'a'})}}},
+        {"a GIF cut after its signature", {{"p", SharedBytes(std::vector<std::uint8_t>{'G', 'I', 'F', '8', '9', 'a'})}}},
+        // Windows metafiles, which no decoder reads: an enhanced one's header record and a placeable one's key.
+        {"EMF", {{"p", SharedBytes(std::vector<std::uint8_t>{1, 0, 0, 0, 108, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                              0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                              0, 0, 0, 0, 0, 0, 0, 0, ' ', 'E', 'M', 'F'})}}},
+        {"WMF", {{"p", SharedBytes(std::vector<std::uint8_t>{0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0, 0xE8, 3,
+                                                              0xE8, 3, 0xE8, 3, 0, 0, 0, 0, 0x31, 0x0C})}}},
         {"no bytes", {}},
         {"over the pixel cap", {{"p", RenderFixtures::shared(RenderFixtures::pngHeaderOnly(60000, 60000))}}},
     };
