@@ -243,8 +243,8 @@ void readRuns(std::span<const std::uint8_t> data, bool fourBit, RunLengthCanvas&
         if (!fourBit) return byte;
         return i % 2 == 0 ? byte >> 4 : byte & 0x0F;
     };
-    std::size_t at = 0;
-    while (data.size() - at >= 2 && !canvas.finished()) {
+    std::size_t at = 0;  // may pass the end by the padding byte of a last absolute run
+    while (at + 2 <= data.size() && !canvas.finished()) {
         const std::uint8_t count = data[at];
         const std::uint8_t value = data[at + 1];
         at += 2;
@@ -257,13 +257,13 @@ void readRuns(std::span<const std::uint8_t> data, bool fourBit, RunLengthCanvas&
         } else if (value == 1) {
             return;
         } else if (value == 2) {
-            if (data.size() - at < 2) return;
+            if (at + 2 > data.size()) return;
             canvas.move(data[at], data[at + 1]);
             at += 2;
         } else {
             // An absolute run of `value` pixels, padded to a whole number of 16-bit words.
             const std::size_t runBytes = fourBit ? (value + 1u) / 2 : value;
-            if (data.size() - at < runBytes) return;
+            if (at + runBytes > data.size()) return;
             for (std::uint32_t i = 0; i < value; ++i) canvas.put(pixel(data[at + (fourBit ? i / 2 : i)], i));
             at += runBytes + runBytes % 2;
         }

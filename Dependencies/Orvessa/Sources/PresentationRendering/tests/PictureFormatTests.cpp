@@ -238,6 +238,15 @@ TEST(PictureFormats, RunsThatSkipOrOverrunThePictureStayInside) {
     EXPECT_EQ(decoded.at(0, 0).alpha, 0) << "stepped over";
     EXPECT_EQ(decoded.at(1, 0), red);
     EXPECT_EQ(decoded.at(2, 0).alpha, 0) << "never reached";
+
+    // Found by fuzzing: an absolute run of an odd number of bytes ending the file
+    // has its padding byte past the end, and reading on from there went past it too.
+    bmp.resize(std::size_t{bmp[10]} | std::size_t{bmp[11]} << 8);
+    bmp.insert(bmp.end(), {0, 3, 0, 0, 0});
+    const auto cutRun = RasterImage::decode(bmp);
+    ASSERT_TRUE(cutRun);
+    EXPECT_EQ(Pixels::fromSurface(cutRun->surface()).at(2, 1), red);
+    EXPECT_EQ(Pixels::fromSurface(cutRun->surface()).at(3, 1).alpha, 0);
 }
 
 TEST(PictureFormats, DamagedOrForeignBytesGiveNoImage) {
