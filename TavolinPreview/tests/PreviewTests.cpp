@@ -251,10 +251,13 @@ TEST(Preview, AGIFPictureIsDrawnAndAMetafileGetsThePlaceholder) {
         std::array<RGBA, 4> quadrantCentres;
         const char* report;
     } cases[] = {
-        {"GIF", RenderFixtures::gifFile(24, 20, quadrants, {.interlaced = true}),
+        {"GIF",
+         RenderFixtures::gifFile(24, 20, quadrants, {.interlaced = true}),
          {RenderFixtures::red, RenderFixtures::green, RenderFixtures::blue, RenderFixtures::white},
          R"({"notices":0,"boxes":[]})"},
-        {"EMF", {1, 0, 0, 0, 108, 0, 0, 0}, {placeholderFill, placeholderFill, placeholderFill, placeholderFill},
+        {"EMF",
+         {1, 0, 0, 0, 108, 0, 0, 0},
+         {placeholderFill, placeholderFill, placeholderFill, placeholderFill},
          R"({"notices":1,"boxes":[]})"},
     };
     for (const auto& c : cases) {
@@ -263,8 +266,8 @@ TEST(Preview, AGIFPictureIsDrawnAndAMetafileGetsThePlaceholder) {
         const LayoutDocument document = pictureDeck(c.picture);
         Preview::run(arguments(folder, "0"), [&](const fs::path&, const auto&) { return document; });
         const std::string png = read(folder.path() / "out.png");
-        const auto pixels = RenderFixtures::Pixels::fromPNG(
-            std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()));
+        const auto pixels =
+            RenderFixtures::Pixels::fromPNG(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()));
         ASSERT_EQ(pixels.width(), 1280);
         EXPECT_PIXEL(pixels, 480, 300, c.quadrantCentres[0], 2);
         EXPECT_PIXEL(pixels, 880, 300, c.quadrantCentres[1], 2);

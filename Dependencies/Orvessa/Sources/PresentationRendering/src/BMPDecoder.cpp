@@ -17,6 +17,8 @@ namespace {
 constexpr std::size_t fileHeaderSize = 14;
 constexpr std::uint32_t coreHeaderSize = 12;  // the oldest header: 16-bit sizes, 3-byte palette entries
 constexpr std::uint32_t infoHeaderSize = 40;
+// The second OS/2 header: its compressions past RLE4 (Huffman, RLE24) are not the masks' ones.
+constexpr std::uint32_t os2HeaderSize = 64;
 constexpr std::uint32_t largestHeaderSize = 124;  // the fifth version
 
 enum Compression : std::uint32_t { rgb = 0, rle8 = 1, rle4 = 2, bitfields = 3, alphaBitfields = 6 };
@@ -123,6 +125,7 @@ std::optional<BMPHeader> readHeader(std::span<const std::uint8_t> bytes) {
         header.height = static_cast<std::uint32_t>(height < 0 ? -height : height);
         header.bitCount = u16(bytes, at + 14);
         header.compression = u32(bytes, at + 16);
+        if (headerSize == os2HeaderSize && header.compression > rle4) return std::nullopt;
         paletteCount = u32(bytes, at + 32);
         // The masks follow a 40-byte header, or sit inside a longer one.
         const std::size_t maskCount = header.compression == alphaBitfields ? 4 : 3;
@@ -270,8 +273,7 @@ void readRuns(std::span<const std::uint8_t> data, bool fourBit, RunLengthCanvas&
     }
 }
 
-std::optional<RasterImage> decodeRunLength(std::span<const std::uint8_t> bytes, const BMPHeader& header,
-                                           int maxSize) {
+std::optional<RasterImage> decodeRunLength(std::span<const std::uint8_t> bytes, const BMPHeader& header, int maxSize) {
     RunLengthCanvas canvas(header.width, header.height);
     readRuns(bytes.subspan(header.pixelOffset), header.compression == rle4, canvas);
 

@@ -128,8 +128,8 @@ std::optional<RasterImage> decodeTIFF(std::span<const std::uint8_t> bytes, int m
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), ignoreMessage, nullptr);
     TIFFInput input{bytes};
     const std::unique_ptr<TIFF, TIFFRelease> tiff(TIFFClientOpenExt("picture", "r", &input, readBytes, refuseWrite,
-                                                                  seekTo, closeNothing, sizeOf, mapBytes,
-                                                                  unmapNothing, options.get()));
+                                                                    seekTo, closeNothing, sizeOf, mapBytes,
+                                                                    unmapNothing, options.get()));
     if (!tiff) return std::nullopt;
     std::uint32_t width = 0;
     std::uint32_t height = 0;

@@ -53,8 +53,8 @@ std::vector<File> quadrantFiles() {
         {"TIFF RGB strips", RenderFixtures::tiffFile(w, h, q)},
         {"TIFF RGBA tiles LZW", RenderFixtures::tiffFile(w, h, q, {TIFFColors::rgba, true, {}, true})},
         {"TIFF palette", RenderFixtures::tiffFile(w, h, q, {.colors = TIFFColors::palette})},
-        {"BMP 1-bit", RenderFixtures::bmpFile(w, h, [&](int x, int y) { return q(x, y) == red ? red : white; },
-                                              {.bitCount = 1})},
+        {"BMP 1-bit",
+         RenderFixtures::bmpFile(w, h, [&](int x, int y) { return q(x, y) == red ? red : white; }, {.bitCount = 1})},
         {"BMP 4-bit", RenderFixtures::bmpFile(w, h, q, BMPOptions{.bitCount = 4})},
         {"BMP 8-bit top-down", RenderFixtures::bmpFile(w, h, q, {.bitCount = 8, .topDown = true})},
         {"BMP 8-bit RLE", RenderFixtures::bmpFile(w, h, q, {.bitCount = 8, .runLength = true})},
@@ -167,7 +167,7 @@ std::vector<std::uint8_t> tiffClaiming(std::uint32_t width, std::uint32_t height
     std::vector<std::uint8_t> out{'I', 'I', 42, 0, 8, 0, 0, 0};
     auto u16 = [&](std::uint32_t v) { out.insert(out.end(), {std::uint8_t(v), std::uint8_t(v >> 8)}); };
     auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
-    const std::uint32_t entries[][3] = {{256, 4, width}, {257, 4, height}, {258, 3, 8},  {262, 3, 1},
+    const std::uint32_t entries[][3] = {{256, 4, width}, {257, 4, height}, {258, 3, 8}, {262, 3, 1},
                                         {273, 4, 200},   {277, 3, 1},      {278, 4, 1}, {279, 4, 16}};
     u16(std::size(entries));
     for (const auto& [tag, type, value] : entries) {
@@ -226,8 +226,8 @@ TEST(PictureFormats, TheFirstFrameAndTheFirstPageAreDrawn) {
 TEST(PictureFormats, RunsThatSkipOrOverrunThePictureStayInside) {
     // RLE8, 4 × 2, palette red: a run past the row's end, the row's end, a step
     // right, one pixel, a step past the picture, and a run that is never reached.
-    std::vector<std::uint8_t> bmp = RenderFixtures::bmpFile(4, 2, [](int, int) { return red; },
-                                                            {.bitCount = 8, .runLength = true});
+    std::vector<std::uint8_t> bmp =
+        RenderFixtures::bmpFile(4, 2, [](int, int) { return red; }, {.bitCount = 8, .runLength = true});
     bmp.resize(std::size_t{bmp[10]} | std::size_t{bmp[11]} << 8);
     bmp.insert(bmp.end(), {6, 0, 0, 0, 0, 2, 1, 0, 1, 0, 0, 2, 255, 255, 200, 0});
     const auto image = RasterImage::decode(bmp);
@@ -268,8 +268,10 @@ TEST(PictureFormats, DamagedOrForeignBytesGiveNoImage) {
         {"TIFF cut in its pixels", cut(tiff, 100)},
         {"BMP headers only", cut(bmp, 54)},
         {"BMP missing its last row", cut(bmp, bmp.size() - 48)},
-        {"BMP with a palette past the end", cut(RenderFixtures::bmpFile(4, 4, quadrantsOf(4, 4), {.bitCount = 8}), 300)},
-        {"BMP top-down RLE", [] {
+        {"BMP with a palette past the end",
+         cut(RenderFixtures::bmpFile(4, 4, quadrantsOf(4, 4), {.bitCount = 8}), 300)},
+        {"BMP top-down RLE",
+         [] {
              auto b = RenderFixtures::bmpFile(4, 4, quadrantsOf(4, 4), {.bitCount = 8, .runLength = true});
              b[22] = 0xFC, b[23] = b[24] = b[25] = 0xFF;  // height -4
              return b;
@@ -283,11 +285,11 @@ TEST(PictureFormats, DamagedOrForeignBytesGiveNoImage) {
 
 TEST(PictureFormats, EveryCutAndEveryFlippedByteIsReadSafely) {
     // Under the sanitizers this reads every early end and damaged field of each format.
-    for (const File& file : {File{"GIF", RenderFixtures::gifFile(9, 9, quadrantsOf(9, 9), {.interlaced = true})},
-                             File{"TIFF", RenderFixtures::tiffFile(18, 18, quadrantsOf(18, 18), {.tiled = true})},
-                             File{"BMP RLE4", RenderFixtures::bmpFile(9, 5, quadrantsOf(9, 5),
-                                                                      {.bitCount = 4, .runLength = true})},
-                             File{"BMP 16-bit", RenderFixtures::bmpFile(5, 3, quadrantsOf(5, 3), {.bitCount = 16})}}) {
+    for (const File& file :
+         {File{"GIF", RenderFixtures::gifFile(9, 9, quadrantsOf(9, 9), {.interlaced = true})},
+          File{"TIFF", RenderFixtures::tiffFile(18, 18, quadrantsOf(18, 18), {.tiled = true})},
+          File{"BMP RLE4", RenderFixtures::bmpFile(9, 5, quadrantsOf(9, 5), {.bitCount = 4, .runLength = true})},
+          File{"BMP 16-bit", RenderFixtures::bmpFile(5, 3, quadrantsOf(5, 3), {.bitCount = 16})}}) {
         SCOPED_TRACE(file.name);
         for (std::size_t size = 0; size < file.bytes.size(); ++size) {
             RasterImage::decode(std::span(file.bytes).first(size));

@@ -321,7 +321,9 @@ std::vector<std::uint8_t> gifFile(int width, int height, const PixelFunction& pi
     }
     std::vector<GifPixelType> line(static_cast<std::size_t>(width));
     for (int y : order) {
-        for (int x = 0; x < width; ++x) line[static_cast<std::size_t>(x)] = static_cast<GifPixelType>(picture.indices[static_cast<std::size_t>(y * width + x)]);
+        for (int x = 0; x < width; ++x)
+            line[static_cast<std::size_t>(x)] =
+                static_cast<GifPixelType>(picture.indices[static_cast<std::size_t>(y * width + x)]);
         ok = ok && EGifPutLine(gif, line.data(), width) == GIF_OK;
     }
     ok = ok && EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
@@ -351,7 +353,7 @@ std::vector<std::uint8_t> tiffFile(int width, int height, const PixelFunction& p
         TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
         TIFFSetField(tiff, TIFFTAG_COMPRESSION, options.compressed ? COMPRESSION_LZW : COMPRESSION_NONE);
         TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC,
-                     samples >= 3                               ? PHOTOMETRIC_RGB
+                     samples >= 3                            ? PHOTOMETRIC_RGB
                      : options.colors == TIFFColors::palette ? PHOTOMETRIC_PALETTE
                                                              : PHOTOMETRIC_MINISBLACK);
         if (rgba) {
@@ -388,10 +390,12 @@ std::vector<std::uint8_t> tiffFile(int width, int height, const PixelFunction& p
                     std::fill(bytes.begin(), bytes.end(), 0);
                     for (int y = ty; y < std::min(ty + tile, height); ++y) {
                         for (int x = tx; x < std::min(tx + tile, width); ++x) {
-                            sample(x, y, bytes.data() + static_cast<std::size_t>((y - ty) * tile + (x - tx)) * pixelBytes);
+                            sample(x, y,
+                                   bytes.data() + static_cast<std::size_t>((y - ty) * tile + (x - tx)) * pixelBytes);
                         }
                     }
-                    TIFFWriteTile(tiff, bytes.data(), static_cast<std::uint32_t>(tx), static_cast<std::uint32_t>(ty), 0, 0);
+                    TIFFWriteTile(tiff, bytes.data(), static_cast<std::uint32_t>(tx), static_cast<std::uint32_t>(ty), 0,
+                                  0);
                 }
             }
         } else {
@@ -464,7 +468,8 @@ std::vector<std::uint8_t> bmpFile(int width, int height, const PixelFunction& pi
                     const std::size_t bit = static_cast<std::size_t>(x) * static_cast<std::size_t>(depth);
                     row[bit / 8] |= static_cast<std::uint8_t>(indexAt(x, y) << (8 - depth - static_cast<int>(bit % 8)));
                 } else if (depth == 16) {
-                    const auto value = static_cast<std::uint16_t>((c.red >> 3) << 10 | (c.green >> 3) << 5 | c.blue >> 3);
+                    const auto value =
+                        static_cast<std::uint16_t>((c.red >> 3) << 10 | (c.green >> 3) << 5 | c.blue >> 3);
                     row[static_cast<std::size_t>(x) * 2] = static_cast<std::uint8_t>(value);
                     row[static_cast<std::size_t>(x) * 2 + 1] = static_cast<std::uint8_t>(value >> 8);
                 } else {
