@@ -19,6 +19,7 @@
 #include <Orvessa/PresentationRendering/RenderError.hpp>
 #include <Platform/Files.hpp>
 
+#include "RenderFixtures.hpp"
 #include "TavolinPreview/Preview.hpp"
 
 namespace TavolinPreview {
@@ -222,6 +223,59 @@ TEST(Preview, AReportThatCannotBeWrittenFailsTheRunAndLeavesTheImage) {
     EXPECT_THROW(Preview::run(arguments(folder, "0"), opener.function()), std::system_error);
     EXPECT_EQ(pngSize(read(folder.path() / "out.png")), (LayoutSize{1280, 720}));
     EXPECT_TRUE(fs::is_directory(folder.path() / "out.png.json"));
+}
+
+// A 960 × 540 slide holding one picture in the box (240, 135, 480, 270).
+LayoutDocument pictureDeck(std::vector<std::uint8_t> picture) {
+    LayoutNode node;
+    node.id = "n1";
+    node.sourceElementID = "pic1";
+    node.size = {480, 270};
+    node.transform = Orvessa::PresentationModel::LayoutTransform::translation(240, 135);
+    node.content = LayoutContent::image("rId2", "");
+    LayoutDocument document;
+    document.slides = {slide("s1", {960, 540})};
+    document.slides[0].nodes.push_back(node);
+    document.assets.emplace("rId2", RenderFixtures::shared(std::move(picture)));
+    return document;
+}
+
+TEST(Preview, AGIFPictureIsDrawnAndAMetafileGetsThePlaceholder) {
+    using RenderFixtures::RGBA;
+    const auto quadrants = [](int x, int y) { return RenderFixtures::quadrants(x, y, 24, 20); };
+    const RGBA placeholderFill{0xF3, 0xF5, 0xF8};
+    // The picture covers pixels 320–960 across and 180–540 down of the 1280 × 720 image.
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> picture;
+        std::array<RGBA, 4> quadrantCentres;
+        const char* report;
+    } cases[] = {
+        {"GIF",
+         RenderFixtures::gifFile(24, 20, quadrants, {.interlaced = true}),
+         {RenderFixtures::red, RenderFixtures::green, RenderFixtures::blue, RenderFixtures::white},
+         R"({"notices":0,"boxes":[]})"},
+        {"EMF",
+         {1, 0, 0, 0, 108, 0, 0, 0},
+         {placeholderFill, placeholderFill, placeholderFill, placeholderFill},
+         R"({"notices":1,"boxes":[]})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder folder;
+        const LayoutDocument document = pictureDeck(c.picture);
+        Preview::run(arguments(folder, "0"), [&](const fs::path&, const auto&) { return document; });
+        const std::string png = read(folder.path() / "out.png");
+        const auto pixels =
+            RenderFixtures::Pixels::fromPNG(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()));
+        ASSERT_EQ(pixels.width(), 1280);
+        EXPECT_PIXEL(pixels, 480, 300, c.quadrantCentres[0], 2);
+        EXPECT_PIXEL(pixels, 880, 300, c.quadrantCentres[1], 2);
+        EXPECT_PIXEL(pixels, 480, 500, c.quadrantCentres[2], 2);
+        EXPECT_PIXEL(pixels, 880, 500, c.quadrantCentres[3], 2);
+        EXPECT_PIXEL(pixels, 100, 100, RenderFixtures::white, 0);
+        EXPECT_EQ(read(folder.path() / "out.png.json"), c.report);
+    }
 }
 
 int runProgram(const std::vector<std::string>& arguments) {

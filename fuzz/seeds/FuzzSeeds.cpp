@@ -246,7 +246,8 @@ Corpus svgPictures() {
 }
 
 // Tiny pictures from the renderer's test fixtures: PNG of each colour type, interlaced and
-// with an orientation, and JPEG baseline, progressive, grey, CMYK and with EXIF.
+// with an orientation, JPEG baseline, progressive, grey, CMYK and with EXIF, an interlaced
+// GIF frame on a wider screen, TIFF in strips and tiles, and BMP plain, RLE and with alpha.
 Corpus rasterPictures() {
     using namespace RenderFixtures;
     const auto pixel = [](int x, int y) { return quadrants(x, y, 4, 4); };
@@ -259,6 +260,12 @@ Corpus rasterPictures() {
         {"progressive.jpg", jpegFile(4, 4, pixel, 8, true)},
         {"grey.jpg", jpegFile(3, 5, pixel, std::nullopt, false, JPEGColors::grey)},
         {"cmyk.jpg", jpegFile(2, 2, pixel, 3, false, JPEGColors::adobeCMYK)},
+        {"interlaced.gif", gifFile(4, 9, pixel, {.interlaced = true, .screenWidth = 6, .left = 1})},
+        {"strips.tif", tiffFile(4, 4, pixel, {.colors = TIFFColors::rgba, .orientation = 6, .compressed = true})},
+        {"tiles.tif", tiffFile(4, 4, pixel, {.colors = TIFFColors::palette, .tiled = true})},
+        {"rgb.bmp", bmpFile(4, 4, pixel, {.topDown = true})},
+        {"rle4.bmp", bmpFile(5, 3, pixel, {.bitCount = 4, .runLength = true})},
+        {"alpha.bmp", bmpFile(2, 2, pixel, {.bitCount = 32, .alpha = true})},
     };
 }
 

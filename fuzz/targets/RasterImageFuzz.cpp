@@ -1,5 +1,6 @@
-// The renderer's picture decoding (PNG and JPEG, EXIF orientation, scaling down),
-// with a small longest side so that scaling is reached too.
+// The renderer's picture decoding (PNG, JPEG, GIF, TIFF and our own BMP reader,
+// EXIF and TIFF orientation, scaling down), with a small longest side so that
+// scaling is reached too.
 #include <Orvessa/PresentationRendering/RasterImage.hpp>
 
 #include "FuzzInput.hpp"

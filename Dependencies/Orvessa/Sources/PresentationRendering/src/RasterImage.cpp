@@ -17,6 +17,9 @@ int RasterImage::height() const {
 std::optional<RasterImage> RasterImage::decode(std::span<const std::uint8_t> bytes, int maxSize) {
     if (hasPNGSignature(bytes)) return decodePNG(bytes, maxSize);
     if (hasJPEGSignature(bytes)) return decodeJPEG(bytes, maxSize);
+    if (hasGIFSignature(bytes)) return decodeGIF(bytes, maxSize);
+    if (hasTIFFSignature(bytes)) return decodeTIFF(bytes, maxSize);
+    if (hasBMPSignature(bytes)) return decodeBMP(bytes, maxSize);
     return std::nullopt;
 }
 

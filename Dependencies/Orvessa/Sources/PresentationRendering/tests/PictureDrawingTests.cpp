@@ -95,11 +95,20 @@ TEST(PictureDrawing, AnInvalidCropPlacesTheWholePictureAndSaysSo) {
 }
 
 TEST(PictureDrawing, AnUndecodablePictureShowsThePlaceholder) {
+    // Windows metafiles, which no decoder reads: an enhanced one's header record
+    // (" EMF" at byte 40) and a placeable one's key.
+    std::vector<std::uint8_t> emf(44, 0);
+    emf[0] = 1, emf[4] = 108;
+    std::copy_n(" EMF", 4, emf.begin() + 40);
+    const std::vector<std::uint8_t> wmf{0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0, 0xE8, 3, 0xE8, 3, 0xE8, 3};
     const struct {
         const char* name;
         Assets assets;
     } cases[] = {
-        {"foreign bytes", {{"p", SharedBytes(std::vector<std::uint8_t>{'G', 'I', 'F', '8', '9', 'a'})}}},
+        {"a GIF cut after its signature",
+         {{"p", SharedBytes(std::vector<std::uint8_t>{'G', 'I', 'F', '8', '9', 'a'})}}},
+        {"EMF", {{"p", SharedBytes(emf)}}},
+        {"WMF", {{"p", SharedBytes(wmf)}}},
         {"no bytes", {}},
         {"over the pixel cap", {{"p", RenderFixtures::shared(RenderFixtures::pngHeaderOnly(60000, 60000))}}},
     };

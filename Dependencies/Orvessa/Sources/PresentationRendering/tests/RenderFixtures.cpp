@@ -8,9 +8,16 @@
 
 #include <zlib.h>
 
+#include <gif_lib.h>
+#include <tiffio.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace RenderFixtures {
@@ -226,6 +233,286 @@ std::vector<std::uint8_t> jpegClaiming(std::uint16_t width, std::uint16_t height
         }
     }
     throw std::logic_error("no frame header");
+}
+
+namespace {
+
+/// The picture's distinct opaque colours in order of appearance, and each pixel's index
+/// among them; pixels with alpha 0 get the index after the last colour.
+struct IndexedPicture {
+    std::vector<RGBA> colors;
+    std::vector<int> indices;
+    int transparent = 0;
+};
+
+IndexedPicture indexed(int width, int height, const PixelFunction& pixel) {
+    IndexedPicture picture;
+    std::vector<std::pair<int, int>> transparentAt;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const RGBA color = pixel(x, y);
+            if (color.alpha == 0) {
+                transparentAt.emplace_back(x, y);
+                picture.indices.push_back(-1);
+                continue;
+            }
+            const auto found = std::find(picture.colors.begin(), picture.colors.end(), color);
+            picture.indices.push_back(static_cast<int>(found - picture.colors.begin()));
+            if (found == picture.colors.end()) picture.colors.push_back(color);
+        }
+    }
+    picture.transparent = static_cast<int>(picture.colors.size());
+    for (int& index : picture.indices) {
+        if (index < 0) index = picture.transparent;
+    }
+    if (picture.colors.size() > 255) throw std::runtime_error("too many colours for a palette");
+    return picture;
+}
+
+int writeToVector(GifFileType* gif, const GifByteType* data, int length) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(gif->UserData);
+    out->insert(out->end(), data, data + length);
+    return length;
+}
+
+void putU16(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    out.push_back(static_cast<std::uint8_t>(value));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void putU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    putU16(out, value & 0xFFFF);
+    putU16(out, value >> 16);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> gifFile(int width, int height, const PixelFunction& pixel, const GIFOptions& options) {
+    const IndexedPicture picture = indexed(width, height, pixel);
+    std::vector<GifColorType> colors(256, GifColorType{0, 0, 0});
+    for (std::size_t i = 0; i < picture.colors.size(); ++i) {
+        const RGBA& c = picture.colors[i];
+        colors[i] = {static_cast<GifByteType>(c.red), static_cast<GifByteType>(c.green),
+                     static_cast<GifByteType>(c.blue)};
+    }
+    colors[255] = {255, 0, 255};  // the second frame's colour
+    ColorMapObject* map = GifMakeMapObject(256, colors.data());
+    std::vector<std::uint8_t> out;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&out, writeToVector, &error);
+    if (gif == nullptr) throw std::runtime_error("gif open");
+    EGifSetGifVersion(gif, true);
+    bool ok = EGifPutScreenDesc(gif, std::max(options.screenWidth, width), std::max(options.screenHeight, height), 8, 0,
+                                map) == GIF_OK;
+    GraphicsControlBlock control{};
+    control.TransparentColor = picture.transparent;
+    GifByteType extension[4];
+    const std::size_t length = EGifGCBToExtension(&control, extension);
+    ok = ok && EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) == GIF_OK;
+    ok = ok && EGifPutImageDesc(gif, options.left, options.top, width, height, options.interlaced, nullptr) == GIF_OK;
+    // Rows go out in the order they are stored: an interlaced picture's in its four passes.
+    std::vector<int> order;
+    if (options.interlaced) {
+        for (const auto& [start, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}}) {
+            for (int y = start; y < height; y += step) order.push_back(y);
+        }
+    } else {
+        for (int y = 0; y < height; ++y) order.push_back(y);
+    }
+    std::vector<GifPixelType> line(static_cast<std::size_t>(width));
+    for (int y : order) {
+        for (int x = 0; x < width; ++x)
+            line[static_cast<std::size_t>(x)] =
+                static_cast<GifPixelType>(picture.indices[static_cast<std::size_t>(y * width + x)]);
+        ok = ok && EGifPutLine(gif, line.data(), width) == GIF_OK;
+    }
+    ok = ok && EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;
+    std::fill(line.begin(), line.end(), GifPixelType{255});
+    for (int y = 0; y < height; ++y) ok = ok && EGifPutLine(gif, line.data(), width) == GIF_OK;
+    ok = EGifCloseFile(gif, &error) == GIF_OK && ok;
+    GifFreeMapObject(map);
+    if (!ok) throw std::runtime_error("gif write");
+    return out;
+}
+
+std::vector<std::uint8_t> tiffFile(int width, int height, const PixelFunction& pixel, const TIFFOptions& options) {
+    char name[] = "/tmp/render-fixture-XXXXXX";
+    const int descriptor = mkstemp(name);
+    if (descriptor < 0) throw std::runtime_error("tiff temporary file");
+    close(descriptor);
+    TIFF* tiff = TIFFOpen(name, "w");
+    if (tiff == nullptr) throw std::runtime_error("tiff open");
+    const std::array<RGBA, 4> palette{red, green, blue, white};
+    auto page = [&](const PixelFunction& colorAt) {
+        const bool rgba = options.colors == TIFFColors::rgba;
+        const int samples = options.colors == TIFFColors::rgb ? 3 : rgba ? 4 : 1;
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(width));
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(height));
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, samples);
+        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, options.compressed ? COMPRESSION_LZW : COMPRESSION_NONE);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC,
+                     samples >= 3                            ? PHOTOMETRIC_RGB
+                     : options.colors == TIFFColors::palette ? PHOTOMETRIC_PALETTE
+                                                             : PHOTOMETRIC_MINISBLACK);
+        if (rgba) {
+            const std::uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+            TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, extra);
+        }
+        if (options.colors == TIFFColors::palette) {
+            std::vector<std::uint16_t> r(256), g(256), b(256);
+            for (std::size_t i = 0; i < palette.size(); ++i) {
+                r[i] = static_cast<std::uint16_t>(palette[i].red * 257);
+                g[i] = static_cast<std::uint16_t>(palette[i].green * 257);
+                b[i] = static_cast<std::uint16_t>(palette[i].blue * 257);
+            }
+            TIFFSetField(tiff, TIFFTAG_COLORMAP, r.data(), g.data(), b.data());
+        }
+        if (options.orientation) TIFFSetField(tiff, TIFFTAG_ORIENTATION, *options.orientation);
+        auto sample = [&](int x, int y, std::uint8_t* out) {
+            const RGBA c = colorAt(x, y);
+            if (options.colors == TIFFColors::palette) {
+                out[0] = static_cast<std::uint8_t>(std::find(palette.begin(), palette.end(), c) - palette.begin());
+                return;
+            }
+            const int values[] = {c.red, c.green, c.blue, c.alpha};
+            for (int i = 0; i < samples; ++i) out[i] = static_cast<std::uint8_t>(values[i]);
+        };
+        const auto pixelBytes = static_cast<std::size_t>(samples);
+        if (options.tiled) {
+            constexpr int tile = 16;
+            TIFFSetField(tiff, TIFFTAG_TILEWIDTH, tile);
+            TIFFSetField(tiff, TIFFTAG_TILELENGTH, tile);
+            std::vector<std::uint8_t> bytes(tile * tile * pixelBytes);
+            for (int ty = 0; ty < height; ty += tile) {
+                for (int tx = 0; tx < width; tx += tile) {
+                    std::fill(bytes.begin(), bytes.end(), 0);
+                    for (int y = ty; y < std::min(ty + tile, height); ++y) {
+                        for (int x = tx; x < std::min(tx + tile, width); ++x) {
+                            sample(x, y,
+                                   bytes.data() + static_cast<std::size_t>((y - ty) * tile + (x - tx)) * pixelBytes);
+                        }
+                    }
+                    TIFFWriteTile(tiff, bytes.data(), static_cast<std::uint32_t>(tx), static_cast<std::uint32_t>(ty), 0,
+                                  0);
+                }
+            }
+        } else {
+            TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 3);
+            std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * pixelBytes);
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) sample(x, y, row.data() + static_cast<std::size_t>(x) * pixelBytes);
+                TIFFWriteScanline(tiff, row.data(), static_cast<std::uint32_t>(y), 0);
+            }
+        }
+        TIFFWriteDirectory(tiff);
+    };
+    page(pixel);
+    page([](int, int) { return white; });
+    TIFFClose(tiff);
+    std::ifstream file(name, std::ios::binary);
+    std::vector<std::uint8_t> out{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::filesystem::remove(name);
+    return out;
+}
+
+std::vector<std::uint8_t> bmpHeaderOnly(std::int32_t width, std::int32_t height) {
+    std::vector<std::uint8_t> out{'B', 'M'};
+    putU32(out, 54);
+    putU32(out, 0);
+    putU32(out, 54);
+    putU32(out, 40);
+    putU32(out, static_cast<std::uint32_t>(width));
+    putU32(out, static_cast<std::uint32_t>(height));
+    putU16(out, 1);
+    putU16(out, 24);
+    for (int i = 0; i < 6; ++i) putU32(out, 0);
+    return out;
+}
+
+std::vector<std::uint8_t> bmpFile(int width, int height, const PixelFunction& pixel, const BMPOptions& options) {
+    const int depth = options.bitCount;
+    const bool paletted = depth <= 8;
+    const IndexedPicture picture = paletted ? indexed(width, height, pixel) : IndexedPicture{};
+    if (paletted && picture.colors.size() > (std::size_t{1} << depth)) throw std::runtime_error("bmp palette");
+    // Rows bottom first unless top-down.
+    std::vector<int> rows;
+    for (int i = 0; i < height; ++i) rows.push_back(options.topDown ? i : height - 1 - i);
+
+    std::vector<std::uint8_t> pixels;
+    auto indexAt = [&](int x, int y) {
+        return static_cast<std::uint8_t>(picture.indices[static_cast<std::size_t>(y * width + x)]);
+    };
+    if (options.runLength) {
+        for (int y : rows) {
+            // Encoded runs of one index (for four bits, a pair of nibbles of the same index).
+            for (int x = 0; x < width;) {
+                int run = 1;
+                while (x + run < width && run < 255 && indexAt(x + run, y) == indexAt(x, y)) ++run;
+                const std::uint8_t index = indexAt(x, y);
+                pixels.push_back(static_cast<std::uint8_t>(run));
+                pixels.push_back(depth == 4 ? static_cast<std::uint8_t>(index << 4 | index) : index);
+                x += run;
+            }
+            pixels.insert(pixels.end(), {0, 0});
+        }
+        pixels.insert(pixels.end(), {0, 1});
+    } else {
+        const std::size_t stride = (static_cast<std::size_t>(width) * static_cast<std::size_t>(depth) + 31) / 32 * 4;
+        for (int y : rows) {
+            std::vector<std::uint8_t> row(stride, 0);
+            for (int x = 0; x < width; ++x) {
+                const RGBA c = pixel(x, y);
+                if (paletted) {
+                    const std::size_t bit = static_cast<std::size_t>(x) * static_cast<std::size_t>(depth);
+                    row[bit / 8] |= static_cast<std::uint8_t>(indexAt(x, y) << (8 - depth - static_cast<int>(bit % 8)));
+                } else if (depth == 16) {
+                    const auto value =
+                        static_cast<std::uint16_t>((c.red >> 3) << 10 | (c.green >> 3) << 5 | c.blue >> 3);
+                    row[static_cast<std::size_t>(x) * 2] = static_cast<std::uint8_t>(value);
+                    row[static_cast<std::size_t>(x) * 2 + 1] = static_cast<std::uint8_t>(value >> 8);
+                } else {
+                    std::uint8_t* p = row.data() + static_cast<std::size_t>(x) * static_cast<std::size_t>(depth / 8);
+                    p[0] = static_cast<std::uint8_t>(c.blue), p[1] = static_cast<std::uint8_t>(c.green),
+                    p[2] = static_cast<std::uint8_t>(c.red);
+                    if (depth == 32) p[3] = static_cast<std::uint8_t>(options.alpha ? c.alpha : 0);
+                }
+            }
+            pixels.insert(pixels.end(), row.begin(), row.end());
+        }
+    }
+
+    const std::uint32_t headerSize = options.alpha ? 124 : 40;
+    const std::size_t paletteCount = paletted ? std::size_t{1} << depth : 0;
+    const std::uint32_t offset = static_cast<std::uint32_t>(14 + headerSize + paletteCount * 4);
+    std::vector<std::uint8_t> out{'B', 'M'};
+    putU32(out, offset + static_cast<std::uint32_t>(pixels.size()));
+    putU32(out, 0);
+    putU32(out, offset);
+    putU32(out, headerSize);
+    putU32(out, static_cast<std::uint32_t>(width));
+    putU32(out, static_cast<std::uint32_t>(options.topDown ? -height : height));
+    putU16(out, 1);
+    putU16(out, static_cast<std::uint32_t>(depth));
+    const std::uint32_t compression = options.runLength ? (depth == 8 ? 1 : 2) : options.alpha ? 3 : 0;
+    putU32(out, compression);
+    putU32(out, static_cast<std::uint32_t>(pixels.size()));
+    putU32(out, 2835);
+    putU32(out, 2835);
+    putU32(out, 0);
+    putU32(out, 0);
+    if (options.alpha) {
+        for (std::uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u}) putU32(out, mask);
+        out.resize(14 + headerSize, 0);
+    }
+    for (std::size_t i = 0; i < paletteCount; ++i) {
+        const RGBA c = i < picture.colors.size() ? picture.colors[i] : black;
+        out.insert(out.end(), {static_cast<std::uint8_t>(c.blue), static_cast<std::uint8_t>(c.green),
+                               static_cast<std::uint8_t>(c.red), 0});
+    }
+    out.insert(out.end(), pixels.begin(), pixels.end());
+    return out;
 }
 
 Orvessa::PresentationModel::SharedBytes shared(std::vector<std::uint8_t> bytes) {

@@ -1,7 +1,8 @@
 #pragma once
 // Pictures and pixel reading for the renderer's tests, all built in code:
 // PNG files through libpng (any colour type), JPEG files through libjpeg with
-// an optional EXIF orientation, and a reader for rendered PNG bytes.
+// an optional EXIF orientation, GIF through giflib, TIFF through libtiff, BMP
+// written byte by byte, and a reader for rendered PNG bytes.
 #include <cairo.h>
 
 #include <cstdint>
@@ -56,6 +57,45 @@ std::vector<std::uint8_t> jpegFile(int width, int height, const PixelFunction& p
                                    JPEGColors colors = JPEGColors::rgb);
 /// A small baseline JPEG whose frame header claims another size.
 std::vector<std::uint8_t> jpegClaiming(std::uint16_t width, std::uint16_t height);
+struct GIFOptions {
+    bool interlaced = false;
+    /// The logical screen, when larger than the picture; the picture sits at (left, top) on it.
+    int screenWidth = 0;
+    int screenHeight = 0;
+    int left = 0;
+    int top = 0;
+};
+/// A GIF through giflib: a palette of the picture's colours, pixels with alpha 0
+/// under a transparent index, and a second frame of another colour after it.
+std::vector<std::uint8_t> gifFile(int width, int height, const PixelFunction& pixel, const GIFOptions& options = {});
+
+enum class TIFFColors { rgb, rgba, grey, palette };
+struct TIFFOptions {
+    TIFFColors colors = TIFFColors::rgb;
+    /// 16 × 16 tiles instead of strips of a few rows.
+    bool tiled = false;
+    std::optional<int> orientation{};
+    /// LZW instead of no compression.
+    bool compressed = false;
+};
+/// A TIFF through libtiff, with a second page of another colour after it. The
+/// palette is red, green, blue, white; grey keeps the red channel.
+std::vector<std::uint8_t> tiffFile(int width, int height, const PixelFunction& pixel, const TIFFOptions& options = {});
+
+struct BMPOptions {
+    /// 1, 4 or 8 (a palette of the picture's colours), 16 (5-5-5), 24 or 32.
+    int bitCount = 24;
+    bool topDown = false;
+    /// RLE8 or RLE4, for 8 or 4 bits.
+    bool runLength = false;
+    /// 32 bits with an alpha mask in a version 5 header.
+    bool alpha = false;
+};
+/// A BMP file written byte by byte.
+std::vector<std::uint8_t> bmpFile(int width, int height, const PixelFunction& pixel, const BMPOptions& options = {});
+/// The headers of a 24-bit BMP claiming any size, without its pixels.
+std::vector<std::uint8_t> bmpHeaderOnly(std::int32_t width, std::int32_t height);
+
 /// A TIFF-structured EXIF block holding one orientation entry.
 std::vector<std::uint8_t> exifBlock(int orientation, bool bigEndian);
 

@@ -1,6 +1,6 @@
 #pragma once
-// A decoded PNG or JPEG picture, ready to draw: upright (the stored EXIF
-// orientation applied), no larger than asked on its longer side, in Cairo's
+// A decoded PNG, JPEG, GIF, TIFF or BMP picture, ready to draw: upright (the
+// stored EXIF or TIFF orientation applied), no larger than asked on its longer side, in Cairo's
 // premultiplied ARGB32 form. Copies share one surface.
 //
 // Picture bytes come from outside: decoding reads only the given span, a
@@ -26,7 +26,7 @@ public:
     static constexpr std::uint64_t maxSourcePixels = std::uint64_t{8192} * 8192;
 
     /// The picture, scaled down by area averaging when its longer side exceeds
-    /// `maxSize`; no image for bytes that are not a PNG or JPEG picture we can read.
+    /// `maxSize`; no image for bytes that are not a picture of those formats we can read.
     static std::optional<RasterImage> decode(std::span<const std::uint8_t> bytes, int maxSize = maxThumbnailSize);
     /// The picture for drawing upright at `drawnWidth` × `drawnHeight` device
     /// pixels: a JPEG larger than that is reduced while it is decoded, to the
