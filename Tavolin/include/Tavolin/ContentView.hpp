@@ -95,6 +95,7 @@ Q_SIGNALS:
 
 private:
     bool refuseRequest();
+    void followRepairPage();
 
     LibraryModel& library_;
     InspectorModel& inspector_;
