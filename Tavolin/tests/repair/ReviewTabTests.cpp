@@ -271,15 +271,16 @@ TEST_F(ReviewTabTest, LinkAndPropertyChangesHaveRowsOfTheirOwn) {
     sharing.setLinkAddress(sharing.addLinkChange(inspector.externalLinks().front()), "https://new.example/");
     sharing.setPropertyText(DocumentProperties::Field::title, "Q4");
     sharing.setPropertyText(DocumentProperties::Field::creator, "");
-    const auto view = previewedView();
-    ASSERT_TRUE(view);
-    QStringList shown;
-    for (const auto* label : view->findChild<TavolinWidgets::ReviewSectionView*>()->findChildren<QLabel*>())
-        if (label->isVisibleTo(view.get())) shown << label->text();
-    for (const QString expected : {"Slide 1 \u2014 https://old.example/", "\u2192 https://new.example/", "Title",
-                                   "Q3 \u2192 Q4", "Author", "Ann \u2192 \u2014"})
-        EXPECT_TRUE(shown.contains(expected)) << expected.toStdString() << " in " << shown.join(" | ").toStdString();
-    EXPECT_FALSE(shown.contains(QString(ReviewTab::nothingMatches)));
+    page->startPreview();
+    ASSERT_TRUE(previewed());
+    std::vector<std::string> shown;
+    for (const auto& row : tab->rows()) shown.push_back(row.line.text + " | " + row.line.trailing);
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         std::string(ReviewTab::compareTitle) + " | ",
+                         "Slide 1 \u2014 https://old.example/ | \u2192 https://new.example/",
+                         "Author | Ann \u2192 \u2014",
+                         "Title | Q3 \u2192 Q4",
+                     }));
 }
 
 TEST_F(ReviewTabTest, MergeRowsMarkTheSlidesThatFallBack) {
@@ -388,7 +389,7 @@ TEST_F(ReviewTabTest, TheTabShowsTheListsAndTheReportAndCopiesALocation) {
     ASSERT_TRUE(list);
     EXPECT_EQ(list->siteModel()->rowCount(), 5);
     // Places read as the audit page names them, not as bytes of a part.
-    EXPECT_EQ(list->model()->index(0, 0).data(SiteListModel::locationRole).toString(), "Slide 1 \u00b7 Shape");
+    EXPECT_EQ(list->model()->index(0, 0).data(SiteListModel::locationRole).toString(), "Slide 1 \u00b7 TextBox");
     EXPECT_LE(list->sizeHint().height(), TavolinWidgets::SiteListView::maximumHeight);
     list->copyLocation(list->model()->index(0, 0));
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), locationText(list->siteModel()->site(0)));
