@@ -112,8 +112,8 @@ ReviewRow textRow(std::string text, std::string symbol, ReviewStyle style) {
 // Where the link lives and its old address lead, as the Sharing tab's link menu names the link.
 ReviewRow linkRow(const LinkEffect& effect) {
     return {ReviewRow::Kind::line,
-            {label(effect.link.source) + " \u2014 " + effect.link.target.rawValue, "arrow.up.right",
-             ReviewStyle::plain, "\u2192 " + effect.newTarget.rawValue},
+            {label(effect.link.source) + " \u2014 " + effect.link.target.rawValue, "arrow.up.right", ReviewStyle::plain,
+             "\u2192 " + effect.newTarget.rawValue},
             {}};
 }
 

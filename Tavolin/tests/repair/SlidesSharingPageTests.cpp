@@ -188,8 +188,9 @@ TEST_F(SlidesSharingPageTest, AnUnusedMasterReferredToElsewhereIsShownAsKept) {
     const auto row = [&](int index) { return masters->findChild<QWidget*>(QStringLiteral("master-%1").arg(index)); };
     QStringList summaries;
     for (auto* label : row(1)->findChildren<QLabel*>()) summaries << label->text();
-    EXPECT_TRUE(summaries.contains("2 layouts \u00B7 no slides use it \u00B7 kept: ppt/slideLayouts/slideLayout1.xml "
-                                   "is still referred to elsewhere in this file"))
+    EXPECT_TRUE(
+        summaries.contains("2 layouts \u00B7 no slides use it \u00B7 kept: ppt/slideLayouts/slideLayout1.xml "
+                           "is still referred to elsewhere in this file"))
         << summaries.join(" | ").toStdString();
     auto* keptActions = row(1)->findChild<QToolButton*>("masterActions");
     EXPECT_FALSE(actionTitled(keptActions->menu(), "Remove this master")->isEnabled());

@@ -88,9 +88,9 @@ inline constexpr auto recordFields<LayoutOutline> =
 
 template <>
 inline constexpr auto recordFields<MasterOutline> =
-    std::tuple{Field{"masterIndex", &MasterOutline::masterIndex}, Field{"name", &MasterOutline::name},
-               Field{"themeName", &MasterOutline::themeName},     Field{"isPreserved", &MasterOutline::isPreserved},
-               Field{"sharesTheme", &MasterOutline::sharesTheme}, Field{"layouts", &MasterOutline::layouts},
+    std::tuple{Field{"masterIndex", &MasterOutline::masterIndex},  Field{"name", &MasterOutline::name},
+               Field{"themeName", &MasterOutline::themeName},      Field{"isPreserved", &MasterOutline::isPreserved},
+               Field{"sharesTheme", &MasterOutline::sharesTheme},  Field{"layouts", &MasterOutline::layouts},
                Field{"referredPart", &MasterOutline::referredPart}};
 
 }  // namespace PresentationModel
