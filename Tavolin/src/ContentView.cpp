@@ -14,6 +14,7 @@ ContentView::ContentView(LibraryModel& library, InspectorModel& inspector, Repai
     connect(&inspector_, &InspectorModel::urlChanged, this, &ContentView::documentChanged);
     connect(&relay_, &CommandRelay::previewRequestsChanged, this, &ContentView::runPreview);
     connect(&relay_, &CommandRelay::saveRequestsChanged, this, &ContentView::runSave);
+    connect(&relay_, &CommandRelay::repairPageChanged, this, &ContentView::followRepairPage);
     for (auto signal : {&LibraryModel::lastErrorChanged, &LibraryModel::infoMessageChanged})
         connect(&library_, signal, this, &ContentView::alertsChanged);
     connect(&inspector_, &InspectorModel::lastErrorChanged, this, &ContentView::alertsChanged);
@@ -53,6 +54,14 @@ SidebarSelection ContentView::page() const {
 
 void ContentView::pageAppeared(SidebarSelection page) {
     if (page == SidebarSelection::presentationStructure) relay_.setRepairPage(RepairPage::structure);
+}
+
+// The "Slides & Themes" row stands for the structure page alone. Once the repair view moves on
+// (a preview goes to "Review & Save"), the highlight moves to the repair row, so that the
+// "Slides & Themes" row is a row to click again, and brings the structure page back.
+void ContentView::followRepairPage() {
+    if (relay_.selection() == SidebarSelection::presentationStructure && relay_.repairPage() != RepairPage::structure)
+        relay_.setSelection(SidebarSelection::presentationRepair);
 }
 
 bool ContentView::showsDocumentBar() const {

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -250,6 +251,37 @@ TEST_F(MainWindowTest, SlidesAndThemesTurnsTheRepairViewToItsStructurePage) {
     EXPECT_FALSE(window.findChild<QWidget*>("documentBar")->isHidden());
     relay.setSelection(std::nullopt);
     EXPECT_EQ(window.content().page(), SidebarSelection::home);
+}
+
+// A preview started on the Slides & Themes page shows Review & Save under the repair row; a click
+// on the Slides & Themes row brings its page back.
+TEST_F(MainWindowTest, AfterAPreviewTheSlidesAndThemesRowBringsItsPageBack) {
+    TavolinApp app(InspectionServices::engine(), folder);
+    MainWindow window(app);
+    window.show();
+    ASSERT_TRUE(open(app, deck("deck.pptx")));
+    auto& relay = app.commandRelay();
+    auto* sidebar = window.findChild<QTreeWidget*>("sidebar");
+    const auto clickRow = [&](const QString& text) {
+        const auto items = sidebar->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(items.size(), 1);
+        QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {}, sidebar->visualItemRect(items[0]).center());
+    };
+    clickRow("Slides & Themes");
+    ASSERT_EQ(relay.selection(), SidebarSelection::presentationStructure);
+    ASSERT_EQ(relay.repairPage(), RepairPage::structure);
+
+    app.repairModel().setSlidesToReveal({1});
+    auto* preview = window.findChild<QPushButton*>("previewChanges");
+    ASSERT_TRUE(preview && preview->isEnabled());
+    preview->click();
+    EXPECT_EQ(relay.repairPage(), RepairPage::review);
+    EXPECT_EQ(relay.selection(), SidebarSelection::presentationRepair);
+    ASSERT_TRUE(waitUntil([&] { return !app.repairModel().isWorking(); }));
+
+    clickRow("Slides & Themes");
+    EXPECT_EQ(relay.selection(), SidebarSelection::presentationStructure);
+    EXPECT_EQ(relay.repairPage(), RepairPage::structure);
 }
 
 TEST_F(MainWindowTest, EachAlertClearsOnlyItsOwnMessage) {

@@ -98,6 +98,7 @@ Q_SIGNALS:
 
 private:
     bool refuseRequest();
+    void followRepairPage();
 
     LibraryModel& library_;
     InspectorModel& inspector_;

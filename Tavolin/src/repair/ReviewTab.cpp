@@ -1,6 +1,9 @@
 #include <Tavolin/repair/ReviewTab.hpp>
 
 #include <Tavolin/presentation/CountFormat.hpp>
+#include <Tavolin/presentation/LocationLabels.hpp>
+#include <Tavolin/presentation/OccurrencePlacesList.hpp>
+#include <Tavolin/presentation/PresentationLabels.hpp>
 #include <Tavolin/library/SchemeSupport.hpp>
 #include <Tavolin/repair/FontRuleScope.hpp>
 #include <Tavolin/repair/TypographyDraft.hpp>
@@ -108,6 +111,22 @@ ReviewRow textRow(std::string text, std::string symbol, ReviewStyle style) {
     return {ReviewRow::Kind::line, {std::move(text), std::move(symbol), style, ""}, {}};
 }
 
+// Where the link lives and its old address lead, as the Sharing tab's link menu names the link.
+ReviewRow linkRow(const LinkEffect& effect) {
+    return {ReviewRow::Kind::line,
+            {label(effect.link.source) + " \u2014 " + effect.link.target.rawValue, "arrow.up.right", ReviewStyle::plain,
+             "\u2192 " + effect.newTarget.rawValue},
+            {}};
+}
+
+// An empty value, before or after (a cleared property), is written as a dash.
+ReviewRow propertyRow(const PropertyEffect& effect) {
+    const std::string before = effect.before ? orDash(*effect.before) : std::string("\u2014");
+    return {ReviewRow::Kind::line,
+            {label(effect.field), "doc.text", ReviewStyle::plain, before + " \u2192 " + orDash(effect.after)},
+            {}};
+}
+
 }  // namespace
 
 std::string ruleTitle(const RepairRule& rule) {
@@ -190,6 +209,16 @@ std::string locationText(const TypographySite& site) {
     return site.part.str() + " \u00b7 " + site.attribute.str() + " @" + str(site.offset);
 }
 
+std::string placeText(const TypographySite& site, const std::optional<RepairPreview>& preview) {
+    if (!preview || !preview->sitePlaces) return locationText(site);
+    const auto found = preview->sitePlaces->find(site);
+    if (found == preview->sitePlaces->end()) return locationText(site);
+    PlaceDescriptor place{RunPropertySite::run, found->second.location, std::nullopt, std::nullopt};
+    if (found->second.shapeName)
+        place.object = ObjectContext{PresentationObjectKind::shape, found->second.shapeName, std::nullopt};
+    return detailLine(place);
+}
+
 std::vector<ReviewLine> savedReportLines(const RepairReport& report) {
     if (report.wasCopy)
         return {{"Nothing matched \u2014 the saved file is an untouched copy of the original.", "doc.on.doc",
@@ -251,6 +280,8 @@ std::vector<ReviewRow> ReviewTab::rows() const {
         for (const auto& removal : preview->masterRemovalEffects) rows.push_back(removalRow(removal));
         for (const auto slide : preview->revealedSlides)
             rows.push_back(textRow("Show Slide " + str(slide) + " in the slide show", "eye", ReviewStyle::plain));
+        for (const auto& link : preview->linkEffects) rows.push_back(linkRow(link));
+        for (const auto& property : preview->propertyEffects) rows.push_back(propertyRow(property));
         for (const auto& skip : preview->normalizationSkips)
             rows.push_back(
                 {ReviewRow::Kind::line,

@@ -26,7 +26,7 @@ QVariant SiteListModel::data(const QModelIndex& index, int role) const {
         case originalRole:
             return QString::fromStdString(shown.original.str());
         case locationRole:
-            return QString::fromStdString(locationText(shown));
+            return QString::fromStdString(placeText(shown, repair_.preview()));
         case roleTitleRole: {
             if (mode_ != Mode::classify) return {};
             const auto& overrides = repair_.roleOverrides();

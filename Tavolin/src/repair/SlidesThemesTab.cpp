@@ -132,6 +132,8 @@ std::string SlidesThemesTab::masterSummary(const MasterOutline& master) {
                                                             "slide", "slides");
     if (master.isPreserved) summary += " \u00B7 marked to keep";
     if (master.sharesTheme) summary += " \u00B7 shares its theme";
+    if (master.referredPart)
+        summary += " \u00B7 kept: " + master.referredPart->str() + " is still referred to elsewhere in this file";
     return summary;
 }
 
@@ -160,16 +162,24 @@ std::string SlidesThemesTab::actionsLabel(std::int64_t masterIndex) {
     return numbered("What to do with Master ", masterIndex);
 }
 
+// The removal step refuses a master another part refers to, used by slides or not; the
+// inspection names that part, so the page never offers what the step would refuse.
+bool SlidesThemesTab::isRemovable(const MasterOutline& master) {
+    return master.isUnused() && !master.referredPart;
+}
+
 std::int64_t SlidesThemesTab::stayingCount(const std::vector<MasterOutline>& masters) const {
     return static_cast<std::int64_t>(masters.size()) - static_cast<std::int64_t>(repair_.leavingMasterIndexes().size());
 }
 
 bool SlidesThemesTab::canRemove(const MasterOutline& master, const std::vector<MasterOutline>& masters) const {
-    return master.isUnused() && stayingCount(masters) >= 2;
+    return isRemovable(master) && stayingCount(masters) >= 2;
 }
 
 std::vector<SlidesThemesTab::MasterOutline> SlidesThemesTab::foldTargets(
     const MasterOutline& master, const std::vector<MasterOutline>& masters) const {
+    // Folding a master away removes its parts just as a removal does.
+    if (master.referredPart) return {};
     const auto leaving = repair_.leavingMasterIndexes();
     std::vector<MasterOutline> targets;
     for (const auto& other : masters)
@@ -182,7 +192,7 @@ std::vector<SlidesThemesTab::MasterOutline> SlidesThemesTab::unusedMastersToRemo
     const auto leaving = repair_.leavingMasterIndexes();
     std::vector<MasterOutline> unused;
     for (const auto& master : masters)
-        if (master.isUnused() && !leaving.contains(master.masterIndex)) unused.push_back(master);
+        if (isRemovable(master) && !leaving.contains(master.masterIndex)) unused.push_back(master);
     return unused;
 }
 

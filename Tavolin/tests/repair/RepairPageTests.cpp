@@ -6,6 +6,7 @@
 #include <PresentationTestSupport/PresentationBuilder.hpp>
 #include <Tavolin/TavolinApp.hpp>
 #include <Tavolin/repair/RepairPageModel.hpp>
+#include <Tavolin/repair/ReviewTab.hpp>
 #include <Tavolin/repair/RuleListModel.hpp>
 #include <Tavolin/repair/TypographyTab.hpp>
 #include <TavolinWidgets/SymbolIcon.hpp>
@@ -133,6 +134,27 @@ TEST_F(RepairPageTest, AFontRuleIsOfferedWithItsDirectCountPreviewedAndSaved) {
     EXPECT_EQ(repair().savedCopyURL(), folder / "Deck (repaired).pptx");
     EXPECT_TRUE(std::filesystem::exists(folder / "Deck (repaired).pptx"));
     EXPECT_EQ(kinds(), (std::vector{RepairSectionKind::review, RepairSectionKind::savedReport}));
+}
+
+TEST_F(RepairPageTest, ABulkFontMappingAndARuleForTheSameFontPreviewWithTheBulkMappingFirst) {
+    ASSERT_TRUE(open(mixedDeck()));
+    // "Replace this font…" from Arial with a destination for every script.
+    TypographyDraft everyScript{.source = PresentationModel::FontDestination::named(FontName("Arial"))};
+    for (const auto& cell : TypographyCell::allCells())
+        everyScript.fonts.emplace(cell, PresentationModel::FontDestination::named(FontName("Liberation Serif")));
+    repair().setTypography(everyScript, nullptr);
+    auto typography = tab();
+    typography.setReplacementFont(typography.addFontRule(FontName("Arial")), "Liberation Sans");
+    ASSERT_TRUE(page->actionBar().previewEnabled);
+
+    page->startPreview();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(repair().lastError(), std::nullopt);
+    ASSERT_TRUE(repair().preview());
+    std::vector<std::string> lines;
+    for (const auto& row : ReviewTab(*page).rows())
+        if (row.line.symbol == "hand.raised") lines.push_back(row.line.text + " = " + row.line.trailing);
+    EXPECT_EQ(lines, std::vector<std::string>{"Arial \u2014 already being replaced above = 5"});
 }
 
 TEST_F(RepairPageTest, TheConflictBannerSortsTheValuesWhateverOrderTheRulesWereMadeIn) {

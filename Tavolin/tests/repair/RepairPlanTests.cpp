@@ -2,6 +2,8 @@
 // drafts conflict.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "RepairDraftSamples.hpp"
 
 namespace {
@@ -49,6 +51,41 @@ TEST(RepairPlanBuilding, RulesComeBulkThenFontThenLanguageThenNormalization) {
         {RepairRule::NormalizeFontsToTheme{AmbiguousRolePolicy::treatAsHeading}},
     };
     EXPECT_EQ(model.buildPlan().rules, expected);
+}
+
+// A bulk mapping and an individual rule that reach the same place are no conflict: both reach the
+// plan, the bulk rule first, and the bulk rule keeps the places they share.
+TEST(RepairPlanBuilding, ABulkMappingAndAnIndividualRuleOnOnePlaceBothReachThePlanBulkFirst) {
+    const FontDestination inter = FontDestination::named(FontName("Inter"));
+    const TypographyCell bodyWestern{TypographyRole::body, TypographyScript::western};
+    const TypographyCell bodyJapanese{TypographyRole::body, TypographyScript::japanese};
+    const struct {
+        const char* name;
+        TypographyDraft bulk;
+        std::function<void(RepairModel&)> individual;
+        std::vector<RepairRule> rules;
+    } cases[] = {
+        {"fonts",
+         {.fonts = {{bodyWestern, inter}}, .source = FontDestination::named(FontName("Arial"))},
+         [](RepairModel& model) { model.setFontRules({fontRule("Arial", "Georgia")}); },
+         {{RepairRule::BulkFont{TypographyRole::body, TypographyScript::western,
+                                FontDestination::named(FontName("Arial")), inter}},
+          {RepairRule::ReplaceFont{FontName("Arial"), FontDestination::named(FontName("Georgia")),
+                                   Themes::fontScriptPhysicalSlots()}}}},
+        {"languages",
+         {.languages = {{bodyJapanese, LanguageTag("en-US")}}},
+         [](RepairModel& model) { model.setLanguageRules({languageRule("ja-JP", "de-DE")}); },
+         {{RepairRule::BulkLanguage{TypographyRole::body, TypographyScript::japanese, LanguageTag("en-US")}},
+          {RepairRule::ReplaceLanguage{LanguageTag("ja-JP"), LanguageTag("de-DE")}}}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        RepairModel model;
+        test.individual(model);
+        model.setTypography(test.bulk, nullptr);
+        EXPECT_EQ(model.buildPlan().rules, test.rules);
+        EXPECT_TRUE(model.conflicts().empty());
+    }
 }
 
 TEST(RepairPlanBuilding, FontRulesThatChangeNothingAreLeftOut) {

@@ -9,6 +9,7 @@
 #include <Tavolin/presentation/CountFormat.hpp>
 #include <Tavolin/repair/FontRuleScope.hpp>
 #include <Tavolin/repair/ReviewTab.hpp>
+#include <Tavolin/repair/SharingTab.hpp>
 #include <Tavolin/repair/SiteListModel.hpp>
 #include <Tavolin/repair/TypographyDraft.hpp>
 #include <TavolinWidgets/FileManager.hpp>
@@ -242,7 +243,7 @@ TEST_F(ReviewTabTest, RowsOfAPreviewKeepTheirOrderAndConditions) {
         .revealedSlides = {4},
     });
     rows = tab->rows();
-    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].line.text, "en-US → fr-FR");
     EXPECT_EQ(rows[0].line.trailing, "3 places");
     EXPECT_EQ(texts(rows[0].details), (std::vector<std::string>{"Slide 1", "Layout 3"}));
@@ -250,6 +251,36 @@ TEST_F(ReviewTabTest, RowsOfAPreviewKeepTheirOrderAndConditions) {
     EXPECT_EQ(rows[1].details[0].trailing, "— → Aptos");
     EXPECT_EQ(rows[1].details[1].text, "This theme is shared, so it changes Master 2, 3 too.");
     EXPECT_EQ(rows[2].line.text, "Show Slide 4 in the slide show");
+    EXPECT_EQ(rows[3].line.symbol, "arrow.up.right");
+}
+
+// Every change the plan writes has a row: a plan holding only a link retarget and property edits
+// shows them, the old value before the new one, and a cleared property as a dash.
+TEST_F(ReviewTabTest, LinkAndPropertyChangesHaveRowsOfTheirOwn) {
+    PresentationBuilder deck;
+    SlideSpec slide;
+    slide.shapes.push_back(ShapeSpec::textBox({RunSpec{.text = "Site", .hyperlink = "https://old.example/"}}));
+    deck.slides.push_back(slide);
+    deck.coreProperties = std::map<std::string, std::string>{{"dc:title", "Q3"}, {"dc:creator", "Ann"}};
+    auto& inspector = app->inspectorModel();
+    inspector.open(deck.writeTo(folder / "Links.pptx"));
+    ASSERT_TRUE(waitUntil([&] { return !inspector.isLoading(); }) && inspector.inventory());
+    ASSERT_EQ(inspector.externalLinks().size(), 1u);
+
+    SharingTab sharing(repair());
+    sharing.setLinkAddress(sharing.addLinkChange(inspector.externalLinks().front()), "https://new.example/");
+    sharing.setPropertyText(DocumentProperties::Field::title, "Q4");
+    sharing.setPropertyText(DocumentProperties::Field::creator, "");
+    page->startPreview();
+    ASSERT_TRUE(previewed());
+    std::vector<std::string> shown;
+    for (const auto& row : tab->rows()) shown.push_back(row.line.text + " | " + row.line.trailing);
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         std::string(ReviewTab::compareTitle) + " | ",
+                         "Slide 1 \u2014 https://old.example/ | \u2192 https://new.example/",
+                         "Author | Ann \u2192 \u2014",
+                         "Title | Q3 \u2192 Q4",
+                     }));
 }
 
 TEST_F(ReviewTabTest, MergeRowsMarkTheSlidesThatFallBack) {
@@ -357,6 +388,8 @@ TEST_F(ReviewTabTest, TheTabShowsTheListsAndTheReportAndCopiesALocation) {
     auto* list = view.findChild<TavolinWidgets::SiteListView*>("changesList");
     ASSERT_TRUE(list);
     EXPECT_EQ(list->siteModel()->rowCount(), 5);
+    // Places read as the audit page names them, not as bytes of a part.
+    EXPECT_EQ(list->model()->index(0, 0).data(SiteListModel::locationRole).toString(), "Slide 1 \u00b7 TextBox");
     EXPECT_LE(list->sizeHint().height(), TavolinWidgets::SiteListView::maximumHeight);
     list->copyLocation(list->model()->index(0, 0));
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), locationText(list->siteModel()->site(0)));

@@ -171,4 +171,43 @@ TEST_F(SlidesSharingPageTest, DraftsMadeThroughBothTabsReachTheSavedCopy) {
     EXPECT_EQ(inspector.externalLinks().front().target, CanonicalText("https://new.example/"));
 }
 
+// An unused master whose layout another master lists as well is shown as kept, with the part that
+// keeps it, and offers no removal or fold the repair would refuse; an unused master nothing refers
+// to still offers its removal.
+TEST_F(SlidesSharingPageTest, AnUnusedMasterReferredToElsewhereIsShownAsKept) {
+    PresentationBuilder deck;
+    deck.masters.resize(3);
+    deck.masters[1].alsoListsLayouts = {1};
+    deck.slides = {{.layout = 3}};
+    TavolinWidgets::PresentationRepairView view(app->inspectorModel(), repair(), app->studioModel(),
+                                                app->commandRelay(), {});
+    view.resize(1000, 900);
+    view.show();
+    ASSERT_TRUE(open(deck.writeTo(folder / "Deck.pptx")));
+    view.pageModel().selectPage(RepairPage::structure);
+    settle();
+
+    auto* masters = view.findChild<QWidget*>("masters");
+    ASSERT_NE(masters, nullptr);
+    const auto row = [&](int index) { return masters->findChild<QWidget*>(QStringLiteral("master-%1").arg(index)); };
+    QStringList summaries;
+    for (auto* label : row(1)->findChildren<QLabel*>()) summaries << label->text();
+    EXPECT_TRUE(
+        summaries.contains("2 layouts \u00B7 no slides use it \u00B7 kept: ppt/slideLayouts/slideLayout1.xml "
+                           "is still referred to elsewhere in this file"))
+        << summaries.join(" | ").toStdString();
+    auto* keptActions = row(1)->findChild<QToolButton*>("masterActions");
+    EXPECT_FALSE(actionTitled(keptActions->menu(), "Remove this master")->isEnabled());
+    EXPECT_FALSE(actionTitled(keptActions->menu(), "Fold into another master")->isEnabled());
+    auto* freeActions = row(3)->findChild<QToolButton*>("masterActions");
+    EXPECT_TRUE(actionTitled(freeActions->menu(), "Remove this master")->isEnabled());
+    EXPECT_EQ(masters->findChild<QPushButton*>("removeAllUnusedMasters"), nullptr);  // only one can go
+
+    actionTitled(freeActions->menu(), "Remove this master")->trigger();
+    view.pageModel().startPreview();
+    ASSERT_TRUE(waitUntil([&] { return !repair().isWorking(); }));
+    EXPECT_EQ(repair().lastError(), std::nullopt);
+    EXPECT_TRUE(repair().preview());
+}
+
 }  // namespace

@@ -53,7 +53,9 @@ RepairPreview fullPreview() {
          {NormalizationSkip::Reason::partHasNoTheme, std::nullopt, 1}},
         std::nullopt,
         std::nullopt,
-        {RepairExclusion::themeDefinition, RepairExclusion::chartStyleParts, RepairExclusion::bulletFonts}};
+        {RepairExclusion::themeDefinition, RepairExclusion::chartStyleParts, RepairExclusion::bulletFonts},
+        std::map<TypographySite, TypographySitePlace>{
+            {typographySite, {PresentationLocation::wholePart(PresentationPartKind::slide, 2), "Title 1"}}}};
     preview.typographySites = std::vector{typographySite};
     return preview;
 }
@@ -64,7 +66,8 @@ TEST(RepairJSON, RoundTrips) {
                                   "Office Theme",
                                   true,
                                   true,
-                                  {{1, "Title Slide", "title", {1, 3}}, {2, std::nullopt, std::nullopt, {}}}});
+                                  {{1, "Title Slide", "title", {1, 3}}, {2, std::nullopt, std::nullopt, {}}},
+                                  "ppt/slideLayouts/slideLayout1.xml"});
     expectRoundTrip(MasterMerge{2, 1, {{4, 9}, {6, 9}}});
     expectRoundTrip(mergeEffect());
     expectRoundTrip(NormalizationSkip{NormalizationSkip::Reason::alreadyBeingReplaced, FontName("Arial"), 2});

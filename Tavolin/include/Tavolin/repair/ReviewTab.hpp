@@ -60,6 +60,10 @@ std::string skipReasonText(PresentationModel::NormalizationSkip::Reason reason);
 std::vector<std::int64_t> comparisonPages(const std::vector<PresentationModel::MasterOutline>& masters);
 /// A site's part path, " · ", its attribute, " @" and its offset in plain digits.
 std::string locationText(const PresentationModel::TypographySite& site);
+/// Where a site stands as the audit page names places ("Slide 1 · Title 1"), when the preview
+/// knows its place; otherwise its locationText.
+std::string placeText(const PresentationModel::TypographySite& site,
+                      const std::optional<PresentationModel::RepairPreview>& preview);
 /// What a saved copy changed, one line per row of the "Result" section.
 std::vector<ReviewLine> savedReportLines(const PresentationModel::RepairReport& report);
 

@@ -18,7 +18,7 @@ class SiteListModel : public QAbstractListModel {
 public:
     enum Role {
         originalRole = Qt::UserRole + 1,  // QString: the value as written
-        locationRole,                     // QString: locationText of the site
+        locationRole,                     // QString: placeText of the site
         roleTitleRole,  // QString (classify): the label of the site's role, "Unclassified text" without one
     };
 

@@ -65,7 +65,8 @@ public:
     // Slide masters.
     /// "Master 2 — Corporate".
     static std::string masterTitle(const MasterOutline& master);
-    /// "11 layouts · 7 slides · marked to keep".
+    /// "11 layouts · 7 slides · marked to keep"; a master kept because another part refers to it
+    /// ends with the part that the removal would leave dangling.
     static std::string masterSummary(const MasterOutline& master);
     MasterRowState state(const MasterOutline& master) const;
     /// The merge draft whose source is the master, if any.
@@ -77,6 +78,8 @@ public:
     /// "What to do with Master 2".
     static std::string actionsLabel(std::int64_t masterIndex);
     std::int64_t stayingCount(const std::vector<MasterOutline>& masters) const;
+    /// Unused, and no part outside the master refers to one of its parts.
+    static bool isRemovable(const MasterOutline& master);
     bool canRemove(const MasterOutline& master, const std::vector<MasterOutline>& masters) const;
     std::vector<MasterOutline> foldTargets(const MasterOutline& master,
                                            const std::vector<MasterOutline>& masters) const;

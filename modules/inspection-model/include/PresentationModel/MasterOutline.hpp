@@ -62,6 +62,10 @@ struct MasterOutline {
     bool sharesTheme = false;
     /// A layout already listed under an earlier master is not listed again.
     std::vector<LayoutOutline> layouts;
+    /// A part of this master (the master or a layout) that a part outside it
+    /// refers to, so the master cannot be removed on its own; looked for only
+    /// in unused masters, the only ones a removal is offered for.
+    std::optional<CanonicalText> referredPart{};
 
     /// `name` when present, else the theme's name.
     std::string displayName() const;
@@ -84,8 +88,9 @@ inline constexpr auto recordFields<LayoutOutline> =
 
 template <>
 inline constexpr auto recordFields<MasterOutline> =
-    std::tuple{Field{"masterIndex", &MasterOutline::masterIndex}, Field{"name", &MasterOutline::name},
-               Field{"themeName", &MasterOutline::themeName},     Field{"isPreserved", &MasterOutline::isPreserved},
-               Field{"sharesTheme", &MasterOutline::sharesTheme}, Field{"layouts", &MasterOutline::layouts}};
+    std::tuple{Field{"masterIndex", &MasterOutline::masterIndex},  Field{"name", &MasterOutline::name},
+               Field{"themeName", &MasterOutline::themeName},      Field{"isPreserved", &MasterOutline::isPreserved},
+               Field{"sharesTheme", &MasterOutline::sharesTheme},  Field{"layouts", &MasterOutline::layouts},
+               Field{"referredPart", &MasterOutline::referredPart}};
 
 }  // namespace PresentationModel

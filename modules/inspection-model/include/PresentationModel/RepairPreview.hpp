@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,20 @@
 #include <PresentationModel/RepairRule.hpp>
 
 namespace PresentationModel {
+
+/// Where a typography site stands, in the terms the pages show places in: its
+/// part, and the shape (by its cNvPr name) whose text holds it.
+struct TypographySitePlace {
+    /// A whole-part location.
+    PresentationLocation location;
+    std::optional<CanonicalText> shapeName;
+
+    bool operator==(const TypographySitePlace&) const = default;
+};
+
+template <>
+inline constexpr auto recordFields<TypographySitePlace> =
+    std::tuple{Field{"location", &TypographySitePlace::location}, Field{"shapeName", &TypographySitePlace::shapeName}};
 
 /// Members start empty (the site lists absent), so a preview can be written
 /// with designated initializers naming only what it holds.
@@ -38,6 +53,8 @@ struct RepairPreview {
     /// Sites whose text role was left unclassified; absent when there are none.
     std::optional<std::vector<TypographySite>> unclassifiedSites{};
     std::vector<RepairExclusion> exclusions{};
+    /// The place of every site of the two site lists; absent when both are.
+    std::optional<std::map<TypographySite, TypographySitePlace>> sitePlaces{};
 
     /// The number of values the typography rules change.
     std::int64_t totalChanges() const;
@@ -76,7 +93,8 @@ inline constexpr auto recordFields<RepairPreview> =
                Field{"normalizationSkips", &RepairPreview::normalizationSkips},
                Field{"typographySites", &RepairPreview::typographySites},
                Field{"unclassifiedSites", &RepairPreview::unclassifiedSites},
-               Field{"exclusions", &RepairPreview::exclusions}};
+               Field{"exclusions", &RepairPreview::exclusions},
+               Field{"sitePlaces", &RepairPreview::sitePlaces}};
 
 template <>
 inline constexpr auto recordFields<RepairReport> =

@@ -113,7 +113,8 @@ struct NormalizationSkip {
     enum class Reason { ambiguousRole, symbolSlot, partHasNoTheme, alreadyBeingReplaced };
 
     Reason reason{};
-    /// The font left alone, where the skip concerns one font.
+    /// The font left alone, where the skip concerns one font; the language tag
+    /// for a language rule that leaves a value to a bulk language rule.
     std::optional<Themes::FontName> font;
     std::int64_t count = 0;
 

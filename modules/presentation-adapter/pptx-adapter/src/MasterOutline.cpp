@@ -3,6 +3,7 @@
 #include <PPTXAdapter/MasterThemes.hpp>
 #include <PPTXAdapter/PresentationDocument.hpp>
 
+#include "MasterRemovals.hpp"
 #include "SlideList.hpp"
 
 #include <OOXMLCore/XMLAttributeScanner.hpp>
@@ -135,7 +136,13 @@ const MasterProjection& masterProjection(std::int64_t number, const std::vector<
 
 std::vector<PresentationModel::MasterOutline> masterOutline(const PresentationDocument& document) {
     std::vector<PresentationModel::MasterOutline> outline;
-    for (const auto& master : masterProjections(document).masters) outline.push_back(master.outline());
+    for (const auto& master : masterProjections(document).masters) {
+        outline.push_back(master.outline());
+        if (outline.back().isUnused()) {
+            if (auto referred = partReferredFromOutside(document, master))
+                outline.back().referredPart = PresentationModel::CanonicalText(std::move(*referred));
+        }
+    }
     return outline;
 }
 

@@ -424,6 +424,17 @@ MasterChanges masterPatches(const PresentationDocument& document, const Presenta
     return MasterStep(document, plan).run();
 }
 
+// The same test as the master step's, for this master leaving alone with no slide moved.
+std::optional<std::string> partReferredFromOutside(const PresentationDocument& document,
+                                                   const MasterProjection& master) {
+    std::set<std::string> own{master.path};
+    for (const auto& layout : master.layouts) own.insert(layout.path);
+    const auto referenced = referencedParts(document, own, {});
+    for (const auto& path : own)
+        if (referenced.count(path) != 0) return path;
+    return std::nullopt;
+}
+
 std::pair<LayoutProjection, LayoutMatch> destination(const LayoutProjection& source, const MasterProjection& target) {
     if (const auto chosen = target.outline().automaticDestination(source.outline())) {
         if (const LayoutProjection* layout = layoutWithIndex(target, chosen->layout.layoutIndex))

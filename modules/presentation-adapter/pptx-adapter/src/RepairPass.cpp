@@ -204,6 +204,7 @@ private:
         std::vector<PresentationLocation> siteOrder;
         std::vector<TypographySite> sites, unclassified;
         std::vector<NormalizationSkip> skips;
+        std::map<TypographySite, PresentationModel::TypographySitePlace> places;
         for (std::size_t i = 0; i < jobs.size(); ++i) {
             const PartJob& job = jobs[i];
             const auto& result = results[i];
@@ -212,6 +213,8 @@ private:
             unclassified.insert(unclassified.end(), result.unclassified.begin(), result.unclassified.end());
             skips.insert(skips.end(), result.skips.begin(), result.skips.end());
             const auto location = PresentationLocation::wholePart(job.kind, job.ordinal);
+            addPlaces(result.sites, result, location, places);
+            addPlaces(result.unclassified, result, location, places);
             if (!result.patches.empty()) {
                 append(patches_, job.path, result.patches);
                 auto& changed = pass_.changedParts;
@@ -238,6 +241,18 @@ private:
         }
         if (!sites.empty()) preview.typographySites = std::move(sites);
         if (!unclassified.empty()) preview.unclassifiedSites = std::move(unclassified);
+        if (!places.empty()) preview.sitePlaces = std::move(places);
+    }
+
+    static void addPlaces(const std::vector<TypographySite>& sites, const RepairEngine::PartResult& result,
+                          const PresentationLocation& location,
+                          std::map<TypographySite, PresentationModel::TypographySitePlace>& places) {
+        for (const auto& site : sites) {
+            PresentationModel::TypographySitePlace place{location, std::nullopt};
+            if (const auto shape = result.shapeNames.find(site.offset); shape != result.shapeNames.end())
+                place.shapeName = PresentationModel::CanonicalText(shape->second);
+            places.emplace(site, std::move(place));
+        }
     }
 
     // Two steps that change the same bytes contradict each other: that is the plan's conflict,
@@ -245,8 +260,8 @@ private:
     void buildReplacements() {
         for (const auto& [path, patches] : patches_) {
             if (patches.empty() || pass_.removals.count(path) != 0) continue;
-            RepairEngine::requireDisjoint(patches, path);
             const Bytes bytes = document_.readPart(path);
+            RepairEngine::requireDisjoint(patches, bytes, path);
             try {
                 pass_.replacements[path] = OOXMLCore::XMLPatcher::apply(patches, bytes, path);
             } catch (const std::exception& error) {

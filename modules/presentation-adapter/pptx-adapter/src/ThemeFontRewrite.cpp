@@ -68,6 +68,7 @@ public:
     }
 
     std::vector<XMLPatch> patches;
+    std::vector<std::size_t> patchRules;  // the plan rule of each patch
     std::vector<ThemeSlotChange> slots;
 
 private:
@@ -144,6 +145,7 @@ private:
             if (Platform::canonicallyEqual(value, current)) continue;
             patches.push_back(
                 {typeface->valueRange, RepairEngine::attributeValue(value, typeface->quote, ruleField(bulk.index))});
+            patchRules.push_back(bulk.index);
             slots.push_back({*slot, current, value});
         }
     }
@@ -188,6 +190,7 @@ private:
             element.append(escaped.begin(), escaped.end());
             element += "\"/>";
             patches.push_back({{tag.range.lower, tag.range.lower}, {element.begin(), element.end()}});
+            patchRules.push_back(bulk.index);
             slots.push_back({ThemeSlotChange::Slot::supplemental(role, japaneseTag), std::string(), value});
         }
     }
@@ -224,7 +227,7 @@ void requireOutsideReplacedScheme(std::span<const std::uint8_t> theme, const std
     std::vector<XMLPatch> combined{{*scheme, {}}};
     combined.insert(combined.end(), patches.begin(), patches.end());
     try {
-        RepairEngine::requireDisjoint(combined, themePath);
+        RepairEngine::requireDisjoint(combined, theme, themePath);
     } catch (const PresentationThemeError&) {
         throw PresentationThemeError::validationFailed("the fonts of " + themePath +
                                                        " are both replaced by a theme change and changed by a bulk "
@@ -250,7 +253,7 @@ ThemePatches themeFontPatches(const PresentationDocument& document, const Presen
         const auto theme = document.readPart(location.themePath);
         ThemeFontWalk walk(rules, location);
         walk.run(theme);
-        RepairEngine::requireDisjoint(walk.patches, location.themePath);
+        RepairEngine::requireDisjoint(walk.patches, theme, location.themePath, walk.patchRules);
         if (!walk.patches.empty() && replacedSchemes.contains(location.themePath))
             requireOutsideReplacedScheme(theme, location.themePath, walk.patches);
         result.patches.emplace(location.themePath, std::move(walk.patches));

@@ -3,6 +3,7 @@
 #include <OOXMLCore/XMLPatcher.hpp>
 #include "MasterRemovals.hpp"
 #include <PPTXAdapter/MasterProjection.hpp>
+#include <PPTXAdapter/PresentationDocument.hpp>
 #include <PresentationModel/MasterOutline.hpp>
 #include <PresentationModel/RepairPlan.hpp>
 
@@ -220,11 +221,22 @@ TEST(MasterRemoval, PartsReferredToElsewhereAreRefused) {
         {"used by a slide outside the list", offList, "ppt/slideLayouts/slideLayout4.xml", 2},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(themeErrorOf([&] { masterPatches(openDeck(c.deck), removing({c.master})); }),
+        const auto document = openDeck(c.deck);
+        EXPECT_EQ(themeErrorOf([&] { masterPatches(document, removing({c.master})); }),
                   PresentationThemeError::validationFailed(
                       c.path + " is still referred to elsewhere in this file, so it cannot be removed."))
             << c.what;
+        // The outline that offers the removal names the same part, so the removal is not offered.
+        const auto outline = document.masterOutline();
+        EXPECT_TRUE(outline[static_cast<std::size_t>(c.master - 1)].isUnused()) << c.what;
+        EXPECT_EQ(outline[static_cast<std::size_t>(c.master - 1)].referredPart,
+                  PresentationModel::CanonicalText(c.path))
+            << c.what;
     }
+    // An unused master nothing else refers to is free to go.
+    const auto unreferred = openDeck(twoMasters());
+    EXPECT_EQ(unreferred.masterOutline()[1].referredPart, std::nullopt);
+    EXPECT_EQ(themeErrorOf([&] { masterPatches(unreferred, removing({2})); }), std::nullopt);
 }
 
 TEST(MasterMerge, AutomaticAndChosenDestinations) {

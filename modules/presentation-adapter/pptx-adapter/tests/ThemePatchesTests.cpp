@@ -267,7 +267,6 @@ TEST(ThemeFontPatches, ConflictsInsideThePlanAreRefused) {
     const auto document = openDeck(deck);
     const ThemeChange newFonts = newSchemesFor(document, 1);
     const ThemeChange newColors{1, std::nullopt, newFonts.colors};
-    const auto minorLatin = static_cast<std::int64_t>(textOf(document.readPart(theme1)).find("Calibri\""));
     const RepairRule heading = bulkFont(TypographyRole::heading, TypographyScript::western, named("Georgia"));
 
     const std::vector<std::pair<RepairPlan, std::optional<PresentationThemeError>>> cases{
@@ -282,8 +281,8 @@ TEST(ThemeFontPatches, ConflictsInsideThePlanAreRefused) {
              "two rules of the plan add a Japanese font to the heading fonts of ppt/theme/theme1.xml")},
         {plan({bulkFont(TypographyRole::body, TypographyScript::western, named("Aptos")),
                bulkFont(TypographyRole::body, TypographyScript::western, named("Inter"), named("Calibri"))}),
-         PresentationThemeError::validationFailed("two changes of the plan meet at byte " + std::to_string(minorLatin) +
-                                                  " of ppt/theme/theme1.xml")},
+         PresentationThemeError::validationFailed(
+             "rules 1 and 2 of the plan both change the value \"Calibri\" in ppt/theme/theme1.xml")},
         {plan({bulkFont(TypographyRole::heading, TypographyScript::western, named("Geo\x02rgia"))}),
          PresentationThemeError::validationFailed("the new font of rule 1 holds a character that XML does not allow")},
     };

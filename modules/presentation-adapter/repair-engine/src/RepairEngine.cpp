@@ -50,7 +50,7 @@ PartResult patches(const PresentationModel::RepairPlan& plan, std::span<const st
             scanned.normalize(*normalize, index);
     }
 
-    requireDisjoint(result.patches, partPath);
+    requireDisjoint(result.patches, data, partPath, result.patchRules);
     return result;
 }
 
@@ -143,16 +143,28 @@ std::vector<std::uint8_t> attributeValue(std::string_view text, std::uint8_t quo
 }
 
 // Mirrors the patcher's order and overlap test, so that a plan conflict is reported as such
-// before the patcher would call it malformed XML.
-void requireDisjoint(std::span<const OOXMLCore::XMLPatch> patches, const std::string& partPath) {
-    std::vector<OOXMLCore::ByteRange> ranges;
-    ranges.reserve(patches.size());
-    for (const auto& patch : patches) ranges.push_back(patch.range);
-    std::ranges::stable_sort(ranges, {}, &OOXMLCore::ByteRange::lower);
-    for (std::size_t i = 1; i < ranges.size(); ++i) {
-        if (ranges[i].lower < ranges[i - 1].upper)
-            throw PresentationThemeError::validationFailed("two changes of the plan meet at byte " +
-                                                           std::to_string(ranges[i].lower) + " of " + partPath);
+// before the patcher would call it malformed XML. Byte offsets mean nothing to the user: the
+// message names the value as the part holds it, and the rules when they are known.
+void requireDisjoint(std::span<const OOXMLCore::XMLPatch> patches, std::span<const std::uint8_t> data,
+                     const std::string& partPath, std::span<const std::size_t> rules) {
+    std::vector<std::size_t> order(patches.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::ranges::stable_sort(order, {}, [&](std::size_t i) { return patches[i].range.lower; });
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        const auto& earlier = patches[order[i - 1]].range;
+        const auto& later = patches[order[i]].range;
+        if (later.lower >= earlier.upper) continue;
+        const auto lower = static_cast<std::size_t>(std::clamp<std::int64_t>(earlier.lower, 0, std::ssize(data)));
+        const auto upper = static_cast<std::size_t>(std::clamp<std::int64_t>(earlier.upper, 0, std::ssize(data)));
+        const std::string value(data.begin() + static_cast<std::ptrdiff_t>(lower),
+                                data.begin() + static_cast<std::ptrdiff_t>(std::max(lower, upper)));
+        std::string who = "two changes of the plan";
+        if (rules.size() == patches.size()) {
+            const auto [first, second] = std::minmax(rules[order[i - 1]], rules[order[i]]);
+            who = "rules " + std::to_string(first + 1) + " and " + std::to_string(second + 1) + " of the plan";
+        }
+        throw PresentationThemeError::validationFailed(who + " both change the value " + Platform::quoted(value) +
+                                                       " in " + partPath);
     }
 }
 

@@ -40,7 +40,8 @@ ScannedRules::ScannedRules(std::span<const std::uint8_t> data, const std::string
                            const std::optional<Themes::ThemeFontScheme>& theme,
                            const std::optional<OOXMLCore::ByteRange>& within, PartResult& result)
     : data_(data), partPath_(partPath), theme_(theme), within_(within), result_(result) {
-    for (const auto& patch : result_.patches) claimed_.insert(patch.range);
+    for (const auto& patch : result_.patches) takenByBulk_.insert(patch.range);
+    claimed_ = takenByBulk_;
 }
 
 std::vector<XMLAttributeSite> ScannedRules::scan(const OOXMLCore::NameSet& elements,
@@ -57,6 +58,7 @@ std::vector<XMLAttributeSite> ScannedRules::scan(const OOXMLCore::NameSet& eleme
 void ScannedRules::patch(const XMLAttributeSite& site, std::string_view text, std::size_t index,
                          std::string_view field) {
     result_.patches.push_back({site.valueRange, attributeValue(text, site.quote, field)});
+    result_.patchRules.push_back(index);
     ++result_.counts[index];
 }
 
@@ -85,6 +87,10 @@ void ScannedRules::replaceFont(const PresentationModel::RepairRule::ReplaceFont&
             text = rule.to.namedValue()->rawValue;
         }
         if (sameText(text, site.value)) continue;
+        if (takenByBulk_.contains(site.valueRange)) {
+            skip(NormalizationSkip::Reason::alreadyBeingReplaced, Themes::FontName(site.value));
+            continue;
+        }
         patch(site, text, index, ruleField("font", index));
         claimed_.insert(site.valueRange);
     }
@@ -93,6 +99,10 @@ void ScannedRules::replaceFont(const PresentationModel::RepairRule::ReplaceFont&
 void ScannedRules::replaceLanguage(const PresentationModel::RepairRule::ReplaceLanguage& rule, std::size_t index) {
     for (const XMLAttributeSite& site : scan(runPropertyElements(), languageAttributes)) {
         if (!sameText(site.value, rule.from.rawValue) || sameText(site.value, rule.to.rawValue)) continue;
+        if (takenByBulk_.contains(site.valueRange)) {
+            skip(NormalizationSkip::Reason::alreadyBeingReplaced, Themes::FontName(site.value));
+            continue;
+        }
         patch(site, rule.to.rawValue, index, ruleField("language", index));
         claimed_.insert(site.valueRange);
     }

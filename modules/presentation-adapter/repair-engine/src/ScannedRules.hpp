@@ -1,7 +1,8 @@
 #pragma once
 // The explicit replacements and the normalisation to theme tokens: one attribute-scanner pass per
 // rule, after the typography walk. Values the walk or an explicit rule already rewrote are
-// claimed, so normalisation reports them instead of patching them a second time.
+// claimed, so normalisation reports them instead of patching them a second time; the explicit
+// rules likewise leave the walk's values to it and report them.
 #include <RepairEngine/RepairEngine.hpp>
 
 #include <OOXMLCore/XMLAttributeScanner.hpp>
@@ -35,6 +36,7 @@ private:
     const std::optional<Themes::ThemeFontScheme>& theme_;
     const std::optional<OOXMLCore::ByteRange>& within_;
     PartResult& result_;
+    std::unordered_set<OOXMLCore::ByteRange> takenByBulk_;
     std::unordered_set<OOXMLCore::ByteRange> claimed_;
     std::unordered_set<OOXMLCore::ByteRange> symbolSkipped_;
 };

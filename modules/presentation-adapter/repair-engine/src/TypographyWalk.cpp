@@ -15,7 +15,7 @@ using PresentationModel::TypographySite;
 
 namespace {
 
-const OOXMLCore::NameSet walkAttributes{"type", "idx", "lang", "altLang", "typeface"};
+const OOXMLCore::NameSet walkAttributes{"type", "idx", "lang", "altLang", "typeface", "name"};
 
 bool isRunProperties(std::string_view element) {
     return runPropertyElements().contains(element);
@@ -53,7 +53,8 @@ TypographyWalk::TypographyWalk(const PresentationModel::RepairPlan& plan, std::v
       result_(result) {}
 
 void TypographyWalk::run(std::span<const std::uint8_t> data) {
-    stack_.assign(1, Context{TypographyRole::other, {}, {}});
+    stack_.assign(1, Context{TypographyRole::other, {}, {}, noShape});
+    shapeNames_.clear();
     OOXMLCore::XMLTokenizer::walk(data, partPath_, walkAttributes, {},
                                   [this](const OOXMLCore::XMLTokenizer::Event& event) {
                                       if (const auto* tag = std::get_if<StartTag>(&event))
@@ -65,15 +66,18 @@ void TypographyWalk::run(std::span<const std::uint8_t> data) {
 
 void TypographyWalk::start(const StartTag& tag) {
     const Context& current = stack_.back();
-    Context context{current.role, {}, {}};
-    if (tag.name == "p:sp")
+    Context context{current.role, {}, {}, current.shape};
+    if (tag.name == "p:sp") {
         context.role = TypographyRole::other;
-    else if (tag.name == "p:titleStyle")
+        context.shape = noShape;
+    } else if (tag.name == "p:titleStyle") {
         context.role = TypographyRole::heading;
-    else if (tag.name == "p:bodyStyle")
+    } else if (tag.name == "p:bodyStyle") {
         context.role = TypographyRole::body;
+    }
 
     if (tag.name == "p:ph") setPlaceholderRole(tag);
+    if (tag.name == "p:cNvPr") setShapeName(tag);
 
     if (isRunProperties(tag.name)) {
         context.language = find(tag.attributes, "lang").value_or("");
@@ -85,7 +89,7 @@ void TypographyWalk::start(const StartTag& tag) {
 
     if (!within_ || contains(*within_, tag.range.lower)) {
         for (const Attribute& attribute : tag.attributes) {
-            if (auto found = candidate(attribute, tag.name, context)) offer(std::move(*found));
+            if (auto found = candidate(attribute, tag.name, context)) offer(std::move(*found), context.shape);
         }
     }
     if (!tag.isSelfClosing) stack_.push_back(std::move(context));
@@ -108,6 +112,15 @@ void TypographyWalk::setPlaceholderRole(const StartTag& tag) {
     if (stack_.size() >= 3) stack_[stack_.size() - 3].role = role;
 }
 
+// A shape's name gives it to the shape two levels up (p:sp > p:nvSpPr > p:cNvPr, and likewise
+// for pictures, groups and frames), so the shape's text body, opened later, carries it.
+void TypographyWalk::setShapeName(const StartTag& tag) {
+    const auto name = find(tag.attributes, "name");
+    if (!name || name->empty() || stack_.size() < 2) return;
+    shapeNames_.emplace_back(*name);
+    stack_[stack_.size() - 2].shape = shapeNames_.size() - 1;
+}
+
 std::optional<TypographyWalk::Candidate> TypographyWalk::candidate(const Attribute& attribute, std::string_view element,
                                                                    const Context& context) const {
     if (attribute.value.empty()) return std::nullopt;
@@ -128,11 +141,17 @@ std::optional<TypographyWalk::Candidate> TypographyWalk::candidate(const Attribu
     return std::nullopt;
 }
 
-void TypographyWalk::offer(Candidate candidate) {
+void TypographyWalk::offer(Candidate candidate, std::size_t shape) {
     const Attribute& attribute = *candidate.attribute;
     TypographySite site{partPath_, attribute.valueRange.lower, std::string(attribute.value),
                         std::string(attribute.name)};
-    if (candidate.role == TypographyRole::other) result_.unclassified.push_back(site);
+    const auto remember = [&] {
+        if (shape != noShape) result_.shapeNames.emplace(site.offset, shapeNames_[shape]);
+    };
+    if (candidate.role == TypographyRole::other) {
+        result_.unclassified.push_back(site);
+        remember();
+    }
     if (plan_.roleOverrides) {
         if (const auto override = plan_.roleOverrides->find(site); override != plan_.roleOverrides->end())
             candidate.role = override->second;
@@ -146,8 +165,10 @@ void TypographyWalk::offer(Candidate candidate) {
             {attribute.valueRange, attributeValue(*text, attribute.quote,
                                                   "the new " + std::string(candidate.font ? "font" : "language") +
                                                       " of rule " + std::to_string(bulk.index + 1))});
+        result_.patchRules.push_back(bulk.index);
         ++result_.counts[bulk.index];
         result_.sites.push_back(site);
+        remember();
     }
 }
 

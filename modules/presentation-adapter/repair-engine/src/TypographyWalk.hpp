@@ -29,7 +29,9 @@ private:
         PresentationModel::TypographyRole role;
         std::string language;
         std::string alternate;
+        std::size_t shape = noShape;  // index into shapeNames_
     };
+    static constexpr std::size_t noShape = static_cast<std::size_t>(-1);
 
     // The typeface as the walk reads it: a theme token or a named font.
     struct CurrentFont {
@@ -48,9 +50,10 @@ private:
     void start(const OOXMLCore::XMLTokenizer::StartTag& tag);
     void end();
     void setPlaceholderRole(const OOXMLCore::XMLTokenizer::StartTag& tag);
+    void setShapeName(const OOXMLCore::XMLTokenizer::StartTag& tag);
     std::optional<Candidate> candidate(const OOXMLCore::XMLTokenizer::Attribute& attribute, std::string_view element,
                                        const Context& context) const;
-    void offer(Candidate candidate);
+    void offer(Candidate candidate, std::size_t shape);
     std::optional<std::string> replacement(const PresentationModel::RepairRule& rule, const Candidate& candidate) const;
     bool keepsThemeToken(const Candidate& candidate) const;
 
@@ -62,6 +65,7 @@ private:
     const PlaceholderRoles& inherited_;
     PartResult& result_;
     std::vector<Context> stack_;
+    std::vector<std::string> shapeNames_;
 };
 
 }  // namespace RepairEngine

@@ -420,6 +420,25 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"\"Calibri\"", "\"Georgia\""}},
                  {0, 1},
                  {skipOf(Reason::alreadyBeingReplaced, "Calibri")}},
+        ScanCase{"IndividualFontRuleLeavesTheBulkMappingsValues",
+                 slide(shape("<p:ph type=\"body\"/>", "<a:rPr b=\"1\"><a:latin typeface=\"Arial\"/></a:rPr>") +
+                       shape("", "<a:rPr i=\"1\"><a:latin typeface=\"Arial\"/></a:rPr>")),
+                 {bulkFont(TypographyRole::body, TypographyScript::western, named("Inter"), named("Arial")),
+                  replaceFont("Arial", named("Georgia"))},
+                 officeTheme,
+                 {{"b=\"1\"><a:latin typeface=\"Arial\"", "b=\"1\"><a:latin typeface=\"Inter\""},
+                  {"i=\"1\"><a:latin typeface=\"Arial\"", "i=\"1\"><a:latin typeface=\"Georgia\""}},
+                 {1, 1},
+                 {skipOf(Reason::alreadyBeingReplaced, "Arial")}},
+        ScanCase{"IndividualLanguageRuleLeavesTheBulkMappingsValues",
+                 slide(shape("<p:ph type=\"body\"/>", "<a:rPr lang=\"ja-JP\" b=\"1\"/>") +
+                       shape("", "<a:rPr lang=\"ja-JP\" i=\"1\"/>")),
+                 {bulkLanguage(TypographyRole::body, TypographyScript::japanese, "en-US"),
+                  replaceLanguage("ja-JP", "de-DE")},
+                 std::nullopt,
+                 {{"\"ja-JP\" b=", "\"en-US\" b="}, {"\"ja-JP\" i=", "\"de-DE\" i="}},
+                 {1, 1},
+                 {skipOf(Reason::alreadyBeingReplaced, "ja-JP")}},
         ScanCase{"OtherPrefixesAreNotDrawingML",
                  "<p:sld xmlns:p=\"urn:p\" xmlns:d=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
                  "<d:rPr lang=\"de-DE\"><d:latin typeface=\"Calibri\"/><latin typeface=\"Arial\"/></d:rPr></p:sld>",
@@ -498,20 +517,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RefusalCase{"TwoExplicitRulesOnOneValue",
                                 bodyCalibri,
                                 {replaceFont("Calibri", named("Inter")), replaceFont("Calibri", named("Aptos"))},
-                                "two changes of the plan meet at byte " +
-                                    std::to_string(offsetOf(bodyCalibri, "Calibri")) + " of " + slidePath},
-                    RefusalCase{"BulkAndExplicitRuleOnOneValue",
-                                bodyCalibri,
-                                {bulkFont(TypographyRole::body, TypographyScript::western, named("Georgia")),
-                                 replaceFont("Calibri", named("Inter"))},
-                                "two changes of the plan meet at byte " +
-                                    std::to_string(offsetOf(bodyCalibri, "Calibri")) + " of " + slidePath},
+                                "rules 1 and 2 of the plan both change the value \"Calibri\" in " + slidePath},
                     RefusalCase{
                         "TwoNormalizationRules",
                         bodyCalibri,
                         {normalize(AmbiguousRolePolicy::leaveAlone), normalize(AmbiguousRolePolicy::treatAsBody)},
-                        "two changes of the plan meet at byte " + std::to_string(offsetOf(bodyCalibri, "Calibri")) +
-                            " of " + slidePath},
+                        "rules 1 and 2 of the plan both change the value \"Calibri\" in " + slidePath},
                     RefusalCase{"FontNameXMLCannotHold",
                                 bodyCalibri,
                                 {replaceLanguage("fr-FR", "fr"), replaceFont("Calibri", named("In\x01ter"))},

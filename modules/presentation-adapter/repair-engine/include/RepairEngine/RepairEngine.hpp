@@ -27,12 +27,17 @@ struct PartResult {
     // The typography walk's patches in document order, then those of the explicit and
     // normalisation rules in the order they were made.
     std::vector<OOXMLCore::XMLPatch> patches;
+    // The position in plan.rules of the rule that made each patch, parallel to `patches`.
+    std::vector<std::size_t> patchRules;
     // One entry per rule of the plan: how many values that rule changed in this part.
     std::vector<std::int64_t> counts;
     // One entry per patch made by a bulk rule, in the order made.
     std::vector<PresentationModel::TypographySite> sites;
     // Every candidate of the walk whose role came out as other (before overrides), in document order.
     std::vector<PresentationModel::TypographySite> unclassified;
+    // The cNvPr name of the shape around each site of `sites` and `unclassified`, by the site's
+    // offset; sites outside a named shape have none.
+    std::map<std::int64_t, std::string> shapeNames;
     // Each with count 1, in the order met; the caller merges equal ones.
     std::vector<PresentationModel::NormalizationSkip> skips;
 
@@ -44,9 +49,12 @@ using PlaceholderRoles = std::map<std::string, PresentationModel::TypographyRole
 
 // The patches of every rule of the plan for one part. `theme` is the font scheme governing the
 // part; `within`, when given, limits changes to values starting inside it; `inherited` holds
-// the roles of the slide layout's placeholders. Throws the tokenizer's OOXMLError for malformed
-// XML, and PresentationThemeError::validationFailed when a value of the plan cannot be written
-// into XML or when two rules of the plan change the same value.
+// the roles of the slide layout's placeholders. A value that a bulk rule changes is left to it:
+// an individual font or language rule that reaches the same value skips it as already being
+// replaced, as normalisation does, since the bulk rules come first in the plan and in its review.
+// Throws the tokenizer's OOXMLError for malformed XML, and
+// PresentationThemeError::validationFailed when a value of the plan cannot be written into XML or
+// when two rules of the plan still change the same value.
 PartResult patches(const PresentationModel::RepairPlan& plan, std::span<const std::uint8_t> data,
                    const std::string& partPath, const std::optional<Themes::ThemeFontScheme>& theme,
                    const std::optional<OOXMLCore::ByteRange>& within, const PlaceholderRoles& inherited);
@@ -96,7 +104,9 @@ std::optional<std::string> themeToken(Themes::ThemeFontRole role, std::string_vi
 std::vector<std::uint8_t> attributeValue(std::string_view text, std::uint8_t quote, std::string_view field);
 
 // Refuses patches of one part that the patcher would find overlapping, as a conflict inside the
-// plan: validationFailed naming the part and the byte.
-void requireDisjoint(std::span<const OOXMLCore::XMLPatch> patches, const std::string& partPath);
+// plan: validationFailed naming the value both change, as written in `data`, and the part. With
+// `rules` (the rule of each patch, parallel to `patches`) it names the two rules, counted from 1.
+void requireDisjoint(std::span<const OOXMLCore::XMLPatch> patches, std::span<const std::uint8_t> data,
+                     const std::string& partPath, std::span<const std::size_t> rules = {});
 
 }  // namespace RepairEngine
