@@ -16,9 +16,11 @@
 #include <nlohmann/json.hpp>
 
 #include <Orvessa/PresentationModel/LayoutError.hpp>
+#include <SlideCore/ZIPWriter.hpp>
 #include <Orvessa/PresentationRendering/RenderError.hpp>
 #include <Platform/Files.hpp>
 
+#include "PackageFixture.hpp"
 #include "RenderFixtures.hpp"
 #include "TavolinPreview/Preview.hpp"
 
@@ -304,6 +306,108 @@ TEST(Preview, TheProgramExitsWithAFailureAndWritesNothingWhenItCannotRun) {
     EXPECT_EQ(runProgram({TAVOLIN_PREVIEW_PROGRAM, input.string(), " 1", output}), 1);
     EXPECT_EQ(runProgram({TAVOLIN_PREVIEW_PROGRAM, input.string(), "0", output}), 1);
     EXPECT_EQ(folder.files(), std::vector<std::string>{"deck.odp"});
+}
+
+// A one-slide deck: a text box whose run carries `link` in its properties,
+// then `picture`, with `relationships` beside the slide's own.
+std::vector<std::uint8_t> flawedDeck(const std::string& link, const std::string& picture,
+                                     const std::string& relationships) {
+    using namespace SlideCore::Testing;
+    const std::string p(SlideCore::NS::p), a(SlideCore::NS::a), r(SlideCore::NS::r);
+    SlideCore::ZIPWriter::Parts parts;
+    parts["[Content_Types].xml"] = bytesOf(
+        contentTypesXML(defaultEntry("rels", "application/vnd.openxmlformats-package.relationships+xml") +
+                        defaultEntry("xml", "application/xml") + defaultEntry("png", "image/png") +
+                        overrideEntry("/ppt/presentation.xml", presentationType) +
+                        overrideEntry("/ppt/slides/slide1.xml",
+                                      "application/vnd.openxmlformats-officedocument.presentationml.slide+xml")));
+    parts["_rels/.rels"] =
+        bytesOf(relationshipsXML(relationshipEntry("rId1", officeDocumentType, "ppt/presentation.xml")));
+    parts["ppt/presentation.xml"] = bytesOf(R"(<p:presentation xmlns:p=")" + p + R"(" xmlns:r=")" + r +
+                                            R"("><p:sldIdLst><p:sldId id="256" r:id="rId1"/></p:sldIdLst>)"
+                                            R"(<p:sldSz cx="9144000" cy="5143500"/></p:presentation>)");
+    parts["ppt/_rels/presentation.xml.rels"] =
+        bytesOf(relationshipsXML(relationshipEntry("rId1", r + "/slide", "slides/slide1.xml")));
+    parts["ppt/slides/_rels/slide1.xml.rels"] = bytesOf(relationshipsXML(relationships));
+    parts["ppt/media/broken.png"] = bytesOf("not a picture");
+    parts["ppt/slides/slide1.xml"] = bytesOf(
+        R"(<p:sld xmlns:p=")" + p + R"(" xmlns:a=")" + a + R"(" xmlns:r=")" + r +
+        R"("><p:cSld><p:spTree><p:nvGrpSpPr><p:cNvPr id="1" name=""/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>)"
+        R"(<p:grpSpPr/><p:sp><p:nvSpPr><p:cNvPr id="2" name="本文"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>)"
+        R"(<p:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="6350000" cy="635000"/></a:xfrm><a:prstGeom prst="rect"/>)"
+        R"(</p:spPr><p:txBody><a:bodyPr/><a:p><a:r><a:rPr lang="ja-JP" sz="1800">)" +
+        link + R"(</a:rPr><a:t>脚注へのリンク</a:t></a:r></a:p></p:txBody></p:sp>)" + picture +
+        "</p:spTree></p:cSld></p:sld>");
+    return SlideCore::ZIPWriter::write(parts, true);
+}
+
+std::string pictureWith(const std::string& blipFill) {
+    return R"(<p:pic><p:nvPicPr><p:cNvPr id="3" name="図"/><p:cNvPicPr/><p:nvPr/></p:nvPicPr>)" + blipFill +
+           R"(<p:spPr><a:xfrm><a:off x="0" y="1270000"/><a:ext cx="2540000" cy="1905000"/></a:xfrm>)"
+           R"(<a:prstGeom prst="rect"/></p:spPr></p:pic>)";
+}
+
+struct Shown {
+    int status = -1;
+    std::string png;
+    nlohmann::json report;
+};
+
+// The program's own run over the deck's only slide.
+Shown preview(const std::vector<std::uint8_t>& deck) {
+    Folder folder;
+    const fs::path input = folder.path() / "deck.pptx";
+    Platform::writeFileAtomically(input, deck);
+    const fs::path output = folder.path() / "out.png";
+    Shown result;
+    result.status = runProgram({TAVOLIN_PREVIEW_PROGRAM, input.string(), "0", output.string()});
+    if (result.status != 0) return result;
+    result.png = read(output);
+    result.report = nlohmann::json::parse(read(folder.path() / "out.png.json"));
+    return result;
+}
+
+TEST(Preview, ADeckWithAFlawedLinkOrPictureShowsItsSlideWithANotice) {
+    using SlideCore::Testing::relationshipEntry;
+    const std::string footnote = relationshipEntry("rIdF", std::string(SlideCore::NS::r) + "/hyperlink", "#_ftn1");
+    const std::string image = std::string(SlideCore::NS::r) + "/image";
+    const Shown plain = preview(flawedDeck("", "", ""));
+    ASSERT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.report["boxes"].dump(), R"([{"id":"2","lines":1,"overflows":false}])");
+    // A picture no decoder reads: the placeholder every picture without an image is drawn as.
+    const std::string undecodableRelationship = relationshipEntry("rIdB", image, "../media/broken.png");
+    const Shown undecodable = preview(
+        flawedDeck("", pictureWith(R"(<p:blipFill><a:blip r:embed="rIdB"/></p:blipFill>)"), undecodableRelationship));
+    ASSERT_EQ(undecodable.status, 0);
+
+    struct Case {
+        const char* name;
+        std::string link, picture, relationships;
+        int notices;  // beyond those of the sound deck with the same kind of content, without a link
+    };
+    const std::vector<Case> cases = {
+        {"a link whose relationship is missing", R"(<a:hlinkClick r:id="rId9"/>)", "", "", 1},
+        // Still a link, so the layout says as of every link that it does not follow it.
+        {"a footnote link naming no part", R"(<a:hlinkClick r:id="rIdF"/>)", "", footnote, 2},
+        {"an action-only link", R"(<a:hlinkClick r:id="" action="ppaction://hlinkshowjump?jump=nextslide"/>)", "", "",
+         0},
+        {"a picture whose relationship is missing", "",
+         pictureWith(R"(<p:blipFill><a:blip r:embed="rId404"/></p:blipFill>)"), "", 1},
+        {"a picture whose part is missing", "", pictureWith(R"(<p:blipFill><a:blip r:embed="rIdA"/></p:blipFill>)"),
+         relationshipEntry("rIdA", image, "../media/absent.png"), 1},
+        {"a picture naming no image", "", pictureWith(""), "", 1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const Shown shown = preview(flawedDeck(test.link, test.picture, test.relationships));
+        ASSERT_EQ(shown.status, 0);
+        EXPECT_EQ(shown.report["boxes"], plain.report["boxes"]) << "the text is laid out as ever";
+        const Shown& sound = test.picture.empty() ? plain : undecodable;
+        EXPECT_EQ(shown.report["notices"].get<int>(), sound.report["notices"].get<int>() + test.notices);
+        if (!test.picture.empty()) {
+            EXPECT_TRUE(shown.png == undecodable.png) << "drawn as its placeholder";
+        }
+    }
 }
 
 }  // namespace

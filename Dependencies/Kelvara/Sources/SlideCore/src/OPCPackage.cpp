@@ -173,12 +173,11 @@ OPCPackage::Relationships OPCPackage::parseRelationships(std::string_view source
         if (mode && *mode != "Internal" && *mode != "External") {
             throw SlideError::invalidRelationship(part, "invalid TargetMode");
         }
+        const bool internal = mode != "External";
+        const bool noPart = internal && namesNoPart(*target);
         std::optional<CanonicalText> path;
-        if (mode != "External") {
-            path = resolve(*target, source);
-            if (!archive_.entries().contains(*path)) throw SlideError::missingPart(path->str());
-        }
-        result.emplace(*id, Relationship{*id, shortType(*type), *target, std::move(path)});
+        if (internal && !noPart) path = resolve(*target, source);
+        result.emplace(*id, Relationship{*id, shortType(*type), *target, std::move(path), noPart});
     }
     return result;
 }
@@ -226,6 +225,13 @@ std::string OPCPackage::resolve(std::string_view target, std::string_view source
     }
     if (path.empty()) throw fail("empty part URI");
     return joined(path);
+}
+
+bool OPCPackage::namesNoPart(std::string_view target) {
+    const std::string_view path = target.substr(0, target.find('#'));
+    if (path.empty() || path.ends_with('/')) return true;
+    const std::string_view last = path.substr(path.rfind('/') + 1);
+    return last == "." || last == "..";
 }
 
 std::string OPCPackage::uri(std::string_view path) {

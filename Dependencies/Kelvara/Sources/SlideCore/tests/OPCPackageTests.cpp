@@ -155,8 +155,6 @@ TEST(OPCPackage, RelationshipFaults) {
          "ppt/slides/slide1.xml", invalid(slidePart, "invalid TargetMode")},
         {"target three levels up", slideRels(relationshipEntry("rId1", rType + "image", "../../../image1.png")),
          "ppt/slides/slide1.xml", invalid("ppt/slides/slide1.xml", "target escapes package")},
-        {"missing target part", slideRels(relationshipEntry("rId1", rType + "image", "../media/image9.png")),
-         "ppt/slides/slide1.xml", SlideError::missingPart("ppt/media/image9.png")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -165,6 +163,27 @@ TEST(OPCPackage, RelationshipFaults) {
     ZIPWriter::Parts noRels = minimalDeck();
     noRels.erase("_rels/.rels");
     EXPECT_EQ(openingError(noRels), SlideError::missingPart("_rels/.rels"));
+}
+
+TEST(OPCPackage, KeepsInternalTargetsThatAreAbsentOrNameNoPart) {
+    const std::string rType = std::string(NS::r) + "/";
+    const OPCPackage package =
+        opened(with(minimalDeck(), "ppt/slides/_rels/slide1.xml.rels",
+                    relationshipsXML(relationshipEntry("rId1", rType + "image", "../media/image9.png") +
+                                     relationshipEntry("rId2", rType + "hyperlink", "#_ftn1") +
+                                     relationshipEntry("rId3", rType + "hyperlink", "../media/") +
+                                     relationshipEntry("rId4", rType + "slide", "slide2.xml#_ftn1"))));
+    const auto rels = package.relationships("ppt/slides/slide1.xml");
+    EXPECT_EQ(rels.at("rId1"),
+              (Relationship{"rId1", "image", "../media/image9.png", CanonicalText("ppt/media/image9.png")}))
+        << "whoever reads the part meets its absence";
+    for (const char* id : {"rId2", "rId3"}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(rels.at(id).path, std::nullopt);
+        EXPECT_TRUE(rels.at(id).namesNoPart);
+    }
+    EXPECT_EQ(rels.at("rId4").path, CanonicalText("ppt/slides/slide2.xml"));
+    EXPECT_FALSE(rels.at("rId4").namesNoPart);
 }
 
 TEST(OPCPackage, ResolvesTargets) {

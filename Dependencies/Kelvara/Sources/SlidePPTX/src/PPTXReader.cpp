@@ -29,6 +29,11 @@ MarkupNode::Pointer PPTXReader::tree(std::string_view path) const {
     return MarkupNode::parse(bytes, path, options.limits);
 }
 
+bool PPTXReader::hasPart(std::string_view path) const {
+    const CanonicalText name(path);
+    return extraParts.contains(name) || package.archive().entries().contains(name);
+}
+
 void PPTXReader::countLoaded(std::int64_t bytes) const {
     if (bytes > options.limits.maxExpandedBytes - loadedBytes->used) {
         throw SlideError::limitExceeded("ZIP expanded bytes");

@@ -239,27 +239,40 @@ std::vector<Element> PPTXReader::elements(const Node& tree, const Relationships&
 
 std::optional<Image> PPTXReader::picture(const Node& pic, const Node& nonVisual, const Relationships& rels,
                                          std::string_view part) const {
+    const CanonicalText alternativeText(nonVisual ? nonVisual->attr("descr").value_or("") : "");
+    // A picture whose bytes are nowhere to be had is kept in the source and
+    // shown as a placeholder: other software shows the rest of the slide too.
+    const auto missing = [&](std::string_view element) {
+        warn(*this, Code::unsupportedContent, part, element, "参照先のない画像を原本に保持します");
+        Image image;
+        image.alternativeText = alternativeText;
+        return image;
+    };
     const Node blipFill = pic->child("blipFill");
     const Node blip = childOf(blipFill, "blip");
-    if (!blip) throw SlideError::corruptedPackage("画像参照がありません");
+    if (!blip) return missing(pic->name());
     const std::optional<std::string> embed = blip->rel("embed");
     const auto embedded = embed ? rels.find(*embed) : rels.end();
-    if (embedded != rels.end() && embedded->second.type == CanonicalText("image") && embedded->second.path) {
+    const bool embeddedImage = embedded != rels.end() && embedded->second.type == CanonicalText("image");
+    if (embeddedImage && embedded->second.path && hasPart(*embedded->second.path)) {
         const CanonicalText& path = *embedded->second.path;
         const auto extraType = extraTypes.find(path);
         const std::optional<std::string> contentType =
             extraType != extraTypes.end() ? std::optional<std::string>(extraType->second) : package.type(path);
         Image image = Image::atPath(path, contentType ? std::optional<CanonicalText>(*contentType) : std::nullopt,
-                                    nonVisual ? nonVisual->attr("descr").value_or("") : "");
+                                    alternativeText);
         if (const Node sourceRect = drawingChild(blipFill, "srcRect")) image.crop = imageCrop(sourceRect, part);
         return image;
     }
     const std::optional<std::string> link = blip->rel("link");
     const auto linked = link ? rels.find(*link) : rels.end();
-    if (linked != rels.end() && linked->second.isExternal()) {
+    if (linked != rels.end() && linked->second.isExternal() && !linked->second.namesNoPart) {
         warn(*this, Code::unsupportedContent, part, "blip", "外部画像の参照を保持し、取得しません");
         return std::nullopt;
     }
+    const bool namesNoRelationship = embed ? embedded == rels.end() : !link || linked == rels.end();
+    const bool leadsNowhere = embeddedImage && (embedded->second.namesNoPart || !embedded->second.isExternal());
+    if (namesNoRelationship || leadsNowhere) return missing(blip->name());
     throw SlideError::corruptedPackage("画像relationshipが不正です");
 }
 

@@ -35,9 +35,11 @@ Relationship cloneRelationship(const MarkupNode& element, const std::string& par
     if (mode && *mode != "Internal" && *mode != "External") {
         throw SlideError::invalidRelationship(part, "不正なTargetMode");
     }
+    const bool internal = mode != "External";
+    const bool noPart = internal && OPCPackage::namesNoPart(*target);
     std::optional<CanonicalText> path;
-    if (mode != "External") path = OPCPackage::resolve(*target, source);
-    return Relationship{*id, OPCPackage::shortType(*type), *target, std::move(path)};
+    if (internal && !noPart) path = OPCPackage::resolve(*target, source);
+    return Relationship{*id, OPCPackage::shortType(*type), *target, std::move(path), noPart};
 }
 
 // The background of a layout or master: its own fill, then its reference
@@ -97,10 +99,6 @@ Relationships PPTXReader::relationships(std::string_view from) const {
     Relationships result;
     for (const Node& element : root->children()) {
         Relationship relationship = cloneRelationship(*element, part, from, result);
-        if (relationship.path && !extraParts.contains(*relationship.path) &&
-            !package.archive().entries().contains(*relationship.path)) {
-            throw SlideError::missingPart(relationship.path->str());
-        }
         const CanonicalText id = relationship.id;
         result.emplace(id, std::move(relationship));
     }

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include <Platform/Tasks.hpp>
-#include <SlideCore/SlideError.hpp>
 #include <SlideCore/TextField.hpp>
 
 #include "BoxInsets.hpp"
@@ -32,19 +31,29 @@ bool isDrawingML(const Node& node, std::string_view name) {
 }
 
 /// The target of a run's click hyperlink. An action without a relationship
-/// gives none; a relationship missing from the part fails the read, since a
-/// link that cannot be kept would be lost on saving.
+/// gives none. A link whose relationship is missing, or whose internal target
+/// names no part (a word processor's footnote bookmark), stays in the source
+/// with a warning rather than failing the slide; the second keeps its target
+/// as written, with no slide to go to.
 std::optional<Link> runLink(const PPTXReader& reader, const Node& runProperties, const Relationships& rels,
                             std::string_view part) {
     if (!runProperties) return std::nullopt;
     const Node click = runProperties->child("hlinkClick");
     if (!click) return std::nullopt;
     const auto id = click->rel("id");
-    if (!id) return std::nullopt;
-    const auto found = id->empty() ? rels.end() : rels.find(CanonicalText(*id));
-    if (found == rels.end())
-        throw SlideError::invalidRelationship(std::string(part), "テキストリンクの参照がありません");
+    if (!id || id->empty()) return std::nullopt;
+    const auto found = rels.find(CanonicalText(*id));
+    if (found == rels.end()) {
+        warn(reader, SlideWarning::Code::unsupportedContent, part, click->name(),
+             "参照先のないテキストリンクを原本に保持します");
+        return std::nullopt;
+    }
     const Relationship& relationship = found->second;
+    if (relationship.namesNoPart) {
+        warn(reader, SlideWarning::Code::unsupportedContent, part, click->name(),
+             "パーツを指さない内部リンクを原本に保持します");
+        return Link::external(relationship.target);
+    }
     if (relationship.isExternal()) return Link::external(relationship.target);
     if (relationship.type == CanonicalText("slide")) return Link::slide(*relationship.path);
     warn(reader, SlideWarning::Code::unsupportedContent, part, click->name(), keptElement);

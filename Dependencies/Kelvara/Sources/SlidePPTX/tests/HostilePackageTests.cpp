@@ -31,8 +31,8 @@ TestDeck deckWithSlideRelationship(const std::string& type, const std::string& t
 TEST(HostilePackage, TargetsLeavingThePackageOrNamingNoPartAreRefused) {
     EXPECT_EQ(readError(deckWithSlideRelationship("image", "../../../etc/passwd")),
               SlideError::invalidRelationship("ppt/slides/slide1.xml", "target escapes package"));
-    EXPECT_EQ(readError(deckWithSlideRelationship("image", "../media/none.png")),
-              SlideError::missingPart("ppt/media/none.png"));
+    EXPECT_EQ(readError(deckWithSlideRelationship("notesSlide", "../notesSlides/none.xml")),
+              SlideError::missingPart("ppt/notesSlides/none.xml"));
     EXPECT_EQ(readError(deckWithSlideRelationship("image", "file:///etc/passwd"))->kind(),
               SlideError::Kind::invalidRelationship);
 }

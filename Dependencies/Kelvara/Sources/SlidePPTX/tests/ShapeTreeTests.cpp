@@ -174,9 +174,40 @@ TEST(ShapeTree, PicturesResolveTheirImagePartOrKeepAnExternalLink) {
     EXPECT_EQ(shapesError(picture(R"(<a:blip r:embed="rIdH"/>)"), imageRelationship), badReference);
     EXPECT_EQ(shapesError(picture(R"(<a:blip r:embed="rIdX"/>)"), imageRelationship), badReference);
     EXPECT_EQ(shapesError(picture(R"(<a:blip r:link="rIdI"/>)"), imageRelationship), badReference);
-    EXPECT_EQ(shapesError(picture("<a:blip/>"), imageRelationship), badReference);
-    EXPECT_EQ(shapesError(R"(<p:pic><p:nvPicPr><p:cNvPr id="9" name="P"/></p:nvPicPr><p:spPr/></p:pic>)"),
-              SlideError::corruptedPackage("画像参照がありません"));
+}
+
+TEST(ShapeTree, APictureWithoutItsImageIsKeptWithNoBytesAndAWarning) {
+    const std::string relationships = imageRelationship +
+                                      relationshipEntry("rIdA", std::string(NS::r) + "/image", "../media/absent.png") +
+                                      relationshipEntry("rIdF", std::string(NS::r) + "/image", "#bookmark");
+    struct Case {
+        std::string name;
+        std::string picture;
+        std::string element;
+    };
+    const std::vector<Case> cases = {
+        {"no blip fill", R"(<p:pic><p:nvPicPr><p:cNvPr id="9" name="P" descr="図"/></p:nvPicPr><p:spPr/></p:pic>)",
+         "pic"},
+        {"a blip naming nothing", picture("<a:blip/>"), "blip"},
+        {"a relationship missing", picture(R"(<a:blip r:embed="rId404"/>)"), "blip"},
+        {"an empty reference", picture(R"(<a:blip r:embed=""/>)"), "blip"},
+        {"a part missing", picture(R"(<a:blip r:embed="rIdA"/>)"), "blip"},
+        {"a target naming no part", picture(R"(<a:blip r:embed="rIdF"/>)"), "blip"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const ReadSlide read = readShapes(test.picture, relationships);
+        const Element& element = read.slide.elements.at(0);
+        EXPECT_EQ(element.kind, Element::Kind::image);
+        ASSERT_TRUE(element.image.has_value());
+        EXPECT_EQ(element.image->path, std::nullopt);
+        EXPECT_EQ(element.image->data, nullptr);
+        ASSERT_EQ(read.warnings.size(), 1u);
+        EXPECT_EQ(read.warnings[0].code, Code::unsupportedContent);
+        EXPECT_EQ(read.warnings[0].element, CanonicalText(test.element));
+        EXPECT_EQ(read.warnings[0].message, CanonicalText("参照先のない画像を原本に保持します"));
+    }
+    EXPECT_EQ(readShapes(cases[0].picture).slide.elements.at(0).image->alternativeText, CanonicalText("図"));
 }
 
 TEST(ShapeTree, GraphicFramesAreTablesOrOpaqueObjects) {

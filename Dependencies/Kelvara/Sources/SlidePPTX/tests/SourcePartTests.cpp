@@ -67,8 +67,6 @@ TEST(CloneRelationships, AreCheckedInOurOwnWords) {
          SlideError::invalidRelationship(part, "不正または重複したrelationship")},
         {"foreign child", relationshipsXML(R"(<x:Relationship xmlns:x="urn:x" Id="rId1" Type="t" Target="a"/>)"),
          SlideError::invalidRelationship(part, "不正または重複したrelationship")},
-        {"missing target", relationshipsXML(relationshipEntry("rId1", slide, "nowhere.xml")),
-         SlideError::missingPart("ppt/slides/nowhere.xml")},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
@@ -79,15 +77,18 @@ TEST(CloneRelationships, AreCheckedInOurOwnWords) {
 
     PPTXReader reader = readerOf(TestDeck{});
     reader.extraParts[CanonicalText("ppt/slides/kvclone-1.xml")] = bytesOf("<p:sld/>");
-    reader.extraParts[CanonicalText(part)] =
-        bytesOf(relationshipsXML(relationshipEntry("rId1", std::string(NS::strictR) + "/slide", "kvclone-1.xml") +
-                                 relationshipEntry("rId2", "urn:other/slide", "https://example.com", "External") +
-                                 relationshipEntry("rId3", slide, "../../ppt/slides/slide1.xml", "Internal")));
+    reader.extraParts[CanonicalText(part)] = bytesOf(
+        relationshipsXML(relationshipEntry("rId1", std::string(NS::strictR) + "/slide", "kvclone-1.xml") +
+                         relationshipEntry("rId2", "urn:other/slide", "https://example.com", "External") +
+                         relationshipEntry("rId3", slide, "../../ppt/slides/slide1.xml", "Internal") +
+                         relationshipEntry("rId4", slide, "nowhere.xml") + relationshipEntry("rId5", slide, "#_ftn1")));
     const Relationships read = reader.relationships("ppt/slides/slide1.xml");
     EXPECT_EQ(read.at("rId1"),
               (Relationship{"rId1", "slide", "kvclone-1.xml", CanonicalText("ppt/slides/kvclone-1.xml")}));
     EXPECT_EQ(read.at("rId2"), (Relationship{"rId2", "urn:other/slide", "https://example.com", std::nullopt}));
     EXPECT_EQ(read.at("rId3").path, CanonicalText("ppt/slides/slide1.xml"));
+    EXPECT_EQ(read.at("rId4").path, CanonicalText("ppt/slides/nowhere.xml")) << "absent parts fail where read";
+    EXPECT_EQ(read.at("rId5"), (Relationship{"rId5", "slide", "#_ftn1", std::nullopt, true}));
 }
 
 TEST(LayoutPart, ReadsItsFieldsAndReportsWhatItKeepsUnread) {

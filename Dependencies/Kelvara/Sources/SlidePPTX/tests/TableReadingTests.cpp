@@ -171,7 +171,7 @@ TEST(TableReading, TheCellBudgetIsSharedByEveryTableOfARead) {
 }
 
 TEST(TableReading, TheBudgetIsSpentBeforeAnyCellIsRead) {
-    // The cells would fail on their broken hyperlinks, but the table is refused for its size first.
+    // The cells would report their broken hyperlinks, but the table is refused for its size first.
     const PPTXReader reader = linkedDeckReader(false, cellLimit(3));
     const std::string brokenCell =
         R"(<a:tc><a:txBody><a:p><a:r><a:rPr><a:hlinkClick r:id="rId9"/></a:rPr></a:r></a:p></a:txBody></a:tc>)";
@@ -182,8 +182,10 @@ TEST(TableReading, TheBudgetIsSpentBeforeAnyCellIsRead) {
     EXPECT_TRUE(reader.warnings->result().empty());
 
     const PPTXReader roomy = linkedDeckReader();
-    EXPECT_EQ(slideErrorOf([&] { roomy.table(tableElement, {}, slidePart); }),
-              SlideError::invalidRelationship(std::string(slidePart), "テキストリンクの参照がありません"));
+    EXPECT_EQ(slideErrorOf([&] { roomy.table(tableElement, {}, slidePart); }), std::nullopt);
+    EXPECT_EQ(
+        warningLines(roomy),
+        std::vector<std::string>{"unsupportedContent hlinkClick 参照先のないテキストリンクを原本に保持します ×4"});
 }
 
 TEST(TableReading, GridAndRowsMustAgree) {

@@ -5,10 +5,8 @@
 
 #include <Platform/Tasks.hpp>
 #include <SlideCore/MarkupNode.hpp>
-#include <SlideCore/SlideError.hpp>
 #include <SlidePPTX/PPTXReader.hpp>
 
-#include "SlideErrorMatching.hpp"
 #include "TextReaderFixture.hpp"
 
 namespace SlidePPTX {
@@ -213,6 +211,15 @@ TEST(TextBodyReading, RunLinks) {
          std::nullopt,
          {"unsupportedContent hlinkClick 未対応の要素を原本に保持します"}},
         {R"(<a:hlinkClick action="ppaction://hlinkshowjump?jump=nextslide"/>)", false, std::nullopt, {}},
+        {R"(<a:hlinkClick r:id="" action="ppaction://hlinkshowjump?jump=firstslide"/>)", false, std::nullopt, {}},
+        {R"(<a:hlinkClick r:id="rId9"/>)",
+         false,
+         std::nullopt,
+         {"unsupportedContent hlinkClick 参照先のないテキストリンクを原本に保持します"}},
+        {R"(<a:hlinkClick r:id="rId4"/>)",
+         false,
+         Link::external("#_ftn1"),
+         {"unsupportedContent hlinkClick パーツを指さない内部リンクを原本に保持します"}},
         {R"(<a:hlinkMouseOver r:id="rId2"/>)",
          false,
          std::nullopt,
@@ -225,22 +232,9 @@ TEST(TextBodyReading, RunLinks) {
                                                                    "</a:rPr><a:t>リンク</a:t></a:r></a:p></p:txBody>",
                                                                c.strict),
                                           reader.package.relationships(slidePart), slidePart);
+        EXPECT_EQ(body.paragraphs.at(0).runs.at(0).text, CanonicalText("リンク"));
         EXPECT_EQ(body.paragraphs.at(0).runs.at(0).link, c.link);
         EXPECT_EQ(warningLines(reader), c.warnings);
-    }
-}
-
-TEST(TextBodyReading, ALinkToAMissingRelationshipFailsTheRead) {
-    const PPTXReader reader = linkedDeckReader();
-    const Relationships rels = reader.package.relationships(slidePart);
-    const SlideError expected =
-        SlideError::invalidRelationship(std::string(slidePart), "テキストリンクの参照がありません");
-    for (const std::string id : {"rId9", ""}) {
-        SCOPED_TRACE(id);
-        const Node body = MarkupNode::fragment(R"(<p:txBody><a:p><a:r><a:rPr><a:hlinkClick r:id=")" + id +
-                                               R"("/></a:rPr></a:r></a:p></p:txBody>)");
-        EXPECT_EQ(slideErrorOf([&] { reader.text(body, rels, slidePart); }), expected);
-        EXPECT_EQ(slideErrorOf([&] { reader.text(body, {}, slidePart); }), expected);
     }
 }
 

@@ -17,7 +17,8 @@
 namespace SlidePPTX::Testing {
 
 /// The slide holds `shapes` in its shape tree; its relationships are rId1
-/// (image), rId2 (external hyperlink) and rId3 (the second slide).
+/// (image), rId2 (external hyperlink), rId3 (the second slide) and rId4 (an
+/// internal hyperlink that is only a fragment, as word processors write).
 inline PPTXReader linkedDeckReader(bool strict = false, SlideCore::PackageLimits limits = {},
                                    const std::string& shapes = "") {
     using namespace SlideCore::Testing;
@@ -25,10 +26,10 @@ inline PPTXReader linkedDeckReader(bool strict = false, SlideCore::PackageLimits
     const std::string a(strict ? SlideCore::NS::strictA : SlideCore::NS::a);
     const std::string r(strict ? SlideCore::NS::strictR : SlideCore::NS::r);
     SlideCore::ZIPWriter::Parts parts = minimalDeck(presentationType, strict);
-    parts["ppt/slides/_rels/slide1.xml.rels"] =
-        bytesOf(relationshipsXML(relationshipEntry("rId1", r + "/image", "../media/image1.png") +
-                                 relationshipEntry("rId2", r + "/hyperlink", "https://example.com/?a=1", "External") +
-                                 relationshipEntry("rId3", r + "/slide", "slide2.xml")));
+    parts["ppt/slides/_rels/slide1.xml.rels"] = bytesOf(relationshipsXML(
+        relationshipEntry("rId1", r + "/image", "../media/image1.png") +
+        relationshipEntry("rId2", r + "/hyperlink", "https://example.com/?a=1", "External") +
+        relationshipEntry("rId3", r + "/slide", "slide2.xml") + relationshipEntry("rId4", r + "/hyperlink", "#_ftn1")));
     parts["ppt/slides/slide1.xml"] = bytesOf(R"(<p:sld xmlns:p=")" + p + R"(" xmlns:a=")" + a + R"(" xmlns:r=")" + r +
                                              R"("><p:cSld><p:spTree>)" + shapes + "</p:spTree></p:cSld></p:sld>");
     parts["ppt/slides/slide2.xml"] = bytesOf(R"(<p:sld xmlns:p=")" + p + R"("><p:cSld/></p:sld>)");

@@ -121,7 +121,7 @@ PM::LayoutSlide Builder::slide(const SlideCore::Slide& source) {
 bool Builder::appendBackgroundPicture(const SlideCore::PictureFill& picture) {
     if (picture.isTiled || !picture.image || !picture.image->path) return false;
     const SlideCore::Image image = SlideCore::Image::atPath(*picture.image->path, std::nullopt, "");
-    loadAsset(image.path->str(), true, image, backgroundNodeID);
+    loadAsset(image.path->str(), true, image);
     PM::LayoutNode node;
     node.id = backgroundNodeID;
     node.sourceElementID = backgroundNodeID;

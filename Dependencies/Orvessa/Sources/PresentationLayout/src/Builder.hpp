@@ -89,7 +89,7 @@ private:
     PM::LayoutContent pictureContent(const SlideCore::Element& element);
     /// False when the picture cannot be drawn as the slide's background.
     bool appendBackgroundPicture(const SlideCore::PictureFill& picture);
-    void loadAsset(const std::string& path, bool isKey, const SlideCore::Image& image, const std::string& id);
+    void loadAsset(const std::string& path, bool isKey, const SlideCore::Image& image);
     std::string assetKey(const SlideCore::Element& element) const;
     const std::vector<SlideCore::GeometryGuide>& adjustmentsFor(const std::string& id) const;
 

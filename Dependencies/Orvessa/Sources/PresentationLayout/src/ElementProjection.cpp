@@ -264,17 +264,22 @@ std::string Builder::assetKey(const Element& element) const {
 PM::LayoutContent Builder::pictureContent(const Element& element) {
     const std::string id = element.id.str();
     const std::string key = assetKey(element);
+    // A picture the document names but does not hold (the reader has said so)
+    // has no bytes: the renderer draws its placeholder in their place.
+    if (!element.image->data && !element.image->path) {
+        return PM::LayoutContent::image(key, element.image->alternativeText.str());
+    }
     auto svg = svgImagePaths_.find(id);
     const std::string display = svg != svgImagePaths_.end() ? svg->second : key;
-    loadAsset(key, true, *element.image, id);
-    if (display != key) loadAsset(display, false, *element.image, id);
+    loadAsset(key, true, *element.image);
+    if (display != key) loadAsset(display, false, *element.image);
     return PM::LayoutContent::image(display, element.image->alternativeText.str());
 }
 
 // Puts one picture's bytes into the asset table, counted against the
 // document's picture budget; a size the package declares is checked before
 // the part is expanded.
-void Builder::loadAsset(const std::string& path, bool isKey, const SlideCore::Image& image, const std::string& id) {
+void Builder::loadAsset(const std::string& path, bool isKey, const SlideCore::Image& image) {
     if (assets_.contains(path)) return;
     const std::int64_t remaining = options_.maxAssetBytes - assetBytes_;
     const bool inline_ = isKey && image.data;
@@ -292,7 +297,6 @@ void Builder::loadAsset(const std::string& path, bool isKey, const SlideCore::Im
     if (remaining < declared) throw PM::LayoutError::limitExceeded("画像Dataの合計");
     SlideCore::SharedBytes bytes = image.data;
     if (!inline_) {
-        if (isKey && !image.path) throw PM::LayoutError::invalidGeometry("画像参照 " + id);
         bytes = presentation_.asset(path);
     }
     const auto count = static_cast<std::int64_t>(bytes ? bytes->size() : 0);

@@ -112,7 +112,12 @@ const std::vector<InheritanceRelationship>& InheritanceResolver::rels(const std:
             if (!type->starts_with(transitionalTypePrefix) && !type->starts_with(strictTypePrefix)) continue;
             InheritanceRelationship relationship{.id = *id, .type = {}, .path = std::nullopt};
             const std::string* mode = entry.attr("TargetMode");
-            if (!mode || *mode != "External") relationship.path = resolveRelationshipTarget(*target, path);
+            // A fragment points within the target part; a target that is only a
+            // fragment or a folder (a word processor's footnote bookmark) names none.
+            if ((!mode || *mode != "External") && !SlideCore::OPCPackage::namesNoPart(*target)) {
+                relationship.path =
+                    resolveRelationshipTarget(std::string_view(*target).substr(0, target->find('#')), path);
+            }
             const auto typeSegments = segments(*type);
             relationship.type = typeSegments.empty() ? std::string() : typeSegments.back();
             found.push_back(std::move(relationship));

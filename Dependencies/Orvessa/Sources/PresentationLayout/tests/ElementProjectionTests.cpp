@@ -201,10 +201,13 @@ TEST(ElementProjection, DeclaredPictureSizeIsCheckedBeforeThePartIsRead) {
     auto error = layoutError([&] { layout(presentation); });
     ASSERT_TRUE(error);
     EXPECT_EQ(error->detail(), "画像Dataの合計");
+}
 
-    auto unreferenced = layoutError([&] { layoutSlide({picture("A", std::nullopt)}); });
-    ASSERT_TRUE(unreferenced);
-    EXPECT_EQ(unreferenced->detail(), "画像参照 A");
+TEST(ElementProjection, APictureWithNeitherPartNorBytesIsLaidOutWithoutAnAsset) {
+    // What the reader keeps of a picture whose image is missing: the renderer draws its placeholder.
+    const PM::LayoutDocument document = layout(deck({slide("S1", {picture("A", std::nullopt)})}));
+    EXPECT_EQ(node(document.slides[0], "A").content, PM::LayoutContent::image("S1/A", "logo"));
+    EXPECT_TRUE(document.assets.empty());
 }
 
 TEST(ElementProjection, InvalidCropFillsTheFrameWithTheWholePicture) {

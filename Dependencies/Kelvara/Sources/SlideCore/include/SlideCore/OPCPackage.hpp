@@ -29,8 +29,12 @@ struct Relationship {
     /// other types as written.
     CanonicalText type;
     CanonicalText target;               // as written
-    std::optional<CanonicalText> path;  // the target part; absent when external
+    std::optional<CanonicalText> path;  // the target part; absent when external or when it names no part
+    /// An internal target that is only a fragment or a folder, as word
+    /// processors write for a footnote bookmark: there is no part to follow.
+    bool namesNoPart = false;
 
+    /// True whenever there is no part to follow, so also for `namesNoPart`.
     bool isExternal() const { return !path.has_value(); }
     friend bool operator==(const Relationship&, const Relationship&) = default;
 };
@@ -42,9 +46,8 @@ public:
     /// Opens the package. Throws SlideError: the archive's and the XML
     /// parser's errors unchanged; corruptedPackage for bad content types or
     /// not exactly one internal officeDocument relationship; missingPart for
-    /// "[Content_Types].xml", "_rels/.rels", the main part or a relationship
-    /// target; invalidRelationship; unknownFormat when the main part is no
-    /// presentation (templates and slide shows included). Or Platform::CancellationError.
+    /// "[Content_Types].xml", "_rels/.rels" or the main part; invalidRelationship; unknownFormat when the main part is
+    /// no presentation (templates and slide shows included). Or Platform::CancellationError.
     explicit OPCPackage(SharedBytes data, const PackageLimits& limits = {});
     explicit OPCPackage(std::span<const std::uint8_t> data, const PackageLimits& limits = {});
     /// The same over an archive already opened with these limits.
@@ -65,6 +68,8 @@ public:
     std::vector<PackagePart> parts() const;
     /// The relationships of a part keyed by Id; "" is the package itself, whose
     /// relationships are required. Another part without relationships has none.
+    /// An internal target need not be in the archive: whoever reads the part
+    /// meets its absence, and a missing picture need not fail a whole slide.
     /// Each relationship part is parsed once; copies of the package share what was read.
     Relationships relationships(std::string_view source) const;
 
@@ -79,6 +84,9 @@ public:
     /// SlideError::invalidRelationship(source, ...) for a target with a scheme
     /// or query, bad encoding, one that climbs above the root, or names no part.
     static std::string resolve(std::string_view target, std::string_view source);
+    /// Whether an internal target is only a fragment or ends at a folder
+    /// ("#_ftn1", "./", "../media/"), so it names no part to resolve.
+    static bool namesNoPart(std::string_view target);
     /// The part path percent-encoded for a relationship target or part name.
     static std::string uri(std::string_view path);
 

@@ -78,6 +78,8 @@ struct PPTXReader {
     /// reader loaded would expand beyond maxExpandedBytes together, the
     /// package layer's and the XML parser's errors.
     SlideCore::MarkupNode::Pointer tree(std::string_view path) const;
+    /// Whether the part is in `extraParts` or the archive.
+    bool hasPart(std::string_view path) const;
     /// Adds a part about to be loaded to `loadedBytes`; throws limitExceeded
     /// when the total would pass maxExpandedBytes.
     void countLoaded(std::int64_t bytes) const;
@@ -120,9 +122,8 @@ struct PPTXReader {
 
     /// The relationships of a part ("" for the package itself): from
     /// `extraParts` when its relationship part is there, checked here, else
-    /// the package layer's. Throws invalidRelationship, missingPart for an
-    /// internal target found nowhere, limitExceeded, and the package layer's
-    /// errors.
+    /// the package layer's. An internal target need not exist. Throws
+    /// invalidRelationship, limitExceeded, and the package layer's errors.
     Relationships relationships(std::string_view from) const;
     /// Throws corruptedPackage("不正なlayout: " + path) for a part that is no
     /// layout with a shape tree, and the errors of the readers it calls.
@@ -140,8 +141,9 @@ struct PPTXReader {
 
     /// The elements of a shape tree in document order. `ids` is created empty
     /// for each part and shared by its nested groups. Throws corruptedPackage
-    /// for a bad or repeated shape id and for a picture without a usable image
-    /// reference, the cancellation error, and the errors of the readers it calls.
+    /// for a bad or repeated shape id and for a picture whose reference leads to
+    /// a part of another kind, the cancellation error, and the errors of the
+    /// readers it calls.
     std::vector<SlideCore::Element> elements(const Node& tree, const Relationships& rels, std::string_view part,
                                              const std::optional<std::string>& slideID,
                                              std::set<std::string>& ids) const;
@@ -151,8 +153,10 @@ struct PPTXReader {
     /// The first DrawingML child with this local name.
     static Node drawingChild(const Node& node, std::string_view name);
     /// The image of a p:pic: its image part, or none for a picture linked
-    /// outside the package (with a warning). Throws corruptedPackage when
-    /// there is no a:blip or its reference leads to neither.
+    /// outside the package (with a warning). A picture that names no image,
+    /// or one whose relationship or part is missing, is an image with neither
+    /// path nor bytes, with a warning. Throws corruptedPackage when its
+    /// reference leads to a part of another kind.
     std::optional<SlideCore::Image> picture(const Node& pic, const Node& nonVisual, const Relationships& rels,
                                             std::string_view part) const;
 
