@@ -10,7 +10,9 @@ ContentView::ContentView(LibraryModel& library, InspectorModel& inspector, Repai
       repair_(repair),
       studio_(studio),
       relay_(relay),
-      source_(inspector, relay, repair) {
+      source_(inspector, relay,
+              UnsavedWork{.isHeld = [&repair] { return repair.holdsUnsavedChanges(); },
+                          .discard = [&repair] { repair.reset(); }}) {
     connect(&inspector_, &InspectorModel::urlChanged, this, &ContentView::documentChanged);
     connect(&relay_, &CommandRelay::previewRequestsChanged, this, &ContentView::runPreview);
     connect(&relay_, &CommandRelay::saveRequestsChanged, this, &ContentView::runSave);

@@ -9,8 +9,9 @@
 
 namespace Tavolin {
 
-PresentationSource::PresentationSource(InspectorModel& model, CommandRelay& relay, RepairModel& repair, QObject* parent)
-    : QObject(parent), model_(model), relay_(relay), repair_(repair) {
+PresentationSource::PresentationSource(InspectorModel& model, CommandRelay& relay, UnsavedWork unsavedWork,
+                                       QObject* parent)
+    : QObject(parent), model_(model), relay_(relay), unsavedWork_(std::move(unsavedWork)) {
     connect(&relay_, &CommandRelay::openRequestsChanged, this, &PresentationSource::showImporter);
     connect(&relay_, &CommandRelay::closeRequestsChanged, this, [this] { request(std::nullopt); });
 }
@@ -34,7 +35,7 @@ void PresentationSource::importerClosed() {
 void PresentationSource::request(std::optional<std::filesystem::path> url) {
     nextURL_ = std::move(url);
     quitting_ = false;
-    if (repair_.holdsUnsavedChanges()) {
+    if (unsavedWork_.isHeld()) {
         setConfirmDiscard(true);
         return;
     }
@@ -45,7 +46,7 @@ void PresentationSource::switchToNextURL() {
     const auto target = std::exchange(nextURL_, std::nullopt);
     if (!target) {
         model_.reset();
-        repair_.reset();
+        unsavedWork_.discard();
         relay_.setSelection(SidebarSelection::home);
         return;
     }
@@ -54,7 +55,7 @@ void PresentationSource::switchToNextURL() {
 
 // The latest request wins: a quit while the question is up for an open turns it into the quit's.
 bool PresentationSource::mayQuit() {
-    if (!repair_.holdsUnsavedChanges()) return true;
+    if (!unsavedWork_.isHeld()) return true;
     nextURL_.reset();
     quitting_ = true;
     setConfirmDiscard(true);

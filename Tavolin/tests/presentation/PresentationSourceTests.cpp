@@ -92,7 +92,9 @@ TEST_F(PresentationSourceTest, TheSourceAsksKeepsOnePendingTargetAndCarriesItOut
     InspectorModel inspector;
     CommandRelay relay;
     RepairModel repair;
-    PresentationSource source(inspector, relay, repair);
+    PresentationSource source(inspector, relay,
+                              UnsavedWork{.isHeld = [&repair] { return repair.holdsUnsavedChanges(); },
+                                          .discard = [&repair] { repair.reset(); }});
     const auto target = folder / "Next.pptx";
 
     relay.requestOpen();

@@ -13,14 +13,22 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
 
 #include <Tavolin/CommandRelay.hpp>
 #include <Tavolin/InspectorModel.hpp>
-#include <Tavolin/repair/RepairModel.hpp>
 
 namespace Tavolin {
+
+/// The repair choices of the open presentation, as the source needs them: whether
+/// any would be lost, and letting them go. The window gives them from the repair
+/// model, which lives a layer above the presentation's own pages.
+struct UnsavedWork {
+    std::function<bool()> isHeld;
+    std::function<void()> discard;
+};
 
 class PresentationSource : public QObject {
     Q_OBJECT
@@ -33,7 +41,7 @@ public:
     /// filtered by them.
     static constexpr std::array<std::string_view, 4> presentationExtensions{"pptx", "pptm", "potx", "potm"};
 
-    PresentationSource(InspectorModel& model, CommandRelay& relay, RepairModel& repair, QObject* parent = nullptr);
+    PresentationSource(InspectorModel& model, CommandRelay& relay, UnsavedWork unsavedWork, QObject* parent = nullptr);
 
     bool showsImporter() const { return showsImporter_; }
     bool confirmDiscard() const { return confirmDiscard_; }
@@ -73,7 +81,7 @@ private:
 
     InspectorModel& model_;
     CommandRelay& relay_;
-    RepairModel& repair_;
+    UnsavedWork unsavedWork_;
     bool showsImporter_ = false;
     bool confirmDiscard_ = false;
     std::optional<std::filesystem::path> nextURL_;
