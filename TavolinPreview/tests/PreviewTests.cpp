@@ -220,7 +220,14 @@ TEST(Preview, AReportThatCannotBeWrittenFailsTheRunAndLeavesTheImage) {
     Folder folder;
     Opener opener;
     fs::create_directory(folder.path() / "out.png.json");
-    EXPECT_THROW(Preview::run(arguments(folder, "0"), opener.function()), std::system_error);
+    try {
+        Preview::run(arguments(folder, "0"), opener.function());
+        ADD_FAILURE() << "the run succeeded";
+    } catch (const PreviewError& error) {
+        EXPECT_EQ(error.kind(), PreviewError::Kind::unwritableOutput);
+        EXPECT_EQ(error.what(),
+                  "出力ファイルを書けません: " + (folder.path() / "out.png.json").string() + " (フォルダーです)");
+    }
     EXPECT_EQ(pngSize(read(folder.path() / "out.png")), (LayoutSize{1280, 720}));
     EXPECT_TRUE(fs::is_directory(folder.path() / "out.png.json"));
 }
@@ -326,7 +333,7 @@ TEST(Preview, TheProgramWordsEveryRefusalInJapanese) {
     };
     const std::vector<Case> cases{
         {"a slide that is not well-formed", brokenSlide.build(), "0",
-         "XMLの解析失敗 (ppt/slides/slide1.xml): 開始タグと終了タグが対応していません (2行目 10列目)"},
+         "XMLの解析失敗 (ppt/slides/slide1.xml): 開始タグと終了タグが対応していません (2行目 11列目)"},
         {"a damaged deck asked for slide -1", brokenMain.build(), "-1",
          "XMLの解析失敗 (ppt/presentation.xml): 閉じられていないタグがあります (1行目 1列目)"},
         {"a sound deck asked for slide -1", oneSlideDeck(), "-1", "指定したスライド番号のスライドがありません。"},

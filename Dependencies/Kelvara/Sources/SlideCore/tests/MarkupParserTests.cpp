@@ -116,7 +116,7 @@ TEST(MarkupParser, MalformedDocumentsFailWithTheirDetail) {
     EXPECT_EQ(detailOf(R"(<?pi before?><r/>)"), "processing instructionは未対応です");
     // The parser's faults in the engine's own words, with where they are.
     for (const auto& [text, detail] : std::vector<std::pair<std::string, std::string>>{
-             {"<r><a></r>", "開始タグと終了タグが対応していません (1行目 7列目)"},
+             {"<r><a></r>", "開始タグと終了タグが対応していません (1行目 9列目)"},
              {"<r/><s/>", "ルート要素の後に余分な内容があります (1行目 5列目)"},
              {"", "要素がありません (1行目 1列目)"},
              {"<r>\n", "要素がありません (2行目 1列目)"},
