@@ -19,6 +19,7 @@
 #include <SlideCore/ZIPWriter.hpp>
 #include <Orvessa/PresentationRendering/RenderError.hpp>
 #include <Platform/Files.hpp>
+#include <PresentationTestSupport/PresentationBuilder.hpp>
 
 #include "PackageFixture.hpp"
 #include "RenderFixtures.hpp"
@@ -222,7 +223,14 @@ TEST(Preview, AReportThatCannotBeWrittenFailsTheRunAndLeavesTheImage) {
     Folder folder;
     Opener opener;
     fs::create_directory(folder.path() / "out.png.json");
-    EXPECT_THROW(Preview::run(arguments(folder, "0"), opener.function()), std::system_error);
+    try {
+        Preview::run(arguments(folder, "0"), opener.function());
+        ADD_FAILURE() << "the run succeeded";
+    } catch (const PreviewError& error) {
+        EXPECT_EQ(error.kind(), PreviewError::Kind::unwritableOutput);
+        EXPECT_EQ(error.what(),
+                  "出力ファイルを書けません: " + (folder.path() / "out.png.json").string() + " (フォルダーです)");
+    }
     EXPECT_EQ(pngSize(read(folder.path() / "out.png")), (LayoutSize{1280, 720}));
     EXPECT_TRUE(fs::is_directory(folder.path() / "out.png.json"));
 }
@@ -281,13 +289,20 @@ TEST(Preview, AGIFPictureIsDrawnAndAMetafileGetsThePlaceholder) {
 }
 
 int runProgram(const std::vector<std::string>& arguments) {
+
+// Runs the real program; its standard error goes to `errors` (discarded when empty).
+int runProgram(const std::vector<std::string>& arguments, const fs::path& errors = {}) {
     std::vector<char*> argv;
     std::vector<std::string> copies = arguments;
     for (std::string& argument : copies) argv.push_back(argument.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    if (errors.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     pid_t child = 0;
     const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -408,6 +423,102 @@ TEST(Preview, ADeckWithAFlawedLinkOrPictureShowsItsSlideWithANotice) {
             EXPECT_TRUE(shown.png == undecodable.png) << "drawn as its placeholder";
         }
     }
+}
+
+struct Outcome {
+    int status = -1;
+    std::string errors;  // standard error
+};
+
+// The program run on `deck` (written to deck.pptx unless it is empty) with
+// the index; the image goes to `output`, by default out.png beside the deck.
+Outcome runOn(const Folder& folder, const PresentationTestSupport::Bytes& deck, const std::string& index,
+              std::string output = {}) {
+    const fs::path input = folder.path() / "deck.pptx";
+    if (!deck.empty()) Platform::writeFileAtomically(input, deck);
+    if (output.empty()) output = (folder.path() / "out.png").string();
+    Folder logs;
+    const fs::path errors = logs.path() / "stderr.txt";
+    const int status = runProgram({TAVOLIN_PREVIEW_PROGRAM, input.string(), index, output}, errors);
+    return {status, read(errors)};
+}
+
+PresentationTestSupport::Bytes oneSlideDeck(
+    const std::string& mainContentType = PresentationTestSupport::presentationMainType) {
+    PresentationTestSupport::PresentationBuilder deck;
+    deck.mainContentType = mainContentType;
+    deck.slides.push_back({});
+    return deck.build();
+}
+
+TEST(Preview, TheProgramShowsTemplatesSlideShowsAndDecksWithBytesAfterTheirEnd) {
+    PresentationTestSupport::Bytes trailing = oneSlideDeck();
+    trailing.push_back('\n');
+    const std::vector<std::pair<std::string, PresentationTestSupport::Bytes>> decks{
+        {"template", oneSlideDeck(PresentationTestSupport::templateMainType)},
+        {"macro-enabled template", oneSlideDeck("application/vnd.ms-powerpoint.template.macroEnabled.main+xml")},
+        {"slide show", oneSlideDeck("application/vnd.openxmlformats-officedocument.presentationml.slideshow.main+xml")},
+        {"macro-enabled slide show", oneSlideDeck("application/vnd.ms-powerpoint.slideshow.macroEnabled.main+xml")},
+        {"a stray byte after the end record", trailing},
+    };
+    for (const auto& [what, deck] : decks) {
+        SCOPED_TRACE(what);
+        Folder folder;
+        const Outcome outcome = runOn(folder, deck, "0");
+        EXPECT_EQ(outcome.status, 0) << outcome.errors;
+        EXPECT_EQ(folder.files(), (std::vector<std::string>{"deck.pptx", "out.png", "out.png.json"}));
+    }
+}
+
+TEST(Preview, TheProgramWordsEveryRefusalInJapanese) {
+    const std::string slideXML = R"(<p:sld xmlns:p="http://schemas.openxmlformats.org/presentationml/2006/main">)"
+                                 "\n<p:cSld></p:sld>";
+    PresentationTestSupport::PresentationBuilder brokenSlide;
+    brokenSlide.slides.push_back({});
+    brokenSlide.overrides["ppt/slides/slide1.xml"] = slideXML;
+    PresentationTestSupport::PresentationBuilder brokenMain;
+    brokenMain.slides.push_back({});
+    brokenMain.overrides["ppt/presentation.xml"] = "<p:presentation";
+    PresentationTestSupport::PresentationBuilder document;
+    document.slides.push_back({});
+    document.mainContentType = "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml";
+    PresentationTestSupport::Bytes truncated = oneSlideDeck();
+    truncated.resize(truncated.size() - 30);
+
+    struct Case {
+        std::string what;
+        PresentationTestSupport::Bytes deck;
+        std::string index;
+        std::string message;  // after "TavolinPreview: "
+    };
+    const std::vector<Case> cases{
+        {"a slide that is not well-formed", brokenSlide.build(), "0",
+         "XMLの解析失敗 (ppt/slides/slide1.xml): 開始タグと終了タグが対応していません (2行目 11列目)"},
+        {"a damaged deck asked for slide -1", brokenMain.build(), "-1",
+         "XMLの解析失敗 (ppt/presentation.xml): 閉じられていないタグがあります (1行目 1列目)"},
+        {"a sound deck asked for slide -1", oneSlideDeck(), "-1", "指定したスライド番号のスライドがありません。"},
+        {"a sound deck asked for slide 1", oneSlideDeck(), "1", "指定したスライド番号のスライドがありません。"},
+        {"a truncated package", truncated, "0", "破損したパッケージ: ZIP終端レコードがありません"},
+        {"a word-processing document", document.build(), "0", "プレゼンテーションの形式を判定できません。"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        Folder folder;
+        const Outcome outcome = runOn(folder, test.deck, test.index);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.errors, "TavolinPreview: " + test.message + "\n");
+        EXPECT_EQ(folder.files(), std::vector<std::string>{"deck.pptx"});
+    }
+
+    Folder folder;
+    const Outcome missing = runOn(folder, {}, "0");
+    EXPECT_EQ(missing.errors, "TavolinPreview: 入力ファイルを読めません: " + (folder.path() / "deck.pptx").string() +
+                                  " (ファイルまたはフォルダーがありません)\n");
+    const std::string unwritable = (folder.path() / "no-such-folder" / "out.png").string();
+    const Outcome cannotWrite = runOn(folder, oneSlideDeck(), "0", unwritable);
+    EXPECT_EQ(cannotWrite.status, 1);
+    EXPECT_EQ(cannotWrite.errors,
+              "TavolinPreview: 出力ファイルを書けません: " + unwritable + " (ファイルまたはフォルダーがありません)\n");
 }
 
 }  // namespace

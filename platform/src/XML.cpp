@@ -63,11 +63,13 @@ XMLQualifiedName splitQualifiedName(std::string_view name) {
     return parts;
 }
 
-XMLParseError::XMLParseError(const std::string& description, std::size_t line, std::size_t column, Cause cause)
+XMLParseError::XMLParseError(const std::string& description, std::size_t line, std::size_t column, Cause cause,
+                             int parserCode)
     : std::runtime_error(description + " at line " + std::to_string(line) + ", column " + std::to_string(column)),
       line_(line),
       column_(column),
-      cause_(cause) {}
+      cause_(cause),
+      parserCode_(parserCode) {}
 
 namespace {
 
@@ -134,7 +136,8 @@ private:
         const XML_Error code = XML_GetErrorCode(parser);
         throw XMLParseError(
             XML_ErrorString(code), XML_GetCurrentLineNumber(parser), XML_GetCurrentColumnNumber(parser) + 1,
-            code == XML_ERROR_UNBOUND_PREFIX ? XMLParseError::Cause::unboundPrefix : XMLParseError::Cause::malformed);
+            code == XML_ERROR_UNBOUND_PREFIX ? XMLParseError::Cause::unboundPrefix : XMLParseError::Cause::malformed,
+            static_cast<int>(code));
     }
 
     bool stopped() const { return handlerError_ || refusal_ || rootRead_; }

@@ -27,8 +27,52 @@ const char* description(PreviewError::Kind kind) {
             return "引数が不正です。入力ファイル、0から始まるスライド番号、出力PNGのパスを指定してください。";
         case PreviewError::Kind::slideOutOfRange:
             return "指定したスライド番号のスライドがありません。";
+        case PreviewError::Kind::unreadableInput:
+            return "入力ファイルを読めません: ";
+        case PreviewError::Kind::unwritableOutput:
+            return "出力ファイルを書けません: ";
     }
     return "";
+}
+
+// The system's reason for a refused file operation, in the program's language.
+std::string reasonText(std::error_code reason) {
+    if (reason.category() != std::generic_category() && reason.category() != std::system_category()) {
+        return "原因不明のエラー";
+    }
+    switch (static_cast<std::errc>(reason.value())) {
+        case std::errc::no_such_file_or_directory:
+            return "ファイルまたはフォルダーがありません";
+        case std::errc::permission_denied:
+        case std::errc::operation_not_permitted:
+            return "アクセスが許可されていません";
+        case std::errc::is_a_directory:
+            return "フォルダーです";
+        case std::errc::not_a_directory:
+            return "パスの途中にフォルダーでないものがあります";
+        case std::errc::filename_too_long:
+            return "パスが長すぎます";
+        case std::errc::too_many_symbolic_link_levels:
+            return "シンボリックリンクが循環しています";
+        case std::errc::no_space_on_device:
+            return "ディスクの空きが足りません";
+        case std::errc::read_only_file_system:
+            return "読み取り専用の場所です";
+        case std::errc::io_error:
+            return "入出力エラーが起きました";
+        default:
+            return "システムエラー " + std::to_string(reason.value());
+    }
+}
+
+// Runs a file operation, rewording the system's refusal.
+template <class Operation>
+auto reworded(PreviewError::Kind kind, const std::filesystem::path& file, Operation operation) {
+    try {
+        return operation();
+    } catch (const std::system_error& error) {
+        throw PreviewError(kind, file, error.code());
+    }
 }
 
 std::span<const std::uint8_t> bytesOf(const std::string& text) {
@@ -38,6 +82,9 @@ std::span<const std::uint8_t> bytesOf(const std::string& text) {
 }  // namespace
 
 PreviewError::PreviewError(Kind kind) : std::runtime_error(description(kind)), kind_(kind) {}
+
+PreviewError::PreviewError(Kind kind, const std::filesystem::path& file, std::error_code reason)
+    : std::runtime_error(description(kind) + file.string() + " (" + reasonText(reason) + ")"), kind_(kind) {}
 
 namespace Preview {
 
@@ -90,7 +137,9 @@ void run(const std::vector<std::string>& arguments, const DocumentOpener& open) 
 
 void run(const std::vector<std::string>& arguments, const SlideOpener& open) {
     const Arguments parsed = parseArguments(arguments);
-    const std::optional<LayoutDocument> document = open(parsed.input, parsed.slideIndex, layoutOptions());
+    const std::optional<LayoutDocument> document = reworded(PreviewError::Kind::unreadableInput, parsed.input, [&] {
+        return open(parsed.input, parsed.slideIndex, layoutOptions());
+    });
     if (!document || document->slides.size() != 1) throw PreviewError(PreviewError::Kind::slideOutOfRange);
     const LayoutSlide& slide = document->slides.front();
     const Rendering::RenderedSlide rendered =
@@ -98,13 +147,16 @@ void run(const std::vector<std::string>& arguments, const SlideOpener& open) {
                                       Rendering::RenderOptions{Rendering::TextLayoutPolicy::preserveLayout});
     // A preview is made again whenever it is wanted: its reader must never see half
     // a file, which the rename gives, but waiting for the disk buys nothing.
-    Platform::writeFileAtomically(parsed.output, rendered.png, Platform::Durability::unsynced);
+    reworded(PreviewError::Kind::unwritableOutput, parsed.output,
+             [&] { Platform::writeFileAtomically(parsed.output, rendered.png, Platform::Durability::unsynced); });
 
     const Report report{
         static_cast<std::int64_t>(document->notices.size() + slide.notices.size() + rendered.notices.size()),
         Rendering::TavolinTextMetrics::measure(slide)};
-    Platform::writeFileAtomically(parsed.output + ".json", bytesOf(encodeReport(report)),
-                                  Platform::Durability::unsynced);
+    const std::string reportPath = parsed.output + ".json";
+    reworded(PreviewError::Kind::unwritableOutput, reportPath, [&] {
+        Platform::writeFileAtomically(reportPath, bytesOf(encodeReport(report)), Platform::Durability::unsynced);
+    });
 }
 
 }  // namespace Preview

@@ -17,6 +17,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <Orvessa/PresentationLayout/LayoutOptions.hpp>
@@ -33,9 +34,15 @@ public:
         invalidArguments,
         /// The slide index is negative or not less than the number of slides.
         slideOutOfRange,
+        /// The system refused to read the input file.
+        unreadableInput,
+        /// The system refused to write the image or the report.
+        unwritableOutput,
     };
 
     explicit PreviewError(Kind kind);
+    /// For unreadableInput and unwritableOutput: the file and the system's reason.
+    PreviewError(Kind kind, const std::filesystem::path& file, std::error_code reason);
     Kind kind() const { return kind_; }
 
 private:
@@ -90,8 +97,9 @@ using SlideOpener = std::function<std::optional<Orvessa::PresentationModel::Layo
 SlideOpener slideOf(DocumentOpener open);
 
 /// One run, given the argument vector (program path first). The arguments are
-/// checked before `open` is called. Throws PreviewError, the opener's errors,
-/// RenderError, and std::system_error when a file cannot be written.
+/// checked before `open` is called; an index out of range is reported only
+/// once the opener has had its say. Throws PreviewError (also for a file the
+/// system will not read or write), the opener's other errors and RenderError.
 void run(const std::vector<std::string>& arguments, const SlideOpener& open);
 void run(const std::vector<std::string>& arguments, const DocumentOpener& open);
 

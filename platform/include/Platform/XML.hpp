@@ -80,15 +80,20 @@ public:
         refused,        // a DOCTYPE, an entity declaration or too deep a nesting
     };
 
-    XMLParseError(const std::string& description, std::size_t line, std::size_t column, Cause cause = Cause::malformed);
+    XMLParseError(const std::string& description, std::size_t line, std::size_t column, Cause cause = Cause::malformed,
+                  int parserCode = 0);
     std::size_t line() const { return line_; }
     std::size_t column() const { return column_; }
     Cause cause() const { return cause_; }
+    /// Expat's code for the fault (an XML_Error), so that a caller can word it in
+    /// its own language; 0 for a refusal.
+    int parserCode() const { return parserCode_; }
 
 private:
     std::size_t line_;
     std::size_t column_;
     Cause cause_;
+    int parserCode_;
 };
 
 /// Parses a whole document. Exceptions thrown by the handler stop the parse

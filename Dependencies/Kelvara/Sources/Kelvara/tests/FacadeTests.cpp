@@ -103,7 +103,7 @@ TEST(Facade, SlideReadersWalkASelectionOfAPPTXDeckInItsOwnOrder) {
 
     // A format named by the caller picks the codec without looking at the bytes.
     EXPECT_EQ(slideErrorOf([&] { (void)slideReader(sharedBytes("x"), PresentationFormat::odp, options); }),
-              SlideError::corruptedPackage("missing ZIP end record"));
+              SlideError::corruptedPackage("ZIP終端レコードがありません"));
 }
 
 TEST(Facade, TheInventoryAndSlideCopiesGoToTheCodecOfTheSourceFormat) {

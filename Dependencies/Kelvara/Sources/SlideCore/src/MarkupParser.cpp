@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include <expat.h>
+
 #include <Platform/Tasks.hpp>
 #include <Platform/XML.hpp>
 
@@ -15,6 +17,76 @@
 
 namespace SlideCore {
 namespace {
+
+// The parser's fault in the engine's own words.
+std::string faultDescription(int code) {
+    switch (static_cast<XML_Error>(code)) {
+        case XML_ERROR_NO_MEMORY:
+            return "メモリが足りません";
+        case XML_ERROR_SYNTAX:
+            return "構文が不正です";
+        case XML_ERROR_NO_ELEMENTS:
+            return "要素がありません";
+        case XML_ERROR_INVALID_TOKEN:
+            return "不正な文字または記号があります";
+        case XML_ERROR_UNCLOSED_TOKEN:
+            return "閉じられていないタグがあります";
+        case XML_ERROR_PARTIAL_CHAR:
+            return "途中で切れた文字があります";
+        case XML_ERROR_TAG_MISMATCH:
+            return "開始タグと終了タグが対応していません";
+        case XML_ERROR_DUPLICATE_ATTRIBUTE:
+            return "同じ属性が重複しています";
+        case XML_ERROR_JUNK_AFTER_DOC_ELEMENT:
+            return "ルート要素の後に余分な内容があります";
+        case XML_ERROR_PARAM_ENTITY_REF:
+        case XML_ERROR_UNDEFINED_ENTITY:
+        case XML_ERROR_RECURSIVE_ENTITY_REF:
+        case XML_ERROR_ASYNC_ENTITY:
+        case XML_ERROR_BINARY_ENTITY_REF:
+        case XML_ERROR_ATTRIBUTE_EXTERNAL_ENTITY_REF:
+        case XML_ERROR_EXTERNAL_ENTITY_HANDLING:
+        case XML_ERROR_ENTITY_DECLARED_IN_PE:
+        case XML_ERROR_INCOMPLETE_PE:
+        case XML_ERROR_SUSPEND_PE:
+            return "未定義または使えない実体参照があります";
+        case XML_ERROR_BAD_CHAR_REF:
+            return "不正な文字参照があります";
+        case XML_ERROR_MISPLACED_XML_PI:
+            return "XML宣言の位置が不正です";
+        case XML_ERROR_UNKNOWN_ENCODING:
+            return "未対応の文字コードです";
+        case XML_ERROR_INCORRECT_ENCODING:
+            return "宣言された文字コードと内容が一致しません";
+        case XML_ERROR_UNCLOSED_CDATA_SECTION:
+            return "閉じられていないCDATAセクションがあります";
+        case XML_ERROR_UNBOUND_PREFIX:
+            return "未宣言の接頭辞";
+        case XML_ERROR_UNDECLARING_PREFIX:
+            return "接頭辞の宣言を空にはできません";
+        case XML_ERROR_XML_DECL:
+        case XML_ERROR_TEXT_DECL:
+            return "XML宣言が不正です";
+        case XML_ERROR_PUBLICID:
+            return "公開識別子が不正です";
+        case XML_ERROR_RESERVED_PREFIX_XML:
+        case XML_ERROR_RESERVED_PREFIX_XMLNS:
+        case XML_ERROR_RESERVED_NAMESPACE_URI:
+            return "予約された接頭辞または名前空間の使い方が不正です";
+        default:
+            return "XMLとして読めません";
+    }
+}
+
+// What the builder records for a document the parser refused: the fault and where it is.
+std::string faultDetail(const Platform::XMLParseError& error) {
+    if (error.cause() == Platform::XMLParseError::Cause::unboundPrefix) return "未宣言の接頭辞";
+    // A declaration the scan above missed is the only refusal left: the builder applies the depth itself.
+    const std::string fault = error.cause() == Platform::XMLParseError::Cause::refused
+                                  ? "DTD / ENTITYは禁止です"
+                                  : faultDescription(error.parserCode());
+    return fault + " (" + std::to_string(error.line()) + "行目 " + std::to_string(error.column()) + "列目)";
+}
 
 // "<!DOCTYPE" or "<!ENTITY" in UTF-8, UTF-16 and UTF-32 of either byte order,
 // searched as plain bytes, so comments and CDATA count too.
@@ -158,7 +230,7 @@ private:
 MarkupNode::Pointer MarkupNode::parse(std::span<const std::uint8_t> bytes, std::string_view part,
                                       const PackageLimits& limits) {
     Platform::checkCancellation();
-    if (limits.maxXMLDepth < 1 || limits.maxXMLNodes < 1) throw SlideError::limitExceeded("XML limits");
+    if (limits.maxXMLDepth < 1 || limits.maxXMLNodes < 1) throw SlideError::limitExceeded("XMLの上限値が不正です");
     if (holdsDeclaration(bytes)) throw SlideError::invalidXML(std::string(part), "DTD / ENTITYは禁止です");
 
     TreeBuilder builder(part, limits);
@@ -169,8 +241,7 @@ MarkupNode::Pointer MarkupNode::parse(std::span<const std::uint8_t> bytes, std::
     try {
         Platform::parseXML(bytes, builder, options);
     } catch (const Platform::XMLParseError& error) {
-        const bool unbound = error.cause() == Platform::XMLParseError::Cause::unboundPrefix;
-        builder.fail(unbound ? "未宣言の接頭辞" : error.what());
+        builder.fail(faultDetail(error));
     }
     Platform::checkCancellation();
     if (!builder.complete()) builder.fail("不完全なXML");

@@ -15,9 +15,16 @@ namespace SlideCore {
 namespace {
 
 constexpr std::string_view contentTypesPart = "[Content_Types].xml";
-constexpr std::string_view presentationMain =
-    "application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml";
-constexpr std::string_view macroPresentationMain = "application/vnd.ms-powerpoint.presentation.macroEnabled.main+xml";
+// Templates and slide shows hold their slides exactly as presentations do, so
+// they are read as the presentation format of the same macro kind.
+constexpr std::array<std::pair<std::string_view, PresentationFormat>, 6> mainContentTypes = {{
+    {"application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml", PresentationFormat::pptx},
+    {"application/vnd.openxmlformats-officedocument.presentationml.template.main+xml", PresentationFormat::pptx},
+    {"application/vnd.openxmlformats-officedocument.presentationml.slideshow.main+xml", PresentationFormat::pptx},
+    {"application/vnd.ms-powerpoint.presentation.macroEnabled.main+xml", PresentationFormat::pptm},
+    {"application/vnd.ms-powerpoint.template.macroEnabled.main+xml", PresentationFormat::pptm},
+    {"application/vnd.ms-powerpoint.slideshow.macroEnabled.main+xml", PresentationFormat::pptm},
+}};
 constexpr std::string_view odpMimeType = "application/vnd.oasis.opendocument.presentation";
 constexpr std::array<std::uint8_t, 8> compoundFileSignature = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
@@ -54,6 +61,16 @@ bool contains(std::string_view text, std::string_view characters) {
     return text.find_first_of(characters) != std::string_view::npos;
 }
 
+// A part name of the content types resolved as a package target; a refusal
+// names the part it was written in.
+std::string partNameKey(std::string_view name) {
+    try {
+        return OPCPackage::resolve(name, "");
+    } catch (const SlideError& error) {
+        throw SlideError::invalidRelationship(std::string(contentTypesPart), error.detail());
+    }
+}
+
 MarkupNode::Pointer parsePart(const PackageArchive& archive, const std::string& path, const PackageLimits& limits) {
     const Bytes bytes = archive.read(path);
     return MarkupNode::parse(bytes, path, limits);
@@ -77,24 +94,24 @@ void OPCPackage::readContentTypes() {
     if (!archive_.entries().contains(contentTypesPart)) throw SlideError::missingPart(std::string(contentTypesPart));
     const MarkupNode::Pointer root = parsePart(archive_, std::string(contentTypesPart), limits_);
     if (root->name() != "Types" || root->namespaceURI() != NS::types) {
-        throw SlideError::corruptedPackage("invalid content types root");
+        throw SlideError::corruptedPackage("不正なコンテンツタイプのルート");
     }
     for (const MarkupNode::Pointer& entry : root->children()) {
-        if (entry->namespaceURI() != NS::types) throw SlideError::corruptedPackage("invalid content type namespace");
+        if (entry->namespaceURI() != NS::types) throw SlideError::corruptedPackage("不正なコンテンツタイプの名前空間");
         const std::optional<std::string> contentType = entry->attr("ContentType");
         const std::optional<std::string> partName = entry->attr("PartName");
         const std::optional<std::string> extension = entry->attr("Extension");
         if (entry->name() == "Override" && partName && partName->starts_with('/') && contentType) {
-            const std::string key = resolve(std::string_view(*partName).substr(1), "");
+            const std::string key = partNameKey(std::string_view(*partName).substr(1));
             if (!contentTypes_.emplace(key, *contentType).second) {
-                throw SlideError::corruptedPackage("duplicate content type override");
+                throw SlideError::corruptedPackage("重複したコンテンツタイプのOverride");
             }
         } else if (entry->name() == "Default" && extension && contentType) {
             if (!defaults_.emplace(Platform::caseFold(*extension), *contentType).second) {
-                throw SlideError::corruptedPackage("duplicate default content type");
+                throw SlideError::corruptedPackage("重複したコンテンツタイプのDefault");
             }
         } else {
-            throw SlideError::corruptedPackage("invalid content type entry");
+            throw SlideError::corruptedPackage("不正なコンテンツタイプの項目");
         }
     }
 }
@@ -105,18 +122,15 @@ void OPCPackage::findMainPart() {
         if (relationship.type == "officeDocument") documents.push_back(relationship);
     }
     if (documents.size() != 1 || documents.front().isExternal()) {
-        throw SlideError::corruptedPackage("expected one internal officeDocument relationship");
+        throw SlideError::corruptedPackage("パッケージ内を指すofficeDocument参照が一つではありません");
     }
     mainPart_ = documents.front().path->str();
     if (!archive_.entries().contains(mainPart_)) throw SlideError::missingPart(mainPart_);
     const std::optional<std::string> contentType = type(mainPart_);
-    if (contentType == presentationMain) {
-        format_ = PresentationFormat::pptx;
-    } else if (contentType == macroPresentationMain) {
-        format_ = PresentationFormat::pptm;
-    } else {
-        throw SlideError::unknownFormat();
-    }
+    const auto known = std::find_if(mainContentTypes.begin(), mainContentTypes.end(),
+                                    [&](const auto& row) { return contentType == row.first; });
+    if (known == mainContentTypes.end()) throw SlideError::unknownFormat();
+    format_ = known->second;
 }
 
 std::optional<std::string> OPCPackage::type(std::string_view path) const {
@@ -158,7 +172,7 @@ OPCPackage::Relationships OPCPackage::parseRelationships(std::string_view source
     }
     const MarkupNode::Pointer root = parsePart(archive_, part, limits_);
     if (root->name() != "Relationships" || root->namespaceURI() != NS::rels) {
-        throw SlideError::invalidRelationship(part, "invalid root");
+        throw SlideError::invalidRelationship(part, "不正なRelationshipsのルート");
     }
     Relationships result;
     for (const MarkupNode::Pointer& element : root->children()) {
@@ -167,11 +181,11 @@ OPCPackage::Relationships OPCPackage::parseRelationships(std::string_view source
         const std::optional<std::string> target = element->attr("Target");
         if (element->name() != "Relationship" || element->namespaceURI() != NS::rels || !id || id->empty() || !type ||
             !target || target->empty() || result.contains(*id)) {
-            throw SlideError::invalidRelationship(part, "malformed or duplicate relationship");
+            throw SlideError::invalidRelationship(part, "不正または重複したRelationship");
         }
         const std::optional<std::string> mode = element->attr("TargetMode");
         if (mode && *mode != "Internal" && *mode != "External") {
-            throw SlideError::invalidRelationship(part, "invalid TargetMode");
+            throw SlideError::invalidRelationship(part, "不正なTargetMode");
         }
         const bool internal = mode != "External";
         const bool noPart = internal && namesNoPart(*target);
@@ -203,11 +217,13 @@ std::string OPCPackage::relationshipPart(std::string_view source) {
 }
 
 std::string OPCPackage::resolve(std::string_view target, std::string_view source) {
-    const auto fail = [&](const char* detail) { return SlideError::invalidRelationship(std::string(source), detail); };
+    // The package's own relationships have no source part: they are written in "_rels/.rels".
+    const std::string named = source.empty() ? relationshipPart(source) : std::string(source);
+    const auto fail = [&](const char* detail) { return SlideError::invalidRelationship(named, detail); };
     using namespace std::string_view_literals;
-    if (contains(target, "\\\0?:"sv)) throw fail("invalid internal URI");
+    if (contains(target, "\\\0?:"sv)) throw fail("不正な内部URI");
     const std::optional<std::string> decoded = PercentEncoding::decoded(target.substr(0, target.find('#')));
-    if (!decoded || contains(*decoded, "\\\0:?#"sv)) throw fail("invalid URI encoding");
+    if (!decoded || contains(*decoded, "\\\0:?#"sv)) throw fail("不正なURIエスケープ");
 
     std::vector<std::string_view> path;
     if (!target.starts_with('/')) {
@@ -217,13 +233,13 @@ std::string OPCPackage::resolve(std::string_view target, std::string_view source
     for (const std::string_view segment : segments(*decoded)) {
         if (segment == ".") continue;
         if (segment == "..") {
-            if (path.empty()) throw fail("target escapes package");
+            if (path.empty()) throw fail("パッケージの外を指す参照先");
             path.pop_back();
         } else {
             path.push_back(segment);
         }
     }
-    if (path.empty()) throw fail("empty part URI");
+    if (path.empty()) throw fail("空のパーツURI");
     return joined(path);
 }
 

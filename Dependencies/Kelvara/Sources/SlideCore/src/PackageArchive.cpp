@@ -43,7 +43,7 @@ constexpr std::size_t inflateStep = 65'536;
 
 // An 8-byte ZIP64 value as a signed offset or size.
 std::int64_t checked64(std::uint64_t value) {
-    if (value & topBit) corrupted("ZIP64 integer overflow");
+    if (value & topBit) corrupted("ZIP64の値の桁あふれ");
     return static_cast<std::int64_t>(value);
 }
 
@@ -84,7 +84,7 @@ public:
             Platform::checkCancellation();
             cursor = readRecord(cursor, bounds, entries, paths, spans);
         }
-        if (cursor != bounds.end) corrupted("ZIP directory count mismatch");
+        if (cursor != bounds.end) corrupted("ZIP中央ディレクトリの項目数の不一致");
         checkOverlaps(spans);
     }
 
@@ -96,46 +96,53 @@ private:
     std::uint32_t at32(std::int64_t offset) const { return u32(bytes_, static_cast<std::size_t>(offset)); }
     std::uint64_t at64(std::int64_t offset) const { return u64(bytes_, static_cast<std::size_t>(offset)); }
 
-    // The end record nearest the end whose comment reaches exactly the end of the data.
+    // The end record nearest the end whose comment reaches exactly the end of the
+    // data; failing that, as other ZIP readers do, the one nearest the end whose
+    // comment fits, so bytes a transfer or a tool appended do not lose the package.
     std::int64_t findEndRecord() const {
-        if (length_ < endRecordSize) corrupted("missing ZIP end record");
+        if (length_ < endRecordSize) corrupted("ZIP終端レコードがありません");
         const std::int64_t lowest = std::max<std::int64_t>(0, length_ - endRecordSize - largestComment);
-        for (std::int64_t position = length_ - endRecordSize; position >= lowest; --position) {
-            if (at32(position) == endRecordSignature && endRecordSize + at16(position + 20) == length_ - position) {
-                return position;
+        const auto search = [&](bool exactly) -> std::optional<std::int64_t> {
+            for (std::int64_t position = length_ - endRecordSize; position >= lowest; --position) {
+                if (at32(position) != endRecordSignature) continue;
+                const std::int64_t recordEnd = position + endRecordSize + at16(position + 20);
+                if (exactly ? recordEnd == length_ : recordEnd <= length_) return position;
             }
-        }
-        corrupted("missing ZIP end record");
+            return std::nullopt;
+        };
+        if (const auto exact = search(true)) return *exact;
+        if (const auto followed = search(false)) return *followed;
+        corrupted("ZIP終端レコードがありません");
     }
 
     DirectoryBounds directoryBounds(std::int64_t end) const {
         if (at16(end + 4) != 0 || at16(end + 6) != 0 || at16(end + 8) != at16(end + 10)) {
-            corrupted("split ZIP is unsupported");
+            corrupted("分割ZIPは未対応です");
         }
         DirectoryBounds bounds;
         if (end >= 20 && at32(end - 20) == zip64LocatorSignature) {
             bounds = zip64Bounds(end - 20);
         } else {
             if (at16(end + 10) == marker16 || at32(end + 12) == marker32 || at32(end + 16) == marker32) {
-                corrupted("ZIP64 markers without record");
+                corrupted("ZIP64終端レコードのないZIP64標識");
             }
             bounds = DirectoryBounds{at16(end + 10), at32(end + 16), at32(end + 12), end};
         }
-        if (bounds.count > limits_.maxEntries) throw SlideError::limitExceeded("ZIP entry count");
+        if (bounds.count > limits_.maxEntries) throw SlideError::limitExceeded("ZIPの項目数");
         if (!fits(bounds.offset, bounds.size) || bounds.offset + bounds.size != bounds.end) {
-            corrupted("invalid ZIP directory bounds");
+            corrupted("不正なZIP中央ディレクトリ範囲");
         }
         return bounds;
     }
 
     DirectoryBounds zip64Bounds(std::int64_t locator) const {
-        if (at32(locator + 4) != 0 || at32(locator + 16) != 1) corrupted("split ZIP64");
+        if (at32(locator + 4) != 0 || at32(locator + 16) != 1) corrupted("分割ZIP64");
         const std::int64_t record = checked64(at64(locator + 8));
-        if (!fits(record, 56) || at32(record) != zip64EndRecordSignature) corrupted("invalid ZIP64 end record");
+        if (!fits(record, 56) || at32(record) != zip64EndRecordSignature) corrupted("不正なZIP64終端レコード");
         const std::int64_t size = checked64(at64(record + 4));
-        if (size < 44 || !fits(record + 12, size) || record + 12 + size != locator) corrupted("invalid ZIP64 layout");
+        if (size < 44 || !fits(record + 12, size) || record + 12 + size != locator) corrupted("不正なZIP64構造");
         if (at32(record + 16) != 0 || at32(record + 20) != 0 || at64(record + 24) != at64(record + 32)) {
-            corrupted("invalid ZIP64 layout");
+            corrupted("不正なZIP64構造");
         }
         return DirectoryBounds{checked64(at64(record + 32)), checked64(at64(record + 48)), checked64(at64(record + 40)),
                                record};
@@ -147,23 +154,23 @@ private:
                             std::vector<Span>& spans) {
         if (!fits(cursor, directoryRecordSize) || cursor + directoryRecordSize > bounds.end ||
             at32(cursor) != directoryRecordSignature) {
-            corrupted("invalid ZIP directory entry");
+            corrupted("不正なZIP中央ディレクトリ項目");
         }
         const std::uint16_t flags = at16(cursor + 8);
         const std::uint16_t method = at16(cursor + 10);
-        if (flags & 0x41) throw SlideError::unsupportedContainer("encrypted ZIP");
-        if (method != 0 && method != 8) throw SlideError::unsupportedContainer("ZIP method " + std::to_string(method));
+        if (flags & 0x41) throw SlideError::unsupportedContainer("暗号化ZIP");
+        if (method != 0 && method != 8) throw SlideError::unsupportedContainer("ZIP圧縮方式 " + std::to_string(method));
 
         const std::int64_t nameLength = at16(cursor + 28);
         const std::int64_t extraLength = at16(cursor + 30);
         const std::int64_t recordLength = directoryRecordSize + nameLength + extraLength + at16(cursor + 32);
         if (!fits(cursor, recordLength) || cursor + recordLength > bounds.end)
-            corrupted("ZIP directory entry overflow");
+            corrupted("ZIP中央ディレクトリ項目のはみ出し");
 
         std::string name(reinterpret_cast<const char*>(bytes_.data() + cursor + directoryRecordSize),
                          static_cast<std::size_t>(nameLength));
-        if (!PartNameRules::isReadable(name)) corrupted("unsafe ZIP part name");
-        if (entries.contains(CanonicalText(name))) corrupted("duplicate ZIP part " + name);
+        if (!PartNameRules::isReadable(name)) corrupted("安全でないZIPパーツ名");
+        if (entries.contains(CanonicalText(name))) corrupted("重複したZIPパーツ: " + name);
 
         const RecordValues values = recordValues(cursor, cursor + directoryRecordSize + nameLength, extraLength);
         countExpandedBytes(values.expandedSize);
@@ -184,12 +191,12 @@ private:
         RecordValues values{compressed, expanded, offset, false};
         if (expanded != marker32 && compressed != marker32 && offset != marker32) {
             if (disk == 0) return values;
-            if (disk != marker16) corrupted("split ZIP entry");
+            if (disk != marker16) corrupted("分割ZIPの項目");
         }
         const auto [field, fieldLength] = zip64Field(extra, extraLength);
         std::int64_t used = 0;
         const auto next64 = [&, field = field, fieldLength = fieldLength] {
-            if (fieldLength - used < 8) corrupted("short ZIP64 extra field");
+            if (fieldLength - used < 8) corrupted("短すぎるZIP64拡張フィールド");
             const std::int64_t value = checked64(at64(field + used));
             used += 8;
             return value;
@@ -199,13 +206,13 @@ private:
         if (offset == marker32) values.localHeaderOffset = next64();
         std::uint32_t entryDisk = disk;
         if (disk == marker16) {
-            if (fieldLength - used < 4) corrupted("short ZIP64 disk field");
+            if (fieldLength - used < 4) corrupted("ZIP64拡張フィールドにディスク番号がありません");
             entryDisk = at32(field + used);
         }
-        if (entryDisk != 0) corrupted("split ZIP entry");
+        if (entryDisk != 0) corrupted("分割ZIPの項目");
         // zlib counts in 32 bits; the guard byte of read() needs one more.
         if (values.compressedSize > 0xFFFFFFFF || values.expandedSize > 0xFFFFFFFE) {
-            throw SlideError::unsupportedContainer("ZIP part exceeds the zlib buffer size");
+            throw SlideError::unsupportedContainer("zlibの扱える大きさを超えるZIPパーツ");
         }
         values.tookZip64Value = true;
         return values;
@@ -216,10 +223,10 @@ private:
         std::int64_t cursor = extra;
         const std::int64_t end = extra + extraLength;
         for (;;) {
-            if (end - cursor < 4) corrupted("missing ZIP64 extra field");
+            if (end - cursor < 4) corrupted("ZIP64拡張フィールドがありません");
             const std::uint16_t id = at16(cursor);
             const std::int64_t size = at16(cursor + 2);
-            if (size > end - cursor - 4) corrupted("invalid ZIP extra field");
+            if (size > end - cursor - 4) corrupted("不正なZIP拡張フィールド");
             if (id == 1) return {cursor + 4, size};
             cursor += 4 + size;
         }
@@ -227,7 +234,7 @@ private:
 
     void countExpandedBytes(std::int64_t expandedSize) {
         if (expandedSize > limits_.maxPartBytes || expandedSize > limits_.maxExpandedBytes - expandedTotal_) {
-            throw SlideError::limitExceeded("ZIP expanded bytes");
+            throw SlideError::limitExceeded("ZIPの展開後バイト数");
         }
         expandedTotal_ += expandedSize;
     }
@@ -239,14 +246,14 @@ private:
         const std::int64_t local = values.localHeaderOffset;
         if (!fits(local, localHeaderSize) || local + localHeaderSize > directoryOffset ||
             at32(local) != localHeaderSignature || at16(local + 6) != flags || at16(local + 8) != entry.method) {
-            corrupted("invalid local ZIP header");
+            corrupted("不正なZIPローカルヘッダー");
         }
         const std::int64_t nameLength = at16(local + 26);
         const std::int64_t headerLength = localHeaderSize + nameLength + at16(local + 28);
         if (!fits(local, headerLength) || nameLength != static_cast<std::int64_t>(entry.path.size()) ||
             !std::equal(bytes_.begin() + local + localHeaderSize, bytes_.begin() + local + localHeaderSize + nameLength,
                         bytes_.begin() + directoryName)) {
-            corrupted("local ZIP name mismatch");
+            corrupted("ZIPローカルヘッダーの名前の不一致");
         }
         const std::uint32_t localCompressed = at32(local + 18);
         const std::uint32_t localExpanded = at32(local + 22);
@@ -254,15 +261,15 @@ private:
         if (!hasDescriptor && (at32(local + 14) != entry.crc ||
                                (localCompressed != marker32 && localCompressed != entry.compressedSize) ||
                                (localExpanded != marker32 && localExpanded != entry.expandedSize))) {
-            corrupted("local ZIP size or CRC mismatch");
+            corrupted("ZIPローカルヘッダーのサイズまたはCRCの不一致");
         }
         entry.payloadStart = local + headerLength;
         if (!fits(entry.payloadStart, entry.compressedSize) ||
             entry.compressedSize > directoryOffset - entry.payloadStart) {
-            corrupted("ZIP entry overlaps directory");
+            corrupted("中央ディレクトリに重なるZIP項目");
         }
         entry.payloadEnd = entry.payloadStart + entry.compressedSize;
-        if (entry.method == 0 && entry.compressedSize != entry.expandedSize) corrupted("stored ZIP size mismatch");
+        if (entry.method == 0 && entry.compressedSize != entry.expandedSize) corrupted("無圧縮ZIP項目のサイズの不一致");
         if (!hasDescriptor) return Span{local, entry.payloadEnd};
         const bool wide = values.tookZip64Value || localCompressed == marker32 || localExpanded == marker32;
         return Span{local, checkDescriptor(entry, wide, directoryOffset)};
@@ -274,15 +281,15 @@ private:
         if (fits(descriptor, 4) && at32(descriptor) == descriptorSignature) descriptor += 4;
         const std::int64_t size = wide ? 20 : 12;
         if (!fits(descriptor, size) || descriptor + size > directoryOffset || at32(descriptor) != entry.crc) {
-            corrupted("invalid ZIP data descriptor");
+            corrupted("不正なZIPデータ記述子");
         }
         if (wide) {
             if (at64(descriptor + 4) != static_cast<std::uint64_t>(entry.compressedSize) ||
                 at64(descriptor + 12) != static_cast<std::uint64_t>(entry.expandedSize)) {
-                corrupted("ZIP64 descriptor mismatch");
+                corrupted("ZIP64データ記述子のサイズの不一致");
             }
         } else if (at32(descriptor + 4) != entry.compressedSize || at32(descriptor + 8) != entry.expandedSize) {
-            corrupted("ZIP descriptor mismatch");
+            corrupted("ZIPデータ記述子のサイズの不一致");
         }
         return descriptor + size;
     }
@@ -290,7 +297,7 @@ private:
     static void checkOverlaps(std::vector<Span>& spans) {
         std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.start < b.start; });
         for (std::size_t i = 1; i < spans.size(); ++i) {
-            if (spans[i].start < spans[i - 1].end) corrupted("overlapping ZIP entries");
+            if (spans[i].start < spans[i - 1].end) corrupted("重なり合うZIP項目");
         }
     }
 
@@ -308,7 +315,7 @@ SharedBytes orEmpty(SharedBytes data) {
 // output at a time, so an entry that lies about its size is caught without growth.
 Bytes inflateEntry(std::span<const std::uint8_t> payload, const PackageArchive::Entry& entry) {
     z_stream stream{};
-    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) corrupted("inflate initialization");
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) corrupted("展開処理を開始できません");
     struct Release {
         z_stream* stream;
         ~Release() { inflateEnd(stream); }
@@ -320,19 +327,19 @@ Bytes inflateEntry(std::span<const std::uint8_t> payload, const PackageArchive::
     for (;;) {
         Platform::checkCancellation();
         const std::size_t produced = stream.total_out;
-        if (produced == output.size()) corrupted("deflate length mismatch in " + entry.path);
+        if (produced == output.size()) corrupted("展開後の長さの不一致: " + entry.path);
         const std::size_t consumedBefore = stream.total_in;
         stream.next_out = output.data() + produced;
         stream.avail_out = static_cast<uInt>(std::min(inflateStep, output.size() - produced));
         const int status = inflate(&stream, Z_NO_FLUSH);
         if (status == Z_STREAM_END) break;
         if (status != Z_OK || (stream.total_in == consumedBefore && stream.total_out == produced)) {
-            corrupted("invalid deflate stream in " + entry.path);
+            corrupted("不正な圧縮データ: " + entry.path);
         }
     }
     if (static_cast<std::int64_t>(stream.total_out) != entry.expandedSize ||
         static_cast<std::int64_t>(stream.total_in) != entry.compressedSize) {
-        corrupted("deflate length mismatch in " + entry.path);
+        corrupted("展開後の長さの不一致: " + entry.path);
     }
     output.pop_back();
     return output;
@@ -343,7 +350,7 @@ Bytes inflateEntry(std::span<const std::uint8_t> payload, const PackageArchive::
 PackageArchive::PackageArchive(SharedBytes data, const PackageLimits& limits) : data_(orEmpty(std::move(data))) {
     Platform::checkCancellation();
     if (limits.maxEntries < 1 || limits.maxExpandedBytes < 0 || limits.maxPartBytes < 0) {
-        throw SlideError::limitExceeded("limits must be nonnegative");
+        throw SlideError::limitExceeded("上限値が不正です");
     }
     auto index = std::make_shared<Index>();
     DirectoryReader(*data_, limits).readInto(index->entries, index->paths);
@@ -369,7 +376,7 @@ Bytes PackageArchive::read(std::string_view path) const {
     const Entry& found = entry(path);
     Bytes content =
         found.method == 0 ? Bytes(payload(found).begin(), payload(found).end()) : inflateEntry(payload(found), found);
-    if (Checksum::crc(content) != found.crc) corrupted("CRC mismatch in " + found.path);
+    if (Checksum::crc(content) != found.crc) corrupted("CRCの不一致: " + found.path);
     return content;
 }
 

@@ -27,7 +27,7 @@ constexpr std::uint16_t utf8NameFlag = 0x0800;
 constexpr std::uint16_t january1980 = 0x0021;
 
 void check32(std::uint64_t value) {
-    if (value > largest32) throw SlideError::limitExceeded("ZIP32 byte count");
+    if (value > largest32) throw SlideError::limitExceeded("ZIP32のバイト数");
 }
 
 // One entry as it goes into the archive.
@@ -42,7 +42,7 @@ Bytes deflateRaw(std::span<const std::uint8_t> content) {
     Platform::checkCancellation();
     z_stream stream{};
     if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-        throw SlideError::corruptedPackage("deflate init");
+        throw SlideError::corruptedPackage("圧縮処理を開始できません");
     }
     struct Release {
         z_stream* stream;
@@ -60,14 +60,14 @@ Bytes deflateRaw(std::span<const std::uint8_t> content) {
             handedOver += piece;
         }
         const std::size_t produced = stream.total_out;
-        if (produced >= output.size()) throw SlideError::corruptedPackage("deflate output overflow");
+        if (produced >= output.size()) throw SlideError::corruptedPackage("圧縮結果が出力領域を超えました");
         const std::size_t consumed = stream.total_in;
         stream.next_out = output.data() + produced;
         stream.avail_out = static_cast<uInt>(std::min(deflateStep, output.size() - produced));
         const int status = deflate(&stream, handedOver < content.size() ? Z_NO_FLUSH : Z_FINISH);
         if (status == Z_STREAM_END) break;
         if (status != Z_OK || (stream.total_in == consumed && stream.total_out == produced)) {
-            throw SlideError::corruptedPackage("deflate failed");
+            throw SlideError::corruptedPackage("圧縮に失敗しました");
         }
     }
     output.resize(stream.total_out);
@@ -147,7 +147,7 @@ const PackageArchive::Entry* originalEntry(const CanonicalText& name, const Pack
 Bytes write(const Parts& parts, bool compress, const PackageArchive* original,
             const std::set<CanonicalText>& unchanged) {
     Platform::checkCancellation();
-    if (parts.size() > largestPartCount) throw SlideError::limitExceeded("ZIP32 entry count");
+    if (parts.size() > largestPartCount) throw SlideError::limitExceeded("ZIP32の項目数");
     Bytes archive;
     Bytes directory;
     // The map's order is the code-point order of the composed names.

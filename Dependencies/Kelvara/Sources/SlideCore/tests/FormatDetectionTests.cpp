@@ -77,6 +77,10 @@ TEST(FormatDetection, RecognisesEachFormat) {
         {"hand-made pptm", ZIPWriter::write(macroDeck(), false), PresentationFormat::pptm},
         {"odp", odp(false), PresentationFormat::odp},
         {"odp that also holds content types", odp(true), PresentationFormat::odp},
+        {"template", ZIPWriter::write(minimalDeck(templateType), true), PresentationFormat::pptx},
+        {"macro-enabled slide show",
+         ZIPWriter::write(minimalDeck("application/vnd.ms-powerpoint.slideshow.macroEnabled.main+xml"), true),
+         PresentationFormat::pptm},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -105,13 +109,17 @@ TEST(FormatDetection, RefusesWhatIsNoPresentation) {
         {"legacy .ppt", legacy, SlideError::unsupportedContainer("OLE: 旧PPTまたは暗号化Office")},
         {"compound file, whatever follows", legacyWithZipTail,
          SlideError::unsupportedContainer("OLE: 旧PPTまたは暗号化Office")},
-        {"template .potx", ZIPWriter::write(minimalDeck(templateType), true), SlideError::unknownFormat()},
+        {"word-processing document",
+         ZIPWriter::write(
+             minimalDeck("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"), true),
+         SlideError::unknownFormat()},
         {"text file", bytesOf("Quarterly review\n"), SlideError::unknownFormat()},
         {"empty file", {}, SlideError::unknownFormat()},
         {"ZIP with neither entry", ZIPWriter::write({{"word/document.xml", bytesOf("<w/>")}}, true),
          SlideError::unknownFormat()},
         {"OpenDocument text", build(wrongMime), SlideError::unknownFormat()},
-        {"broken ZIP", bytesOf("PK\x03\x04 and nothing else"), SlideError::corruptedPackage("missing ZIP end record")},
+        {"broken ZIP", bytesOf("PK\x03\x04 and nothing else"),
+         SlideError::corruptedPackage("ZIP終端レコードがありません")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

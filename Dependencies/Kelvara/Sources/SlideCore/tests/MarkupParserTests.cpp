@@ -97,10 +97,10 @@ TEST(MarkupParser, DepthAndNodeLimitsAreExact) {
     EXPECT_EQ(errorOf("<r><a/><b/></r>", limits), std::nullopt);
     EXPECT_EQ(errorOf("<r><a/><b/><c/></r>", limits), tooMany);
     limits.maxXMLNodes = 0;
-    EXPECT_EQ(errorOf("<r/>", limits), SlideError::limitExceeded("XML limits"));
+    EXPECT_EQ(errorOf("<r/>", limits), SlideError::limitExceeded("XMLの上限値が不正です"));
     limits = PackageLimits{};
     limits.maxXMLDepth = 0;
-    EXPECT_EQ(errorOf("<r/>", limits), SlideError::limitExceeded("XML limits"));
+    EXPECT_EQ(errorOf("<r/>", limits), SlideError::limitExceeded("XMLの上限値が不正です"));
 }
 
 TEST(MarkupParser, MalformedDocumentsFailWithTheirDetail) {
@@ -114,10 +114,19 @@ TEST(MarkupParser, MalformedDocumentsFailWithTheirDetail) {
     EXPECT_EQ(detailOf(R"(<r u:k="v"/>)"), "未宣言の接頭辞");
     EXPECT_EQ(detailOf(R"(<r><?pi data?></r>)"), "processing instructionは未対応です");
     EXPECT_EQ(detailOf(R"(<?pi before?><r/>)"), "processing instructionは未対応です");
-    EXPECT_TRUE(detailOf("<r><a></r>").starts_with("mismatched tag")) << detailOf("<r><a></r>");
-    EXPECT_TRUE(detailOf("<r/><s/>").starts_with("junk after document element"));
-    EXPECT_TRUE(detailOf("").starts_with("no element found"));
-    EXPECT_TRUE(detailOf("<r>").starts_with("no element found"));
+    // The parser's faults in the engine's own words, with where they are.
+    for (const auto& [text, detail] : std::vector<std::pair<std::string, std::string>>{
+             {"<r><a></r>", "開始タグと終了タグが対応していません (1行目 9列目)"},
+             {"<r/><s/>", "ルート要素の後に余分な内容があります (1行目 5列目)"},
+             {"", "要素がありません (1行目 1列目)"},
+             {"<r>\n", "要素がありません (2行目 1列目)"},
+             {"<r>\n  <a b='1' b='2'/></r>", "同じ属性が重複しています (2行目 12列目)"},
+             {"<r>&nope;</r>", "未定義または使えない実体参照があります (1行目 4列目)"},
+             {"<r>\x01</r>", "不正な文字または記号があります (1行目 4列目)"},
+             {"<p:r/>", "未宣言の接頭辞"}}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(detailOf(text), detail);
+    }
     EXPECT_EQ(detailOf(R"(<?xml version="1.0"?><r/>)"), "(parsed)") << "the XML declaration is no instruction";
 }
 

@@ -59,7 +59,19 @@ TEST(OPCPackage, StrictAndMacroPackagesAndTheirFormats) {
     EXPECT_EQ(strict.relationships("").at("rId1").type, "officeDocument");
     EXPECT_EQ(strict.relationships("ppt/slides/slide1.xml").at("rId1").type, "image");
     EXPECT_EQ(opened(minimalDeck(macroPresentationType)).format(), PresentationFormat::pptm);
-    EXPECT_EQ(openingError(minimalDeck(templateType)), SlideError::unknownFormat());
+    // Templates and slide shows read as presentations of the same macro kind.
+    for (const auto& [mainType, format] : std::vector<std::pair<std::string, PresentationFormat>>{
+             {templateType, PresentationFormat::pptx},
+             {"application/vnd.ms-powerpoint.template.macroEnabled.main+xml", PresentationFormat::pptm},
+             {"application/vnd.openxmlformats-officedocument.presentationml.slideshow.main+xml",
+              PresentationFormat::pptx},
+             {"application/vnd.ms-powerpoint.slideshow.macroEnabled.main+xml", PresentationFormat::pptm}}) {
+        SCOPED_TRACE(mainType);
+        EXPECT_EQ(opened(minimalDeck(mainType)).format(), format);
+    }
+    EXPECT_EQ(
+        openingError(minimalDeck("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml")),
+        SlideError::unknownFormat());
 
     // A main part typed only by the Default for "xml".
     ZIPWriter::Parts byDefault = minimalDeck();
@@ -82,21 +94,21 @@ TEST(OPCPackage, ContentTypeFaults) {
     };
     const std::vector<Case> cases = {
         {"another root", with(minimalDeck(), "[Content_Types].xml", "<Types/>"),
-         corrupted("invalid content types root")},
+         corrupted("不正なコンテンツタイプのルート")},
         {"foreign entry", contentTypes(R"(<x:Default xmlns:x="urn:x" Extension="a" ContentType="b"/>)"),
-         corrupted("invalid content type namespace")},
+         corrupted("不正なコンテンツタイプの名前空間")},
         {"PartName without slash", contentTypes(overrideEntry("ppt/a.xml", "t")),
-         corrupted("invalid content type entry")},
+         corrupted("不正なコンテンツタイプの項目")},
         {"Override without ContentType", contentTypes(R"(<Override PartName="/a.xml"/>)"),
-         corrupted("invalid content type entry")},
-        {"unknown element", contentTypes(R"(<Other/>)"), corrupted("invalid content type entry")},
+         corrupted("不正なコンテンツタイプの項目")},
+        {"unknown element", contentTypes(R"(<Other/>)"), corrupted("不正なコンテンツタイプの項目")},
         {"two Overrides for one part",
          contentTypes(overrideEntry("/ppt/a%20b.xml", "t") + overrideEntry("/ppt/a b.xml", "u")),
-         corrupted("duplicate content type override")},
+         corrupted("重複したコンテンツタイプのOverride")},
         {"XML and xml Defaults", contentTypes(defaultEntry("XML", "t") + defaultEntry("xml", "u")),
-         corrupted("duplicate default content type")},
+         corrupted("重複したコンテンツタイプのDefault")},
         {"Override escaping the package", contentTypes(overrideEntry("/../a.xml", "t")),
-         SlideError::invalidRelationship("", "target escapes package")},
+         SlideError::invalidRelationship("[Content_Types].xml", "パッケージの外を指す参照先")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,29 +144,31 @@ TEST(OPCPackage, RelationshipFaults) {
     const std::vector<Case> cases = {
         {"two officeDocument relationships",
          packageRels(main + relationshipEntry("rId2", strictOfficeDocumentType, "ppt/presentation.xml")), "",
-         SlideError::corruptedPackage("expected one internal officeDocument relationship")},
+         SlideError::corruptedPackage("パッケージ内を指すofficeDocument参照が一つではありません")},
         {"only an external officeDocument",
          packageRels(relationshipEntry("rId1", officeDocumentType, "https://example.com/p.xml", "External")), "",
-         SlideError::corruptedPackage("expected one internal officeDocument relationship")},
+         SlideError::corruptedPackage("パッケージ内を指すofficeDocument参照が一つではありません")},
         {"no officeDocument", packageRels(""), "",
-         SlideError::corruptedPackage("expected one internal officeDocument relationship")},
+         SlideError::corruptedPackage("パッケージ内を指すofficeDocument参照が一つではありません")},
         {"another root", with(minimalDeck(), "_rels/.rels", "<Relationships/>"), "",
-         invalid("_rels/.rels", "invalid root")},
+         invalid("_rels/.rels", "不正なRelationshipsのルート")},
         {"a foreign element among valid ones",
          slideRels(relationshipEntry("rId1", rType + "image", "../media/image1.png") + "<Other/>"),
-         "ppt/slides/slide1.xml", invalid(slidePart, "malformed or duplicate relationship")},
+         "ppt/slides/slide1.xml", invalid(slidePart, "不正または重複したRelationship")},
         {"empty Id", slideRels(relationshipEntry("", rType + "image", "../media/image1.png")), "ppt/slides/slide1.xml",
-         invalid(slidePart, "malformed or duplicate relationship")},
+         invalid(slidePart, "不正または重複したRelationship")},
         {"empty Target", slideRels(relationshipEntry("rId1", rType + "image", "")), "ppt/slides/slide1.xml",
-         invalid(slidePart, "malformed or duplicate relationship")},
+         invalid(slidePart, "不正または重複したRelationship")},
         {"repeated Id",
          slideRels(relationshipEntry("rId1", rType + "image", "../media/image1.png") +
                    relationshipEntry("rId1", rType + "image", "../media/image1.png")),
-         "ppt/slides/slide1.xml", invalid(slidePart, "malformed or duplicate relationship")},
+         "ppt/slides/slide1.xml", invalid(slidePart, "不正または重複したRelationship")},
         {"lower-case external", slideRels(relationshipEntry("rId1", rType + "hyperlink", "https://x", "external")),
-         "ppt/slides/slide1.xml", invalid(slidePart, "invalid TargetMode")},
+         "ppt/slides/slide1.xml", invalid(slidePart, "不正なTargetMode")},
+        {"package target above the root", packageRels(main + relationshipEntry("rId2", rType + "custom", "../x.xml")),
+         "", invalid("_rels/.rels", "パッケージの外を指す参照先")},
         {"target three levels up", slideRels(relationshipEntry("rId1", rType + "image", "../../../image1.png")),
-         "ppt/slides/slide1.xml", invalid("ppt/slides/slide1.xml", "target escapes package")},
+         "ppt/slides/slide1.xml", invalid("ppt/slides/slide1.xml", "パッケージの外を指す参照先")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -197,16 +211,16 @@ TEST(OPCPackage, ResolvesTargets) {
         {"slide2.xml#fragment", "ppt/slides/slide2.xml"},
         {"./sub//x.xml", "ppt/slides/sub/x.xml"},
         {"caf%C3%A9%20menu.xml", "ppt/slides/caf\u00E9 menu.xml"},
-        {"../../../image1.png", "target escapes package"},
-        {"http://example.com/a.xml", "invalid internal URI"},
-        {"a.xml?query", "invalid internal URI"},
-        {"a\\b.xml", "invalid internal URI"},
-        {"a%3Fb.xml", "invalid URI encoding"},
-        {"a%2", "invalid URI encoding"},
-        {"a%FF.xml", "invalid URI encoding"},
-        {"a%00.xml", "invalid URI encoding"},
-        {"../..", "empty part URI"},
-        {"/", "empty part URI"},
+        {"../../../image1.png", "パッケージの外を指す参照先"},
+        {"http://example.com/a.xml", "不正な内部URI"},
+        {"a.xml?query", "不正な内部URI"},
+        {"a\\b.xml", "不正な内部URI"},
+        {"a%3Fb.xml", "不正なURIエスケープ"},
+        {"a%2", "不正なURIエスケープ"},
+        {"a%FF.xml", "不正なURIエスケープ"},
+        {"a%00.xml", "不正なURIエスケープ"},
+        {"../..", "空のパーツURI"},
+        {"/", "空のパーツURI"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);

@@ -73,103 +73,106 @@ std::vector<HostileCase> openingCases() {
     const auto corrupted = [](const char* text) { return SlideError::corruptedPackage(text); };
     const std::size_t zip64RecordFromEnd = 22 + 20 + 56;
     return {
-        {"21 bytes", {}, [](Bytes& b, const FixtureLayout&) { b.resize(21); }, corrupted("missing ZIP end record")},
-        {"a byte after the end record", plain, [](Bytes& b, const FixtureLayout&) { b.push_back(0); },
-         corrupted("missing ZIP end record")},
+        {"21 bytes",
+         {},
+         [](Bytes& b, const FixtureLayout&) { b.resize(21); },
+         corrupted("ZIP終端レコードがありません")},
+        {"more bytes after the end record than a comment can hold", plain,
+         [](Bytes& b, const FixtureLayout&) { b.resize(b.size() + 65'536, 0); },
+         corrupted("ZIP終端レコードがありません")},
         {"second disk", plain, [](Bytes& b, const FixtureLayout& l) { patch16(b, l.endRecordOffset + 4, 1); },
-         corrupted("split ZIP is unsupported")},
+         corrupted("分割ZIPは未対応です")},
         {"per-disk count differs", plain,
          [](Bytes& b, const FixtureLayout& l) { patch16(b, l.endRecordOffset + 8, 2); },
-         corrupted("split ZIP is unsupported")},
+         corrupted("分割ZIPは未対応です")},
         {"ZIP64 markers without locator", plain,
          [](Bytes& b, const FixtureLayout& l) {
              patch16(b, l.endRecordOffset + 8, 0xFFFF);
              patch16(b, l.endRecordOffset + 10, 0xFFFF);
          },
-         corrupted("ZIP64 markers without record")},
+         corrupted("ZIP64終端レコードのないZIP64標識")},
         {"ZIP64 directory offset marker without locator", plain,
          [](Bytes& b, const FixtureLayout& l) { patch32(b, l.endRecordOffset + 16, 0xFFFFFFFF); },
-         corrupted("ZIP64 markers without record")},
+         corrupted("ZIP64終端レコードのないZIP64標識")},
         {"ZIP64 locator on another disk", zip64Archive(),
-         [](Bytes& b, const FixtureLayout& l) { patch32(b, l.endRecordOffset - 16, 1); }, corrupted("split ZIP64")},
+         [](Bytes& b, const FixtureLayout& l) { patch32(b, l.endRecordOffset - 16, 1); }, corrupted("分割ZIP64")},
         {"ZIP64 record offset with its top bit", zip64Archive(),
-         [](Bytes& b, const FixtureLayout& l) { b[l.endRecordOffset - 5] = 0x80; },
-         corrupted("ZIP64 integer overflow")},
+         [](Bytes& b, const FixtureLayout& l) { b[l.endRecordOffset - 5] = 0x80; }, corrupted("ZIP64の値の桁あふれ")},
         {"ZIP64 record signature", zip64Archive(),
          [=](Bytes& b, const FixtureLayout&) { b[b.size() - zip64RecordFromEnd] = 'X'; },
-         corrupted("invalid ZIP64 end record")},
+         corrupted("不正なZIP64終端レコード")},
         {"ZIP64 record too short", zip64Archive(),
          [=](Bytes& b, const FixtureLayout&) { b[b.size() - zip64RecordFromEnd + 4] = 43; },
-         corrupted("invalid ZIP64 layout")},
+         corrupted("不正なZIP64構造")},
         {"ZIP64 entry counts differ", zip64Archive(),
          [=](Bytes& b, const FixtureLayout&) { b[b.size() - zip64RecordFromEnd + 24] = 2; },
-         corrupted("invalid ZIP64 layout")},
+         corrupted("不正なZIP64構造")},
         {"directory offset one off", plain,
          [](Bytes& b, const FixtureLayout& l) { patch32(b, l.endRecordOffset + 16, l.directoryOffset + 1); },
-         corrupted("invalid ZIP directory bounds")},
+         corrupted("不正なZIP中央ディレクトリ範囲")},
         {"directory beyond the data", plain,
          [](Bytes& b, const FixtureLayout& l) { patch32(b, l.endRecordOffset + 12, 0x7FFFFFFF); },
-         corrupted("invalid ZIP directory bounds")},
+         corrupted("不正なZIP中央ディレクトリ範囲")},
         {"more entries than the directory holds", plain,
          [](Bytes& b, const FixtureLayout& l) {
              patch16(b, l.endRecordOffset + 8, 2);
              patch16(b, l.endRecordOffset + 10, 2);
          },
-         corrupted("invalid ZIP directory entry")},
+         corrupted("不正なZIP中央ディレクトリ項目")},
         {"directory record signature", plain,
          [](Bytes& b, const FixtureLayout& l) { b[l.directoryOffsets[0] + 2] = 9; },
-         corrupted("invalid ZIP directory entry")},
+         corrupted("不正なZIP中央ディレクトリ項目")},
         {"fewer entries than the directory holds", two,
          [](Bytes& b, const FixtureLayout& l) {
              patch16(b, l.endRecordOffset + 8, 1);
              patch16(b, l.endRecordOffset + 10, 1);
          },
-         corrupted("ZIP directory count mismatch")},
+         corrupted("ZIP中央ディレクトリの項目数の不一致")},
         {"encrypted (bit 0)",
          {{changed(entry("a.xml"), [](FixtureEntry& e) { e.flags = 1; })}},
          nullptr,
-         SlideError::unsupportedContainer("encrypted ZIP")},
+         SlideError::unsupportedContainer("暗号化ZIP")},
         {"strong encryption (bit 6)",
          {{changed(entry("a.xml"), [](FixtureEntry& e) { e.flags = 0x40; })}},
          nullptr,
-         SlideError::unsupportedContainer("encrypted ZIP")},
-        {"method 12", {{entry("a.xml", "x", 12)}}, nullptr, SlideError::unsupportedContainer("ZIP method 12")},
+         SlideError::unsupportedContainer("暗号化ZIP")},
+        {"method 12", {{entry("a.xml", "x", 12)}}, nullptr, SlideError::unsupportedContainer("ZIP圧縮方式 12")},
         {"comment length past the directory", plain,
          [](Bytes& b, const FixtureLayout& l) { patch16(b, l.directoryOffsets[0] + 32, 40); },
-         corrupted("ZIP directory entry overflow")},
+         corrupted("ZIP中央ディレクトリ項目のはみ出し")},
         {"duplicate name",
          {{entry("ppt/a.xml"), entry("ppt/a.xml")}},
          nullptr,
-         corrupted("duplicate ZIP part ppt/a.xml")},
+         corrupted("重複したZIPパーツ: ppt/a.xml")},
         {"ZIP64 value without extra field", plain, directoryField32(20, 0xFFFFFFFF),
-         corrupted("missing ZIP64 extra field")},
+         corrupted("ZIP64拡張フィールドがありません")},
         {"ZIP64 disk marker without extra field", plain,
          [](Bytes& b, const FixtureLayout& l) { patch16(b, l.directoryOffsets[0] + 34, 0xFFFF); },
-         corrupted("missing ZIP64 extra field")},
+         corrupted("ZIP64拡張フィールドがありません")},
         {"extra sub-field longer than the extra field",
          {{changed(entry("a.xml"), [](FixtureEntry& e) { e.directoryExtra = {0x99, 0x99, 10, 0, 1, 2}; })}},
          directoryField32(20, 0xFFFFFFFF),
-         corrupted("invalid ZIP extra field")},
+         corrupted("不正なZIP拡張フィールド")},
         {"ZIP64 field too short for the size",
          {{changed(entry("a.xml"), [](FixtureEntry& e) { e.directoryExtra = {1, 0, 4, 0, 1, 2, 3, 4}; })}},
          directoryField32(24, 0xFFFFFFFF),
-         corrupted("short ZIP64 extra field")},
+         corrupted("短すぎるZIP64拡張フィールド")},
         {"ZIP64 field too short for the disk",
          {{changed(entry("a.xml"), [](FixtureEntry& e) { e.directoryExtra = {1, 0, 2, 0, 0, 0}; })}},
          [](Bytes& b, const FixtureLayout& l) { patch16(b, l.directoryOffsets[0] + 34, 0xFFFF); },
-         corrupted("short ZIP64 disk field")},
+         corrupted("ZIP64拡張フィールドにディスク番号がありません")},
         {"ZIP64 size with its top bit",
          {{changed(entry("a.xml"), [](FixtureEntry& e) { e.directoryExtra = zip64Field({0x8000000000000000ULL}); })}},
          directoryField32(24, 0xFFFFFFFF),
-         corrupted("ZIP64 integer overflow")},
+         corrupted("ZIP64の値の桁あふれ")},
         {"ZIP64 size beyond 32 bits",
          {{changed(entry("a.xml"), [](FixtureEntry& e) { e.directoryExtra = zip64Field({0xFFFFFFFF}); })}},
          directoryField32(24, 0xFFFFFFFF),
-         SlideError::unsupportedContainer("ZIP part exceeds the zlib buffer size")},
+         SlideError::unsupportedContainer("zlibの扱える大きさを超えるZIPパーツ")},
         {"entry on disk 1",
          {{changed(entry("a.xml"), [](FixtureEntry& e) { e.disk = 1; })}},
          nullptr,
-         corrupted("split ZIP entry")},
+         corrupted("分割ZIPの項目")},
         {"ZIP64 entry on disk 2",
          {{changed(entry("a.xml"),
                    [](FixtureEntry& e) {
@@ -177,25 +180,25 @@ std::vector<HostileCase> openingCases() {
                        e.disk = 0xFFFF;
                    })}},
          nullptr,
-         corrupted("split ZIP entry")},
+         corrupted("分割ZIPの項目")},
         {"local flags differ",
          {{changed(entry("a.xml"), [](FixtureEntry& e) { e.localFlags = 0x0800; })}},
          nullptr,
-         corrupted("invalid local ZIP header")},
+         corrupted("不正なZIPローカルヘッダー")},
         {"local header offset into the directory", plain, directoryField32(42, 0x7FFFFFF0),
-         corrupted("invalid local ZIP header")},
+         corrupted("不正なZIPローカルヘッダー")},
         {"local name differs", plain, [](Bytes& b, const FixtureLayout& l) { b[l.localOffsets[0] + 30] = 'P'; },
-         corrupted("local ZIP name mismatch")},
+         corrupted("ZIPローカルヘッダーの名前の不一致")},
         {"local size one more",
          {{changed(entry("a.xml"), [](FixtureEntry& e) { e.localExpandedSize = 9; })}},
          nullptr,
-         corrupted("local ZIP size or CRC mismatch")},
+         corrupted("ZIPローカルヘッダーのサイズまたはCRCの不一致")},
         {"local size one less",
          {{changed(entry("a.xml"), [](FixtureEntry& e) { e.localExpandedSize = 7; })}},
          nullptr,
-         corrupted("local ZIP size or CRC mismatch")},
+         corrupted("ZIPローカルヘッダーのサイズまたはCRCの不一致")},
         {"local CRC differs", plain, [](Bytes& b, const FixtureLayout& l) { b[l.localOffsets[0] + 14] ^= 1; },
-         corrupted("local ZIP size or CRC mismatch")},
+         corrupted("ZIPローカルヘッダーのサイズまたはCRCの不一致")},
         {"payload into the directory",
          {{changed(entry("a.xml"),
                    [](FixtureEntry& e) {
@@ -203,7 +206,7 @@ std::vector<HostileCase> openingCases() {
                        e.localCompressedSize = 0xFFFFFFFF;
                    })}},
          nullptr,
-         corrupted("ZIP entry overlaps directory")},
+         corrupted("中央ディレクトリに重なるZIP項目")},
         {"stored sizes differ",
          {{changed(entry("a.xml", "abc", 0),
                    [](FixtureEntry& e) {
@@ -211,19 +214,19 @@ std::vector<HostileCase> openingCases() {
                        e.localExpandedSize = 0xFFFFFFFF;
                    })}},
          nullptr,
-         corrupted("stored ZIP size mismatch")},
+         corrupted("無圧縮ZIP項目のサイズの不一致")},
         {"descriptor CRC differs",
          {{changed(entry("a.xml"), [](FixtureEntry& e) { e.descriptor = Descriptor::withSignature; })}},
          [](Bytes& b, const FixtureLayout& l) { b[l.directoryOffset - 12] ^= 1; },
-         corrupted("invalid ZIP data descriptor")},
+         corrupted("不正なZIPデータ記述子")},
         {"descriptor past the directory",
          {{changed(entry("a.xml"), [](FixtureEntry& e) { e.descriptor = Descriptor::withoutSignature; })}},
          [](Bytes& b, const FixtureLayout& l) { patch32(b, l.directoryOffsets[0] + 20, 0); },
-         corrupted("invalid ZIP data descriptor")},
+         corrupted("不正なZIPデータ記述子")},
         {"descriptor size differs",
          {{changed(entry("a.xml"), [](FixtureEntry& e) { e.descriptor = Descriptor::withSignature; })}},
          [](Bytes& b, const FixtureLayout& l) { b[l.directoryOffset - 8] ^= 1; },
-         corrupted("ZIP descriptor mismatch")},
+         corrupted("ZIPデータ記述子のサイズの不一致")},
         {"ZIP64 descriptor size differs",
          {{changed(entry("a.xml"),
                    [](FixtureEntry& e) {
@@ -231,7 +234,7 @@ std::vector<HostileCase> openingCases() {
                        e.zip64 = true;
                    })}},
          [](Bytes& b, const FixtureLayout& l) { b[l.directoryOffset - 8] ^= 1; },
-         corrupted("ZIP64 descriptor mismatch")},
+         corrupted("ZIP64データ記述子のサイズの不一致")},
         {"payload runs into the next local header",
          {{changed(entry("a.xml"),
                    [](FixtureEntry& e) {
@@ -241,7 +244,7 @@ std::vector<HostileCase> openingCases() {
                    }),
            entry("b.xml")}},
          nullptr,
-         corrupted("overlapping ZIP entries")},
+         corrupted("重なり合うZIP項目")},
     };
 }
 
@@ -274,7 +277,7 @@ TEST(PackageArchiveHostile, UnsafeNamesAreRefused) {
         FixtureEntry bad = entry("x");
         bad.rawName = bytesOf(name);
         const Bytes bytes = build({{bad}});
-        EXPECT_EQ(slideErrorOf([&] { PackageArchive{bytes}; }), SlideError::corruptedPackage("unsafe ZIP part name"));
+        EXPECT_EQ(slideErrorOf([&] { PackageArchive{bytes}; }), SlideError::corruptedPackage("安全でないZIPパーツ名"));
     }
     for (const char* name : {"[Content_Types].xml", "ppt/slides/_rels/slide1.xml.rels", "a/.b", "ppt/", "..a"}) {
         SCOPED_TRACE(name);
@@ -296,14 +299,14 @@ TEST(PackageArchiveHostile, ReadingChecksTheStreamLengthsAndCRC) {
                      e.expandedSize = 1999;
                      e.localExpandedSize = 1999;
                  }),
-         "deflate length mismatch in a.xml"},
+         "展開後の長さの不一致: a.xml"},
         {"expands to one byte less",
          changed(entry("a.xml", content),
                  [](FixtureEntry& e) {
                      e.expandedSize = 2001;
                      e.localExpandedSize = 2001;
                  }),
-         "deflate length mismatch in a.xml"},
+         "展開後の長さの不一致: a.xml"},
         {"bytes after the end of the deflate stream",
          changed(entry("a.xml", content),
                  [](FixtureEntry& e) {
@@ -311,24 +314,24 @@ TEST(PackageArchiveHostile, ReadingChecksTheStreamLengthsAndCRC) {
                      e.payload->push_back(0);
                      e.payload->push_back(0);
                  }),
-         "deflate length mismatch in a.xml"},
+         "展開後の長さの不一致: a.xml"},
         {"not a deflate stream", changed(entry("a.xml", content), [](FixtureEntry& e) { e.payload = Bytes(40, 0xFF); }),
-         "invalid deflate stream in a.xml"},
+         "不正な圧縮データ: a.xml"},
         {"truncated deflate stream",
          changed(entry("a.xml", content),
                  [](FixtureEntry& e) {
                      e.payload = deflated(e.content);
                      e.payload->pop_back();
                  }),
-         "invalid deflate stream in a.xml"},
+         "不正な圧縮データ: a.xml"},
         {"stored content flipped",
          changed(entry("a.xml", content, 0),
                  [](FixtureEntry& e) { e.payload = bytesOf(std::string(1999, 'q') + "r"); }),
-         "CRC mismatch in a.xml"},
+         "CRCの不一致: a.xml"},
         {"deflated content flipped",
          changed(entry("a.xml", content),
                  [](FixtureEntry& e) { e.payload = deflated(bytesOf(std::string(1999, 'q') + "r")); }),
-         "CRC mismatch in a.xml"},
+         "CRCの不一致: a.xml"},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -344,7 +347,7 @@ TEST(PackageArchiveHostile, ALyingDirectoryDoesNotMakeReadAllocateMore) {
     lying.localExpandedSize = 10;
     const PackageArchive archive(build({{lying}}));
     EXPECT_EQ(slideErrorOf([&] { archive.read("a.xml"); }),
-              SlideError::corruptedPackage("deflate length mismatch in a.xml"));
+              SlideError::corruptedPackage("展開後の長さの不一致: a.xml"));
 }
 
 }  // namespace

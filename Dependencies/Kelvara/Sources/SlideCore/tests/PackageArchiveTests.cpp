@@ -71,13 +71,31 @@ TEST(PackageArchive, EmptyArchivesAndCommentsUpToTheLargest) {
     EXPECT_EQ(textOf(PackageArchive(build(commented)).read("a.xml")), "a");
 }
 
+TEST(PackageArchive, BytesAfterTheEndRecordAreLeftAlone) {
+    struct Case {
+        const char* what;
+        Bytes comment;
+        std::size_t trailing;
+    };
+    for (const Case& test : std::vector<Case>{{"one stray byte", {}, 1},
+                                              {"a comment and then bytes", bytesOf("note"), 300},
+                                              {"as many bytes as a comment can hold", {}, 65'535}}) {
+        SCOPED_TRACE(test.what);
+        Bytes bytes = build(FixtureArchive{{entry("a.xml", bytesOf("a"))}, test.comment});
+        bytes.resize(bytes.size() + test.trailing, 0x0A);
+        const PackageArchive archive(bytes);
+        EXPECT_EQ(archive.paths(), std::vector<std::string>{"a.xml"});
+        EXPECT_EQ(textOf(archive.read("a.xml")), "a");
+    }
+}
+
 TEST(PackageArchive, NamesCompareUnderCanonicalEquivalence) {
     const PackageArchive archive(build({{entry("ppt/media/caf\u00E9.png", bytesOf("img"))}}));
     EXPECT_EQ(textOf(archive.read("ppt/media/cafe\u0301.png")), "img");
     EXPECT_EQ(slideErrorOf([&] {
                   PackageArchive(build({{entry("caf\u00E9", {}), entry("cafe\u0301", {})}}));
               }),
-              SlideError::corruptedPackage("duplicate ZIP part cafe\u0301"));
+              SlideError::corruptedPackage("重複したZIPパーツ: cafe\u0301"));
 }
 
 TEST(PackageArchive, EntryCountAndByteLimits) {
@@ -87,21 +105,21 @@ TEST(PackageArchive, EntryCountAndByteLimits) {
     limits.maxEntries = 3;
     EXPECT_EQ(openWith(limits), std::nullopt);
     limits.maxEntries = 2;
-    EXPECT_EQ(openWith(limits), SlideError::limitExceeded("ZIP entry count"));
+    EXPECT_EQ(openWith(limits), SlideError::limitExceeded("ZIPの項目数"));
     limits.maxEntries = 0;
-    EXPECT_EQ(openWith(limits), SlideError::limitExceeded("limits must be nonnegative"));
+    EXPECT_EQ(openWith(limits), SlideError::limitExceeded("上限値が不正です"));
 
     limits = PackageLimits{};
     limits.maxPartBytes = 4;
     limits.maxExpandedBytes = 10;
     EXPECT_EQ(openWith(limits), std::nullopt);
     limits.maxPartBytes = 3;
-    EXPECT_EQ(openWith(limits), SlideError::limitExceeded("ZIP expanded bytes"));
+    EXPECT_EQ(openWith(limits), SlideError::limitExceeded("ZIPの展開後バイト数"));
     limits.maxPartBytes = 4;
     limits.maxExpandedBytes = 9;
-    EXPECT_EQ(openWith(limits), SlideError::limitExceeded("ZIP expanded bytes"));
+    EXPECT_EQ(openWith(limits), SlideError::limitExceeded("ZIPの展開後バイト数"));
     limits.maxExpandedBytes = -1;
-    EXPECT_EQ(openWith(limits), SlideError::limitExceeded("limits must be nonnegative"));
+    EXPECT_EQ(openWith(limits), SlideError::limitExceeded("上限値が不正です"));
 }
 
 TEST(PackageArchive, MissingEntries) {

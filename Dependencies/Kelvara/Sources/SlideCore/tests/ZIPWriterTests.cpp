@@ -121,7 +121,7 @@ TEST(ZIPWriter, EntryCountLimit) {
     limits.maxEntries = 70'000;
     EXPECT_EQ(PackageArchive(largest, limits).paths().size(), 65'534u);
     parts["one more"] = {};
-    EXPECT_EQ(slideErrorOf([&] { ZIPWriter::write(parts, false); }), SlideError::limitExceeded("ZIP32 entry count"));
+    EXPECT_EQ(slideErrorOf([&] { ZIPWriter::write(parts, false); }), SlideError::limitExceeded("ZIP32の項目数"));
 }
 
 TEST(ZIPWriter, UnchangedPartsAreCopiedAsStored) {

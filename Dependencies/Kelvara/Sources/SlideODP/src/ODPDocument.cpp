@@ -39,7 +39,7 @@ MarkupNode::Pointer tree(const PackageArchive& archive, const std::string& path,
     const auto version = odf(*root, ODFNS::office, "version");
     if (root->namespaceURI() != ODFNS::office || root->name() != rootName || !version ||
         !acceptedVersions.contains(*version)) {
-        throw SlideError::unsupportedContainer("ODP root/version: " + path);
+        throw SlideError::unsupportedContainer("ODPのルートまたはバージョン: " + path);
     }
     return root;
 }
@@ -124,7 +124,7 @@ ODPDocument::ODPDocument(SharedBytes data, const ReadOptions& options)
     }
     const auto manifestVersion = odf(*manifest, ODFNS::manifest, "version");
     if (!manifestVersion || !acceptedVersions.contains(*manifestVersion)) {
-        throw SlideError::unsupportedContainer("ODF manifest version");
+        throw SlideError::unsupportedContainer("ODFマニフェストのバージョン");
     }
     const std::map<std::string, std::string> mediaTypes = manifestEntries(archive_, *manifest);
 

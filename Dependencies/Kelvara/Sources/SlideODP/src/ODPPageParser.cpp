@@ -214,6 +214,8 @@ Element ODPPageParser::image(const MarkupNode& frame, const MarkupNode& picture,
     if (path.starts_with("./")) path.remove_prefix(2);
     const std::optional<std::string> decoded = SlideCore::PercentEncoding::decoded(path);
     if (!decoded) throw SlideError::corruptedPackage("画像URI escape不正");
+    // An empty link (or "./" alone) names no part: it is as good as none.
+    if (decoded->empty()) throw SlideError::corruptedPackage("画像参照がありません");
     if (!isInsidePackage(*decoded) || !archive_.entries().contains(CanonicalText(*decoded))) {
         throw SlideError::missingPart(*decoded);
     }

@@ -115,7 +115,7 @@ void ODPPageParser::visit(const MarkupNode& node, const TextStyle& style, const 
             if (const auto written = odf(child, ODFNS::text, "c")) {
                 const auto parsed = Platform::parseInt64(*written);
                 if (!parsed || *parsed <= 0 || *parsed > options_.limits.maxPartBytes) {
-                    throw SlideError::limitExceeded("ODP text:s");
+                    throw SlideError::limitExceeded("ODPのtext:sの空白数");
                 }
                 count = *parsed;
             }
@@ -232,7 +232,7 @@ TableCell ODPPageParser::cell(const MarkupNode& node) {
         if (!written) return;
         const auto value = Platform::parseInt64(*written);
         if (!value || *value < 1 || *value > options_.limits.maxTableCells) {
-            throw SlideError::corruptedPackage("ODP table span");
+            throw SlideError::corruptedPackage("ODPの表の結合範囲");
         }
         target = *value;
     };

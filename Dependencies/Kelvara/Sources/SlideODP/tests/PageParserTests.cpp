@@ -149,6 +149,10 @@ TEST(ODPPageParser, ResolvesImageReferencesInsideThePackageOnly) {
     EXPECT_EQ(slideErrorOf([&] { (void)image("Pictures/%zz.png"); }),
               SlideError::corruptedPackage("画像URI escape不正"));
     EXPECT_EQ(slideErrorOf([&] { (void)image("Pictures/none.png"); }), SlideError::missingPart("Pictures/none.png"));
+    for (const std::string reference : {"", "./"}) {
+        SCOPED_TRACE(reference);
+        EXPECT_EQ(slideErrorOf([&] { (void)image(reference); }), SlideError::corruptedPackage("画像参照がありません"));
+    }
 }
 
 TEST(ODPPageParser, ReadsNotesOnlyWhenAsked) {

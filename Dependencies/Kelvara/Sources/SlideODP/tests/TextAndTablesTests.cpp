@@ -40,7 +40,7 @@ TEST(ODPText, ExpandsSpacesTabsAndLineBreaksIntoRunsOfTheirOwn) {
                       (void)fixture.parser.paragraph(
                           *ParserFixture::node(R"(<text:p><text:s text:c=")" + count + R"("/></text:p>)"));
                   }),
-                  SlideError::limitExceeded("ODP text:s"));
+                  SlideError::limitExceeded("ODPのtext:sの空白数"));
     }
 }
 
@@ -179,7 +179,7 @@ TEST(ODPTable, ReadsRepeatedColumnsRowsAndTheirResolvedSizes) {
         {"negative width", R"(<table:table-column table:style-name="co2"/>)" + row(1),
          SlideError::corruptedPackage("負のODP表寸法")},
         {"zero span", R"(<table:table-row><table:table-cell table:number-columns-spanned="0"/></table:table-row>)",
-         SlideError::corruptedPackage("ODP table span")},
+         SlideError::corruptedPackage("ODPの表の結合範囲")},
         {"row without cells", "<table:table-row/>", SlideError::limitExceeded("ODP table反復展開予算")},
         {"1024 cells repeated 1000 times", row(1024, R"( table:number-rows-repeated="1000")"),
          SlideError::limitExceeded("ODP table反復展開予算")},

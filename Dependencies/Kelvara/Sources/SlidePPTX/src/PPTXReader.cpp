@@ -36,7 +36,7 @@ bool PPTXReader::hasPart(std::string_view path) const {
 
 void PPTXReader::countLoaded(std::int64_t bytes) const {
     if (bytes > options.limits.maxExpandedBytes - loadedBytes->used) {
-        throw SlideError::limitExceeded("ZIP expanded bytes");
+        throw SlideError::limitExceeded("ZIPの展開後バイト数");
     }
     loadedBytes->used += bytes;
 }

@@ -110,7 +110,7 @@ void PPTXWriter::registerClonedMasters(MarkupNode& root, MarkupNode& rels, bool 
             continue;
         }
         const std::optional<std::uint32_t> id = freeID(firstMasterOrLayoutID, used);
-        if (!id) throw SlideError::limitExceeded("slide master ID");
+        if (!id) throw SlideError::limitExceeded("スライドマスターID");
         used.insert(*id);
         list->content.emplace_back(MarkupNode::fragment(
             XMLElement("p:sldMasterId").attr("id", std::to_string(*id)).attr("r:id", rid).empty(), strict));
@@ -151,7 +151,7 @@ void PPTXWriter::normalizeClonedLayoutIDs() {
         const MarkupNode::Pointer root = parse(master);
         for (const MarkupNode::Pointer& layout : root->descendants("sldLayoutId")) {
             const std::optional<std::uint32_t> id = freeID(running, used);
-            if (!id) throw SlideError::limitExceeded("slide layout ID");
+            if (!id) throw SlideError::limitExceeded("スライドレイアウトID");
             running = *id;
             used.insert(*id);
             layout->set("id", std::to_string(*id));

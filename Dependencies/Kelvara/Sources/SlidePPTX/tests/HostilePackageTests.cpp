@@ -30,7 +30,7 @@ TestDeck deckWithSlideRelationship(const std::string& type, const std::string& t
 
 TEST(HostilePackage, TargetsLeavingThePackageOrNamingNoPartAreRefused) {
     EXPECT_EQ(readError(deckWithSlideRelationship("image", "../../../etc/passwd")),
-              SlideError::invalidRelationship("ppt/slides/slide1.xml", "target escapes package"));
+              SlideError::invalidRelationship("ppt/slides/slide1.xml", "パッケージの外を指す参照先"));
     EXPECT_EQ(readError(deckWithSlideRelationship("notesSlide", "../notesSlides/none.xml")),
               SlideError::missingPart("ppt/notesSlides/none.xml"));
     EXPECT_EQ(readError(deckWithSlideRelationship("image", "file:///etc/passwd"))->kind(),
@@ -59,13 +59,13 @@ TEST(HostilePackage, APartSharedByEverySlideCannotExpandTheReadWithoutBound) {
     EXPECT_EQ(readError(deck, limits), std::nullopt) << "a shared part of modest size";
 
     deck.parts["ppt/notesSlides/shared.xml"] = {deck.root("notes", "", shapeTree("") + padding), notesType};
-    EXPECT_EQ(readError(deck, limits), SlideError::limitExceeded("ZIP expanded bytes"));
+    EXPECT_EQ(readError(deck, limits), SlideError::limitExceeded("ZIPの展開後バイト数"));
     EXPECT_EQ(readError(deck), std::nullopt) << "the same deck within the default limits";
     deck.relationshipParts["ppt/notesSlides/_rels/shared.xml.rels"] =
         relationshipEntry("rId1", deck.relationshipType("image"), "../media/a.png") + padding;
     deck.parts["ppt/notesSlides/shared.xml"] = {deck.root("notes", "", shapeTree(shape("2", "", text))), notesType};
     deck.parts["ppt/media/a.png"] = {"PNG", ""};
-    EXPECT_EQ(readError(deck, limits), SlideError::limitExceeded("ZIP expanded bytes")) << "its relationships count";
+    EXPECT_EQ(readError(deck, limits), SlideError::limitExceeded("ZIPの展開後バイト数")) << "its relationships count";
     EXPECT_EQ(slideErrorOf([&] { (void)pptxCodec().implementation().inspect(deck.bytes(), limits); }), std::nullopt)
         << "a summary reads no slide";
 }

@@ -134,14 +134,13 @@ std::optional<PresentationModel::LayoutDocument> LayoutEngine::openSlide(const s
                                                                          const LayoutOptions& options) {
     Platform::checkCancellation();
     SlideCore::SharedBytes bytes = readSource(file, options.maxFileBytes);
-    if (index < 0) {
-        requirePPTX(bytes);
-        return std::nullopt;
-    }
+    // A negative index is read as one past the last slide: the deck is read
+    // either way, so its own faults are reported before the missing slide.
+    const std::size_t position = index < 0 ? std::numeric_limits<std::size_t>::max() : static_cast<std::size_t>(index);
     // The package is opened once: only a failed read asks what the file is, to say so.
     std::optional<SlideCore::ReadResult> result;
     try {
-        result = SlidePPTX::readForShowingSlide(bytes, readOptions(), static_cast<std::size_t>(index));
+        result = SlidePPTX::readForShowingSlide(bytes, readOptions(), position);
     } catch (const SlideCore::SlideError&) {
         requirePPTX(bytes);
         throw;
@@ -157,7 +156,7 @@ std::optional<PresentationModel::LayoutDocument> LayoutEngine::openSlide(const s
     Builder builder(presentation, options, inheritance);
 
     PresentationModel::LayoutDocument document;
-    document.slides.push_back(builder.slide(presentation.slides.at(static_cast<std::size_t>(index))));
+    document.slides.push_back(builder.slide(presentation.slides.at(position)));
     assemble(document, presentation, file.stem().string(), builder);
     try {
         document.notices = wholeFileNotices.get();

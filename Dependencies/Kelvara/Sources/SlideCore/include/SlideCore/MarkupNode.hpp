@@ -39,7 +39,7 @@ public:
                         TextMap attributeNames = {}, TextMap namespaces = {});
 
     /// Parses one part. `part` names it in error texts. Throws
-    /// SlideError::limitExceeded ("XML limits" for limits below 1, "XML深さ/要素数: "
+    /// SlideError::limitExceeded ("XMLの上限値が不正です" for limits below 1, "XML深さ/要素数: "
     /// + part for too many or too deeply nested elements),
     /// SlideError::invalidXML(part, detail), or Platform::CancellationError.
     static Pointer parse(std::span<const std::uint8_t> bytes, std::string_view part, const PackageLimits& limits);

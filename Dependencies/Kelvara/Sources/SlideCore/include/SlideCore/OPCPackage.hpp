@@ -81,8 +81,9 @@ public:
     static std::string relationshipPart(std::string_view source);
     /// The part path a target names, relative to the source part (or the package
     /// root for a leading "/"), percent-decoded; a fragment is dropped. Throws
-    /// SlideError::invalidRelationship(source, ...) for a target with a scheme
-    /// or query, bad encoding, one that climbs above the root, or names no part.
+    /// SlideError::invalidRelationship(source, ...) ("_rels/.rels" for the empty
+    /// source) for a target with a scheme or query, bad encoding, one that
+    /// climbs above the root, or names no part.
     static std::string resolve(std::string_view target, std::string_view source);
     /// Whether an internal target is only a fragment or ends at a folder
     /// ("#_ftn1", "./", "../media/"), so it names no part to resolve.

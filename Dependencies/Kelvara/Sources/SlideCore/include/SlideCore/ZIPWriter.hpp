@@ -20,8 +20,8 @@ using Parts = std::map<CanonicalText, Bytes>;
 /// Entries come out in code-point order of their names' composed forms. With
 /// `compress`, new non-empty parts are deflated (even when that is longer),
 /// empty ones stored; without it every new part is stored.
-/// Throws SlideError: limitExceeded("ZIP32 entry count") above 65,534 parts,
-/// limitExceeded("ZIP32 byte count") for a size or offset beyond 32 bits,
+/// Throws SlideError: limitExceeded("ZIP32の項目数") above 65,534 parts,
+/// limitExceeded("ZIP32のバイト数") for a size or offset beyond 32 bits,
 /// invalidModel("不正なパーツ名") for a name PackageArchive would refuse or a
 /// folder name, corruptedPackage for a deflate failure; or
 /// Platform::CancellationError. Nothing partial is returned.

@@ -162,7 +162,7 @@ TEST(Presentation, AssetReadsStoredAndDeflatedPartsOfThePreservedPackage) {
 
     const SlideError badCRC = assetFailure(presentation, "ppt/media/broken.png");
     EXPECT_EQ(badCRC.kind(), SlideError::Kind::corruptedPackage);
-    EXPECT_EQ(badCRC.description(), "破損したパッケージ: CRC mismatch in ppt/media/broken.png");
+    EXPECT_EQ(badCRC.description(), "破損したパッケージ: CRCの不一致: ppt/media/broken.png");
     const SlideError missing = assetFailure(presentation, "ppt/media/image2.png");
     EXPECT_EQ(missing.kind(), SlideError::Kind::missingPart);
     EXPECT_EQ(missing.detail(), "ppt/media/image2.png");
