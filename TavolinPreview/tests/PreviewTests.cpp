@@ -288,8 +288,6 @@ TEST(Preview, AGIFPictureIsDrawnAndAMetafileGetsThePlaceholder) {
     }
 }
 
-int runProgram(const std::vector<std::string>& arguments) {
-
 // Runs the real program; its standard error goes to `errors` (discarded when empty).
 int runProgram(const std::vector<std::string>& arguments, const fs::path& errors = {}) {
     std::vector<char*> argv;

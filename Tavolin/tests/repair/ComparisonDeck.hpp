@@ -23,8 +23,12 @@ inline std::string framedTextBox(int id, const char* name, long x, long y, long 
            "</a:t></a:r></a:p></p:txBody></p:sp>";
 }
 
-inline std::filesystem::path comparisonDeck(const std::filesystem::path& file) {
+// A two-slide deck; mainContentType makes it a template (templateMainType) instead.
+inline std::filesystem::path comparisonDeck(
+    const std::filesystem::path& file,
+    const std::string& mainContentType = PresentationTestSupport::presentationMainType) {
     PresentationTestSupport::PresentationBuilder deck;
+    deck.mainContentType = mainContentType;
     deck.slides.push_back(
         {.rawShapes = framedTextBox(10, "Title", 457200, 300000, 8229600, 900000, "Quarterly review", 4000) +
                       framedTextBox(11, "Body", 457200, 1400000, 5200000, 1700000,

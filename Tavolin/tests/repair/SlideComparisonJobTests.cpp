@@ -288,4 +288,23 @@ TEST_F(SlideComparisonJobTest, TheRealPreviewProgramRendersAFontRuleOnADeckBuilt
     EXPECT_TRUE(temporaryIsEmpty());
 }
 
+// A template is compared like a deck: the program shows a template's slides.
+TEST_F(SlideComparisonJobTest, TheRealPreviewProgramComparesATemplatesSlides) {
+    const auto program = SlideComparisonJob::locateProgram(QCoreApplication::applicationDirPath().toStdString());
+    ASSERT_TRUE(program) << "TavolinPreview is built beside the test program";
+    const auto deck =
+        ComparisonSamples::comparisonDeck(folder / "Board.potx", PresentationTestSupport::templateMainType);
+    RepairModel model;
+    model.setFontRules({RepairSamples::fontRule("DejaVu Sans", "DejaVu Sans Mono")});
+    const SlideComparisonJob real(RepairServices::engine(), {*program, std::chrono::seconds(60), temporary});
+
+    const auto pair = real.renderPair(deck, 1, model.buildPlan(), *RepairModel::fingerprint(deck));
+
+    ASSERT_EQ(pair.first.metrics.boxes.size(), 2u);
+    ASSERT_EQ(pair.second.metrics.boxes.size(), 2u);
+    EXPECT_GT(pair.second.metrics.boxes[1].lines, pair.first.metrics.boxes[1].lines);
+    EXPECT_NE(pair.first.data, pair.second.data);
+    EXPECT_TRUE(temporaryIsEmpty());
+}
+
 }  // namespace
