@@ -22,13 +22,6 @@ using Role = RuleListModel::Role;
 
 namespace {
 
-QLabel* captionLabel(QWidget* parent) {
-    auto* label = plainLabel({}, parent);
-    label->setFont(FormStyle::captionFont(*parent));
-    label->setForegroundRole(QPalette::PlaceholderText);
-    return label;
-}
-
 QToolButton* iconButton(const char* symbol, const QString& tip, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
@@ -58,7 +51,7 @@ public:
         names->setSpacing(2);
         source_ = plainLabel({}, this);
         source_->setObjectName("ruleSource");
-        count_ = captionLabel(this);
+        count_ = dimCaptionLabel(this);
         count_->setObjectName("ruleCount");
         names->addWidget(source_);
         names->addWidget(count_);
@@ -138,7 +131,7 @@ public:
         line->addWidget(remove_);
 
         if (fonts) {
-            caption_ = captionLabel(this);
+            caption_ = dimCaptionLabel(this);
             caption_->setObjectName("themeFontCaption");
             caption_->setWordWrap(true);
             column->addWidget(caption_);

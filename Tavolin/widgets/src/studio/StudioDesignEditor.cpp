@@ -7,6 +7,7 @@
 #include <TavolinWidgets/library/FontSchemeEditorSheet.hpp>
 #include <TavolinWidgets/library/SchemePreviews.hpp>
 
+#include "../PlainLabel.hpp"
 #include "../UIText.hpp"
 #include "../library/SchemeSheetFrame.hpp"
 
@@ -25,12 +26,9 @@ using Tavolin::StudioDesignDraft;
 
 namespace {
 
-QLabel* captionLabel(QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
+QLabel* wrappedCaptionLabel(QWidget* parent) {
+    auto* label = dimCaptionLabel(parent);
     label->setWordWrap(true);
-    label->setFont(FormStyle::captionFont(*label));
-    label->setForegroundRole(QPalette::PlaceholderText);
     return label;
 }
 
@@ -121,7 +119,7 @@ QWidget* StudioDesignEditor::makeFontsSection(QWidget* parent) {
     buttons->addWidget(fontsMenu_);
     buttons->addWidget(editFonts_);
     buttons->addStretch(1);
-    fontsCaption_ = captionLabel(section);
+    fontsCaption_ = wrappedCaptionLabel(section);
     fontsCaption_->setObjectName("fontsCaption");
     section->addRow(padded(section, {fontPreview_, row, fontsCaption_}));
     return section;
@@ -143,7 +141,7 @@ QWidget* StudioDesignEditor::makeColorsSection(QWidget* parent) {
     buttons->addWidget(colorsMenu_);
     buttons->addWidget(editColors_);
     buttons->addStretch(1);
-    colorsCaption_ = captionLabel(section);
+    colorsCaption_ = wrappedCaptionLabel(section);
     colorsCaption_->setObjectName("colorsCaption");
     section->addRow(padded(section, {colorPreview_, row, colorsCaption_}));
     return section;
