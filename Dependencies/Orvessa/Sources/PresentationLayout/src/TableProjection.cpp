@@ -31,7 +31,7 @@ double sum(const std::vector<double>& lengths, std::size_t from, std::size_t to)
 constexpr double narrowAdvance = 0.5;
 constexpr double wideAdvance = 1;
 constexpr double singleLine = 1.2;
-constexpr double defaultFontSize = 18;
+constexpr double defaultCellFontSize = 18;
 
 double advance(std::string_view text, double fontSize) {
     double width = 0;
@@ -84,7 +84,7 @@ double lineHeight(const PM::LayoutParagraph& paragraph) {
         if (!run.text.empty()) size = std::max(size, run.fontSize);
     }
     if (size <= 0 && paragraph.endRun) size = paragraph.endRun->fontSize;
-    if (!(size > 0) || !std::isfinite(size)) size = defaultFontSize;
+    if (!(size > 0) || !std::isfinite(size)) size = defaultCellFontSize;
     if (paragraph.lineSpacingValue) {
         if (const auto* points = std::get_if<PM::LayoutSpacing::Points>(&paragraph.lineSpacingValue->value)) {
             if (points->value > 0 && std::isfinite(points->value)) return points->value;
@@ -97,7 +97,7 @@ double lineHeight(const PM::LayoutParagraph& paragraph) {
 // The height a cell's text and insets take in a column `width` points wide; at least one line.
 double textHeight(const PM::LayoutText& text, double width) {
     double height = text.top + text.bottom;
-    if (text.paragraphs.empty()) return height + defaultFontSize * singleLine;
+    if (text.paragraphs.empty()) return height + defaultCellFontSize * singleLine;
     for (const PM::LayoutParagraph& paragraph : text.paragraphs) {
         const double available = width - text.left - text.right - paragraph.leftMargin;
         height += estimatedLines(paragraph, available, text.wrap) * lineHeight(paragraph) +
@@ -134,7 +134,7 @@ SlideCore::Table Builder::withTextRowHeights(const SlideCore::Table& table, cons
             const std::string nodeID = id + "/" + std::to_string(r) + "/" + std::to_string(c);
             height = std::max(height, textHeight(text(body, id, nodeID), sum(table.columnWidths, c, c + span)));
         }
-        if (!(height > 0) || !std::isfinite(height)) height = defaultFontSize * singleLine;
+        if (!(height > 0) || !std::isfinite(height)) height = defaultCellFontSize * singleLine;
         sized.rowHeights[r] = height;
     }
     return sized;

@@ -19,13 +19,10 @@ using RenderFixtures::blue;
 using RenderFixtures::green;
 using RenderFixtures::near;
 using RenderFixtures::Pixels;
+using RenderFixtures::quadrantsOf;
 using RenderFixtures::red;
 using RenderFixtures::RGBA;
 using RenderFixtures::white;
-
-RenderFixtures::PixelFunction quadrantsOf(int width, int height) {
-    return [=](int x, int y) { return RenderFixtures::quadrants(x, y, width, height); };
-}
 
 std::array<RGBA, 4> quadrantCentres(const RasterImage& image) {
     const Pixels p = Pixels::fromSurface(image.surface());

@@ -21,14 +21,11 @@ namespace {
 using namespace Orvessa::PresentationRendering;
 using RenderFixtures::near;
 using RenderFixtures::Pixels;
+using RenderFixtures::quadrantsOf;
 using RenderFixtures::RGBA;
 
 Pixels pixelsOf(const RasterImage& image) {
     return Pixels::fromSurface(image.surface());
-}
-
-RenderFixtures::PixelFunction quadrantsOf(int width, int height) {
-    return [=](int x, int y) { return RenderFixtures::quadrants(x, y, width, height); };
 }
 
 /// Colours at the centres of the four quadrants: top-left, top-right, bottom-left, bottom-right.

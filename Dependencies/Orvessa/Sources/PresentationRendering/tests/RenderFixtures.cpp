@@ -90,6 +90,10 @@ RGBA quadrants(int x, int y, int width, int height) {
     return right ? RGBA{255, 255, 255} : RGBA{0, 0, 255};
 }
 
+PixelFunction quadrantsOf(int width, int height) {
+    return [=](int x, int y) { return quadrants(x, y, width, height); };
+}
+
 std::vector<std::uint8_t> pngFile(int width, int height, const PixelFunction& pixel, const PNGOptions& options) {
     std::vector<std::uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

@@ -112,6 +112,8 @@ inline const Orvessa::PresentationRendering::RenderOptions preserve{
 
 /// Four 8 × 8 quadrants: red top-left, green top-right, blue bottom-left, white bottom-right.
 RGBA quadrants(int x, int y, int width, int height);
+/// The quadrants of a width × height picture, as the picture writers above take them.
+PixelFunction quadrantsOf(int width, int height);
 
 /// A decoded image (a rendered PNG, a Cairo surface) to read pixels from.
 class Pixels {
