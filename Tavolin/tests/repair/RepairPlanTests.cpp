@@ -57,8 +57,8 @@ TEST(RepairPlanBuilding, RulesComeBulkThenFontThenLanguageThenNormalization) {
 // plan, the bulk rule first, and the bulk rule keeps the places they share.
 TEST(RepairPlanBuilding, ABulkMappingAndAnIndividualRuleOnOnePlaceBothReachThePlanBulkFirst) {
     const FontDestination inter = FontDestination::named(FontName("Inter"));
-    const TypographyCell bodyWestern{TypographyRole::body, TypographyScript::western};
-    const TypographyCell bodyJapanese{TypographyRole::body, TypographyScript::japanese};
+    const TypographyCell westernBody{TypographyRole::body, TypographyScript::western};
+    const TypographyCell japaneseBody{TypographyRole::body, TypographyScript::japanese};
     const struct {
         const char* name;
         TypographyDraft bulk;
@@ -66,14 +66,14 @@ TEST(RepairPlanBuilding, ABulkMappingAndAnIndividualRuleOnOnePlaceBothReachThePl
         std::vector<RepairRule> rules;
     } cases[] = {
         {"fonts",
-         {.fonts = {{bodyWestern, inter}}, .source = FontDestination::named(FontName("Arial"))},
+         {.fonts = {{westernBody, inter}}, .source = FontDestination::named(FontName("Arial"))},
          [](RepairModel& model) { model.setFontRules({fontRule("Arial", "Georgia")}); },
          {{RepairRule::BulkFont{TypographyRole::body, TypographyScript::western,
                                 FontDestination::named(FontName("Arial")), inter}},
           {RepairRule::ReplaceFont{FontName("Arial"), FontDestination::named(FontName("Georgia")),
                                    Themes::fontScriptPhysicalSlots()}}}},
         {"languages",
-         {.languages = {{bodyJapanese, LanguageTag("en-US")}}},
+         {.languages = {{japaneseBody, LanguageTag("en-US")}}},
          [](RepairModel& model) { model.setLanguageRules({languageRule("ja-JP", "de-DE")}); },
          {{RepairRule::BulkLanguage{TypographyRole::body, TypographyScript::japanese, LanguageTag("en-US")}},
           {RepairRule::ReplaceLanguage{LanguageTag("ja-JP"), LanguageTag("de-DE")}}}},
