@@ -9,7 +9,7 @@
 
 #include <Platform/Tasks.hpp>
 
-#include "LittleEndian.hpp"
+#include <Platform/LittleEndian.hpp>
 #include "PartNameRules.hpp"
 #include "SlideCore/Checksum.hpp"
 #include "SlideCore/SlideError.hpp"
@@ -17,9 +17,9 @@
 namespace SlideCore {
 namespace {
 
-using LittleEndian::u16;
-using LittleEndian::u32;
-using LittleEndian::u64;
+using Platform::LittleEndian::u16;
+using Platform::LittleEndian::u32;
+using Platform::LittleEndian::u64;
 
 constexpr std::uint32_t endRecordSignature = 0x06054b50;
 constexpr std::uint32_t zip64LocatorSignature = 0x07064b50;

@@ -8,7 +8,7 @@
 
 #include <Platform/Tasks.hpp>
 
-#include "LittleEndian.hpp"
+#include <Platform/LittleEndian.hpp>
 #include "PartNameRules.hpp"
 #include "SlideCore/Checksum.hpp"
 #include "SlideCore/SlideError.hpp"
@@ -16,8 +16,8 @@
 namespace SlideCore::ZIPWriter {
 namespace {
 
-using LittleEndian::append16;
-using LittleEndian::append32;
+using Platform::LittleEndian::append16;
+using Platform::LittleEndian::append32;
 
 constexpr std::size_t largestPartCount = 0xFFFE;  // 0xFFFF is the ZIP64 marker
 constexpr std::uint64_t largest32 = 0xFFFFFFFE;   // 0xFFFFFFFF is the ZIP64 marker

@@ -3,6 +3,8 @@
 // used: the header and palette must lie inside the file, uncompressed rows
 // must all be there before anything is reserved, and RLE runs stop at the
 // picture's edges.
+#include <Platform/LittleEndian.hpp>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -23,13 +25,8 @@ constexpr std::uint32_t largestHeaderSize = 124;  // the fifth version
 
 enum Compression : std::uint32_t { rgb = 0, rle8 = 1, rle4 = 2, bitfields = 3, alphaBitfields = 6 };
 
-std::uint16_t u16(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
-}
-
-std::uint32_t u32(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return std::uint32_t{u16(bytes, at)} | std::uint32_t{u16(bytes, at + 2)} << 16;
-}
+using Platform::LittleEndian::u16;
+using Platform::LittleEndian::u32;
 
 /// One channel of a pixel under a bit mask, widened to 8 bits; `absent` for an empty mask.
 class Channel {

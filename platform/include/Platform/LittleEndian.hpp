@@ -1,12 +1,12 @@
 #pragma once
-// Little-endian integers of ZIP records. Readers take an offset the caller has
-// already checked against the buffer's size.
+// Little-endian integers, as ZIP records and BMP headers store them. Readers take
+// an offset the caller has already checked against the buffer's size.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
-namespace SlideCore::LittleEndian {
+namespace Platform::LittleEndian {
 
 inline std::uint16_t u16(std::span<const std::uint8_t> bytes, std::size_t offset) {
     return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
@@ -30,4 +30,4 @@ inline void append32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     append16(out, static_cast<std::uint16_t>(value >> 16));
 }
 
-}  // namespace SlideCore::LittleEndian
+}  // namespace Platform::LittleEndian
