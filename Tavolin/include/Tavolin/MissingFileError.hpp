@@ -3,6 +3,8 @@
 // vanished file in their own ways (a package that cannot be read, a file that
 // changed); this error tells the user what happened instead, in one sentence
 // (what() returns it).
+#include <Platform/Tasks.hpp>
+
 #include <filesystem>
 #include <stdexcept>
 #include <utility>
@@ -24,11 +26,14 @@ private:
 bool isMissingFile(const std::filesystem::path& file);
 
 /// Runs `read`, which reads `file`; when it fails and nothing is at `file` any more, throws
-/// MissingFileError instead, whichever step of the read noticed the absence.
+/// MissingFileError instead, whichever step of the read noticed the absence. A cancelled read
+/// stays cancelled.
 template <class Read>
 decltype(auto) readingFile(const std::filesystem::path& file, Read&& read) {
     try {
         return std::forward<Read>(read)();
+    } catch (const Platform::CancellationError&) {
+        throw;
     } catch (...) {
         if (isMissingFile(file)) throw MissingFileError(file);
         throw;
