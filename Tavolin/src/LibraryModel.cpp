@@ -5,12 +5,12 @@
 #include <PresentationModel/PresentationThemeError.hpp>
 #include <Platform/Text.hpp>
 #include <Tavolin/MissingFileError.hpp>
+#include <Tavolin/UserDefaults.hpp>
 #include <Tavolin/UserMessage.hpp>
 #include <Themes/OfficeThemeDiscovery.hpp>
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QSettings>
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,11 +31,6 @@ struct LibraryModel::Listings {
 };
 
 namespace {
-
-std::unique_ptr<QSettings> openSettings(const std::optional<QString>& file) {
-    if (file) return std::make_unique<QSettings>(*file, QSettings::IniFormat);
-    return std::make_unique<QSettings>();
-}
 
 // The user database's entry first: it names the real home whatever HOME says.
 std::optional<std::filesystem::path> currentUserHome() {
@@ -78,7 +73,7 @@ void LibraryModel::setInfoMessage(std::optional<std::string> message) {
 // Connecting
 
 void LibraryModel::restore(Done done) {
-    auto settings = openSettings(settingsFile_);
+    auto settings = openUserDefaults(settingsFile_);
     const QByteArray bookmark = settings->value(folderBookmarkKey).toByteArray();
     const auto resolved = bookmark.isEmpty() ? std::nullopt : services_.resolveBookmark(bookmark);
     if (!resolved || !services_.startAccess(resolved->folder)) {
@@ -107,7 +102,7 @@ void LibraryModel::connect(const Path& folder, Done done) {
     }
     // Without a bookmark the folder stays connected for this run only.
     if (const auto bookmark = services_.makeBookmark(folder))
-        openSettings(settingsFile_)->setValue(folderBookmarkKey, *bookmark);
+        openUserDefaults(settingsFile_)->setValue(folderBookmarkKey, *bookmark);
     attach(folder, std::move(done));
 }
 
