@@ -1,0 +1,47 @@
+#pragma once
+// The house's layouts: columns and rows built with the spacing the pages share,
+// so a page says what it lays out (a page column, a card row) rather than
+// repeating the pixels. A layout is flush (no margins) unless it asks for some.
+#include <QMargins>
+
+class QHBoxLayout;
+class QVBoxLayout;
+class QWidget;
+
+namespace TavolinWidgets {
+
+/// Gaps between a layout's neighbours, in pixels.
+namespace Spacing {
+/// The style's gap, or for a nested layout the gap of the layout it sits in.
+inline constexpr int standard = -1;
+/// Neighbours touch: a frame around a scroll area, the rows of a card.
+inline constexpr int flush = 0;
+/// Between the sections of a page.
+inline constexpr int sections = 22;
+}  // namespace Spacing
+
+/// Margins around a layout's content.
+namespace Margins {
+inline constexpr QMargins none{0, 0, 0, 0};
+/// A page's content keeps this far from the page's edges.
+inline constexpr QMargins page{24, 24, 24, 24};
+/// A page's content under a header that already keeps the top margin.
+inline constexpr QMargins pageBelowHeader{24, 0, 24, 24};
+/// A row inside a card: the card's side inset, and `vertical` above and below.
+constexpr QMargins cardRow(int vertical) {
+    return {14, vertical, 14, vertical};
+}
+}  // namespace Margins
+
+namespace Layouts {
+
+/// Widgets stacked top to bottom, `gap` apart; null `owner` for a layout to nest.
+QVBoxLayout* column(QWidget* owner, int gap = Spacing::standard, QMargins margins = Margins::none);
+/// Widgets side by side, `gap` apart; null `owner` for a layout to nest.
+QHBoxLayout* row(QWidget* owner, int gap = Spacing::standard, QMargins margins = Margins::none);
+/// A page's sections stacked inside the page margins.
+QVBoxLayout* pageColumn(QWidget* owner, QMargins margins = Margins::page);
+
+}  // namespace Layouts
+
+}  // namespace TavolinWidgets
