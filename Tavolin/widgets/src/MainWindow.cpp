@@ -208,7 +208,7 @@ QWidget* MainWindow::buildPageArea() {
     documentBar_->setObjectName("documentBar");
     documentBar_->setAutoFillBackground(true);
     documentBar_->setBackgroundRole(QPalette::AlternateBase);
-    auto* bar = Layouts::row(documentBar_, Spacing::standard, {24, 10, 24, 10});
+    auto* bar = Layouts::row(documentBar_, Spacing::standard, Margins::pageSides(10, 10));
     auto* icon = new QLabel(documentBar_);
     icon->setPixmap(symbolIcon("doc.richtext").pixmap(16, 16));
     bar->addWidget(icon);

@@ -248,7 +248,7 @@ QWidget* AssetLibraryView::buildHeader() {
 QWidget* AssetLibraryView::buildFilterBar() {
     auto& model = page_.model();
     auto* bar = new QWidget(this);
-    auto* row = Layouts::row(bar, Spacing::standard, {24, 0, 24, 16});
+    auto* row = Layouts::row(bar, Spacing::standard, Margins::pageSides(0, 16));
     row->addWidget(new QLabel("Kind", bar));
     kind_ = new QComboBox(bar);
     kind_->setObjectName("assetKind");

@@ -210,7 +210,7 @@ SchemeListView::~SchemeListView() {
 QWidget* SchemeListView::buildBar() {
     auto* bar = new QWidget(this);
     bar->setObjectName("schemeBar");
-    auto* row = Layouts::row(bar, Spacing::standard, {24, 12, 24, 0});
+    auto* row = Layouts::row(bar, Spacing::standard, Margins::pageSides(12, 0));
     search_ = new QLineEdit(bar);
     search_->setObjectName("schemeSearch");
     search_->setPlaceholderText(SchemeListPage::searchPrompt);

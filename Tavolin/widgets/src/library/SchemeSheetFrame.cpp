@@ -23,7 +23,7 @@ SheetButtons buildSheetFrame(QDialog& sheet, QWidget* content, Tavolin::SchemeEd
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Sunken);
     column->addWidget(divider);
-    auto* bar = Layouts::row(nullptr, Spacing::standard, {20, 12, 20, 12});
+    auto* bar = Layouts::row(nullptr, Spacing::standard, Margins::sheetButtonBar);
     auto* cancel = new QPushButton("Cancel", &sheet);
     cancel->setObjectName("cancelButton");
     cancel->setAutoDefault(false);
@@ -54,8 +54,7 @@ void openAsSheet(QDialog& sheet) {
 }
 
 QVBoxLayout* formLayout(QWidget* form) {
-    auto* layout = Layouts::column(form, 18, {20, 20, 20, 20});
-    return layout;
+    return Layouts::column(form, 18, Margins::sheet);
 }
 
 QWidget* scrolling(QWidget* form, QWidget* parent) {

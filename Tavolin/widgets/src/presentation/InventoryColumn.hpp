@@ -16,7 +16,7 @@ namespace TavolinWidgets {
 template <class OnClick>
 QVBoxLayout* inventoryColumn(QWidget* content, std::string_view symbol, const QString& title, const char* objectName,
                              OnClick onClick) {
-    auto* column = Layouts::column(content, 14, {24, 12, 24, 24});
+    auto* column = Layouts::column(content, 14, Margins::pageSides(12, 24));
     auto* change = new QPushButton(symbolIcon(symbol), title, content);
     change->setObjectName(objectName);
     QObject::connect(change, &QPushButton::clicked, content, onClick);

@@ -21,7 +21,7 @@ TypographyInventoryView::TypographyInventoryView(InspectorModel& model, CommandR
     auto* pickerRow = new QWidget(this);
     pickerRow->setObjectName("typographyPicker");
     pickerRow->setAccessibleName(TypographyInventory::pickerTitle);
-    auto* segments = Layouts::row(pickerRow, Spacing::flush, {24, 18, 24, 6});
+    auto* segments = Layouts::row(pickerRow, Spacing::flush, Margins::pageSides(18, 6));
     segments->addStretch(1);
     picker_ = new QButtonGroup(pickerRow);
     picker_->setExclusive(true);

@@ -144,7 +144,7 @@ QWidget* StudioDesignEditor::makeColorsSection(QWidget* parent) {
 
 QWidget* StudioDesignEditor::makeFooter() {
     auto* bar = new QWidget(this);
-    auto* row = Layouts::row(bar, Spacing::standard, {20, 12, 20, 12});
+    auto* row = Layouts::row(bar, Spacing::standard, Margins::sheetButtonBar);
     cancel_ = new QPushButton(literal(StudioDesignDraft::cancelAction), bar);
     cancel_->setObjectName("cancelButton");
     cancel_->setAutoDefault(false);

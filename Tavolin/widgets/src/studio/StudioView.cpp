@@ -99,7 +99,7 @@ StudioView::StudioView(Tavolin::StudioModel& studio, Tavolin::LibraryModel& libr
     auto* column = Layouts::column(this, Spacing::flush);
 
     auto* top = new QWidget(this);
-    auto* topRow = Layouts::row(top, Spacing::standard, {24, 16, 24, 8});
+    auto* topRow = Layouts::row(top, Spacing::standard, Margins::pageSides(16, 8));
     auto* title = wrappedLabel(StudioPage::title, top);
     title->setFont(FormStyle::scaledFont(*title, 1.6, QFont::Bold));
     topRow->addWidget(title);

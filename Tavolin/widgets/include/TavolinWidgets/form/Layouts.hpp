@@ -23,14 +23,21 @@ inline constexpr int sections = 22;
 /// Margins around a layout's content.
 namespace Margins {
 inline constexpr QMargins none{0, 0, 0, 0};
+/// The page's side margins, with a bar's or a block's own `top` and `bottom`.
+constexpr QMargins pageSides(int top, int bottom) {
+    return {24, top, 24, bottom};
+}
 /// A page's content keeps this far from the page's edges.
-inline constexpr QMargins page{24, 24, 24, 24};
+inline constexpr QMargins page = pageSides(24, 24);
 /// A page's content under a header that already keeps the top margin.
-inline constexpr QMargins pageBelowHeader{24, 0, 24, 24};
+inline constexpr QMargins pageBelowHeader = pageSides(0, 24);
 /// A row inside a card: the card's side inset, and `vertical` above and below.
 constexpr QMargins cardRow(int vertical) {
     return {14, vertical, 14, vertical};
 }
+/// A sheet's form keeps this far from the sheet's edges, and its button bar keeps the sides.
+inline constexpr QMargins sheet{20, 20, 20, 20};
+inline constexpr QMargins sheetButtonBar{20, 12, 20, 12};
 }  // namespace Margins
 
 namespace Layouts {
