@@ -20,6 +20,9 @@ namespace {
 
 using namespace Tavolin;
 
+/// The start page's cards keep their content this far from their rounded edges.
+constexpr QMargins homeCardPadding{22, 22, 22, 22};
+
 QColor colour(Tint tint) {
     switch (tint) {
         case Tint::purple:
@@ -82,7 +85,7 @@ public:
         setCursor(Qt::PointingHandCursor);
         setMinimumHeight(190);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        auto* layout = Layouts::column(this, 12, {22, 22, 22, 22});
+        auto* layout = Layouts::column(this, 12, homeCardPadding);
         auto* symbol = new QLabel(this);
         symbol->setPixmap(tintedSymbol(card.symbol, 32, colour(card.tint)));
         symbol->setFixedHeight(36);
@@ -233,7 +236,7 @@ QWidget* WorkspaceHomeView::buildOpeningRow() {
 QWidget* WorkspaceHomeView::buildContinueCard() {
     continueCard_ = new CardFrame(this);
     continueCard_->setObjectName("continueCard");
-    auto* layout = Layouts::column(continueCard_, 16, {22, 22, 22, 22});
+    auto* layout = Layouts::column(continueCard_, 16, homeCardPadding);
     auto* title = Layouts::row(nullptr, 8);
     auto* icon = new QLabel(continueCard_);
     icon->setPixmap(symbolIcon("doc.richtext").pixmap(18, 18));

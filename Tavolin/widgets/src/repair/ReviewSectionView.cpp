@@ -25,6 +25,9 @@ namespace {
 /// The desktop entry of the application "Open in PowerPoint" starts.
 constexpr const char* presentationApplicationID = "com.microsoft.Powerpoint";
 
+/// What a folded-out row shows sits this far in, under its title rather than its triangle.
+constexpr int disclosureContentIndent = 22;
+
 QLabel* styledLabel(const std::string& value, ReviewStyle style, QWidget* parent) {
     QLabel* label = nullptr;
     if (style == ReviewStyle::captionSecondary) {
@@ -127,7 +130,7 @@ QWidget* ReviewSectionView::rowWidget(const ReviewRow& row, QWidget* parent) {
             return reviewLineWidget(row.line, parent);
         case ReviewRow::Kind::disclosure: {
             auto* details = new QWidget;
-            auto* lines = Layouts::column(details, Spacing::standard, {22, 2, 0, 2});
+            auto* lines = Layouts::column(details, Spacing::standard, {disclosureContentIndent, 2, 0, 2});
             for (const auto& line : row.details) lines->addWidget(reviewLineWidget(line, details));
             auto* group = new DisclosureGroup(QString::fromStdString(row.line.text), details, parent);
             if (!row.line.trailing.empty()) {
@@ -146,7 +149,7 @@ QWidget* ReviewSectionView::rowWidget(const ReviewRow& row, QWidget* parent) {
             // The comparison and its rendering start when the row is first unfolded.
             auto* content = new QWidget;
             content->setObjectName("compareSlides");
-            auto* layout = Layouts::column(content, Spacing::standard, {22, 4, 0, 4});
+            auto* layout = Layouts::column(content, Spacing::standard, {disclosureContentIndent, 4, 0, 4});
             auto* group = new DisclosureGroup(ReviewTab::compareTitle, content, parent);
             connect(group, &DisclosureGroup::expandedChanged, content, [this, content, layout](bool expanded) {
                 if (expanded && !content->findChild<SlideComparisonView*>())
