@@ -5,6 +5,7 @@
 #include <TavolinWidgets/PageFactory.hpp>
 #include <TavolinWidgets/SymbolIcon.hpp>
 #include <TavolinWidgets/collection/AssetLibraryView.hpp>
+#include <TavolinWidgets/form/Layouts.hpp>
 #include <TavolinWidgets/repair/BulkTypographyView.hpp>
 
 #include "UIText.hpp"
@@ -158,15 +159,13 @@ QWidget* MainWindow::buildSidebar() {
     auto* column = new QWidget(this);
     column->setMinimumWidth(205);
     column->setMaximumWidth(280);
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto* layout = Layouts::column(column);
     sidebar_ = new QTreeWidget(column);
     sidebar_->setObjectName("sidebar");
     sidebar_->setHeaderHidden(true);
     sidebar_->setRootIsDecorated(false);
     layout->addWidget(sidebar_, 1);
-    auto* status = new QHBoxLayout;
-    status->setContentsMargins(12, 8, 12, 4);
+    auto* status = Layouts::row(nullptr, Spacing::standard, {12, 8, 12, 4});
     statusIcon_ = new QLabel(column);
     status->addWidget(statusIcon_, 0, Qt::AlignTop);
     statusLine_ = new QLabel(column);
@@ -182,8 +181,7 @@ QWidget* MainWindow::buildSidebar() {
     progress_->setTextVisible(false);
     progress_->setMaximumHeight(8);
     progress_->hide();
-    auto* progressRow = new QHBoxLayout;
-    progressRow->setContentsMargins(12, 0, 12, 8);
+    auto* progressRow = Layouts::row(nullptr, Spacing::standard, {12, 0, 12, 8});
     progressRow->addWidget(progress_);
     layout->addLayout(progressRow);
 
@@ -204,16 +202,13 @@ QWidget* MainWindow::buildSidebar() {
 QWidget* MainWindow::buildPageArea() {
     auto* area = new QWidget(this);
     area->setMinimumWidth(640);
-    pageLayout_ = new QVBoxLayout(area);
-    pageLayout_->setContentsMargins(0, 0, 0, 0);
-    pageLayout_->setSpacing(0);
+    pageLayout_ = Layouts::column(area, Spacing::flush);
 
     documentBar_ = new QWidget(area);
     documentBar_->setObjectName("documentBar");
     documentBar_->setAutoFillBackground(true);
     documentBar_->setBackgroundRole(QPalette::AlternateBase);
-    auto* bar = new QHBoxLayout(documentBar_);
-    bar->setContentsMargins(24, 10, 24, 10);
+    auto* bar = Layouts::row(documentBar_, Spacing::standard, Margins::pageSides(10, 10));
     auto* icon = new QLabel(documentBar_);
     icon->setPixmap(symbolIcon("doc.richtext").pixmap(16, 16));
     bar->addWidget(icon);
@@ -230,8 +225,7 @@ QWidget* MainWindow::buildPageArea() {
     auto* layers = new QStackedLayout(stack);
     layers->setStackingMode(QStackedLayout::StackAll);
     pageHolder_ = new QWidget(stack);
-    pageHolderLayout_ = new QVBoxLayout(pageHolder_);
-    pageHolderLayout_->setContentsMargins(0, 0, 0, 0);
+    pageHolderLayout_ = Layouts::column(pageHolder_);
     layers->addWidget(pageHolder_);
     loadingOverlay_ = buildLoadingOverlay(stack);
     layers->addWidget(loadingOverlay_);
@@ -252,8 +246,7 @@ QWidget* MainWindow::buildLoadingOverlay(QWidget* parent) {
     card->setAutoFillBackground(true);
     card->setBackgroundRole(QPalette::Window);
     card->setFrameShape(QFrame::StyledPanel);
-    auto* cardLayout = new QVBoxLayout(card);
-    cardLayout->setContentsMargins(24, 24, 24, 24);
+    auto* cardLayout = Layouts::column(card, Spacing::standard, Margins::page);
     auto* bar = new QProgressBar(card);
     bar->setRange(0, 0);
     bar->setTextVisible(false);

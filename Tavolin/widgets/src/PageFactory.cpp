@@ -2,6 +2,7 @@
 
 #include "UIText.hpp"
 
+#include <TavolinWidgets/form/Layouts.hpp>
 #include <TavolinWidgets/presentation/PresentationEmptyView.hpp>
 #include <TavolinWidgets/presentation/PresentationAuditView.hpp>
 #include <TavolinWidgets/presentation/PresentationFileView.hpp>
@@ -35,8 +36,7 @@ struct Page {
 Page page(SidebarSelection selection) {
     auto* widget = new QWidget;
     widget->setObjectName(text(rawValue(selection)));
-    auto* layout = new QVBoxLayout(widget);
-    layout->setContentsMargins(24, 24, 24, 24);
+    auto* layout = Layouts::column(widget, Spacing::standard, Margins::page);
     auto* heading = new QLabel(text(title(selection)), widget);
     QFont font = heading->font();
     font.setPointSizeF(font.pointSizeF() * 1.6);

@@ -6,6 +6,7 @@
 #include <TavolinWidgets/collection/AssetThumbnail.hpp>
 #include <TavolinWidgets/form/FormStyle.hpp>
 #include <TavolinWidgets/form/LabeledRow.hpp>
+#include <TavolinWidgets/form/Layouts.hpp>
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -31,9 +32,7 @@ QLabel* valueLabel(QWidget* parent) {
 
 AssetDetailPane::AssetDetailPane(AssetLibraryPage& page, QWidget* parent) : QWidget(parent), page_(page) {
     setObjectName("assetDetail");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->setSpacing(18);
+    auto* layout = Layouts::column(this, 18, Margins::page);
 
     thumbnail_ = new AssetThumbnail(this);
     thumbnail_->setObjectName("assetDetailThumbnail");
@@ -60,8 +59,7 @@ AssetDetailPane::AssetDetailPane(AssetLibraryPage& page, QWidget* parent) : QWid
 
     macroNote_ = new QWidget(this);
     macroNote_->setObjectName("assetMacroNote");
-    auto* note = new QHBoxLayout(macroNote_);
-    note->setContentsMargins(0, 0, 0, 0);
+    auto* note = Layouts::row(macroNote_);
     auto* noteIcon = new QLabel(macroNote_);
     noteIcon->setPixmap(symbolIcon(AssetDetail::macroSymbol).pixmap(14, 14));
     note->addWidget(noteIcon);
@@ -85,7 +83,7 @@ AssetDetailPane::AssetDetailPane(AssetLibraryPage& page, QWidget* parent) : QWid
     favorite_ = addButton(AssetDetail::addFavoriteTitle, "star", &AssetLibraryPage::toggleFavorite);
     favorite_->setObjectName("assetFavorite");
     layout->addWidget(favorite_);
-    auto* pair = new QHBoxLayout;
+    auto* pair = Layouts::row(nullptr);
     pair->addWidget(addButton("Rename", nullptr, &AssetLibraryPage::rename));
     pair->addWidget(addButton(AssetLibraryPage::duplicateTitle, nullptr, &AssetLibraryPage::duplicate));
     pair->addStretch(1);

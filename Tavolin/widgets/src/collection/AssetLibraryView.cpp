@@ -6,6 +6,7 @@
 #include <TavolinWidgets/collection/AssetDetailPane.hpp>
 #include <TavolinWidgets/collection/AssetThumbnail.hpp>
 #include <TavolinWidgets/form/FormStyle.hpp>
+#include <TavolinWidgets/form/Layouts.hpp>
 #include <TavolinWidgets/form/RenameDialog.hpp>
 
 #include <QComboBox>
@@ -162,9 +163,7 @@ AssetLibraryView::AssetLibraryView(AssetLibraryModel& model, CommandRelay& relay
     : QWidget(parent), page_(model, relay, std::move(services)), rows_(model), publish_(std::move(publish)) {
     setObjectName("assets");
     setWindowTitle(AssetLibraryPage::title);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto* layout = Layouts::column(this, Spacing::flush);
     layout->addWidget(buildHeader());
     layout->addWidget(buildFilterBar());
     layout->addWidget(divider(this));
@@ -183,8 +182,7 @@ AssetLibraryView::AssetLibraryView(AssetLibraryModel& model, CommandRelay& relay
     card->setObjectName("importProgress");
     card->setFrameShape(QFrame::StyledPanel);
     card->setAutoFillBackground(true);
-    auto* cardLayout = new QVBoxLayout(card);
-    cardLayout->setContentsMargins(24, 24, 24, 24);
+    auto* cardLayout = Layouts::column(card, Spacing::standard, Margins::page);
     auto* bar = new QProgressBar(card);
     bar->setRange(0, 0);
     bar->setTextVisible(false);
@@ -218,10 +216,8 @@ AssetLibraryView::AssetLibraryView(AssetLibraryModel& model, CommandRelay& relay
 
 QWidget* AssetLibraryView::buildHeader() {
     auto* header = new QWidget(this);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(24, 24, 24, 24);
-    auto* column = new QVBoxLayout;
-    column->setSpacing(5);
+    auto* row = Layouts::row(header, Spacing::standard, Margins::page);
+    auto* column = Layouts::column(nullptr, 5);
     auto* title = new QLabel(AssetLibraryPage::heading, header);
     title->setFont(FormStyle::scaledFont(*title, 1.6, QFont::Bold));
     column->addWidget(title);
@@ -252,8 +248,7 @@ QWidget* AssetLibraryView::buildHeader() {
 QWidget* AssetLibraryView::buildFilterBar() {
     auto& model = page_.model();
     auto* bar = new QWidget(this);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(24, 0, 24, 16);
+    auto* row = Layouts::row(bar, Spacing::standard, Margins::pageSides(0, 16));
     row->addWidget(new QLabel("Kind", bar));
     kind_ = new QComboBox(bar);
     kind_->setObjectName("assetKind");
@@ -362,8 +357,7 @@ QWidget* AssetLibraryView::buildStatusBar() {
     bar->setObjectName("assetsStatus");
     bar->setAutoFillBackground(true);
     bar->setBackgroundRole(QPalette::AlternateBase);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(12, 12, 12, 12);
+    auto* row = Layouts::row(bar, Spacing::standard, {12, 12, 12, 12});
     count_ = secondaryLabel({}, bar);
     count_->setObjectName("assetCount");
     count_->setWordWrap(false);
@@ -479,9 +473,7 @@ void AssetLibraryView::showReview() {
     sheet->setWindowModality(Qt::WindowModal);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setFixedWidth(500);
-    auto* column = new QVBoxLayout(sheet);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(18);
+    auto* column = Layouts::column(sheet, 18, Margins::page);
     auto* title = new QLabel(AssetLibraryPage::reviewTitle, sheet);
     title->setFont(FormStyle::scaledFont(*title, 1.4, QFont::Bold));
     column->addWidget(title);
@@ -494,7 +486,7 @@ void AssetLibraryView::showReview() {
     for (const auto& url : page_.pending())
         files->addItem(new QListWidgetItem(symbolIcon("doc"), text(url.filename().string())));
     column->addWidget(files);
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = Layouts::row(nullptr);
     auto* cancel = new QPushButton("Cancel", sheet);
     cancel->setObjectName("importReviewCancel");
     cancel->setAutoDefault(false);

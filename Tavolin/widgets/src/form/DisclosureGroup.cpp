@@ -1,5 +1,7 @@
 #include <TavolinWidgets/form/DisclosureGroup.hpp>
 
+#include <TavolinWidgets/form/Layouts.hpp>
+
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -7,9 +9,7 @@ namespace TavolinWidgets {
 
 DisclosureGroup::DisclosureGroup(const QString& title, QWidget* content, QWidget* parent)
     : QWidget(parent), content_(content) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
+    auto* layout = Layouts::column(this, 4);
     toggle_ = new QToolButton(this);
     toggle_->setObjectName("disclosureToggle");
     toggle_->setText(title);

@@ -1,6 +1,7 @@
 #include <TavolinWidgets/form/FormNoteLabel.hpp>
 
 #include <TavolinWidgets/SymbolIcon.hpp>
+#include <TavolinWidgets/form/Layouts.hpp>
 
 #include "../UIText.hpp"
 
@@ -11,9 +12,7 @@ namespace TavolinWidgets {
 
 FormNoteLabel::FormNoteLabel(const Tavolin::FormNote& note, QWidget* parent) : QWidget(parent) {
     setObjectName("formNote");
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    auto* layout = Layouts::row(this, 8);
     if (!note.symbol.empty()) {
         auto* icon = new QLabel(this);
         icon->setPixmap(symbolIcon(note.symbol).pixmap(16, 16));

@@ -3,6 +3,7 @@
 #include <TavolinWidgets/form/DetailRowList.hpp>
 #include <TavolinWidgets/form/FormNoteLabel.hpp>
 #include <TavolinWidgets/form/FormStyle.hpp>
+#include <TavolinWidgets/form/Layouts.hpp>
 
 #include "../UIText.hpp"
 
@@ -42,18 +43,14 @@ QLabel* smallLabel(QWidget* parent, const QFont& font) {
 }  // namespace
 
 FormSectionBox::FormSectionBox(QWidget* parent) : QWidget(parent) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
+    auto* layout = Layouts::column(this, 6);
     header_ = smallLabel(this, FormStyle::scaledFont(*this, 0.92, QFont::DemiBold));
     header_->setObjectName("sectionHeader");
     header_->setContentsMargins(4, 0, 4, 0);
     layout->addWidget(header_);
     card_ = new Card(this);
     card_->setObjectName("sectionCard");
-    cardLayout_ = new QVBoxLayout(card_);
-    cardLayout_->setContentsMargins(0, 2, 0, 2);
-    cardLayout_->setSpacing(0);
+    cardLayout_ = Layouts::column(card_, Spacing::flush, {0, 2, 0, 2});
     layout->addWidget(card_);
     footer_ = smallLabel(this, FormStyle::captionFont(*this));
     footer_->setObjectName("sectionFooter");
@@ -66,7 +63,7 @@ FormSectionBox::FormSectionBox(const Tavolin::FormSection& section, QWidget* par
     setFooter(text(section.footer));
     if (section.note) {
         auto* note = new FormNoteLabel(*section.note, card_);
-        note->setContentsMargins(14, 9, 14, 9);
+        note->setContentsMargins(Margins::cardRow(9));
         addRow(note);
     }
     rows_ = new Tavolin::DetailRowModel(this);
@@ -87,8 +84,7 @@ void FormSectionBox::setFooter(const QString& footer) {
 
 void FormSectionBox::setHeaderAccessory(QWidget* accessory) {
     auto* column = static_cast<QVBoxLayout*>(layout());
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
+    auto* row = Layouts::row(nullptr);
     column->removeWidget(header_);
     row->addWidget(header_, 0, Qt::AlignBottom);
     row->addStretch(1);

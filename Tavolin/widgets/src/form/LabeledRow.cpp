@@ -1,14 +1,14 @@
 #include <TavolinWidgets/form/LabeledRow.hpp>
 
+#include <TavolinWidgets/form/Layouts.hpp>
+
 #include <QHBoxLayout>
 #include <QLabel>
 
 namespace TavolinWidgets {
 
 LabeledRow::LabeledRow(const QString& label, QWidget* value, QWidget* parent) : QWidget(parent), value_(value) {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(14, 7, 14, 7);
-    layout->setSpacing(16);
+    auto* layout = Layouts::row(this, 16, Margins::cardRow(7));
     label_ = new QLabel(label, this);
     label_->setTextFormat(Qt::PlainText);
     label_->setBuddy(value);

@@ -1,6 +1,7 @@
 #include <TavolinWidgets/form/RenameDialog.hpp>
 
 #include <TavolinWidgets/form/FormStyle.hpp>
+#include <TavolinWidgets/form/Layouts.hpp>
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -30,7 +31,7 @@ QDialog* openRenameDialog(QWidget* parent, const QString& name, RenameDialogActi
     field->selectAll();
     column->addWidget(field);
     if (actions.edited) QObject::connect(field, &QLineEdit::textEdited, dialog, actions.edited);
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = Layouts::row(nullptr);
     buttons->addStretch(1);
     auto* cancel = new QPushButton("Cancel", dialog);
     cancel->setAutoDefault(false);

@@ -4,6 +4,7 @@
 #include <TavolinWidgets/form/FormSectionBox.hpp>
 #include <TavolinWidgets/form/FormStyle.hpp>
 #include <TavolinWidgets/form/LabeledRow.hpp>
+#include <TavolinWidgets/form/Layouts.hpp>
 #include <TavolinWidgets/library/SchemePreviews.hpp>
 
 #include "../UIText.hpp"
@@ -34,12 +35,9 @@ ColorSchemeEditorSheet::ColorSchemeEditorSheet(const Tavolin::ColorSchemeEditor:
     resize(640, 740);  // every row in view on a usual screen
 
     auto* content = new QWidget(this);
-    auto* row = new QHBoxLayout(content);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+    auto* row = Layouts::row(content, Spacing::flush);
     row->addWidget(scrolling(makeForm(), content), 1);
-    auto* column = new QVBoxLayout;
-    column->setContentsMargins(0, 20, 16, 0);
+    auto* column = Layouts::column(nullptr, Spacing::standard, {0, 20, 16, 0});
     preview_ = new ColorSchemePreview(editor_.scheme(), content);
     preview_->setFixedWidth(230);
     column->addWidget(preview_);
@@ -93,9 +91,7 @@ QWidget* ColorSchemeEditorSheet::makeForm() {
 
 QWidget* ColorSchemeEditorSheet::makeColorRow(ThemeColorSlot slot, QWidget* parent) {
     auto* controls = new QWidget(parent);
-    auto* group = new QHBoxLayout(controls);
-    group->setContentsMargins(0, 0, 0, 0);
-    group->setSpacing(8);
+    auto* group = Layouts::row(controls, 8);
     Row& row = rows_[slot];
 
     row.value = new QLabel(controls);

@@ -1,6 +1,7 @@
 #include <TavolinWidgets/library/FontPickerRow.hpp>
 
 #include <TavolinWidgets/SymbolIcon.hpp>
+#include <TavolinWidgets/form/Layouts.hpp>
 #include <TavolinWidgets/library/FontPanelDialog.hpp>
 
 #include "../UIText.hpp"
@@ -15,9 +16,7 @@
 namespace TavolinWidgets {
 
 FontPickerRow::FontPickerRow(const QString& label, const std::string& fontName, QWidget* parent) : QWidget(parent) {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(14, 7, 14, 7);
-    layout->setSpacing(6);
+    auto* layout = Layouts::row(this, 6, Margins::cardRow(7));
     label_ = new QLabel(label, this);
     label_->setTextFormat(Qt::PlainText);
     layout->addWidget(label_);

@@ -6,6 +6,7 @@
 #include <TavolinWidgets/CommandMenu.hpp>
 #include <TavolinWidgets/SymbolIcon.hpp>
 #include <TavolinWidgets/form/FormStyle.hpp>
+#include <TavolinWidgets/form/Layouts.hpp>
 
 #include <QDir>
 #include <QFileDialog>
@@ -87,9 +88,7 @@ void LibraryConnectView::choose() {
 
 RestartNoticeBanner::RestartNoticeBanner(QWidget* parent) : QWidget(parent) {
     setObjectName("restartNotice");
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 8, 8, 8);
-    row->setSpacing(6);
+    auto* row = Layouts::row(this, 6, {8, 8, 8, 8});
     row->addStretch(1);
     auto* label = plainLabel(LibraryViews::restartNotice, this);
     label->setFont(FormStyle::captionFont(*label));
@@ -124,9 +123,7 @@ LibraryExtrasMenu::LibraryExtrasMenu(std::function<void()> showImporter,
 
 UnreadableFilesSection::UnreadableFilesSection(QWidget* parent) : QWidget(parent) {
     setObjectName("unreadableFiles");
-    layout_ = new QVBoxLayout(this);
-    layout_->setContentsMargins(12, 10, 12, 10);
-    layout_->setSpacing(4);
+    layout_ = Layouts::column(this, 4, {12, 10, 12, 10});
     auto* header = plainLabel(LibraryViews::unreadableHeader, this);
     header->setObjectName("unreadableHeader");
     header->setFont(FormStyle::captionFont(*header));
@@ -144,9 +141,7 @@ void UnreadableFilesSection::setFiles(const std::vector<Themes::UnreadableScheme
     const QColor orange(0xFF, 0x95, 0x00);
     for (const auto& file : LibraryViews::unreadableRows(files)) {
         auto* row = new QWidget(this);
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 2, 0, 2);
-        line->setSpacing(6);
+        auto* line = Layouts::row(row, 6, {0, 2, 0, 2});
         const int side = QFontMetrics(font()).height();
         line->addWidget(symbolLabel(LibraryViews::unreadableSymbol, side, orange, row));
         auto* name = plainLabel(text(file.title), row);
@@ -169,12 +164,9 @@ QMenu* makeSchemeRowMenu(const LibraryViews::SchemeRowActions& actions, QWidget*
 
 LibraryPageHeader::LibraryPageHeader(const LibraryViews::PageHeader& header, QWidget* parent) : QWidget(parent) {
     setObjectName("libraryHeader");
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(24, 24, 24, 24);
-    row->setSpacing(18);
+    auto* row = Layouts::row(this, 18, Margins::page);
     row->addWidget(symbolLabel(header.symbol, 32, palette().color(QPalette::Highlight), this), 0, Qt::AlignVCenter);
-    auto* column = new QVBoxLayout;
-    column->setSpacing(5);
+    auto* column = Layouts::column(nullptr, 5);
     auto* title = plainLabel(header.title, this);
     title->setObjectName("libraryHeaderTitle");
     title->setFont(FormStyle::scaledFont(*title, 1.4, QFont::Bold));

@@ -4,6 +4,7 @@
 
 #include <TavolinWidgets/SymbolIcon.hpp>
 #include <TavolinWidgets/form/FormStyle.hpp>
+#include <TavolinWidgets/form/Layouts.hpp>
 #include <TavolinWidgets/form/RenameDialog.hpp>
 #include <TavolinWidgets/library/ColorSchemeEditorSheet.hpp>
 #include <TavolinWidgets/library/FontSchemeEditorSheet.hpp>
@@ -174,9 +175,7 @@ SchemeListView::SchemeListView(SchemeListPage::Kind kind, LibraryModel& model, C
     setObjectName(text(rawValue(page_.page())));
     setWindowTitle(text(page_.navigationTitle()));
     rows_ = new SchemeRowsModel(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto* layout = Layouts::column(this, Spacing::flush);
     layout->addWidget(buildBar());
     stack_ = new QStackedWidget(this);
     connect_ = new LibraryConnectView(model, stack_);
@@ -211,8 +210,7 @@ SchemeListView::~SchemeListView() {
 QWidget* SchemeListView::buildBar() {
     auto* bar = new QWidget(this);
     bar->setObjectName("schemeBar");
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(24, 12, 24, 0);
+    auto* row = Layouts::row(bar, Spacing::standard, Margins::pageSides(12, 0));
     search_ = new QLineEdit(bar);
     search_->setObjectName("schemeSearch");
     search_->setPlaceholderText(SchemeListPage::searchPrompt);
@@ -223,8 +221,7 @@ QWidget* SchemeListView::buildBar() {
     row->addWidget(search_);
     row->addStretch(1);
     tools_ = new QWidget(bar);
-    auto* buttons = new QHBoxLayout(tools_);
-    buttons->setContentsMargins(0, 0, 0, 0);
+    auto* buttons = Layouts::row(tools_);
     new_ = toolButton("plus", text(page_.newSchemeTitle()), "newScheme", tools_);
     edit_ = toolButton("pencil", literal(SchemeListPage::editTitle), "editScheme", tools_);
     delete_ = toolButton("trash", literal(SchemeListPage::deleteTitle), "deleteScheme", tools_);
@@ -245,9 +242,7 @@ QWidget* SchemeListView::buildBar() {
 
 QWidget* SchemeListView::buildContent() {
     auto* content = new QWidget(stack_);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = Layouts::column(content, Spacing::flush);
     column->addWidget(new LibraryPageHeader(page_.header(), content));
     banner_ = new RestartNoticeBanner(content);
     banner_->setVisible(page_.model().hasUnpropagatedChanges());
@@ -277,7 +272,7 @@ QWidget* SchemeListView::buildContent() {
     emptyNote_->setTextFormat(Qt::PlainText);
     emptyNote_->setAlignment(Qt::AlignCenter);
     emptyNote_->setForegroundRole(QPalette::PlaceholderText);
-    emptyNote_->setContentsMargins(24, 24, 24, 24);
+    emptyNote_->setContentsMargins(Margins::page);
     column->addWidget(emptyNote_);
     unreadable_ = new UnreadableFilesSection(content);
     unreadable_->setFiles(page_.model().unreadable());

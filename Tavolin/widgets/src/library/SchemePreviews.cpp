@@ -1,6 +1,7 @@
 #include <TavolinWidgets/library/SchemePreviews.hpp>
 
 #include <TavolinWidgets/form/FormStyle.hpp>
+#include <TavolinWidgets/form/Layouts.hpp>
 
 #include "../UIText.hpp"
 
@@ -125,9 +126,7 @@ void ColorSchemePreview::paintEvent(QPaintEvent*) {
 
 FontSchemePreview::FontSchemePreview(QWidget* parent) : QWidget(parent) {
     setObjectName("fontSchemePreview");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->setSpacing(6);
+    auto* layout = Layouts::column(this, 6, {12, 12, 12, 12});
     for (QLabel** sampleLabel : {&major_, &minor_}) {
         *sampleLabel = new QLabel(text(sample), this);
         (*sampleLabel)->setTextFormat(Qt::PlainText);

@@ -1,5 +1,7 @@
 #include "SchemeSheetFrame.hpp"
 
+#include <TavolinWidgets/form/Layouts.hpp>
+
 #include "../UIText.hpp"
 
 #include <Tavolin/library/SchemeEditorState.hpp>
@@ -15,16 +17,13 @@
 namespace TavolinWidgets {
 
 SheetButtons buildSheetFrame(QDialog& sheet, QWidget* content, Tavolin::SchemeEditorState& editor) {
-    auto* column = new QVBoxLayout(&sheet);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = Layouts::column(&sheet, Spacing::flush);
     column->addWidget(content, 1);
     auto* divider = new QFrame(&sheet);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Sunken);
     column->addWidget(divider);
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(20, 12, 20, 12);
+    auto* bar = Layouts::row(nullptr, Spacing::standard, Margins::sheetButtonBar);
     auto* cancel = new QPushButton("Cancel", &sheet);
     cancel->setObjectName("cancelButton");
     cancel->setAutoDefault(false);
@@ -55,10 +54,7 @@ void openAsSheet(QDialog& sheet) {
 }
 
 QVBoxLayout* formLayout(QWidget* form) {
-    auto* layout = new QVBoxLayout(form);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(18);
-    return layout;
+    return Layouts::column(form, 18, Margins::sheet);
 }
 
 QWidget* scrolling(QWidget* form, QWidget* parent) {

@@ -1,6 +1,7 @@
 #include <TavolinWidgets/presentation/AuditStatusLabel.hpp>
 
 #include <TavolinWidgets/SymbolIcon.hpp>
+#include <TavolinWidgets/form/Layouts.hpp>
 
 #include "../UIText.hpp"
 
@@ -11,9 +12,7 @@ namespace TavolinWidgets {
 
 AuditStatusLabel::AuditStatusLabel(const Tavolin::AuditStatus& status, QWidget* parent) : QWidget(parent) {
     setObjectName("auditStatus");
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
+    auto* layout = Layouts::row(this, 6);
     if (!status.symbol.empty()) {
         auto* icon = new QLabel(this);
         icon->setObjectName("auditStatusIcon");

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include <TavolinWidgets/SymbolIcon.hpp>
+#include <TavolinWidgets/form/Layouts.hpp>
 
 namespace TavolinWidgets {
 
@@ -15,9 +16,7 @@ namespace TavolinWidgets {
 template <class OnClick>
 QVBoxLayout* inventoryColumn(QWidget* content, std::string_view symbol, const QString& title, const char* objectName,
                              OnClick onClick) {
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 12, 24, 24);
-    column->setSpacing(14);
+    auto* column = Layouts::column(content, 14, Margins::pageSides(12, 24));
     auto* change = new QPushButton(symbolIcon(symbol), title, content);
     change->setObjectName(objectName);
     QObject::connect(change, &QPushButton::clicked, content, onClick);

@@ -3,6 +3,7 @@
 #include <TavolinWidgets/form/FormSectionBox.hpp>
 #include <TavolinWidgets/form/FormStyle.hpp>
 #include <TavolinWidgets/form/LabeledRow.hpp>
+#include <TavolinWidgets/form/Layouts.hpp>
 #include <TavolinWidgets/presentation/AuditStatusLabel.hpp>
 #include <TavolinWidgets/presentation/OccurrenceTree.hpp>
 #include <TavolinWidgets/presentation/PresentationEmptyView.hpp>
@@ -26,7 +27,7 @@ QLabel* secondaryLabel(const std::string& value, const QFont& font, QWidget* par
     label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     label->setForegroundRole(QPalette::PlaceholderText);
-    label->setContentsMargins(14, 6, 14, 6);
+    label->setContentsMargins(Margins::cardRow(6));
     return label;
 }
 
@@ -53,8 +54,7 @@ PresentationAuditView::PresentationAuditView(InspectorModel& model, CommandRelay
     : QWidget(parent), model_(model), relay_(relay) {
     setObjectName("presentationAudit");
     setWindowTitle(PresentationAudit::navigationTitle);
-    layout_ = new QVBoxLayout(this);
-    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_ = Layouts::column(this);
     for (auto signal : {&InspectorModel::inventoryChanged, &InspectorModel::summaryChanged,
                         &InspectorModel::auditChanged, &InspectorModel::indexChanged})
         connect(&model_, signal, this, &PresentationAuditView::rebuild);
@@ -70,16 +70,14 @@ void PresentationAuditView::rebuild() {
     }
     content_ = new QWidget(this);
     content_->setObjectName("auditForm");
-    auto* column = new QVBoxLayout(content_);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(22);
+    auto* column = Layouts::pageColumn(content_);
     for (const auto& section : PresentationAudit::sections(model_.audit(), model_.summary())) {
         auto* box = new FormSectionBox(content_);
         box->setObjectName(text(toString(section.check)));
         box->setHeader(text(section.header));
         if (section.status) {
             auto* status = new AuditStatusLabel(*section.status, box);
-            status->setContentsMargins(14, 9, 14, 9);
+            status->setContentsMargins(Margins::cardRow(9));
             box->addRow(status);
         }
         for (const auto& group : section.groups) addFindings(*box, group, model_.index(), box);

@@ -2,6 +2,7 @@
 
 #include <TavolinWidgets/SymbolIcon.hpp>
 #include <TavolinWidgets/form/FormStyle.hpp>
+#include <TavolinWidgets/form/Layouts.hpp>
 
 #include <Tavolin/CommandRelay.hpp>
 
@@ -13,9 +14,7 @@ namespace TavolinWidgets {
 
 PresentationEmptyView::PresentationEmptyView(Tavolin::CommandRelay& relay, QWidget* parent) : QWidget(parent) {
     setObjectName("presentationEmpty");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(48, 48, 48, 48);
-    layout->setSpacing(10);
+    auto* layout = Layouts::column(this, 10, {48, 48, 48, 48});
     layout->addStretch(1);
     auto* icon = new QLabel(this);
     icon->setPixmap(symbolIcon("doc.badge.ellipsis").pixmap(48, 48));

@@ -1,6 +1,7 @@
 #include <TavolinWidgets/presentation/PresentationFileView.hpp>
 
 #include <TavolinWidgets/form/FormSectionBox.hpp>
+#include <TavolinWidgets/form/Layouts.hpp>
 #include <TavolinWidgets/presentation/PresentationEmptyView.hpp>
 
 #include <QButtonGroup>
@@ -16,9 +17,7 @@ PresentationFileView::PresentationFileView(InspectorModel& model, CommandRelay& 
     : QWidget(parent), model_(model), relay_(relay) {
     setObjectName("presentationFile");
     setWindowTitle(FileDetails::windowTitle);
-    layout_ = new QVBoxLayout(this);
-    layout_->setContentsMargins(0, 0, 0, 0);
-    layout_->setSpacing(0);
+    layout_ = Layouts::column(this, Spacing::flush);
     // The page follows the inspection: an open or close, or facets read anew.
     for (auto signal : {&InspectorModel::inventoryChanged, &InspectorModel::documentPropertiesChanged,
                         &InspectorModel::weightChanged, &InspectorModel::embeddedFontsChanged,
@@ -45,15 +44,11 @@ void PresentationFileView::rebuild() {
         return;
     }
     content_ = new QWidget(this);
-    auto* column = new QVBoxLayout(content_);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = Layouts::column(content_, Spacing::flush);
     auto* pickerRow = new QWidget(content_);
     pickerRow->setObjectName("fileDetailPicker");
     pickerRow->setAccessibleName(FileDetails::pickerTitle);
-    auto* segments = new QHBoxLayout(pickerRow);
-    segments->setContentsMargins(24, 24, 24, 24);
-    segments->setSpacing(0);
+    auto* segments = Layouts::row(pickerRow, Spacing::flush, Margins::page);
     segments->addStretch(1);
     picker_ = new QButtonGroup(pickerRow);
     picker_->setExclusive(true);
@@ -76,9 +71,7 @@ void PresentationFileView::showForm() {
     delete form_;
     form_ = new QWidget(content_);
     form_->setObjectName("fileDetailForm");
-    auto* layout = new QVBoxLayout(form_);
-    layout->setContentsMargins(24, 0, 24, 24);
-    layout->setSpacing(22);
+    auto* layout = Layouts::pageColumn(form_, Margins::pageBelowHeader);
     const auto tab = FileDetails::tabOfPage(page_);
     for (const auto& section : FileDetails::sections(model_, tab))
         layout->addWidget(new FormSectionBox(section, form_));

@@ -2,6 +2,7 @@
 
 #include <TavolinWidgets/SymbolIcon.hpp>
 #include <TavolinWidgets/form/FormSectionBox.hpp>
+#include <TavolinWidgets/form/Layouts.hpp>
 #include <TavolinWidgets/presentation/OccurrenceTree.hpp>
 #include <TavolinWidgets/presentation/PresentationEmptyView.hpp>
 
@@ -24,8 +25,7 @@ PresentationFontsView::PresentationFontsView(InspectorModel& model, CommandRelay
     : QWidget(parent), model_(model), relay_(relay), page_(relay, model) {
     setObjectName("presentationFonts");
     setWindowTitle(TypographyInventory::fontsTitle);
-    layout_ = new QVBoxLayout(this);
-    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_ = Layouts::column(this);
     connect(&model_, &InspectorModel::inventoryChanged, this, &PresentationFontsView::rebuild);
     connect(&model_, &InspectorModel::fontsChanged, this, &PresentationFontsView::fillRows);
     connect(&model_, &InspectorModel::indexChanged, this, [this] {

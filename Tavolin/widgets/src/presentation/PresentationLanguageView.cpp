@@ -3,6 +3,7 @@
 #include <TavolinWidgets/SymbolIcon.hpp>
 #include <TavolinWidgets/form/FormSectionBox.hpp>
 #include <TavolinWidgets/form/FormStyle.hpp>
+#include <TavolinWidgets/form/Layouts.hpp>
 #include <TavolinWidgets/presentation/PresentationEmptyView.hpp>
 
 #include "../UIText.hpp"
@@ -73,8 +74,7 @@ PresentationLanguageView::PresentationLanguageView(InspectorModel& model, Comman
     : QWidget(parent), model_(model), relay_(relay), page_(relay, model) {
     setObjectName("presentationLanguage");
     setWindowTitle(TypographyInventory::languageTitle);
-    layout_ = new QVBoxLayout(this);
-    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_ = Layouts::column(this);
     connect(&model_, &InspectorModel::inventoryChanged, this, &PresentationLanguageView::rebuild);
     for (auto signal : {&InspectorModel::languagesChanged, &InspectorModel::expectedLanguagesChanged,
                         &InspectorModel::summaryChanged})

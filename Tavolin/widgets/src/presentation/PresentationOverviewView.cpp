@@ -6,6 +6,7 @@
 #include <TavolinWidgets/form/FormSectionBox.hpp>
 #include <TavolinWidgets/form/FormStyle.hpp>
 #include <TavolinWidgets/form/LabeledRow.hpp>
+#include <TavolinWidgets/form/Layouts.hpp>
 #include <TavolinWidgets/presentation/AuditStatusLabel.hpp>
 #include <TavolinWidgets/presentation/PresentationEmptyView.hpp>
 
@@ -43,8 +44,7 @@ PresentationOverviewView::PresentationOverviewView(InspectorModel& model, Comman
     : QWidget(parent), model_(model), relay_(relay), page_(relay, model, library) {
     setObjectName("presentationOverview");
     setWindowTitle(PresentationOverview::navigationTitle);
-    layout_ = new QVBoxLayout(this);
-    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_ = Layouts::column(this);
     for (auto signal :
          {&InspectorModel::inventoryChanged, &InspectorModel::urlChanged, &InspectorModel::themesChanged,
           &InspectorModel::summaryChanged, &InspectorModel::auditChanged, &InspectorModel::hiddenSlidesChanged})
@@ -62,9 +62,7 @@ void PresentationOverviewView::rebuild() {
     }
     content_ = new QWidget(this);
     content_->setObjectName("overviewForm");
-    auto* column = new QVBoxLayout(content_);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(22);
+    auto* column = Layouts::pageColumn(content_);
     column->addWidget(buildHeader(content_));
     column->addWidget(buildGlance(content_));
     column->addWidget(buildThemes(content_));
@@ -76,21 +74,18 @@ void PresentationOverviewView::rebuild() {
 QWidget* PresentationOverviewView::buildHeader(QWidget* parent) {
     auto* box = new FormSectionBox(parent);
     auto* row = new QWidget(box);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(18, 12, 18, 12);
-    layout->setSpacing(20);
+    auto* layout = Layouts::row(row, 20, {18, 12, 18, 12});
     auto* icon = new QLabel(row);
     icon->setPixmap(symbolIcon("doc.text.magnifyingglass").pixmap(42, 42));
     layout->addWidget(icon, 0, Qt::AlignVCenter);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(8);
+    auto* texts = Layouts::column(nullptr, 8);
     auto* name = textLabel(page_.fileName(), row);
     name->setObjectName("overviewFileName");
     name->setFont(FormStyle::scaledFont(*row, 1.4, QFont::Bold));
     name->setWordWrap(true);
     texts->addWidget(name);
     texts->addWidget(secondaryTextLabel(PresentationOverview::invitation, row));
-    auto* buttons = new QHBoxLayout;
+    auto* buttons = Layouts::row(nullptr);
     auto* review = new QPushButton(literal(PresentationOverview::reviewTitle), row);
     review->setObjectName("reviewFindings");
     review->setDefault(true);
@@ -128,17 +123,14 @@ QWidget* PresentationOverviewView::buildThemes(QWidget* parent) {
     box->setFooter(text(page_.themesFooter()));
     for (const auto& theme : page_.themeRows()) {
         auto* row = new QWidget(box);
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(14, 8, 14, 8);
-        auto* names = new QVBoxLayout;
-        names->setSpacing(2);
+        auto* layout = Layouts::row(row, Spacing::standard, Margins::cardRow(8));
+        auto* names = Layouts::column(nullptr, 2);
         names->addWidget(textLabel(theme.themeName, row));
         auto* master = secondaryTextLabel(theme.masterLabel, row);
         master->setFont(FormStyle::captionFont(*row));
         names->addWidget(master);
         layout->addLayout(names, 1);
-        auto* fonts = new QVBoxLayout;
-        fonts->setSpacing(2);
+        auto* fonts = Layouts::column(nullptr, 2);
         fonts->addWidget(textLabel(theme.headingFont, row), 0, Qt::AlignRight);
         fonts->addWidget(secondaryTextLabel(theme.bodyFont, row), 0, Qt::AlignRight);
         layout->addLayout(fonts);

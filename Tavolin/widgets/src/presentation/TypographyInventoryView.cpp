@@ -1,5 +1,6 @@
 #include <TavolinWidgets/presentation/TypographyInventoryView.hpp>
 
+#include <TavolinWidgets/form/Layouts.hpp>
 #include <TavolinWidgets/presentation/PresentationFontsView.hpp>
 #include <TavolinWidgets/presentation/PresentationLanguageView.hpp>
 
@@ -16,15 +17,11 @@ TypographyInventoryView::TypographyInventoryView(InspectorModel& model, CommandR
     : QWidget(parent), model_(model), relay_(relay) {
     setObjectName("typographyInventory");
     setWindowTitle(TypographyInventory::fontsTitle);
-    layout_ = new QVBoxLayout(this);
-    layout_->setContentsMargins(0, 0, 0, 0);
-    layout_->setSpacing(0);
+    layout_ = Layouts::column(this, Spacing::flush);
     auto* pickerRow = new QWidget(this);
     pickerRow->setObjectName("typographyPicker");
     pickerRow->setAccessibleName(TypographyInventory::pickerTitle);
-    auto* segments = new QHBoxLayout(pickerRow);
-    segments->setContentsMargins(24, 18, 24, 6);
-    segments->setSpacing(0);
+    auto* segments = Layouts::row(pickerRow, Spacing::flush, Margins::pageSides(18, 6));
     segments->addStretch(1);
     picker_ = new QButtonGroup(pickerRow);
     picker_->setExclusive(true);

@@ -2,6 +2,7 @@
 
 #include <TavolinWidgets/SymbolIcon.hpp>
 #include <TavolinWidgets/form/FormStyle.hpp>
+#include <TavolinWidgets/form/Layouts.hpp>
 
 #include <QAbstractButton>
 #include <QGridLayout>
@@ -18,6 +19,9 @@ namespace TavolinWidgets {
 namespace {
 
 using namespace Tavolin;
+
+/// The start page's cards keep their content this far from their rounded edges.
+constexpr QMargins homeCardPadding{22, 22, 22, 22};
 
 QColor colour(Tint tint) {
     switch (tint) {
@@ -81,9 +85,7 @@ public:
         setCursor(Qt::PointingHandCursor);
         setMinimumHeight(190);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(22, 22, 22, 22);
-        layout->setSpacing(12);
+        auto* layout = Layouts::column(this, 12, homeCardPadding);
         auto* symbol = new QLabel(this);
         symbol->setPixmap(tintedSymbol(card.symbol, 32, colour(card.tint)));
         symbol->setFixedHeight(36);
@@ -179,17 +181,14 @@ WorkspaceHomeView::WorkspaceHomeView(CommandRelay& relay, InspectorModel& inspec
     : QWidget(parent), home_(relay, inspector) {
     setObjectName("home");
     setWindowTitle(WorkspaceHome::navigationTitle);
-    auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
+    auto* outer = Layouts::row(this);
     auto* column = new QWidget(this);
     column->setMaximumWidth(1050);
     // The spacers grow only once the column has reached its widest, which centres it.
     outer->addStretch(0);
     outer->addWidget(column, 1);
     outer->addStretch(0);
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(32, 32, 32, 32);
-    layout->setSpacing(28);
+    auto* layout = Layouts::column(column, 28, {32, 32, 32, 32});
     layout->addWidget(buildOpeningRow());
     layout->addWidget(buildContinueCard());
     auto* heading = new QLabel(WorkspaceHome::libraryHeading, column);
@@ -198,9 +197,7 @@ WorkspaceHomeView::WorkspaceHomeView(CommandRelay& relay, InspectorModel& inspec
     layout->addWidget(buildLibraryGrid());
 
     auto* road = new QWidget(column);
-    auto* roadLayout = new QHBoxLayout(road);
-    roadLayout->setContentsMargins(0, 8, 0, 0);
-    roadLayout->setSpacing(6);
+    auto* roadLayout = Layouts::row(road, 6, {0, 8, 0, 0});
     auto* shield = new QLabel(road);
     shield->setPixmap(symbolIcon("checkmark.shield").pixmap(16, 16));
     roadLayout->addWidget(shield);
@@ -215,11 +212,8 @@ WorkspaceHomeView::WorkspaceHomeView(CommandRelay& relay, InspectorModel& inspec
 
 QWidget* WorkspaceHomeView::buildOpeningRow() {
     auto* row = new QWidget(this);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 16, 0, 16);
-    layout->setSpacing(24);
-    auto* words = new QVBoxLayout;
-    words->setSpacing(12);
+    auto* layout = Layouts::row(row, 24, {0, 16, 0, 16});
+    auto* words = Layouts::column(nullptr, 12);
     words->addStretch(1);  // with the one below, centres the words beside the taller drawing
     // Wraps in a narrow window rather than pushing the drawing out of the page.
     words->addWidget(wrappingLabel(WorkspaceHome::heading, FormStyle::scaledFont(*this, 2.2, QFont::Bold), false, row));
@@ -242,11 +236,8 @@ QWidget* WorkspaceHomeView::buildOpeningRow() {
 QWidget* WorkspaceHomeView::buildContinueCard() {
     continueCard_ = new CardFrame(this);
     continueCard_->setObjectName("continueCard");
-    auto* layout = new QVBoxLayout(continueCard_);
-    layout->setContentsMargins(22, 22, 22, 22);
-    layout->setSpacing(16);
-    auto* title = new QHBoxLayout;
-    title->setSpacing(8);
+    auto* layout = Layouts::column(continueCard_, 16, homeCardPadding);
+    auto* title = Layouts::row(nullptr, 8);
     auto* icon = new QLabel(continueCard_);
     icon->setPixmap(symbolIcon("doc.richtext").pixmap(18, 18));
     title->addWidget(icon);
@@ -261,8 +252,7 @@ QWidget* WorkspaceHomeView::buildContinueCard() {
     continueName_->setWordWrap(true);
     continueName_->setFont(FormStyle::scaledFont(*this, 1.45));
     layout->addWidget(continueName_);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(12);
+    auto* buttons = Layouts::row(nullptr, 12);
     for (const auto& button : WorkspaceHome::continueButtons) {
         auto* push = new QPushButton(button.title, continueCard_);
         connect(push, &QPushButton::clicked, this, [this, target = button.target] { home_.show(target); });

@@ -1,6 +1,7 @@
 #include <TavolinWidgets/repair/BulkTypographyView.hpp>
 
 #include <TavolinWidgets/form/FormStyle.hpp>
+#include <TavolinWidgets/form/Layouts.hpp>
 #include <TavolinWidgets/repair/DestinationChooserView.hpp>
 
 #include "../UIText.hpp"
@@ -97,9 +98,7 @@ BulkTypographyView::BulkTypographyView(TypographyEditor editor, TypographyDraft 
     setWindowTitle(text(model_->title()));
     setMinimumWidth(minimumWidth);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setSpacing(16);
-    layout->setContentsMargins(24, 24, 24, 24);
+    auto* layout = Layouts::column(this, 16, Margins::page);
     auto* title = new QLabel(windowTitle(), this);
     title->setObjectName("sheetTitle");
     title->setFont(FormStyle::scaledFont(*this, 1.4, QFont::Bold));
@@ -132,7 +131,7 @@ DestinationChooserView* BulkTypographyView::chooser() const {
 }
 
 QLayout* BulkTypographyView::buildSourceRow() {
-    auto* row = new QHBoxLayout;
+    auto* row = Layouts::row(nullptr);
     row->addWidget(new QLabel(BulkTypography::sourceFontTitle, this));
     sourceButton_ = menuButton({}, "sourceFont", this);
     QMenu* menu = sourceButton_->menu();
@@ -153,7 +152,7 @@ QLayout* BulkTypographyView::buildSourceRow() {
 }
 
 QLayout* BulkTypographyView::buildDestinationsRow() {
-    auto* row = new QHBoxLayout;
+    auto* row = Layouts::row(nullptr);
     auto* setAll = new GridButton(BulkTypography::setAllTitle, false, this);
     setAll->setObjectName("setAllDestinations");
     connect(setAll, &QPushButton::clicked, this, [this] {
@@ -218,9 +217,8 @@ QLayout* BulkTypographyView::buildGrid() {
 }
 
 QLayout* BulkTypographyView::buildPresetsRow() {
-    auto* column = new QVBoxLayout;
-    column->setSpacing(6);
-    auto* row = new QHBoxLayout;
+    auto* column = Layouts::column(nullptr, 6);
+    auto* row = Layouts::row(nullptr);
     presetsButton_ = menuButton(BulkTypography::savedMappingsTitle, "savedMappings", this);
     QMenu* menu = presetsButton_->menu();
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
@@ -259,7 +257,7 @@ QLayout* BulkTypographyView::buildPresetsRow() {
 }
 
 QLayout* BulkTypographyView::buildBottomRow() {
-    auto* row = new QHBoxLayout;
+    auto* row = Layouts::row(nullptr);
     row->addStretch(1);
     auto* cancel = new QPushButton(BulkTypography::cancelTitle, this);
     cancel->setObjectName("cancel");

@@ -2,6 +2,7 @@
 
 #include <TavolinWidgets/ElidedLabel.hpp>
 #include <TavolinWidgets/form/FormStyle.hpp>
+#include <TavolinWidgets/form/Layouts.hpp>
 
 #include "../UIText.hpp"
 
@@ -122,7 +123,7 @@ DestinationChooserView::DestinationChooserView(BulkTypography& model, QWidget* p
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(list_, 1);
 
-    auto* bottom = new QHBoxLayout;
+    auto* bottom = Layouts::row(nullptr);
     bottom->addStretch(1);
     auto* cancel = new QPushButton(BulkTypography::cancelTitle, this);
     cancel->setObjectName("chooserCancel");

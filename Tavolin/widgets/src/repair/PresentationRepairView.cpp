@@ -5,6 +5,7 @@
 #include <TavolinWidgets/form/FormSectionBox.hpp>
 #include <TavolinWidgets/form/FormStyle.hpp>
 #include <TavolinWidgets/form/LabeledRow.hpp>
+#include <TavolinWidgets/form/Layouts.hpp>
 #include <TavolinWidgets/presentation/PresentationEmptyView.hpp>
 #include <TavolinWidgets/repair/ReviewSectionView.hpp>
 #include <TavolinWidgets/repair/RuleRowsView.hpp>
@@ -39,9 +40,7 @@ namespace {
 // A line of a symbol and a wrapping text, as the banner and the action bar's status show them.
 QWidget* symbolLine(const char* symbol, QLabel*& textLabel, QLabel** iconLabel, QWidget* parent) {
     auto* line = new QWidget(parent);
-    auto* layout = new QHBoxLayout(line);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    auto* layout = Layouts::row(line, 8);
     auto* icon = new QLabel(line);
     icon->setPixmap(symbolIcon(symbol).pixmap(16, 16));
     layout->addWidget(icon, 0, Qt::AlignTop);
@@ -63,8 +62,7 @@ PresentationRepairView::PresentationRepairView(InspectorModel& inspector, Repair
     setObjectName("presentationRepair");
     setWindowTitle(RepairPageModel::navigationTitle);
     model_->chooseDestination = std::move(chooseDestination);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto* layout = Layouts::column(this);
     empty_ = new PresentationEmptyView(relay, this);
     layout->addWidget(empty_);
     buildPage();
@@ -83,9 +81,7 @@ void PresentationRepairView::buildPage() {
     auto* layers = new QGridLayout(page_);
     layers->setContentsMargins(0, 0, 0, 0);
     auto* content = new QWidget(page_);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = Layouts::column(content, Spacing::flush);
 
     // The header and the form scroll; the action bar stays at the bottom.
     auto* scroller = new QScrollArea(content);
@@ -93,15 +89,11 @@ void PresentationRepairView::buildPage() {
     scroller->setWidgetResizable(true);
     scroller->setFrameShape(QFrame::NoFrame);
     auto* scrolled = new QWidget(scroller);
-    auto* stack = new QVBoxLayout(scrolled);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(0);
+    auto* stack = Layouts::column(scrolled, Spacing::flush);
     stack->addWidget(buildHeader(scrolled));
     auto* form = new QWidget(scrolled);
     form->setObjectName("repairForm");
-    form_ = new QVBoxLayout(form);
-    form_->setContentsMargins(24, 0, 24, 24);
-    form_->setSpacing(22);
+    form_ = Layouts::pageColumn(form, Margins::pageBelowHeader);
     form_->addStretch(1);
     stack->addWidget(form, 1);
     scroller->setWidget(scrolled);
@@ -115,14 +107,11 @@ void PresentationRepairView::buildPage() {
 
 QWidget* PresentationRepairView::buildHeader(QWidget* parent) {
     auto* outer = new QWidget(parent);
-    auto* centring = new QHBoxLayout(outer);
-    centring->setContentsMargins(24, 24, 24, 24);
+    auto* centring = Layouts::row(outer, Spacing::standard, Margins::page);
     auto* block = new QWidget(outer);
     block->setObjectName("repairHeader");
     block->setMaximumWidth(700);
-    auto* layout = new QVBoxLayout(block);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    auto* layout = Layouts::column(block, 12);
     title_ = wrappedLabel({}, block);
     title_->setObjectName("repairTitle");
     title_->setFont(FormStyle::scaledFont(*title_, 1.5, QFont::Bold));
@@ -134,9 +123,7 @@ QWidget* PresentationRepairView::buildHeader(QWidget* parent) {
     tabControl_ = new QWidget(block);
     tabControl_->setObjectName("repairTabs");
     tabControl_->setAccessibleName(RepairPageModel::tabControlLabel);
-    auto* segments = new QHBoxLayout(tabControl_);
-    segments->setContentsMargins(0, 0, 0, 0);
-    segments->setSpacing(0);
+    auto* segments = Layouts::row(tabControl_, Spacing::flush);
     tabs_ = new QButtonGroup(tabControl_);
     tabs_->setExclusive(true);
     for (const auto& info : repairTabs) {
@@ -160,8 +147,7 @@ QWidget* PresentationRepairView::buildActionBar(QWidget* parent) {
     bar->setObjectName("repairActionBar");
     bar->setAutoFillBackground(true);
     bar->setBackgroundRole(QPalette::AlternateBase);
-    auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(16, 16, 16, 16);
+    auto* layout = Layouts::row(bar, Spacing::standard, {16, 16, 16, 16});
     statusIcon_ = new QLabel(bar);
     layout->addWidget(statusIcon_);
     status_ = wrappedLabel({}, bar);
@@ -192,8 +178,7 @@ QWidget* PresentationRepairView::buildOverlay(QWidget* parent) {
     card->setAutoFillBackground(true);
     card->setBackgroundRole(QPalette::Window);
     card->setFrameShape(QFrame::StyledPanel);
-    auto* cardLayout = new QVBoxLayout(card);
-    cardLayout->setContentsMargins(24, 24, 24, 24);
+    auto* cardLayout = Layouts::column(card, Spacing::standard, Margins::page);
     auto* progress = new QProgressBar(card);
     progress->setRange(0, 0);
     progress->setTextVisible(false);
@@ -277,13 +262,13 @@ QWidget* PresentationRepairView::sectionContent(RepairSectionKind kind, QWidget*
             return sharingSection(kind, model_->inspector(), model_->repair(), parent);
         case noExternalLinks: {
             auto* note = new FormNoteLabel({RepairPageModel::noLinksText, "checkmark.circle"}, parent);
-            note->setContentsMargins(14, 9, 14, 9);
+            note->setContentsMargins(Margins::cardRow(9));
             return note;
         }
         case conflictBanner: {
             auto* line = symbolLine("exclamationmark.triangle", banner_, nullptr, parent);
             line->setObjectName("conflictBanner");
-            line->setContentsMargins(14, 10, 14, 10);
+            line->setContentsMargins(Margins::cardRow(10));
             QPalette orange = banner_->palette();
             orange.setColor(QPalette::WindowText, FormStyle::warningColor());
             banner_->setPalette(orange);
@@ -293,7 +278,7 @@ QWidget* PresentationRepairView::sectionContent(RepairSectionKind kind, QWidget*
             notice_ = wrappedLabel({}, parent);
             notice_->setObjectName("repairNotice");
             notice_->setForegroundRole(QPalette::PlaceholderText);
-            notice_->setContentsMargins(14, 10, 14, 10);
+            notice_->setContentsMargins(Margins::cardRow(10));
             return notice_;
         }
         // The contents of the other tabs' sections are their own pages'; the frame shows title and footer.
@@ -305,8 +290,7 @@ QWidget* PresentationRepairView::sectionContent(RepairSectionKind kind, QWidget*
 QWidget* PresentationRepairView::bulkEntries(QWidget* parent) {
     auto* row = new QWidget(parent);
     row->setObjectName("bulkEntries");
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(14, 10, 14, 10);
+    auto* layout = Layouts::row(row, Spacing::standard, Margins::cardRow(10));
     for (const auto& entry : repairBulkEntries) {
         auto* button = new QPushButton(symbolIcon(entry.symbol), literal(entry.title), row);
         connect(button, &QPushButton::clicked, this, [this, editor = entry.editor] { model_->openBulkEditor(editor); });
@@ -318,9 +302,7 @@ QWidget* PresentationRepairView::bulkEntries(QWidget* parent) {
 
 QWidget* PresentationRepairView::ruleSection(bool fonts, QWidget* parent) {
     auto* body = new QWidget(parent);
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto* layout = Layouts::column(body, Spacing::flush);
     layout->addWidget(
         new RuleRowsView(fonts ? RuleListModel::Kind::fonts : RuleListModel::Kind::languages, tab_, body));
 
@@ -347,8 +329,7 @@ QWidget* PresentationRepairView::ruleSection(bool fonts, QWidget* parent) {
     auto enable = [this, add, fonts] { add->setEnabled(!(fonts ? tab_.fontMenu() : tab_.languageMenu()).empty()); };
     enable();
     connect(&tab_.inspector(), fonts ? &InspectorModel::fontsChanged : &InspectorModel::languagesChanged, add, enable);
-    auto* addLine = new QHBoxLayout;
-    addLine->setContentsMargins(10, 4, 14, 6);
+    auto* addLine = Layouts::row(nullptr, Spacing::standard, {10, 4, 14, 6});
     addLine->addWidget(add);
     addLine->addStretch(1);
     layout->addLayout(addLine);
@@ -357,14 +338,11 @@ QWidget* PresentationRepairView::ruleSection(bool fonts, QWidget* parent) {
 
 QWidget* PresentationRepairView::tidyUp(QWidget* parent) {
     auto* body = new QWidget(parent);
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    auto* layout = Layouts::column(body, Spacing::flush);
     auto* toggle = new QCheckBox(TypographyTab::normalizeTitle, body);
     toggle->setObjectName("normalizeFonts");
-    toggle->setContentsMargins(14, 9, 14, 9);
-    auto* toggleLine = new QHBoxLayout;
-    toggleLine->setContentsMargins(14, 9, 14, 9);
+    toggle->setContentsMargins(Margins::cardRow(9));
+    auto* toggleLine = Layouts::row(nullptr, Spacing::standard, Margins::cardRow(9));
     toggleLine->addWidget(toggle);
     layout->addLayout(toggleLine);
     auto* policy = new QComboBox;

@@ -1,13 +1,13 @@
 #include <TavolinWidgets/repair/RebuiltSection.hpp>
 
+#include <TavolinWidgets/form/Layouts.hpp>
+
 #include <QVBoxLayout>
 
 namespace TavolinWidgets {
 
 RebuiltSection::RebuiltSection(Draw draw, QWidget* parent) : QWidget(parent), draw_(std::move(draw)) {
-    layout_ = new QVBoxLayout(this);
-    layout_->setContentsMargins(0, 0, 0, 0);
-    layout_->setSpacing(0);
+    layout_ = Layouts::column(this, Spacing::flush);
     rebuild();
 }
 

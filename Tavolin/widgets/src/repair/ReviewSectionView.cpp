@@ -6,6 +6,7 @@
 #include <TavolinWidgets/SymbolIcon.hpp>
 #include <TavolinWidgets/form/DisclosureGroup.hpp>
 #include <TavolinWidgets/form/FormStyle.hpp>
+#include <TavolinWidgets/form/Layouts.hpp>
 #include <TavolinWidgets/repair/SiteListView.hpp>
 #include <TavolinWidgets/repair/SlideComparisonView.hpp>
 
@@ -23,6 +24,9 @@ namespace {
 
 /// The desktop entry of the application "Open in PowerPoint" starts.
 constexpr const char* presentationApplicationID = "com.microsoft.Powerpoint";
+
+/// What a folded-out row shows sits this far in, under its title rather than its triangle.
+constexpr int disclosureContentIndent = 22;
 
 QLabel* styledLabel(const std::string& value, ReviewStyle style, QWidget* parent) {
     QLabel* label = nullptr;
@@ -77,9 +81,7 @@ QWidget* clearedContainer(QVBoxLayout* layout, QWidget*& current, QWidget* owner
         current->deleteLater();
     }
     current = new QWidget(owner);
-    auto* rows = new QVBoxLayout(current);
-    rows->setContentsMargins(14, 8, 14, 8);
-    rows->setSpacing(6);
+    Layouts::column(current, 6, Margins::cardRow(8));
     layout->addWidget(current);
     return current;
 }
@@ -88,9 +90,7 @@ QWidget* clearedContainer(QVBoxLayout* layout, QWidget*& current, QWidget* owner
 
 QWidget* reviewLineWidget(const ReviewLine& line, QWidget* parent) {
     auto* row = new QWidget(parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
+    auto* layout = Layouts::row(row, 6);
     if (!line.symbol.empty()) {
         auto* icon = new QLabel(row);
         icon->setPixmap(symbolIcon(line.symbol).pixmap(16, 16));
@@ -106,8 +106,7 @@ QWidget* reviewLineWidget(const ReviewLine& line, QWidget* parent) {
 
 ReviewSectionView::ReviewSectionView(ReviewTab& tab, QWidget* parent) : QWidget(parent), tab_(tab) {
     setObjectName("reviewSection");
-    layout_ = new QVBoxLayout(this);
-    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_ = Layouts::column(this);
     connect(&tab_.page(), &RepairPageModel::changed, this, &ReviewSectionView::update);
     connect(&tab_.page().repair(), &RepairModel::previewedFingerprintChanged, this, &ReviewSectionView::update);
     update();
@@ -131,8 +130,7 @@ QWidget* ReviewSectionView::rowWidget(const ReviewRow& row, QWidget* parent) {
             return reviewLineWidget(row.line, parent);
         case ReviewRow::Kind::disclosure: {
             auto* details = new QWidget;
-            auto* lines = new QVBoxLayout(details);
-            lines->setContentsMargins(22, 2, 0, 2);
+            auto* lines = Layouts::column(details, Spacing::standard, {disclosureContentIndent, 2, 0, 2});
             for (const auto& line : row.details) lines->addWidget(reviewLineWidget(line, details));
             auto* group = new DisclosureGroup(QString::fromStdString(row.line.text), details, parent);
             if (!row.line.trailing.empty()) {
@@ -151,8 +149,7 @@ QWidget* ReviewSectionView::rowWidget(const ReviewRow& row, QWidget* parent) {
             // The comparison and its rendering start when the row is first unfolded.
             auto* content = new QWidget;
             content->setObjectName("compareSlides");
-            auto* layout = new QVBoxLayout(content);
-            layout->setContentsMargins(22, 4, 0, 4);
+            auto* layout = Layouts::column(content, Spacing::standard, {disclosureContentIndent, 4, 0, 4});
             auto* group = new DisclosureGroup(ReviewTab::compareTitle, content, parent);
             connect(group, &DisclosureGroup::expandedChanged, content, [this, content, layout](bool expanded) {
                 if (expanded && !content->findChild<SlideComparisonView*>())
@@ -175,8 +172,7 @@ QWidget* ReviewSectionView::rowWidget(const ReviewRow& row, QWidget* parent) {
             button->setObjectName("restoreExcludedLocations");
             connect(button, &QPushButton::clicked, this, [this] { tab_.restoreExcludedLocations(); });
             auto* line = new QWidget(parent);
-            auto* layout = new QHBoxLayout(line);
-            layout->setContentsMargins(0, 0, 0, 0);
+            auto* layout = Layouts::row(line);
             button->setParent(line);
             layout->addWidget(button);
             layout->addStretch(1);
@@ -188,8 +184,7 @@ QWidget* ReviewSectionView::rowWidget(const ReviewRow& row, QWidget* parent) {
 
 SavedReportView::SavedReportView(ReviewTab& tab, QWidget* parent) : QWidget(parent), tab_(tab) {
     setObjectName("savedReport");
-    layout_ = new QVBoxLayout(this);
-    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_ = Layouts::column(this);
     connect(&tab_.page().repair(), &RepairModel::reportChanged, this, &SavedReportView::update);
     connect(&tab_.page().repair(), &RepairModel::savedCopyURLChanged, this, &SavedReportView::update);
     update();
@@ -214,8 +209,7 @@ void SavedReportView::update() {
 
     auto* actions = new QWidget(container);
     actions->setObjectName("savedCopyActions");
-    auto* buttons = new QHBoxLayout(actions);
-    buttons->setContentsMargins(0, 0, 0, 0);
+    auto* buttons = Layouts::row(actions);
     const auto copy = *shownCopy_;
     auto* reveal = new QPushButton(ReviewTab::showInFileManagerTitle, actions);
     connect(reveal, &QPushButton::clicked, this, [copy] { revealInFileManager(copy); });

@@ -2,6 +2,7 @@
 
 #include <TavolinWidgets/SymbolIcon.hpp>
 #include <TavolinWidgets/form/FormStyle.hpp>
+#include <TavolinWidgets/form/Layouts.hpp>
 #include <TavolinWidgets/library/FontPanelDialog.hpp>
 
 #include "../UIText.hpp"
@@ -40,15 +41,11 @@ public:
         : QWidget(parent), tab_(tab), id_(std::move(id)) {
         const bool fonts = kind == RuleListModel::Kind::fonts;
         setObjectName(fonts ? "fontRuleRow" : "languageRuleRow");
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(14, 7, 14, 7);
-        column->setSpacing(4);
-        auto* line = new QHBoxLayout;
-        line->setSpacing(8);
+        auto* column = Layouts::column(this, 4, Margins::cardRow(7));
+        auto* line = Layouts::row(nullptr, 8);
         column->addLayout(line);
 
-        auto* names = new QVBoxLayout;
-        names->setSpacing(2);
+        auto* names = Layouts::column(nullptr, 2);
         source_ = plainLabel({}, this);
         source_->setObjectName("ruleSource");
         count_ = dimCaptionLabel(this);
@@ -105,8 +102,7 @@ public:
             themeMenu_->setMenu(menu);
             line->addWidget(themeMenu_);
             themeLabel_ = new QWidget(this);
-            auto* themeLine = new QHBoxLayout(themeLabel_);
-            themeLine->setContentsMargins(0, 0, 0, 0);
+            auto* themeLine = Layouts::row(themeLabel_);
             auto* paint = new QLabel(themeLabel_);
             paint->setPixmap(symbolIcon("paintpalette").pixmap(14, 14));
             themeLine->addWidget(paint);
@@ -175,9 +171,7 @@ private:
 
 RuleRowsView::RuleRowsView(RuleListModel::Kind kind, TypographyTab tab, QWidget* parent)
     : QWidget(parent), tab_(tab), model_(new RuleListModel(kind, tab, this)) {
-    layout_ = new QVBoxLayout(this);
-    layout_->setContentsMargins(0, 0, 0, 0);
-    layout_->setSpacing(0);
+    layout_ = Layouts::column(this, Spacing::flush);
     connect(model_, &RuleListModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) { insertRows(first, last); });
     connect(model_, &RuleListModel::rowsAboutToBeRemoved, this,

@@ -5,6 +5,7 @@
 #include <TavolinWidgets/ElidedLabel.hpp>
 #include <TavolinWidgets/SymbolIcon.hpp>
 #include <TavolinWidgets/form/LabeledRow.hpp>
+#include <TavolinWidgets/form/Layouts.hpp>
 #include <TavolinWidgets/repair/RebuiltSection.hpp>
 
 #include "../UIText.hpp"
@@ -33,8 +34,7 @@ void showText(QLineEdit* field, const std::string& value) {
 
 QWidget* propertyRows(InspectorModel& inspector, RepairModel& repair, QWidget* parent) {
     auto* body = new QWidget(parent);
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto* layout = Layouts::column(body);
     const auto& properties = inspector.documentProperties();
     if (!properties) return body;
     auto tab = std::make_shared<SharingTab>(repair);
@@ -54,8 +54,7 @@ QWidget* propertyRows(InspectorModel& inspector, RepairModel& repair, QWidget* p
     auto* clear = new QPushButton(literal(SharingTab::clearNamesTitle), body);
     clear->setObjectName("clearNamesAndCompany");
     clear->setEnabled(SharingTab::hasNamesToClear(*properties));
-    auto* line = new QHBoxLayout;
-    line->setContentsMargins(14, 9, 14, 9);
+    auto* line = Layouts::row(nullptr, Spacing::standard, Margins::cardRow(9));
     line->addWidget(clear);
     line->addStretch();
     layout->addLayout(line);
@@ -68,10 +67,8 @@ QWidget* propertyRows(InspectorModel& inspector, RepairModel& repair, QWidget* p
 QWidget* linkRow(const LinkChangeDraft& draft, const std::shared_ptr<SharingTab>& tab, RepairModel& repair,
                  QWidget* parent) {
     auto* row = new QWidget(parent);
-    auto* layout = new QVBoxLayout(row);
-    layout->setContentsMargins(14, 9, 14, 9);
-    layout->setSpacing(4);
-    auto* header = new QHBoxLayout;
+    auto* layout = Layouts::column(row, 4, Margins::cardRow(9));
+    auto* header = Layouts::row(nullptr);
     header->addWidget(plainLabel(text(label(draft.link.source)), row));
     auto* kind = plainLabel(text(label(draft.link.kind)), row);
     kind->setForegroundRole(QPalette::PlaceholderText);
@@ -107,8 +104,7 @@ QWidget* linkRow(const LinkChangeDraft& draft, const std::shared_ptr<SharingTab>
 
 QWidget* linkRows(InspectorModel& inspector, RepairModel& repair, QWidget* parent) {
     auto* body = new QWidget(parent);
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto* layout = Layouts::column(body);
     auto tab = std::make_shared<SharingTab>(repair);
     for (const auto& draft : repair.linkDrafts()) layout->addWidget(linkRow(draft, tab, repair, body));
 
@@ -125,8 +121,7 @@ QWidget* linkRows(InspectorModel& inspector, RepairModel& repair, QWidget* paren
         QObject::connect(action, &QAction::triggered, body, [tab, link = item.link] { tab->addLinkChange(link); });
     }
     add->setMenu(menu);
-    auto* line = new QHBoxLayout;
-    line->setContentsMargins(14, 9, 14, 9);
+    auto* line = Layouts::row(nullptr, Spacing::standard, Margins::cardRow(9));
     line->addWidget(add);
     line->addStretch();
     layout->addLayout(line);

@@ -2,6 +2,7 @@
 
 #include <TavolinWidgets/SymbolIcon.hpp>
 #include <TavolinWidgets/form/FormStyle.hpp>
+#include <TavolinWidgets/form/Layouts.hpp>
 
 #include <Tavolin/presentation/CountFormat.hpp>
 
@@ -45,10 +46,9 @@ SlideComparisonView::SlideComparisonView(SlideComparison* comparison, QWidget* p
     : QWidget(parent), comparison_(comparison) {
     setObjectName("slideComparison");
     comparison_->setParent(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto* layout = Layouts::column(this);
 
-    auto* controls = new QHBoxLayout;
+    auto* controls = Layouts::row(nullptr);
     auto* slideLabel = new QLabel(SlideComparison::slideTitle, this);
     picker_ = new QComboBox(this);
     picker_->setObjectName("comparisonSlide");
@@ -83,8 +83,7 @@ SlideComparisonView::SlideComparisonView(SlideComparison* comparison, QWidget* p
     scroller_->setWidgetResizable(true);
     scroller_->viewport()->setBackgroundRole(QPalette::Base);
     auto* images = new QWidget;
-    auto* columns = new QHBoxLayout(images);
-    columns->setContentsMargins(0, 0, 0, 0);
+    auto* columns = Layouts::row(images);
     before_ = makeColumn(SlideComparison::beforeCaption, images);
     afterColumn_ = makeColumn(SlideComparison::afterCaption, images);
     columns->addWidget(before_.widget, 0, Qt::AlignVCenter);
@@ -104,8 +103,7 @@ SlideComparisonView::SlideComparisonView(SlideComparison* comparison, QWidget* p
 
     failure_ = new QWidget(this);
     failure_->setObjectName("comparisonFailure");
-    auto* failureRow = new QHBoxLayout(failure_);
-    failureRow->setContentsMargins(0, 0, 0, 0);
+    auto* failureRow = Layouts::row(failure_);
     auto* icon = new QLabel(failure_);
     icon->setPixmap(symbolIcon("exclamationmark.triangle").pixmap(16, 16));
     failureRow->addWidget(icon, 0, Qt::AlignTop);
@@ -144,8 +142,7 @@ SlideComparisonView::SlideComparisonView(SlideComparison* comparison, QWidget* p
 SlideComparisonView::Column SlideComparisonView::makeColumn(const char* caption, QWidget* parent) {
     Column column;
     column.widget = new QWidget(parent);
-    auto* stack = new QVBoxLayout(column.widget);
-    stack->setContentsMargins(0, 0, 0, 0);
+    auto* stack = Layouts::column(column.widget);
     auto* title = new QLabel(caption, column.widget);
     title->setFont(FormStyle::scaledFont(*title, 0.85, QFont::Bold));
     stack->addWidget(title);

@@ -6,6 +6,7 @@
 #include <TavolinWidgets/form/FormNoteLabel.hpp>
 #include <TavolinWidgets/form/FormStyle.hpp>
 #include <TavolinWidgets/form/LabeledRow.hpp>
+#include <TavolinWidgets/form/Layouts.hpp>
 #include <TavolinWidgets/repair/RebuiltSection.hpp>
 
 #include "../UIText.hpp"
@@ -47,12 +48,6 @@ QLabel* orange(QLabel* label) {
     return label;
 }
 
-QVBoxLayout* column(QWidget* body, int margin = 0) {
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(margin, margin / 2, margin, margin / 2);
-    return layout;
-}
-
 QToolButton* symbolMenuButton(const QString& title, const char* symbol, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setText(title);
@@ -79,16 +74,16 @@ QWidget* hiddenSlides(InspectorModel& inspector, RepairModel& repair, const Tab&
     const auto& hidden = inspector.hiddenSlides();
     if (!hidden) {
         auto* unreadable = secondary(plainLabel(SlidesThemesTab::unreadableHiddenText, parent));
-        unreadable->setContentsMargins(14, 9, 14, 9);
+        unreadable->setContentsMargins(Margins::cardRow(9));
         return unreadable;
     }
     if (hidden->empty()) {
         auto* note = new FormNoteLabel({SlidesThemesTab::allVisibleText, "checkmark.circle"}, parent);
-        note->setContentsMargins(14, 9, 14, 9);
+        note->setContentsMargins(Margins::cardRow(9));
         return note;
     }
     auto* body = new QWidget(parent);
-    auto* layout = column(body, 14);
+    auto* layout = Layouts::column(body, Spacing::standard, Margins::cardRow(7));
     for (const auto slide : *hidden) {
         auto* toggle = new QCheckBox(text(SlidesThemesTab::revealLabel(slide)), body);
         toggle->setObjectName(QStringLiteral("reveal-%1").arg(slide));
@@ -108,11 +103,10 @@ QWidget* hiddenSlides(InspectorModel& inspector, RepairModel& repair, const Tab&
 QWidget* themeSection(InspectorModel& inspector, RepairModel& repair, StudioModel& studio, const Tab& tab,
                       QWidget* parent) {
     auto* body = new QWidget(parent);
-    auto* layout = column(body);
+    auto* layout = Layouts::column(body);
     for (const auto& draft : repair.themeDrafts()) {
         auto* value = new QWidget;
-        auto* line = new QHBoxLayout(value);
-        line->setContentsMargins(0, 0, 0, 0);
+        auto* line = Layouts::row(value);
         line->addWidget(plainLabel(text(draft.designName.rawValue), value));
         auto* remove = iconButton("minus.circle", SlidesThemesTab::removeThemeChangeLabel(draft.masterIndex), value);
         remove->setObjectName("remove-theme-change");
@@ -146,7 +140,7 @@ QWidget* themeSection(InspectorModel& inspector, RepairModel& repair, StudioMode
 QWidget* layoutDestinations(const MasterOutline& source, const MasterOutline& target, const MasterMergeDraft& merge,
                             const Tab& tab, const OpenGroups& open, QWidget* parent) {
     auto* content = new QWidget;
-    auto* layout = column(content);
+    auto* layout = Layouts::column(content);
     const auto sourceIndex = source.masterIndex;
     for (const auto& used : SlidesThemesTab::usedLayouts(source)) {
         auto* sendAll = symbolMenuButton(text(SlidesThemesTab::sendAllTitle(used)), nullptr, content);
@@ -191,7 +185,7 @@ QWidget* layoutDestinations(const MasterOutline& source, const MasterOutline& ta
     value->setObjectName("destinationsValue");
     guesses > 0 ? orange(value) : secondary(value);
     auto* holder = new QWidget(parent);
-    auto* holderLayout = column(holder);
+    auto* holderLayout = Layouts::column(holder);
     holderLayout->addWidget(value, 0, Qt::AlignRight);
     holderLayout->addWidget(group);
     return holder;
@@ -201,9 +195,9 @@ QWidget* masterRow(const MasterOutline& master, const std::vector<MasterOutline>
                    const OpenGroups& open, QWidget* parent) {
     auto* row = new QWidget(parent);
     row->setObjectName(QStringLiteral("master-%1").arg(master.masterIndex));
-    auto* layout = column(row, 14);
-    auto* first = new QHBoxLayout;
-    auto* titles = new QVBoxLayout;
+    auto* layout = Layouts::column(row, Spacing::standard, Margins::cardRow(7));
+    auto* first = Layouts::row(nullptr);
+    auto* titles = Layouts::column(nullptr);
     titles->addWidget(plainLabel(text(SlidesThemesTab::masterTitle(master)), row));
     titles->addWidget(secondary(plainLabel(text(SlidesThemesTab::masterSummary(master)), row)));
     first->addLayout(titles, 1);
@@ -251,7 +245,7 @@ QWidget* masterRow(const MasterOutline& master, const std::vector<MasterOutline>
 
 QWidget* mastersSection(InspectorModel& inspector, const Tab& tab, const OpenGroups& open, QWidget* parent) {
     auto* body = new QWidget(parent);
-    auto* layout = column(body);
+    auto* layout = Layouts::column(body);
     const auto masters = inspector.masters();
     for (const auto& master : masters) layout->addWidget(masterRow(master, masters, tab, open, body));
     if (const auto title = tab->removeAllUnusedTitle(masters)) {
@@ -259,8 +253,7 @@ QWidget* mastersSection(InspectorModel& inspector, const Tab& tab, const OpenGro
         all->setObjectName("removeAllUnusedMasters");
         const auto unused = tab->unusedMastersToRemove(masters);
         QObject::connect(all, &QPushButton::clicked, body, [tab, unused] { tab->removeAllUnusedMasters(unused); });
-        auto* line = new QHBoxLayout;
-        line->setContentsMargins(14, 9, 14, 9);
+        auto* line = Layouts::row(nullptr, Spacing::standard, Margins::cardRow(9));
         line->addWidget(all);
         line->addStretch();
         layout->addLayout(line);

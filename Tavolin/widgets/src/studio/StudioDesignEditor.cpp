@@ -3,6 +3,7 @@
 #include <TavolinWidgets/form/FormSectionBox.hpp>
 #include <TavolinWidgets/form/FormStyle.hpp>
 #include <TavolinWidgets/form/LabeledRow.hpp>
+#include <TavolinWidgets/form/Layouts.hpp>
 #include <TavolinWidgets/library/ColorSchemeEditorSheet.hpp>
 #include <TavolinWidgets/library/FontSchemeEditorSheet.hpp>
 #include <TavolinWidgets/library/SchemePreviews.hpp>
@@ -44,9 +45,7 @@ QToolButton* libraryMenuButton(QWidget* parent) {
 /// A row of a section's card, inset from the card's edges as the form's labelled rows are.
 QWidget* padded(QWidget* parent, std::initializer_list<QWidget*> contents) {
     auto* row = new QWidget(parent);
-    auto* column = new QVBoxLayout(row);
-    column->setContentsMargins(14, 10, 14, 10);
-    column->setSpacing(6);
+    auto* column = Layouts::column(row, 6, Margins::cardRow(10));
     for (QWidget* content : contents) column->addWidget(content);
     return row;
 }
@@ -65,9 +64,7 @@ StudioDesignEditor::StudioDesignEditor(const Themes::ThemeDesign& design, Tavoli
     setWindowTitle(text(design.name));
     setMinimumSize(StudioDesignDraft::minimumWidth, StudioDesignDraft::minimumHeight);
     resize(560, 720);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = Layouts::column(this, Spacing::flush);
     column->addWidget(scrolling(makeForm(), this), 1);
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
@@ -108,8 +105,7 @@ QWidget* StudioDesignEditor::makeFontsSection(QWidget* parent) {
     section->setFooter(StudioDesignDraft::fontsFooter);
     fontPreview_ = new FontSchemePreview(section);
     auto* row = new QWidget(section);
-    auto* buttons = new QHBoxLayout(row);
-    buttons->setContentsMargins(0, 0, 0, 0);
+    auto* buttons = Layouts::row(row);
     fontsMenu_ = libraryMenuButton(row);
     fontsMenu_->setObjectName("fontsLibraryMenu");
     editFonts_ = new QPushButton(literal(StudioDesignDraft::editFonts), row);
@@ -130,8 +126,7 @@ QWidget* StudioDesignEditor::makeColorsSection(QWidget* parent) {
     section->setHeader(StudioDesignDraft::colorsHeader);
     colorPreview_ = new ColorSchemePreview(draft_.design().colors, section);
     auto* row = new QWidget(section);
-    auto* buttons = new QHBoxLayout(row);
-    buttons->setContentsMargins(0, 0, 0, 0);
+    auto* buttons = Layouts::row(row);
     colorsMenu_ = libraryMenuButton(row);
     colorsMenu_->setObjectName("colorsLibraryMenu");
     editColors_ = new QPushButton(literal(StudioDesignDraft::editColors), row);
@@ -149,8 +144,7 @@ QWidget* StudioDesignEditor::makeColorsSection(QWidget* parent) {
 
 QWidget* StudioDesignEditor::makeFooter() {
     auto* bar = new QWidget(this);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(20, 12, 20, 12);
+    auto* row = Layouts::row(bar, Spacing::standard, Margins::sheetButtonBar);
     cancel_ = new QPushButton(literal(StudioDesignDraft::cancelAction), bar);
     cancel_->setObjectName("cancelButton");
     cancel_->setAutoDefault(false);

@@ -1,6 +1,7 @@
 #include <TavolinWidgets/studio/StudioView.hpp>
 
 #include <TavolinWidgets/form/FormStyle.hpp>
+#include <TavolinWidgets/form/Layouts.hpp>
 #include <TavolinWidgets/library/LibraryViews.hpp>
 #include <TavolinWidgets/studio/StudioDesignEditor.hpp>
 #include <TavolinWidgets/SymbolIcon.hpp>
@@ -64,9 +65,7 @@ private:
 
 QWidget* designRow(const ThemeDesign& design, QWidget* parent) {
     auto* row = new QWidget(parent);
-    auto* column = new QVBoxLayout(row);
-    column->setContentsMargins(8, 4, 8, 4);
-    column->setSpacing(4);
+    auto* column = Layouts::column(row, 4, {8, 4, 8, 4});
     auto* name = new QLabel(text(design.name), row);
     name->setObjectName("designName");
     name->setTextFormat(Qt::PlainText);
@@ -75,8 +74,7 @@ QWidget* designRow(const ThemeDesign& design, QWidget* parent) {
     name->setFont(medium);
     name->setProperty(restingRole, QPalette::WindowText);
     column->addWidget(name);
-    auto* line = new QHBoxLayout;
-    line->setSpacing(8);
+    auto* line = Layouts::row(nullptr, 8);
     line->addWidget(new AccentSwatches(design.colors, row), 0, Qt::AlignVCenter);
     auto* fonts = new QLabel(text(StudioPage::fontSummary(design)), row);
     fonts->setObjectName("fontSummary");
@@ -98,13 +96,10 @@ StudioView::StudioView(Tavolin::StudioModel& studio, Tavolin::LibraryModel& libr
                        std::function<void(std::optional<Tavolin::WorkspaceActions>)> publishActions, QWidget* parent)
     : QWidget(parent), page_(studio, library, relay, undoStack), publishActions_(std::move(publishActions)) {
     setObjectName(text(rawValue(Tavolin::SidebarSelection::studioThemes)));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = Layouts::column(this, Spacing::flush);
 
     auto* top = new QWidget(this);
-    auto* topRow = new QHBoxLayout(top);
-    topRow->setContentsMargins(24, 16, 24, 8);
+    auto* topRow = Layouts::row(top, Spacing::standard, Margins::pageSides(16, 8));
     auto* title = wrappedLabel(StudioPage::title, top);
     title->setFont(FormStyle::scaledFont(*title, 1.6, QFont::Bold));
     topRow->addWidget(title);
@@ -147,9 +142,7 @@ QToolButton* StudioView::toolButton(const char* title) const {
 
 QWidget* StudioView::makeToolbar() {
     auto* bar = new QWidget(this);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 8, 0);
-    row->setSpacing(4);
+    auto* row = Layouts::row(bar, 4, {0, 0, 8, 0});
     const std::pair<const char*, const char*> buttons[] = {{StudioPage::newAction, "plus"},
                                                            {StudioPage::editAction, "pencil"},
                                                            {StudioPage::installAction, "square.and.arrow.up"},
@@ -206,9 +199,7 @@ QWidget* StudioView::makeEmptyState() {
 
 QWidget* StudioView::makeContent() {
     auto* content = new QWidget(this);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = Layouts::column(content, Spacing::flush);
     column->addWidget(
         new LibraryPageHeader({StudioPage::headerTitle, StudioPage::headerSubtitle, StudioPage::symbol}, content));
     banner_ = new RestartNoticeBanner(content);
