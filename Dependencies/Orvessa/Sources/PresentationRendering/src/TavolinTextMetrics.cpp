@@ -40,12 +40,12 @@ std::optional<Box> measureNode(const LayoutNode& node) {
 
     double available = width - text.left - text.right;
     if (std::isnan(available) || available < 1) available = 1;
-    const LayoutSize suggested = suggestedSize(prepared.attributed, text.wrap, available);
+    const LayoutSize suggested = suggestedSize(prepared, text.wrap, available);
     double frameWidth = available;
     if (!text.wrap && available <= std::ceil(suggested.width) + 1) frameWidth = std::ceil(suggested.width) + 1;
     if (!std::isfinite(frameWidth)) frameWidth = unconstrainedLength;
-    const TextFrame frame =
-        TextFrame::layout(prepared.attributed, frameWidth, std::ceil(suggested.height) + countingFrameAllowance);
+    const TextFrame frame = TextFrame::layout(prepared.attributed, prepared.shaped, frameWidth,
+                                              std::ceil(suggested.height) + countingFrameAllowance);
 
     const bool overflows = !holdsNoCharacters(text) &&
                            (suggested.height > height - text.top - text.bottom + 1 || suggested.width > available + 1);

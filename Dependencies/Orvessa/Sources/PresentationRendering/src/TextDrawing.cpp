@@ -117,7 +117,7 @@ std::vector<RenderNotice> drawText(const LayoutText& text, const RenderRect& rec
     }
 
     const PresentationModel::LayoutSize suggested =
-        suggestedSize(attributed, text.wrap, rect.width - text.left - text.right);
+        suggestedSize(prepared, text.wrap, rect.width - text.left - text.right);
     const double blockHeight = std::ceil(suggested.height) + 1;
     double offset = 0;
     if (text.verticalAlignment == "ctr") {
@@ -139,7 +139,7 @@ std::vector<RenderNotice> drawText(const LayoutText& text, const RenderRect& rec
     }
 
     const double frameWidth = text.wrap ? area.width : std::max(area.width, std::ceil(suggested.width) + 1);
-    const TextFrame frame = TextFrame::layout(attributed, frameWidth, blockHeight);
+    const TextFrame frame = TextFrame::layout(attributed, prepared.shaped, frameWidth, blockHeight);
 
     CairoStateGuard state(context);
     if (clipsHorizontally || clipsVertically) {
