@@ -372,14 +372,18 @@ std::vector<GlyphRun> ShapedParagraph::lineRuns(const TabRuler& ruler, std::size
         auto index = static_cast<std::size_t>(item - items_.begin());
         auto edge = std::ranges::find(edges, index, &Edge::item);
         // An item cut unsafely by the line gives its stretch as shaped on its own.
-        const GlyphRun source =
-            edge == edges.end() ? item->run : GlyphRun{item->run.range, item->run.attributes, edge->glyphs};
+        GlyphRun reshaped;
+        const GlyphRun* source = &item->run;
+        if (edge != edges.end()) {
+            reshaped = {item->run.range, item->run.attributes, edge->glyphs};
+            source = &reshaped;
+        }
         // An item's stretch on the line splits where the line's levels change.
         for (std::size_t start = std::max(item->run.range.location, from); start < end;) {
             std::uint8_t level = lineLevels[start - from];
             std::size_t stop = start + 1;
             while (stop < end && lineLevels[stop - from] == level) ++stop;
-            pieces.push_back(piece(source, start, stop));
+            pieces.push_back(piece(*source, start, stop));
             levels.push_back(level);
             start = stop;
         }
