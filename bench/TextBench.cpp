@@ -44,7 +44,7 @@ LayoutText longText(int words) {
 // Prepares the text made for the benchmark's size again and again; items are that size.
 void prepareRepeatedly(benchmark::State& state, LayoutText (*make)(int)) {
     LayoutText text = make(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(SlideRenderer::prepareText(text, 400, "bench"));
+    for (auto _ : state) benchmark::DoNotOptimize(prepareText(text, 400, "bench"));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -54,7 +54,7 @@ void prepareLongText(benchmark::State& state) {
 BENCHMARK(prepareLongText)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void layOutPreparedText(benchmark::State& state) {
-    PreparedText prepared = SlideRenderer::prepareText(longText(static_cast<int>(state.range(0))), 400, "bench");
+    PreparedText prepared = prepareText(longText(static_cast<int>(state.range(0))), 400, "bench");
     for (auto _ : state) benchmark::DoNotOptimize(TextFrame::layout(prepared.attributed, 400));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -63,7 +63,7 @@ BENCHMARK(layOutPreparedText)->Arg(1000)->Arg(20000)->Unit(benchmark::kMilliseco
 // Framing alone, at widths that change every time: the shaping that
 // preparation handed out is set in lines again without shaping anything.
 void frameShapedText(benchmark::State& state) {
-    PreparedText prepared = SlideRenderer::prepareText(longText(static_cast<int>(state.range(0))), 400, "bench");
+    PreparedText prepared = prepareText(longText(static_cast<int>(state.range(0))), 400, "bench");
     double width = 300;
     for (auto _ : state) {
         benchmark::DoNotOptimize(TextFrame::layout(prepared.attributed, prepared.shaped, width));

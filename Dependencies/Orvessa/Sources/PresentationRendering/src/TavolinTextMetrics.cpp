@@ -35,7 +35,7 @@ std::optional<Box> measureNode(const LayoutNode& node) {
     const LayoutSize scale = node.textScale.value_or(LayoutSize{1, 1});
     const double width = node.size.width * scale.width;
     const double height = node.size.height * scale.height;
-    const PreparedText prepared = SlideRenderer::prepareText(text, width, node.sourceElementID);
+    const PreparedText prepared = prepareText(text, width, node.sourceElementID);
     if (prepared.attributed.empty()) return std::nullopt;
 
     double available = width - text.left - text.right;

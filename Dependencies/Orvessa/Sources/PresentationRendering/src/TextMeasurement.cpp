@@ -20,7 +20,7 @@ PresentationModel::LayoutSize suggestedSize(const PreparedText& text, bool wrap,
 
 std::optional<PresentationModel::LayoutSize> measureText(const PresentationModel::LayoutText& text, double boxWidth,
                                                          const std::string& id) {
-    const PreparedText prepared = SlideRenderer::prepareText(text, boxWidth, id);
+    const PreparedText prepared = prepareText(text, boxWidth, id);
     if (prepared.attributed.empty()) return std::nullopt;
     return suggestedSize(prepared, text.wrap, boxWidth - text.left - text.right);
 }

@@ -218,7 +218,7 @@ ShapedParagraph::Shaping ShapedParagraph::shape(const Item& item, std::size_t fr
         double advance = positions[i].x_advance * scale;
         if (positions[i].x_advance != 0) {
             double own = hb_font_get_glyph_h_advance(font.shapingFont(), infos[i].codepoint) * scale;
-            double listed = SlideRenderer::listedAdvance(font.standsInFor(), unit, font.pointSize()).value_or(own);
+            double listed = listedAdvance(font.standsInFor(), unit, font.pointSize()).value_or(own);
             advance = onAdvanceGrid(listed) + (advance - own);
         }
         PositionedGlyph glyph{.glyph = infos[i].codepoint,

@@ -212,7 +212,7 @@ TextFrame TextFrame::layout(const AttributedText& text, const ShapedText& shaped
     return frame;
 }
 
-double SlideRenderer::largestFontSize(const TextLine* line) {
+double largestFontSize(const TextLine* line) {
     double largest = 0;
     if (!line) return largest;
     for (const GlyphRun& run : line->runs) {

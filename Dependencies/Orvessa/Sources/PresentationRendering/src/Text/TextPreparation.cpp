@@ -11,7 +11,7 @@
 #include "Orvessa/PresentationRendering/TextFrame.hpp"
 #include "UnicodeText.hpp"
 
-namespace Orvessa::PresentationRendering::SlideRenderer {
+namespace Orvessa::PresentationRendering {
 
 namespace {
 
@@ -480,4 +480,4 @@ PreparedText prepareText(const LayoutText& text, double width, const std::string
     return TextPreparation(text, width, id).run();
 }
 
-}  // namespace Orvessa::PresentationRendering::SlideRenderer
+}  // namespace Orvessa::PresentationRendering

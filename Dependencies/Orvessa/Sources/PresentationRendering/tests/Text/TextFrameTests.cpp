@@ -143,7 +143,7 @@ TEST(TextFrame, TakesLineMetricsFromTheLargestFontOnTheLine) {
     EXPECT_EQ(first.descent, 4);
     EXPECT_EQ(first.leading, 5);
     EXPECT_EQ(first.runs.size(), 2u);
-    EXPECT_EQ(SlideRenderer::largestFontSize(&first), 20);
+    EXPECT_EQ(largestFontSize(&first), 20);
     EXPECT_DOUBLE_EQ(first.width, 10 + 20);
     // The empty line takes its height from its line feed's font.
     EXPECT_EQ(frame.lines()[1].ascent, 32);

@@ -33,7 +33,7 @@ inline PresentationModel::LayoutText probeText(const std::vector<std::string>& l
 
 /// The suggested size the text steps measure for `text` in a box `boxWidth` wide.
 inline PresentationModel::LayoutSize measured(const PresentationModel::LayoutText& text, double boxWidth) {
-    PreparedText prepared = SlideRenderer::prepareText(text, boxWidth, "m");
+    PreparedText prepared = prepareText(text, boxWidth, "m");
     return suggestedSize(prepared, text.wrap, boxWidth - text.left - text.right);
 }
 

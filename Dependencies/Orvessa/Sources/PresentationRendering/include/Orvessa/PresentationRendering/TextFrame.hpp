@@ -115,11 +115,7 @@ private:
     PresentationModel::LayoutSize size_{};
 };
 
-namespace SlideRenderer {
-
 /// The largest point size of the line's glyph runs; 0 for no line or no run.
 double largestFontSize(const TextLine* line);
-
-}  // namespace SlideRenderer
 
 }  // namespace Orvessa::PresentationRendering

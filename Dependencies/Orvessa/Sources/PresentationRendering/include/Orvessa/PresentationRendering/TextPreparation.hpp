@@ -36,13 +36,9 @@ struct PreparedText {
     ShapedText shaped;
 };
 
-namespace SlideRenderer {
-
 /// The width of the text's box in text units; the text's left and right insets
 /// are subtracted here. Never fails; a text without paragraphs gives an empty
 /// text and no notice.
 PreparedText prepareText(const PresentationModel::LayoutText& text, double width, const std::string& id);
-
-}  // namespace SlideRenderer
 
 }  // namespace Orvessa::PresentationRendering
