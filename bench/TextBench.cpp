@@ -4,7 +4,8 @@
 // Japanese whose family is not installed (every character falls back), and on
 // runs that each name a language of their own. The time per word, character
 // or run should stay flat as the text grows: nothing here may be quadratic in
-// the number of lines, runs or languages.
+// the number of lines, runs or languages. Framing a shaped text again costs
+// far less than shaping it: measuring and drawing share one shaping.
 
 #include <Orvessa/PresentationRendering/TextFrame.hpp>
 #include <Orvessa/PresentationRendering/TextPreparation.hpp>
@@ -43,7 +44,7 @@ LayoutText longText(int words) {
 // Prepares the text made for the benchmark's size again and again; items are that size.
 void prepareRepeatedly(benchmark::State& state, LayoutText (*make)(int)) {
     LayoutText text = make(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(SlideRenderer::prepareText(text, 400, "bench"));
+    for (auto _ : state) benchmark::DoNotOptimize(prepareText(text, 400, "bench"));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -53,11 +54,24 @@ void prepareLongText(benchmark::State& state) {
 BENCHMARK(prepareLongText)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void layOutPreparedText(benchmark::State& state) {
-    PreparedText prepared = SlideRenderer::prepareText(longText(static_cast<int>(state.range(0))), 400, "bench");
+    PreparedText prepared = prepareText(longText(static_cast<int>(state.range(0))), 400, "bench");
     for (auto _ : state) benchmark::DoNotOptimize(TextFrame::layout(prepared.attributed, 400));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(layOutPreparedText)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Framing alone, at widths that change every time: the shaping that
+// preparation handed out is set in lines again without shaping anything.
+void frameShapedText(benchmark::State& state) {
+    PreparedText prepared = prepareText(longText(static_cast<int>(state.range(0))), 400, "bench");
+    double width = 300;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(TextFrame::layout(prepared.attributed, prepared.shaped, width));
+        width = width < 500 ? width + 7 : 300;
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(frameShapedText)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // Ideographs in a family no machine has, with no East Asian family to try.
 LayoutText fallbackText(int characters) {

@@ -1,10 +1,10 @@
 #include "ChartDrawing.hpp"
 
 #include <Orvessa/PresentationModel/ChartGeometry.hpp>
-#include <Orvessa/PresentationRendering/SlideRenderer.hpp>
 
 #include "CairoHandles.hpp"
 #include "CairoPath.hpp"
+#include "NodeDrawing.hpp"
 
 namespace Orvessa::PresentationRendering {
 
@@ -33,7 +33,7 @@ void drawChart(const PresentationModel::LayoutChart& chart, const RenderRect& re
     for (const PresentationModel::LayoutNode& node : nodes) {
         CairoStateGuard nodeState(context);
         if (!concatTransform(context, node.transform)) continue;
-        SlideRenderer::drawNodeContent(node, {}, context, images);
+        drawNodeContent(node, {}, context, images);
     }
 }
 

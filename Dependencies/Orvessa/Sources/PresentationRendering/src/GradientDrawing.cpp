@@ -1,15 +1,16 @@
 // Gradient fills: Cairo blends the stops it is given in straight colour, so it
 // is fed the ramp's denser straight-interpolation stops, which reproduce the
 // premultiplied blend the scene means.
+#include "GradientDrawing.hpp"
+
 #include <cmath>
 
 #include <Orvessa/PresentationRendering/GradientRamp.hpp>
-#include <Orvessa/PresentationRendering/SlideRenderer.hpp>
 
 #include "CairoHandles.hpp"
 #include "CairoPath.hpp"
 
-namespace Orvessa::PresentationRendering::SlideRenderer {
+namespace Orvessa::PresentationRendering {
 
 void drawGradient(const PresentationModel::LayoutGradient& gradient, const RenderRect& rect, const PathCommands& path,
                   cairo_t* context, std::optional<PresentationModel::LayoutFillRule> fillRule) {
@@ -53,4 +54,4 @@ void drawGradient(const PresentationModel::LayoutGradient& gradient, const Rende
     cairo_fill(context);
 }
 
-}  // namespace Orvessa::PresentationRendering::SlideRenderer
+}  // namespace Orvessa::PresentationRendering

@@ -9,6 +9,7 @@
 #include "CairoHandles.hpp"
 #include "CairoPath.hpp"
 #include "ChartDrawing.hpp"
+#include "GradientDrawing.hpp"
 #include "PictureDrawing.hpp"
 #include "Placeholder.hpp"
 #include "ShapeGeometry.hpp"
@@ -54,7 +55,7 @@ struct NodeDrawer {
 
     void fill(const PathCommands& path, std::optional<LayoutFillRule> rule) {
         if (node.gradient) {
-            SlideRenderer::drawGradient(*node.gradient, box(), path, context, rule);
+            drawGradient(*node.gradient, box(), path, context, rule);
         } else if (node.fill) {
             setPath(context, path);
             cairo_set_fill_rule(context, fillRuleFor(rule));
@@ -158,13 +159,10 @@ std::vector<RenderNotice> drawNodeContentWith(const LayoutNode& node, const Asse
     return std::move(drawer.notices);
 }
 
-namespace SlideRenderer {
-
 std::vector<RenderNotice> drawNodeContent(const LayoutNode& node, const Assets& assets, cairo_t* context,
                                           ImageCache& images,
                                           const std::optional<LayoutTransform>& curveOutputTransform) {
     return drawNodeContentWith(node, assets, context, images, curveOutputTransform, linkedSVGReader());
 }
 
-}  // namespace SlideRenderer
 }  // namespace Orvessa::PresentationRendering

@@ -1,5 +1,5 @@
 // The PDF road: Cairo's PDF surface writing into memory, one page per slide.
-#include <Orvessa/PresentationRendering/PDFExport.hpp>
+#include <Orvessa/PresentationRendering/SlideRenderer.hpp>
 
 #include <cairo-pdf.h>
 
@@ -12,6 +12,8 @@
 
 #include "CairoHandles.hpp"
 #include "CairoPath.hpp"
+#include "NodeDrawing.hpp"
+#include "PDFShadows.hpp"
 #include "SlideBackground.hpp"
 
 namespace Orvessa::PresentationRendering::SlideRenderer {

@@ -4,10 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include <Orvessa/PresentationRendering/PDFExport.hpp>
-
 #include "CairoHandles.hpp"
 #include "CairoPath.hpp"
+#include "NodeDrawing.hpp"
 #include "ShadowDrawing.hpp"
 
 namespace Orvessa::PresentationRendering {
@@ -73,7 +72,7 @@ CairoSurface nodeMask(const LayoutNode& node, const PDFShadowMask& mask, const A
     cairo_translate(context.get(), -mask.measured.x, -mask.measured.y);
     if (concatTransform(context.get(), node.transform)) {
         // Only the coverage matters here: the notices come from drawing the node itself.
-        (void)SlideRenderer::drawNodeContent(node, assets, context.get(), images, linear.multiplied(node.transform));
+        (void)drawNodeContent(node, assets, context.get(), images, linear.multiplied(node.transform));
     }
     context.reset();
     cairo_surface_flush(bitmap.get());
@@ -105,8 +104,8 @@ PDFShadowMeasure measurePDFShadow(const PresentationModel::LayoutShadow& shadow,
         nullptr};
 }
 
-std::vector<RenderNotice> SlideRenderer::drawPDFShadow(const LayoutNode& node, const RenderRect& slideBounds,
-                                                       const Assets& assets, cairo_t* context, ImageCache& images) {
+std::vector<RenderNotice> drawPDFShadow(const LayoutNode& node, const RenderRect& slideBounds, const Assets& assets,
+                                        cairo_t* context, ImageCache& images) {
     if (!node.shadow) return {};
     const auto notice = [&](std::string message) {
         return std::vector<RenderNotice>{{node.sourceElementID, std::move(message)}};

@@ -1,10 +1,17 @@
 #pragma once
-// How a PDF shadow is measured: the part of the slide whose shadow can land
-// on the page, and the scale of its alpha mask.
+// A node's shadow on a PDF page, drawn alone as an image of its blurred
+// alpha: how it is measured (the part of the slide whose shadow can land on
+// the page, and the scale of its alpha mask) and how it is drawn.
+#include <cairo.h>
+
 #include <optional>
+#include <vector>
 
 #include <Orvessa/PresentationModel/LayoutShadow.hpp>
+#include <Orvessa/PresentationRendering/RasterImage.hpp>
+#include <Orvessa/PresentationRendering/RenderNotice.hpp>
 #include <Orvessa/PresentationRendering/RenderRect.hpp>
+#include <Orvessa/PresentationRendering/SlideRenderer.hpp>
 
 namespace Orvessa::PresentationRendering {
 
@@ -30,5 +37,14 @@ struct PDFShadowMeasure {
     const char* failure = nullptr;
 };
 PDFShadowMeasure measurePDFShadow(const PresentationModel::LayoutShadow& shadow, const RenderRect& slideBounds);
+
+/// Draws the node's shadow alone into `context` (in slide coordinates, before
+/// the node's transform) as an image of the node's blurred alpha in the
+/// shadow colour, at most 2 pixels per point and 4096 pixels a side, cut to
+/// `slideBounds`. Draws nothing for a node without shadow. Every notice names
+/// the node's source element: a shadow that cannot be drawn says so and that
+/// only the foreground is drawn; a drawn or empty one says how it was made.
+std::vector<RenderNotice> drawPDFShadow(const PresentationModel::LayoutNode& node, const RenderRect& slideBounds,
+                                        const Assets& assets, cairo_t* context, ImageCache& images);
 
 }  // namespace Orvessa::PresentationRendering

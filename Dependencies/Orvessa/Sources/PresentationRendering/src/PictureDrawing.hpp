@@ -2,12 +2,15 @@
 // Picture content: an SVG picture as vectors where the reader can, else a
 // raster picture (the asset itself or the stored stand-in of an SVG), cropped
 // into the node's box; the placeholder when nothing can be decoded.
-#include <Orvessa/PresentationRendering/SlideRenderer.hpp>
+#include <cairo.h>
 
 #include <cstddef>
 #include <memory>
 #include <span>
 #include <vector>
+
+#include <Orvessa/PresentationRendering/RasterImage.hpp>
+#include <Orvessa/PresentationRendering/SlideRenderer.hpp>
 
 #include "SVGPictures.hpp"
 

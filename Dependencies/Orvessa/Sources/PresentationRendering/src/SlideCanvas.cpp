@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "CairoHandles.hpp"
+#include "SlideDrawing.hpp"
 
 namespace Orvessa::PresentationRendering {
 namespace {
@@ -29,8 +30,7 @@ void SlideCanvas::draw(cairo_t* context, double width, double height) const {
     CairoStateGuard state(context);
     cairo_scale(context, sx, sy);
     // A view shows what it can; the notices belong to the PNG and PDF roads.
-    (void)SlideRenderer::draw(slide, assets, context, showBounds, options,
-                              PresentationModel::LayoutTransform::scale(sx, sy));
+    (void)drawSlide(slide, assets, context, showBounds, options, PresentationModel::LayoutTransform::scale(sx, sy));
 }
 
 void SlideCanvas::drawFitted(cairo_t* context, double containerWidth, double containerHeight) const {

@@ -1,21 +1,23 @@
-// Whole slides: the PNG road and drawing into a caller's context.
+// Whole slides: the PNG road and drawing into a placed context.
 #include <Orvessa/PresentationRendering/SlideRenderer.hpp>
 
 #include <cmath>
 
-#include <Orvessa/PresentationRendering/PDFExport.hpp>
 #include <Orvessa/PresentationRendering/RenderError.hpp>
 #include <Orvessa/PresentationRendering/TextLayout.hpp>
 
 #include "CairoHandles.hpp"
 #include "CairoPath.hpp"
+#include "GradientDrawing.hpp"
 #include "NodeDrawing.hpp"
+#include "PDFShadows.hpp"
 #include "PNGEncoder.hpp"
 #include "PictureDrawing.hpp"
 #include "ShadowDrawing.hpp"
 #include "SlideBackground.hpp"
+#include "SlideDrawing.hpp"
 
-namespace Orvessa::PresentationRendering::SlideRenderer {
+namespace Orvessa::PresentationRendering {
 namespace {
 
 using PresentationModel::LayoutNode;
@@ -86,12 +88,14 @@ struct SlideDrawer {
 bool isValidOutput(const LayoutSlide& slide, double scale) {
     if (!std::isfinite(scale) || !(scale > 0)) return false;
     if (!(slide.size.width > 0) || !(slide.size.height > 0)) return false;
-    return slide.size.width * scale <= maxPixelSide && slide.size.height * scale <= maxPixelSide;
+    return slide.size.width * scale <= SlideRenderer::maxPixelSide &&
+           slide.size.height * scale <= SlideRenderer::maxPixelSide;
 }
 
 }  // namespace
 
-RenderedSlide png(const LayoutSlide& slide, const Assets& assets, double scale, const RenderOptions& options) {
+RenderedSlide SlideRenderer::png(const LayoutSlide& slide, const Assets& assets, double scale,
+                                 const RenderOptions& options) {
     if (!isValidOutput(slide, scale)) throw RenderError(RenderError::Kind::invalidSize);
     const int pixelWidth = static_cast<int>(std::ceil(slide.size.width * scale));
     const int pixelHeight = static_cast<int>(std::ceil(slide.size.height * scale));
@@ -103,7 +107,7 @@ RenderedSlide png(const LayoutSlide& slide, const Assets& assets, double scale, 
     {
         CairoContext context(cairo_create(bitmap.get()));
         cairo_scale(context.get(), scale, scale);
-        notices = draw(slide, assets, context.get(), false, options);
+        notices = drawSlide(slide, assets, context.get(), false, options);
         if (cairo_status(context.get()) != CAIRO_STATUS_SUCCESS)
             throw RenderError(RenderError::Kind::bitmapUnavailable);
     }
@@ -116,17 +120,13 @@ RenderedSlide png(const LayoutSlide& slide, const Assets& assets, double scale, 
     return rendered;
 }
 
-std::vector<RenderNotice> draw(const LayoutSlide& slide, const Assets& assets, cairo_t* context, bool showBounds,
-                               const RenderOptions& options, const std::optional<LayoutTransform>& shadowTransform,
-                               bool rasterizePDFShadows) {
+std::vector<RenderNotice> drawSlide(const LayoutSlide& slide, const Assets& assets, cairo_t* context, bool showBounds,
+                                    const RenderOptions& options, const std::optional<LayoutTransform>& shadowTransform,
+                                    bool rasterizePDFShadows) {
     SlideDrawer drawer{assets, context, showBounds, shadowTransform, rasterizePDFShadows};
     drawer.drawSlide(slide, options);
     return uniqueNotices(drawer.notices);
 }
-
-}  // namespace Orvessa::PresentationRendering::SlideRenderer
-
-namespace Orvessa::PresentationRendering {
 
 RenderRect paintSlideBackground(const PresentationModel::LayoutSlide& slide, cairo_t* context) {
     const RenderRect bounds{0, 0, slide.size.width, slide.size.height};
@@ -134,8 +134,7 @@ RenderRect paintSlideBackground(const PresentationModel::LayoutSlide& slide, cai
     cairo_rectangle(context, bounds.x, bounds.y, bounds.width, bounds.height);
     cairo_fill_preserve(context);
     cairo_clip(context);
-    if (slide.backgroundGradient)
-        SlideRenderer::drawGradient(*slide.backgroundGradient, bounds, rectanglePath(bounds), context, {});
+    if (slide.backgroundGradient) drawGradient(*slide.backgroundGradient, bounds, rectanglePath(bounds), context, {});
     return bounds;
 }
 

@@ -35,17 +35,17 @@ std::optional<Box> measureNode(const LayoutNode& node) {
     const LayoutSize scale = node.textScale.value_or(LayoutSize{1, 1});
     const double width = node.size.width * scale.width;
     const double height = node.size.height * scale.height;
-    const PreparedText prepared = SlideRenderer::prepareText(text, width, node.sourceElementID);
+    const PreparedText prepared = prepareText(text, width, node.sourceElementID);
     if (prepared.attributed.empty()) return std::nullopt;
 
     double available = width - text.left - text.right;
     if (std::isnan(available) || available < 1) available = 1;
-    const LayoutSize suggested = suggestedSize(prepared.attributed, text.wrap, available);
+    const LayoutSize suggested = suggestedSize(prepared, text.wrap, available);
     double frameWidth = available;
     if (!text.wrap && available <= std::ceil(suggested.width) + 1) frameWidth = std::ceil(suggested.width) + 1;
     if (!std::isfinite(frameWidth)) frameWidth = unconstrainedLength;
-    const TextFrame frame =
-        TextFrame::layout(prepared.attributed, frameWidth, std::ceil(suggested.height) + countingFrameAllowance);
+    const TextFrame frame = TextFrame::layout(prepared.attributed, prepared.shaped, frameWidth,
+                                              std::ceil(suggested.height) + countingFrameAllowance);
 
     const bool overflows = !holdsNoCharacters(text) &&
                            (suggested.height > height - text.top - text.bottom + 1 || suggested.width > available + 1);

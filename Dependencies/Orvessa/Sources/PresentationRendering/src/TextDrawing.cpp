@@ -104,7 +104,7 @@ void setFontOptions(cairo_t* context) {
 
 std::vector<RenderNotice> drawText(const LayoutText& text, const RenderRect& rect, cairo_t* context,
                                    const std::string& elementID) {
-    PreparedText prepared = SlideRenderer::prepareText(text, rect.width, elementID);
+    PreparedText prepared = prepareText(text, rect.width, elementID);
     std::vector<RenderNotice> notices = std::move(prepared.notices);
     const AttributedText& attributed = prepared.attributed;
     if (attributed.empty()) return notices;
@@ -117,7 +117,7 @@ std::vector<RenderNotice> drawText(const LayoutText& text, const RenderRect& rec
     }
 
     const PresentationModel::LayoutSize suggested =
-        suggestedSize(attributed, text.wrap, rect.width - text.left - text.right);
+        suggestedSize(prepared, text.wrap, rect.width - text.left - text.right);
     const double blockHeight = std::ceil(suggested.height) + 1;
     double offset = 0;
     if (text.verticalAlignment == "ctr") {
@@ -139,7 +139,7 @@ std::vector<RenderNotice> drawText(const LayoutText& text, const RenderRect& rec
     }
 
     const double frameWidth = text.wrap ? area.width : std::max(area.width, std::ceil(suggested.width) + 1);
-    const TextFrame frame = TextFrame::layout(attributed, frameWidth, blockHeight);
+    const TextFrame frame = TextFrame::layout(attributed, prepared.shaped, frameWidth, blockHeight);
 
     CairoStateGuard state(context);
     if (clipsHorizontally || clipsVertically) {

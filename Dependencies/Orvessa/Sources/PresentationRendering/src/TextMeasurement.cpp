@@ -3,11 +3,10 @@
 #include <cmath>
 
 #include <Orvessa/PresentationRendering/TextFrame.hpp>
-#include <Orvessa/PresentationRendering/TextPreparation.hpp>
 
 namespace Orvessa::PresentationRendering {
 
-PresentationModel::LayoutSize suggestedSize(const AttributedText& text, bool wrap, double availableWidth) {
+PresentationModel::LayoutSize suggestedSize(const PreparedText& text, bool wrap, double availableWidth) {
     double width = unconstrainedLength;
     if (wrap) {
         if (std::isnan(availableWidth) || availableWidth < 1) {
@@ -16,14 +15,14 @@ PresentationModel::LayoutSize suggestedSize(const AttributedText& text, bool wra
             width = availableWidth;
         }
     }
-    return TextFrame::layout(text, width, unconstrainedLength).size();
+    return TextFrame::layout(text.attributed, text.shaped, width, unconstrainedLength).size();
 }
 
 std::optional<PresentationModel::LayoutSize> measureText(const PresentationModel::LayoutText& text, double boxWidth,
                                                          const std::string& id) {
-    const PreparedText prepared = SlideRenderer::prepareText(text, boxWidth, id);
+    const PreparedText prepared = prepareText(text, boxWidth, id);
     if (prepared.attributed.empty()) return std::nullopt;
-    return suggestedSize(prepared.attributed, text.wrap, boxWidth - text.left - text.right);
+    return suggestedSize(prepared, text.wrap, boxWidth - text.left - text.right);
 }
 
 }  // namespace Orvessa::PresentationRendering

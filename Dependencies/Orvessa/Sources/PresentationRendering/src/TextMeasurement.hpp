@@ -7,7 +7,7 @@
 
 #include <Orvessa/PresentationModel/LayoutText.hpp>
 #include <Orvessa/PresentationModel/LayoutTransform.hpp>
-#include <Orvessa/PresentationRendering/AttributedText.hpp>
+#include <Orvessa/PresentationRendering/TextPreparation.hpp>
 
 namespace Orvessa::PresentationRendering {
 
@@ -17,7 +17,7 @@ inline constexpr double unconstrainedLength = 1'000'000;
 /// The widest line and the height to the bottom of the last line, with the text
 /// laid out in a column `availableWidth` wide when `wrap` is set (at least 1 point;
 /// not a number counts as 1) and unconstrainedLength wide when it is not.
-PresentationModel::LayoutSize suggestedSize(const AttributedText& text, bool wrap, double availableWidth);
+PresentationModel::LayoutSize suggestedSize(const PreparedText& text, bool wrap, double availableWidth);
 
 /// Prepares `text` for a box `boxWidth` wide (text units) and measures it in
 /// the width its insets leave. The preparation's notices are dropped: the

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "CairoPath.hpp"
+#include "GradientDrawing.hpp"
 #include "RenderFixtures.hpp"
 
 namespace {
@@ -109,7 +110,7 @@ Pixels gradientPixels(const LayoutGradient& gradient, int width, int height) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* context = cairo_create(surface);
     const RenderRect rect{0, 0, double(width), double(height)};
-    SlideRenderer::drawGradient(gradient, rect, rectanglePath(rect), context, std::nullopt);
+    drawGradient(gradient, rect, rectanglePath(rect), context, std::nullopt);
     cairo_destroy(context);
     Pixels pixels = Pixels::fromSurface(surface);
     cairo_surface_destroy(surface);

@@ -15,6 +15,7 @@
 
 #include "CairoHandles.hpp"
 #include "PDFShadows.hpp"
+#include "SlideDrawing.hpp"
 #include "RenderFixtures.hpp"
 
 namespace {
@@ -166,7 +167,7 @@ TEST(PDFShadow, ShadowsThatCannotBeMadeLeaveOnlyTheForeground) {
         CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 100));
         CairoContext context(cairo_create(surface.get()));
         const std::vector<RenderNotice> notices =
-            SlideRenderer::draw(slide, {}, context.get(), false, preserve, std::nullopt, true);
+            drawSlide(slide, {}, context.get(), false, preserve, std::nullopt, true);
         EXPECT_EQ(notices, (std::vector<RenderNotice>{{"box", c.message}}));
         cairo_surface_flush(surface.get());
         const auto* pixel = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface.get()) +
@@ -188,7 +189,7 @@ TEST(PDFShadow, OnlyTheColouredAlphaFallsAtTheOffset) {
     CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 100, 100));
     {
         CairoContext context(cairo_create(surface.get()));
-        SlideRenderer::draw(slideOf("s", 100, 100, {node}), {}, context.get(), false, preserve, std::nullopt, true);
+        drawSlide(slideOf("s", 100, 100, {node}), {}, context.get(), false, preserve, std::nullopt, true);
     }
     std::vector<std::uint8_t> png;
     cairo_surface_write_to_png_stream(

@@ -1,6 +1,13 @@
+#include <Orvessa/PresentationRendering/SlideRenderer.hpp>
+
+// The renderer's public header stands without Cairo: only SlideCanvas hands
+// a caller's Cairo context to the renderer.
+#ifdef CAIRO_H
+#error "SlideRenderer.hpp includes Cairo"
+#endif
+
 #include <Orvessa/PresentationModel/LayoutJSON.hpp>
 #include <Orvessa/PresentationRendering/RenderError.hpp>
-#include <Orvessa/PresentationRendering/SlideRenderer.hpp>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +16,7 @@
 #include <limits>
 
 #include "RenderFixtures.hpp"
+#include "SlideDrawing.hpp"
 
 namespace {
 
@@ -241,7 +249,7 @@ TEST(SlideRenderer, TheBlurNoticeNeedsBlurAndUnequalScales) {
         LayoutNode node = shapeNode("shadowed", LayoutShape::rectangle, {10, 10}, {});
         node.fill = LayoutColor::black;
         node.shadow = LayoutShadow{2, 2, blur, LayoutColor::black};
-        return SlideRenderer::draw(slideOf(50, 50, {node}), {}, context, false, preserve, shadowTransform);
+        return drawSlide(slideOf(50, 50, {node}), {}, context, false, preserve, shadowTransform);
     };
     const std::vector<RenderNotice> notice{
         {"shadowed", "縦横で異なる出力倍率の影のぼかしは、大きい倍率で近似します。"}};
@@ -342,7 +350,7 @@ TEST(SlideRenderer, DrawingIntoAContextLeavesItsStateAsFound) {
     LayoutNode node = shapeNode("n", LayoutShape::ellipse, {10, 10}, LayoutTransform::translation(2, 2));
     node.fill = LayoutColor::black;
     node.shadow = LayoutShadow{1, 1, 2, LayoutColor::black};
-    SlideRenderer::draw(slideOf(20, 20, {node}), {}, context, true, preserve);
+    drawSlide(slideOf(20, 20, {node}), {}, context, true, preserve);
     cairo_matrix_t matrix;
     cairo_get_matrix(context, &matrix);
     EXPECT_EQ(matrix.xx, 2);

@@ -8,7 +8,7 @@
 
 #include "FontTables.hpp"
 
-namespace Orvessa::PresentationRendering::SlideRenderer {
+namespace Orvessa::PresentationRendering {
 
 namespace {
 
@@ -120,4 +120,4 @@ OfficeFontMetrics officeMetrics(const Font& font) {
     return officeMetrics(font.postScriptName(), variable, os2, font.unitsPerEm(), font.pointSize());
 }
 
-}  // namespace Orvessa::PresentationRendering::SlideRenderer
+}  // namespace Orvessa::PresentationRendering

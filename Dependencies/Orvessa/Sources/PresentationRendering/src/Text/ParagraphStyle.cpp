@@ -12,8 +12,6 @@ std::vector<double> defaultTabStops() {
     return stops;
 }
 
-namespace SlideRenderer {
-
 namespace {
 
 using PresentationModel::LayoutSpacing;
@@ -61,7 +59,5 @@ ParagraphStyle paragraphStyle(const PresentationModel::LayoutParagraph& paragrap
     style.lineSpacingAdjustment = lineAdjustment;
     return style;
 }
-
-}  // namespace SlideRenderer
 
 }  // namespace Orvessa::PresentationRendering

@@ -105,15 +105,26 @@ void ShapedParagraph::BidiDeleter::operator()(UBiDi* bidi) const {
     ubidi_close(bidi);
 }
 
-ShapedParagraph::ShapedParagraph(const AttributedText& text, const TextParagraph& paragraph,
-                                 const ParagraphStyle& style)
-    : text_(text.string()), paragraph_(paragraph), tabStops_(style.tabStops), tabInterval_(style.defaultTabInterval) {
-    // A hanging indent is a stop of its own, so a tab after a hanging bullet or
-    // number brings the first line's text to where the other lines start.
-    if (style.headIndent > style.firstLineHeadIndent && !std::ranges::binary_search(tabStops_, style.headIndent)) {
-        tabStops_.insert(std::ranges::upper_bound(tabStops_, style.headIndent), style.headIndent);
+TabRuler::TabRuler(const ParagraphStyle& style) : stops_(style.tabStops), interval_(style.defaultTabInterval) {
+    if (style.headIndent > style.firstLineHeadIndent && !std::ranges::binary_search(stops_, style.headIndent)) {
+        stops_.insert(std::ranges::upper_bound(stops_, style.headIndent), style.headIndent);
     }
+}
+
+double TabRuler::tabEnd(double pen, double spaceAdvance) const {
+    // A tab standing on a stop (within rounding) moves on to the next one.
+    constexpr double onStop = 1e-9;
+    auto stop = std::ranges::upper_bound(stops_, pen + onStop);
+    if (stop != stops_.end()) return *stop;
+    if (interval_ > 0) return (std::floor((pen + onStop) / interval_) + 1) * interval_;
+    return pen + spaceAdvance;
+}
+
+ShapedParagraph::ShapedParagraph(const std::u16string& string, const std::vector<AttributedText::Run>& runs,
+                                 const TextParagraph& paragraph)
+    : text_(string), paragraph_(paragraph) {
     advances_.assign(paragraph.contentEnd - paragraph.start, 0);
+    unsafe_.assign(paragraph.contentEnd - paragraph.start, false);
     // The levels of every code unit; the paragraph's closing character takes
     // the paragraph's level. All 0 for left-to-right text, which keeps no analysis.
     std::vector<std::uint8_t> levels(paragraph.end - paragraph.start, 0);
@@ -130,39 +141,60 @@ ShapedParagraph::ShapedParagraph(const AttributedText& text, const TextParagraph
     } else {
         bidi_.reset();
     }
-    itemize(text, levels, scripts(text_, paragraph));
-    for (Item& item : items_) shape(item);
+    itemize(runs, levels, scripts(text_, paragraph));
+    for (Item& item : items_) {
+        std::size_t from = item.run.range.location;
+        std::size_t to = shapedEnd(item);
+        if (from >= to) continue;
+        Shaping shaping = shape(item, from, to);
+        std::ranges::copy(shaping.advances, advances_.begin() + static_cast<std::ptrdiff_t>(from - paragraph.start));
+        std::copy(shaping.unsafe.begin(), shaping.unsafe.end(),
+                  unsafe_.begin() + static_cast<std::ptrdiff_t>(from - paragraph.start));
+        tabs_.insert(tabs_.end(), shaping.tabs.begin(), shaping.tabs.end());
+        item.run.glyphs = std::move(shaping.glyphs);
+    }
     std::ranges::sort(tabs_);
     prefix_.assign(advances_.size() + 1, 0);
     for (std::size_t i = 0; i < advances_.size(); ++i) prefix_[i + 1] = prefix_[i] + advances_[i];
 }
 
-void ShapedParagraph::itemize(const AttributedText& text, const std::vector<std::uint8_t>& levels,
+void ShapedParagraph::itemize(const std::vector<AttributedText::Run>& runs, const std::vector<std::uint8_t>& levels,
                               const std::vector<std::int32_t>& scripts) {
-    for (const AttributedText::Run& run : text.runs()) {
-        std::size_t from = std::max(run.range.location, paragraph_.start);
-        std::size_t to = std::min(run.range.end(), paragraph_.end);
+    auto firstRun = std::ranges::upper_bound(runs, paragraph_.start, {},
+                                             [](const AttributedText::Run& run) { return run.range.end(); });
+    for (auto run = firstRun; run != runs.end() && run->range.location < paragraph_.end; ++run) {
+        // Runs that differ only in their paragraph style shape as one.
+        TextAttributes attributes = run->attributes;
+        attributes.paragraphStyle.reset();
+        std::size_t from = std::max(run->range.location, paragraph_.start);
+        std::size_t to = std::min(run->range.end(), paragraph_.end);
         for (std::size_t i = from; i < to; ++i) {
             std::size_t offset = i - paragraph_.start;
-            bool continues = i > from && levels[offset] == levels[offset - 1] && scripts[offset] == scripts[offset - 1];
+            bool continues = !items_.empty() && items_.back().run.range.end() == i &&
+                             levels[offset] == levels[offset - 1] && scripts[offset] == scripts[offset - 1] &&
+                             (i > from || items_.back().run.attributes == attributes);
             if (continues) {
                 items_.back().run.range.length += 1;
             } else {
-                items_.push_back({{{i, 1}, run.attributes, {}}, levels[offset], scripts[offset]});
+                items_.push_back({{{i, 1}, attributes, {}}, levels[offset], scripts[offset]});
             }
         }
     }
 }
 
-void ShapedParagraph::shape(Item& item) {
-    std::size_t shapedEnd = std::min(item.run.range.end(), paragraph_.contentEnd);
-    if (item.run.range.location >= shapedEnd) return;
+std::size_t ShapedParagraph::shapedEnd(const Item& item) const {
+    return std::min(item.run.range.end(), paragraph_.contentEnd);
+}
+
+ShapedParagraph::Shaping ShapedParagraph::shape(const Item& item, std::size_t from, std::size_t to) const {
+    Shaping result;
+    result.advances.assign(to - from, 0);
+    result.unsafe.assign(to - from, false);
     const Font& font = item.run.attributes.font ? *item.run.attributes.font : defaultFont();
-    std::size_t offset = item.run.range.location - paragraph_.start;
     hb_buffer_t* buffer = hb_buffer_create();
     hb_buffer_add_utf16(buffer, reinterpret_cast<const std::uint16_t*>(text_.data() + paragraph_.start),
-                        static_cast<int>(paragraph_.contentEnd - paragraph_.start), static_cast<unsigned>(offset),
-                        static_cast<int>(shapedEnd - item.run.range.location));
+                        static_cast<int>(paragraph_.contentEnd - paragraph_.start),
+                        static_cast<unsigned>(from - paragraph_.start), static_cast<int>(to - from));
     hb_buffer_set_direction(buffer, item.level % 2 == 1 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
     hb_buffer_set_script(buffer, harfBuzzScript(item.script));
     std::optional<std::string> language =
@@ -171,23 +203,26 @@ void ShapedParagraph::shape(Item& item) {
     hb_buffer_guess_segment_properties(buffer);
     hb_shape(font.shapingFont(), buffer, nullptr, 0);
     unsigned count = 0;
-    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
     double scale = font.unitsPerEm() == 0 ? 0 : font.pointSize() / font.unitsPerEm();
     hb_codepoint_t space = 0;
     bool hasSpace = hb_font_get_nominal_glyph(font.shapingFont(), ' ', &space);
     for (unsigned i = 0; i < count; ++i) {
-        std::size_t cluster = infos[i].cluster;
-        char16_t unit = text_[paragraph_.start + cluster];
+        std::size_t position = paragraph_.start + infos[i].cluster;
+        if (hb_glyph_info_get_glyph_flags(&infos[i]) & HB_GLYPH_FLAG_UNSAFE_TO_BREAK) {
+            result.unsafe[position - from] = true;
+        }
+        char16_t unit = text_[position];
         // A glyph the shaper gives no advance (a mark) keeps none.
         double advance = positions[i].x_advance * scale;
         if (positions[i].x_advance != 0) {
             double own = hb_font_get_glyph_h_advance(font.shapingFont(), infos[i].codepoint) * scale;
-            double listed = SlideRenderer::listedAdvance(font.standsInFor(), unit, font.pointSize()).value_or(own);
+            double listed = listedAdvance(font.standsInFor(), unit, font.pointSize()).value_or(own);
             advance = onAdvanceGrid(listed) + (advance - own);
         }
         PositionedGlyph glyph{.glyph = infos[i].codepoint,
-                              .cluster = paragraph_.start + cluster,
+                              .cluster = position,
                               .x = positions[i].x_offset * scale,
                               .y = -positions[i].y_offset * scale,
                               .advance = advance};
@@ -196,46 +231,89 @@ void ShapedParagraph::shape(Item& item) {
             if (!hasSpace) continue;
             glyph = {space, glyph.cluster, 0, 0,
                      onAdvanceGrid(hb_font_get_glyph_h_advance(font.shapingFont(), space) * scale)};
-            tabs_.push_back(glyph.cluster);
+            result.tabs.push_back(glyph.cluster);
         } else if (u_charType(unit) == U_CONTROL_CHAR || UnicodeText::isNewline(unit)) {
             // Line separators end lines and other controls draw nothing.
             continue;
         }
-        advances_[cluster] += glyph.advance;
-        item.run.glyphs.push_back(glyph);
+        result.advances[position - from] += glyph.advance;
+        result.glyphs.push_back(glyph);
     }
     hb_buffer_destroy(buffer);
+    return result;
 }
 
-double ShapedParagraph::tabEnd(double pen, double spaceAdvance) const {
-    // A tab standing on a stop (within rounding) moves on to the next one.
-    constexpr double onStop = 1e-9;
-    auto stop = std::ranges::upper_bound(tabStops_, pen + onStop);
-    if (stop != tabStops_.end()) return *stop;
-    if (tabInterval_ > 0) return (std::floor((pen + onStop) / tabInterval_) + 1) * tabInterval_;
-    return pen + spaceAdvance;
+bool ShapedParagraph::unsafeToBreak(std::size_t position) const {
+    return position > paragraph_.start && position < paragraph_.contentEnd && unsafe_[position - paragraph_.start];
+}
+
+std::vector<ShapedParagraph::Edge> ShapedParagraph::lineEdges(std::size_t from, std::size_t to) const {
+    std::vector<Edge> edges;
+    // The item holding `position` when the item starts before it: a cut there splits the item.
+    auto splitItem = [&](std::size_t position) -> std::optional<std::size_t> {
+        if (!unsafeToBreak(position)) return std::nullopt;
+        auto item = std::ranges::partition_point(items_, [&](const Item& i) { return i.run.range.end() <= position; });
+        if (item == items_.end() || item->run.range.location >= position) return std::nullopt;
+        return static_cast<std::size_t>(item - items_.begin());
+    };
+    auto reshape = [&](std::size_t index, std::size_t start, std::size_t stop) {
+        stop = std::min(stop, shapedEnd(items_[index]));
+        if (start >= stop) return;
+        Shaping shaping = shape(items_[index], start, stop);
+        edges.push_back({{start, stop - start}, index, std::move(shaping.glyphs), std::move(shaping.advances)});
+    };
+    std::optional<std::size_t> first = from < to ? splitItem(from) : std::nullopt;
+    std::optional<std::size_t> last = from < to ? splitItem(to) : std::nullopt;
+    if (first && last && *first == *last) {
+        reshape(*first, from, to);
+        return edges;
+    }
+    if (first) reshape(*first, from, std::min(items_[*first].run.range.end(), to));
+    if (last) reshape(*last, std::max(items_[*last].run.range.location, from), to);
+    return edges;
 }
 
 double ShapedParagraph::sum(std::size_t from, std::size_t to) const {
     return prefix_[to - paragraph_.start] - prefix_[from - paragraph_.start];
 }
 
-ShapedParagraph::LineMeasure::LineMeasure(const ShapedParagraph& shaped, std::size_t from, double origin)
+const std::vector<ShapedParagraph::Edge>& ShapedParagraph::LineMeasure::noEdges() {
+    static const std::vector<Edge> none;
+    return none;
+}
+
+ShapedParagraph::LineMeasure::LineMeasure(const ShapedParagraph& shaped, const TabRuler& ruler, std::size_t from,
+                                          double origin, const std::vector<Edge>& edges)
     : shaped_(shaped),
+      ruler_(ruler),
+      edges_(edges),
       from_(from),
       origin_(origin),
       position_(from),
       pen_(origin),
       nextTab_(static_cast<std::size_t>(std::ranges::lower_bound(shaped.tabs_, from) - shaped.tabs_.begin())) {}
 
+// The paragraph's advances, with the line's edges as they were shaped on their own.
+double ShapedParagraph::LineMeasure::sum(std::size_t from, std::size_t to) const {
+    double total = shaped_.sum(from, to);
+    for (const Edge& edge : edges_) {
+        std::size_t start = std::max(from, edge.range.location);
+        std::size_t stop = std::min(to, edge.range.end());
+        for (std::size_t i = start; i < stop; ++i) {
+            total += edge.advances[i - edge.range.location] - shaped_.advances_[i - shaped_.paragraph_.start];
+        }
+    }
+    return total;
+}
+
 double ShapedParagraph::LineMeasure::advance(std::size_t to) {
     const auto& tabs = shaped_.tabs_;
     for (; nextTab_ < tabs.size() && tabs[nextTab_] < to; ++nextTab_) {
         std::size_t tab = tabs[nextTab_];
-        pen_ = shaped_.tabEnd(pen_ + shaped_.sum(position_, tab), shaped_.advances_[tab - shaped_.paragraph_.start]);
+        pen_ = ruler_.tabEnd(pen_ + sum(position_, tab), shaped_.advances_[tab - shaped_.paragraph_.start]);
         position_ = tab + 1;
     }
-    return pen_ + shaped_.sum(std::min(position_, to), to) - origin_;
+    return pen_ + sum(std::min(position_, to), to) - origin_;
 }
 
 double ShapedParagraph::LineMeasure::width(std::size_t to) {
@@ -243,16 +321,13 @@ double ShapedParagraph::LineMeasure::width(std::size_t to) {
     return advance(to);
 }
 
-double ShapedParagraph::width(std::size_t from, std::size_t to, double origin) const {
-    return LineMeasure(*this, from, origin).width(to);
-}
-
-std::size_t ShapedParagraph::fittingEnd(std::size_t from, std::size_t limit, double available, double origin) const {
+std::size_t ShapedParagraph::fittingEnd(const TabRuler& ruler, std::size_t from, std::size_t limit, double available,
+                                        double origin) const {
     double pen = origin;
     std::size_t end = from;
     for (; end < limit; ++end) {
         double own = advances_[end - paragraph_.start];
-        double next = std::ranges::binary_search(tabs_, end) ? tabEnd(pen, own) : pen + own;
+        double next = std::ranges::binary_search(tabs_, end) ? ruler.tabEnd(pen, own) : pen + own;
         if (next - origin > available) break;
         pen = next;
     }
@@ -278,11 +353,12 @@ std::vector<std::uint8_t> ShapedParagraph::lineLevels(std::size_t from, std::siz
     return levels;
 }
 
-std::vector<GlyphRun> ShapedParagraph::lineRuns(std::size_t from, std::size_t to, double origin) const {
+std::vector<GlyphRun> ShapedParagraph::lineRuns(const TabRuler& ruler, std::size_t from, std::size_t to, double origin,
+                                                const std::vector<Edge>& edges) const {
     std::vector<std::uint8_t> lineLevels = this->lineLevels(from, to);
     // Each tab's advance on this line, in logical order.
     std::vector<std::pair<std::size_t, double>> tabAdvances;
-    LineMeasure measure(*this, from, origin);
+    LineMeasure measure(*this, ruler, from, origin, edges);
     for (auto tab = std::ranges::lower_bound(tabs_, from); tab != tabs_.end() && *tab < to; ++tab) {
         double start = measure.advance(*tab);
         tabAdvances.emplace_back(*tab, measure.advance(*tab + 1) - start);
@@ -293,12 +369,21 @@ std::vector<GlyphRun> ShapedParagraph::lineRuns(std::size_t from, std::size_t to
     std::vector<UBiDiLevel> levels;
     for (auto item = first; item != items_.end() && item->run.range.location < to; ++item) {
         std::size_t end = std::min(item->run.range.end(), to);
+        auto index = static_cast<std::size_t>(item - items_.begin());
+        auto edge = std::ranges::find(edges, index, &Edge::item);
+        // An item cut unsafely by the line gives its stretch as shaped on its own.
+        GlyphRun reshaped;
+        const GlyphRun* source = &item->run;
+        if (edge != edges.end()) {
+            reshaped = {item->run.range, item->run.attributes, edge->glyphs};
+            source = &reshaped;
+        }
         // An item's stretch on the line splits where the line's levels change.
         for (std::size_t start = std::max(item->run.range.location, from); start < end;) {
             std::uint8_t level = lineLevels[start - from];
             std::size_t stop = start + 1;
             while (stop < end && lineLevels[stop - from] == level) ++stop;
-            pieces.push_back(piece(item->run, start, stop));
+            pieces.push_back(piece(*source, start, stop));
             levels.push_back(level);
             start = stop;
         }

@@ -1,7 +1,6 @@
 #include "Orvessa/PresentationRendering/TextFrame.hpp"
 
 #include <algorithm>
-#include <map>
 #include <optional>
 #include <string>
 
@@ -15,40 +14,6 @@ namespace {
 // Allowance for rounding when a line's width is compared to its column.
 constexpr double widthTolerance = 1e-9;
 
-// Where a line of the paragraph may end, in the whole text; the content's end
-// is always one. A break follows the rules of the language of the character
-// before it; each set of rules sees the whole paragraph, so the characters
-// around a change of language are read in context. Languages that share rules
-// share the work, so a paragraph naming many languages costs little more.
-std::vector<UnicodeText::LineBreak> breakOpportunities(const AttributedText& text, const TextParagraph& paragraph) {
-    std::u16string_view content =
-        std::u16string_view(text.string()).substr(paragraph.start, paragraph.contentEnd - paragraph.start);
-    std::map<std::string, std::vector<UnicodeText::LineBreak>> byRules;
-    std::vector<UnicodeText::LineBreak> result;
-    auto firstRun = std::ranges::upper_bound(text.runs(), paragraph.start, {},
-                                             [](const AttributedText::Run& run) { return run.range.end(); });
-    for (auto run = firstRun; run != text.runs().end() && run->range.location < paragraph.contentEnd; ++run) {
-        const std::optional<std::string>& language = run->attributes.language;
-        std::string rules = UnicodeText::lineBreakRules(language);
-        auto found = byRules.find(rules);
-        if (found == byRules.end()) {
-            std::vector<UnicodeText::LineBreak> breaks = UnicodeText::lineBreaks(content, language);
-            for (auto& opportunity : breaks) opportunity.position += paragraph.start;
-            found = byRules.emplace(rules, std::move(breaks)).first;
-        }
-        // The breaks after the run's characters: (location, end].
-        const std::vector<UnicodeText::LineBreak>& breaks = found->second;
-        auto after = [](std::size_t position) {
-            return [=](const UnicodeText::LineBreak& opportunity) { return opportunity.position <= position; };
-        };
-        auto from = std::partition_point(breaks.begin(), breaks.end(), after(run->range.location));
-        auto to = std::partition_point(from, breaks.end(), after(run->range.end()));
-        result.insert(result.end(), from, to);
-    }
-    result.push_back({paragraph.contentEnd, true});
-    return result;
-}
-
 // Where a line starts: its first character, and its indent from the column's
 // left edge, which leaves it `available` points.
 struct LineStart {
@@ -59,16 +24,22 @@ struct LineStart {
 
 // The end of the line, within the paragraph's content. `next` is the first
 // opportunity after the line's start; it moves on with the lines.
-std::size_t lineEnd(const std::u16string& text, const ShapedParagraph& shaped,
+std::size_t lineEnd(const std::u16string& text, const ShapedParagraph& shaped, const TabRuler& ruler,
                     const std::vector<UnicodeText::LineBreak>& breaks, std::size_t& next, const LineStart& line,
                     bool wraps) {
     std::size_t start = line.position;
     while (next < breaks.size() && breaks[next].position <= start) ++next;
-    ShapedParagraph::LineMeasure measure(shaped, start, line.indent);
+    ShapedParagraph::LineMeasure measure(shaped, ruler, start, line.indent);
+    // A line whose edge cuts glyphs unsafely is measured as shaped on its own.
+    auto width = [&](std::size_t end) {
+        if (!shaped.unsafeToBreak(start) && !shaped.unsafeToBreak(end)) return measure.width(end);
+        const std::vector<ShapedParagraph::Edge> edges = shaped.lineEdges(start, end);
+        return ShapedParagraph::LineMeasure(shaped, ruler, start, line.indent, edges).width(end);
+    };
     std::optional<std::size_t> fit;
     for (std::size_t i = next; i < breaks.size(); ++i) {
         const UnicodeText::LineBreak& opportunity = breaks[i];
-        bool fits = !wraps || measure.width(opportunity.position) <= line.available + widthTolerance;
+        bool fits = !wraps || width(opportunity.position) <= line.available + widthTolerance;
         if (!fits) break;
         fit = opportunity.position;
         if (opportunity.mandatory) break;
@@ -76,23 +47,25 @@ std::size_t lineEnd(const std::u16string& text, const ShapedParagraph& shaped,
     if (fit) return *fit;
     // The first word alone is too wide: break it between characters, one at least.
     std::size_t wordEnd = breaks[next].position;
-    std::size_t end = shaped.fittingEnd(start, wordEnd, line.available + widthTolerance, line.indent);
+    std::size_t end = shaped.fittingEnd(ruler, start, wordEnd, line.available + widthTolerance, line.indent);
     std::u16string_view whole(text);
     end = end < wordEnd ? UnicodeText::characterStart(whole, end) : end;
     return end > start ? end : UnicodeText::characterEnd(whole, start);
 }
 
-TextLine makeLine(const ShapedParagraph& shaped, const LineStart& start, std::size_t to, std::size_t widthEnd) {
+TextLine makeLine(const ShapedParagraph& shaped, const TabRuler& ruler, const LineStart& start, std::size_t to,
+                  std::size_t widthEnd) {
     TextLine line;
     line.range = {start.position, to - start.position};
-    line.runs = shaped.lineRuns(start.position, to, start.indent);
+    const std::vector<ShapedParagraph::Edge> edges = shaped.lineEdges(start.position, widthEnd);
+    line.runs = shaped.lineRuns(ruler, start.position, to, start.indent, edges);
     for (const GlyphRun& run : line.runs) {
         const Font& font = run.attributes.font ? *run.attributes.font : defaultFont();
         line.ascent = std::max(line.ascent, font.ascent());
         line.descent = std::max(line.descent, font.descent());
         line.leading = std::max(line.leading, font.leading());
     }
-    line.width = shaped.width(start.position, widthEnd, start.indent);
+    line.width = ShapedParagraph::LineMeasure(shaped, ruler, start.position, start.indent, edges).width(widthEnd);
     return line;
 }
 
@@ -168,15 +141,28 @@ void justify(TextLine& line, const std::u16string& text, std::size_t contentEnd,
 }  // namespace
 
 TextFrame TextFrame::layout(const AttributedText& text, double width, double height) {
+    return layout(text, ShapedText(text), width, height);
+}
+
+TextFrame TextFrame::layout(const AttributedText& text, const ShapedText& shaped, double width, double height) {
+    return layout(text, shaped, {0, text.length()}, width, height);
+}
+
+TextFrame TextFrame::layout(const AttributedText& text, const ShapedText& shaped, TextRange paragraphs, double width,
+                            double height) {
     const std::u16string& string = text.string();
     // At least 1 point; a width that is not a number counts as 1.
     double column = width >= 1 ? width : 1;
     std::vector<PlacedLine> placed;
-    for (const TextParagraph& paragraph : textParagraphs(string)) {
+    const ShapedTextData* data = shaped.data();
+    for (std::size_t p = 0; data && p < data->paragraphs.size(); ++p) {
+        const ShapedParagraph& paragraphShaping = data->paragraphs[p];
+        const TextParagraph& paragraph = paragraphShaping.paragraph();
+        if (paragraph.start < paragraphs.location || paragraph.start >= paragraphs.end()) continue;
         const ParagraphStyle style = text.attributesAt(paragraph.start).paragraphStyle.value_or(ParagraphStyle{});
-        ShapedParagraph shaped(text, paragraph, style);
+        const TabRuler ruler(style);
         bool wraps = style.lineBreakMode == LineBreakMode::wordWrapping;
-        std::vector<UnicodeText::LineBreak> breaks = breakOpportunities(text, paragraph);
+        const std::vector<UnicodeText::LineBreak>& breaks = data->breaks[p];
         std::size_t start = paragraph.start;
         std::size_t nextBreak = 0;
         do {
@@ -185,10 +171,11 @@ TextFrame TextFrame::layout(const AttributedText& text, double width, double hei
             LineStart line{start, indent, column - indent};
             std::size_t end = paragraph.contentEnd == paragraph.start
                                   ? start
-                                  : lineEnd(string, shaped, breaks, nextBreak, line, wraps);
+                                  : lineEnd(string, paragraphShaping, ruler, breaks, nextBreak, line, wraps);
             bool last = end >= paragraph.contentEnd;
             std::size_t rangeEnd = last ? paragraph.end : end;
-            placed.push_back({makeLine(shaped, line, rangeEnd, end), first, last, indent, line.available, end});
+            placed.push_back(
+                {makeLine(paragraphShaping, ruler, line, rangeEnd, end), first, last, indent, line.available, end});
             start = end;
         } while (start < paragraph.contentEnd);
     }
@@ -225,7 +212,7 @@ TextFrame TextFrame::layout(const AttributedText& text, double width, double hei
     return frame;
 }
 
-double SlideRenderer::largestFontSize(const TextLine* line) {
+double largestFontSize(const TextLine* line) {
     double largest = 0;
     if (!line) return largest;
     for (const GlyphRun& run : line->runs) {

@@ -11,7 +11,7 @@
 #include "Orvessa/PresentationRendering/TextFrame.hpp"
 #include "UnicodeText.hpp"
 
-namespace Orvessa::PresentationRendering::SlideRenderer {
+namespace Orvessa::PresentationRendering {
 
 namespace {
 
@@ -119,13 +119,18 @@ public:
 
     PreparedText run() {
         for (std::size_t i = 0; i < text_.paragraphs.size(); ++i) appendParagraph(i);
-        if (!result_.empty()) {
-            TextFrame frame = TextFrame::layout(result_, layoutWidth_, layoutHeight);
-            std::vector<LineFacts> facts = linePass(frame);
-            pairPass(frame, facts);
-            applyLineStyles();
-        }
-        return {std::move(result_), std::move(notices_)};
+        if (result_.empty()) return {std::move(result_), std::move(notices_), {}};
+        // Shaped once: the paragraphs alone, the whole text and every later
+        // measuring and drawing of it set these same shaped paragraphs in lines.
+        setParagraphStyles([](const ParagraphRecord&) { return std::pair{0.0, 0.0}; });
+        ShapedText shaped(result_);
+        measureParagraphs(shaped);
+        setParagraphStyles([](const ParagraphRecord& record) { return std::pair{record.firstSize, record.lastSize}; });
+        TextFrame frame = TextFrame::layout(result_, shaped, layoutWidth_, layoutHeight);
+        std::vector<LineFacts> facts = linePass(frame);
+        pairPass(frame, facts);
+        applyLineStyles();
+        return {std::move(result_), std::move(notices_), std::move(shaped)};
     }
 
 private:
@@ -202,15 +207,32 @@ private:
         }
         TextRange range{start, result_.length() - start};
         if (range.length == 0) return;
-        AttributedText alone = result_.substring(range);
-        alone.setParagraphStyle({0, alone.length()}, paragraphStyle(paragraph, text_.wrap, 0, 0, std::nullopt));
-        TextFrame frame = TextFrame::layout(alone, layoutWidth_, layoutHeight);
-        const auto& lines = frame.lines();
-        double firstSize = largestFontSize(lines.empty() ? nullptr : &lines.front());
-        double lastSize = largestFontSize(lines.empty() ? nullptr : &lines.back());
-        result_.setParagraphStyle(range, paragraphStyle(paragraph, text_.wrap, firstSize, lastSize, std::nullopt));
-        records_.push_back({range, &paragraph, firstSize, lastSize});
+        records_.push_back({range, &paragraph});
         if (paragraph.lineSpacingValue && spacingValue(*paragraph.lineSpacingValue) == 0) notice(Message::zeroSpacing);
+    }
+
+    // Every paragraph's style, with the first and last heights `heights` gives its record.
+    template <class Heights>
+    void setParagraphStyles(const Heights& heights) {
+        std::vector<std::pair<TextRange, ParagraphStyle>> changes;
+        changes.reserve(records_.size());
+        for (const ParagraphRecord& record : records_) {
+            auto [first, last] = heights(record);
+            changes.emplace_back(record.range,
+                                 paragraphStyle(*record.paragraph, text_.wrap, first, last, std::nullopt));
+        }
+        result_.setParagraphStyles(changes);
+    }
+
+    // The largest font sizes on each paragraph's first and last line, the
+    // paragraph laid out alone at its plain style.
+    void measureParagraphs(const ShapedText& shaped) {
+        for (ParagraphRecord& record : records_) {
+            TextFrame frame = TextFrame::layout(result_, shaped, record.range, layoutWidth_, layoutHeight);
+            const auto& lines = frame.lines();
+            record.firstSize = largestFontSize(lines.empty() ? nullptr : &lines.front());
+            record.lastSize = largestFontSize(lines.empty() ? nullptr : &lines.back());
+        }
     }
 
     // The end mark's formatting is kept in the layout but not applied to a
@@ -458,4 +480,4 @@ PreparedText prepareText(const LayoutText& text, double width, const std::string
     return TextPreparation(text, width, id).run();
 }
 
-}  // namespace Orvessa::PresentationRendering::SlideRenderer
+}  // namespace Orvessa::PresentationRendering

@@ -19,8 +19,6 @@ namespace {
 
 using PresentationModel::LayoutParagraph;
 using PresentationModel::LayoutSpacing;
-using SlideRenderer::OfficeFontMetrics;
-using SlideRenderer::OfficeLineMetrics;
 
 std::string unreadable(const std::string& name = "P") {
     return "フォント " + name + " のOS/2行高指標を取得できないため、Core Textの行送りで近似します。";
@@ -158,7 +156,7 @@ TEST(OfficeFontMetrics, ReadsTheMetricsTheTableVersionAndFlagChoose) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::uint8_t> os2 = c.table.bytes();
-        expectMetrics(SlideRenderer::officeMetrics("P", c.variable, os2, c.unitsPerEm, c.size), c.expected);
+        expectMetrics(officeMetrics("P", c.variable, os2, c.unitsPerEm, c.size), c.expected);
     }
 }
 
@@ -181,7 +179,7 @@ TEST(OfficeFontMetrics, ReadsTheTablesOfInstalledFonts) {
         SCOPED_TRACE(c.family);
         std::optional<Font> font = FontCatalog::fontNamed(c.family, c.size);
         ASSERT_TRUE(font.has_value());
-        expectMetrics(SlideRenderer::officeMetrics(*font), c.expected);
+        expectMetrics(officeMetrics(*font), c.expected);
     }
 }
 
@@ -194,19 +192,19 @@ TEST(OfficeFontMetrics, StandInsMeasureAsTheFamilyTheyStandInFor) {
         std::optional<Font> font = FontCatalog::fontNamed(name, 20.48);
         ASSERT_TRUE(font.has_value());
         EXPECT_EQ(font->standsInFor(), name);
-        expectMetrics(SlideRenderer::officeMetrics(*font), malgun);
-        expectMetrics(SlideRenderer::officeMetrics(font->withSize(10.24)), known(11.145, 2.475, 0));
+        expectMetrics(officeMetrics(*font), malgun);
+        expectMetrics(officeMetrics(font->withSize(10.24)), known(11.145, 2.475, 0));
         std::optional<Font> bold = FontCatalog::withTraits(*font, {.bold = true});
         ASSERT_TRUE(bold.has_value());
-        expectMetrics(SlideRenderer::officeMetrics(*bold), malgun);
+        expectMetrics(officeMetrics(*bold), malgun);
     }
     std::optional<Font> own = FontCatalog::fontNamed("Noto Sans CJK KR", 20.48);
     std::optional<Font> unlisted = FontCatalog::fontNamed("Gulim", 20.48);
     ASSERT_TRUE(own.has_value() && unlisted.has_value());
     EXPECT_TRUE(own->standsInFor().empty());
     EXPECT_EQ(unlisted->postScriptName(), own->postScriptName());
-    EXPECT_NE(SlideRenderer::officeMetrics(*own), malgun);
-    EXPECT_EQ(SlideRenderer::officeMetrics(*unlisted), SlideRenderer::officeMetrics(*own));
+    EXPECT_NE(officeMetrics(*own), malgun);
+    EXPECT_EQ(officeMetrics(*unlisted), officeMetrics(*own));
 }
 
 TEST(OfficeFontMetrics, SetsASingleSpacedLineAtOnePointTwoTimesTheSize) {
@@ -223,7 +221,7 @@ TEST(OfficeFontMetrics, SetsASingleSpacedLineAtOnePointTwoTimesTheSize) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        expectMetrics({SlideRenderer::singleSpacedLine(c.face, 20)}, {c.line});
+        expectMetrics({singleSpacedLine(c.face, 20)}, {c.line});
     }
 }
 
@@ -242,7 +240,7 @@ TEST(ParagraphStyle, AlignsOnlyCentredRightAndJustified) {
     };
     for (const auto& [value, alignment] : cases) {
         SCOPED_TRACE(value);
-        EXPECT_EQ(SlideRenderer::paragraphStyle(paragraphWith(value, 0, 0), true, 0, 0, {}).alignment, alignment);
+        EXPECT_EQ(paragraphStyle(paragraphWith(value, 0, 0), true, 0, 0, {}).alignment, alignment);
     }
 }
 
@@ -254,7 +252,7 @@ TEST(ParagraphStyle, KeepsIndentsAtZeroOrMore) {
     for (const Case& c :
          std::vector<Case>{{10, 5, 15, 10}, {-10, 25, 15, 0}, {-10, 5, 0, 0}, {20, -30, 0, 20}, {nan, 5, 0, 0}}) {
         SCOPED_TRACE(testing::Message() << c.margin << " " << c.indent);
-        ParagraphStyle style = SlideRenderer::paragraphStyle(paragraphWith("l", c.margin, c.indent), true, 0, 0, {});
+        ParagraphStyle style = paragraphStyle(paragraphWith("l", c.margin, c.indent), true, 0, 0, {});
         EXPECT_EQ(style.firstLineHeadIndent, c.firstLine);
         EXPECT_EQ(style.headIndent, c.head);
     }
@@ -265,7 +263,7 @@ TEST(ParagraphStyle, TurnsSpacingValuesIntoSettings) {
     paragraph.spaceBefore = 7;
     paragraph.spaceAfter = 9;
     paragraph.lineSpacing = 1.2;
-    ParagraphStyle plain = SlideRenderer::paragraphStyle(paragraph, false, 24, 30, {});
+    ParagraphStyle plain = paragraphStyle(paragraph, false, 24, 30, {});
     EXPECT_EQ(plain.lineBreakMode, LineBreakMode::clipping);
     EXPECT_EQ(plain.paragraphSpacingBefore, 7);
     EXPECT_EQ(plain.paragraphSpacing, 9);
@@ -275,7 +273,7 @@ TEST(ParagraphStyle, TurnsSpacingValuesIntoSettings) {
     paragraph.spaceBeforeValue = LayoutSpacing::percentage(0.5);
     paragraph.spaceAfterValue = LayoutSpacing::percentage(0.5);
     paragraph.lineSpacingValue = LayoutSpacing::percentage(1.5);
-    ParagraphStyle percentages = SlideRenderer::paragraphStyle(paragraph, true, 24, 30, -2.5);
+    ParagraphStyle percentages = paragraphStyle(paragraph, true, 24, 30, -2.5);
     EXPECT_EQ(percentages.lineBreakMode, LineBreakMode::wordWrapping);
     EXPECT_EQ(percentages.paragraphSpacingBefore, 12);
     EXPECT_EQ(percentages.paragraphSpacing, 15);
@@ -285,7 +283,7 @@ TEST(ParagraphStyle, TurnsSpacingValuesIntoSettings) {
     paragraph.spaceBeforeValue = LayoutSpacing::points(4);
     paragraph.spaceAfterValue = LayoutSpacing::points(6);
     paragraph.lineSpacingValue = LayoutSpacing::points(18);
-    ParagraphStyle points = SlideRenderer::paragraphStyle(paragraph, true, 24, 30, {});
+    ParagraphStyle points = paragraphStyle(paragraph, true, 24, 30, {});
     EXPECT_EQ(points.paragraphSpacingBefore, 4);
     EXPECT_EQ(points.paragraphSpacing, 6);
     EXPECT_EQ(points.minimumLineHeight, 18);
@@ -294,9 +292,9 @@ TEST(ParagraphStyle, TurnsSpacingValuesIntoSettings) {
 }
 
 TEST(LargestFontSize, IsZeroWithoutALineOrRuns) {
-    EXPECT_EQ(SlideRenderer::largestFontSize(nullptr), 0);
+    EXPECT_EQ(largestFontSize(nullptr), 0);
     TextLine empty;
-    EXPECT_EQ(SlideRenderer::largestFontSize(&empty), 0);
+    EXPECT_EQ(largestFontSize(&empty), 0);
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ TEST(TextFrame, TakesLineMetricsFromTheLargestFontOnTheLine) {
     EXPECT_EQ(first.descent, 4);
     EXPECT_EQ(first.leading, 5);
     EXPECT_EQ(first.runs.size(), 2u);
-    EXPECT_EQ(SlideRenderer::largestFontSize(&first), 20);
+    EXPECT_EQ(largestFontSize(&first), 20);
     EXPECT_DOUBLE_EQ(first.width, 10 + 20);
     // The empty line takes its height from its line feed's font.
     EXPECT_EQ(frame.lines()[1].ascent, 32);
@@ -343,6 +343,81 @@ TEST(TextFrame, BreaksLinesByTheWidthTabsTakeToTheirStops) {
     // The second line starts at the column's edge again: "bb", then a tab to 28.
     EXPECT_EQ(glyphXs(frame.lines()[1]), (std::vector<double>{0, 5, 10, 28}));
     EXPECT_EQ(frame.lines()[1].width, 33);
+}
+
+struct GlyphFacts {
+    std::uint32_t glyph;
+    double x;
+    double advance;
+    bool operator==(const GlyphFacts&) const = default;
+};
+
+std::vector<GlyphFacts> glyphFacts(const TextLine& line) {
+    std::vector<GlyphFacts> facts;
+    for (const GlyphRun& run : line.runs) {
+        for (const PositionedGlyph& glyph : run.glyphs) facts.push_back({glyph.glyph, glyph.x, glyph.advance});
+    }
+    return facts;
+}
+
+TEST(TextFrame, ShapesALineEdgeThatCutsALigatureOrAKernedPairOnItsOwn) {
+    // DejaVu Sans kerns "AV" and joins "ffi" into one glyph; these words are
+    // wider than the column, so they break between characters inside them.
+    probe();
+    Font dejaVu = *FontCatalog::fontNamed("DejaVu Sans", 20);
+    struct Case {
+        const char* name;
+        std::u16string string;
+        double width;
+    };
+    const std::vector<Case> cases{
+        {"kerned pairs", u"AVAVAVAVAVAV", 45},
+        {"ligatures", u"ffiffiffiffiffi", 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AttributedText word;
+        word.append(c.string, {.font = dejaVu});
+        TextFrame frame = TextFrame::layout(word, c.width);
+        ASSERT_GT(frame.lines().size(), 1u);
+        for (const TextLine& line : frame.lines()) {
+            // Each line has the glyphs and the width of its own text shaped alone.
+            AttributedText alone = word.substring(line.range);
+            const TextLine expected = TextFrame::layout(alone, 1000).lines().front();
+            EXPECT_EQ(glyphFacts(line), glyphFacts(expected));
+            EXPECT_DOUBLE_EQ(line.width, expected.width);
+            EXPECT_LE(line.width, c.width);
+        }
+    }
+}
+
+TEST(TextFrame, FramesAShapedTextAtAnyWidthAndAnyParagraphStyleAsAFreshShapingDoes) {
+    probe();
+    Font dejaVu = *FontCatalog::fontNamed("DejaVu Sans", 12);
+    AttributedText original;
+    original.append(u"AVery waffle\tofficial Text, ", {.font = dejaVu});
+    original.append(u"\u0628\u0627\u0628 mixed AV\nsecond paragraph", {.font = probe(12), .underline = true});
+    const ShapedText shaped(original);
+    // Restyled after shaping, line by line, as text preparation does.
+    AttributedText restyled = original;
+    restyled.setParagraphStyle({0, 10}, {.alignment = TextAlignment::centered, .lineSpacingAdjustment = 3});
+    restyled.setParagraphStyle({10, 20}, {.alignment = TextAlignment::justified, .headIndent = 4});
+    for (const AttributedText* text : {&original, &restyled}) {
+        for (double width : {30.0, 55.0, 80.0, 1000.0}) {
+            SCOPED_TRACE(width);
+            const TextFrame fresh = TextFrame::layout(*text, width);
+            const TextFrame framed = TextFrame::layout(*text, shaped, width);
+            ASSERT_EQ(framed.lines().size(), fresh.lines().size());
+            for (std::size_t i = 0; i < fresh.lines().size(); ++i) {
+                EXPECT_EQ(framed.lines()[i].range, fresh.lines()[i].range);
+                EXPECT_EQ(glyphFacts(framed.lines()[i]), glyphFacts(fresh.lines()[i]));
+                EXPECT_EQ(framed.lines()[i].origin.x, fresh.lines()[i].origin.x);
+                EXPECT_EQ(framed.lines()[i].origin.y, fresh.lines()[i].origin.y);
+            }
+            EXPECT_EQ(framed.size().width, fresh.size().width);
+            EXPECT_EQ(framed.size().height, fresh.size().height);
+        }
+    }
 }
 
 TEST(TextFrame, LeavesOutLinesBelowTheFrameButAlwaysKeepsTheFirst) {

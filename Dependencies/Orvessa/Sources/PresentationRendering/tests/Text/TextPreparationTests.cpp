@@ -71,9 +71,9 @@ std::vector<double> advances(const PreparedText& prepared, double width) {
     return result;
 }
 
-SlideRenderer::OfficeLineMetrics singleLine(const std::string& family, double size) {
-    auto metrics = SlideRenderer::officeMetrics(*FontCatalog::fontNamed(family, size));
-    return SlideRenderer::singleSpacedLine(*metrics.known(), size);
+OfficeLineMetrics singleLine(const std::string& family, double size) {
+    auto metrics = officeMetrics(*FontCatalog::fontNamed(family, size));
+    return singleSpacedLine(*metrics.known(), size);
 }
 
 LayoutParagraph spaced(LayoutParagraph paragraph, LayoutSpacing lineSpacing) {
@@ -87,7 +87,7 @@ protected:
 };
 
 TEST_F(TextPreparationTest, GivesNothingForATextWithoutParagraphs) {
-    PreparedText prepared = SlideRenderer::prepareText(wrapped({}), 100, "sp7");
+    PreparedText prepared = prepareText(wrapped({}), 100, "sp7");
     EXPECT_TRUE(prepared.attributed.empty());
     EXPECT_TRUE(prepared.notices.empty());
 }
@@ -97,8 +97,7 @@ TEST_F(TextPreparationTest, JoinsParagraphsWithALineFeedInTheLastCharactersForma
     a.color = PresentationModel::LayoutColor{.red = 1, .green = 0, .blue = 0, .alpha = 1};
     a.underline = true;
     a.language = "en-GB";
-    PreparedText prepared =
-        SlideRenderer::prepareText(wrapped({paragraph({a}), paragraph({run("B", "Carlito", 12)})}), 100, "sp7");
+    PreparedText prepared = prepareText(wrapped({paragraph({a}), paragraph({run("B", "Carlito", 12)})}), 100, "sp7");
     EXPECT_EQ(prepared.attributed.string(), u"A\nB");
     EXPECT_EQ(prepared.attributed.attributesAt(1), prepared.attributed.attributesAt(0));
     const TextAttributes& first = prepared.attributed.attributesAt(0);
@@ -146,18 +145,17 @@ TEST_F(TextPreparationTest, GivesEmptyParagraphsALineFeedInTheEndFormat) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PreparedText prepared = SlideRenderer::prepareText(wrapped(c.paragraphs), 100, "sp7");
+        PreparedText prepared = prepareText(wrapped(c.paragraphs), 100, "sp7");
         EXPECT_EQ(prepared.attributed.string(), c.string);
         for (const auto& [index, font] : c.fonts) EXPECT_EQ(fontAt(prepared, index), font) << index;
         EXPECT_EQ(messages(prepared), c.notices);
     }
-    PreparedText underlined = SlideRenderer::prepareText(wrapped({withEndRun}), 100, "sp7");
+    PreparedText underlined = prepareText(wrapped({withEndRun}), 100, "sp7");
     EXPECT_FALSE(underlined.attributed.attributesAt(0).underline);
 }
 
 TEST_F(TextPreparationTest, SetsALineBreakInTheFontOfTheCharacterBeforeIt) {
-    PreparedText prepared =
-        SlideRenderer::prepareText(wrapped({paragraph({run("\u6F22\n\nA", "Carlito", 12)})}), 100, "sp7");
+    PreparedText prepared = prepareText(wrapped({paragraph({run("\u6F22\n\nA", "Carlito", 12)})}), 100, "sp7");
     EXPECT_EQ(fontAt(prepared, 0), "NotoSansCJKjp-Regular/12");
     EXPECT_EQ(fontAt(prepared, 1), "NotoSansCJKjp-Regular/12");
     EXPECT_EQ(fontAt(prepared, 2), "Carlito/12");
@@ -169,7 +167,7 @@ TEST_F(TextPreparationTest, ReportsEachFontNoticeOnceAndTheEndFormatWhenItDiffer
     first.endRun = run("", probeName, 20);
     LayoutParagraph second = paragraph({run("C", probeName, 12)});
     second.endRun = run("", probeName, 12);
-    PreparedText prepared = SlideRenderer::prepareText(wrapped({first, second}), 100, "sp7");
+    PreparedText prepared = prepareText(wrapped({first, second}), 100, "sp7");
     // Both lines are 14.4 high with the baseline where the probe face of their marks puts it: no change of metrics.
     EXPECT_EQ(messages(prepared), (std::vector<std::string>{Message::aptosFallback, Message::endFormat}));
 }
@@ -193,7 +191,7 @@ TEST_F(TextPreparationTest, MarksTheTraitsAFontLacksAndKeepsItsWidths) {
         LayoutRun styled = run("ab cd", c.family, 12);
         styled.bold = c.bold;
         styled.italic = c.italic;
-        PreparedText prepared = SlideRenderer::prepareText(wrapped({paragraph({styled})}), 100, "sp7");
+        PreparedText prepared = prepareText(wrapped({paragraph({styled})}), 100, "sp7");
         const TextAttributes& attributes = prepared.attributed.attributesAt(0);
         EXPECT_EQ(attributes.syntheticTraits, c.synthetic);
         // The face it has decides the widths, so lines break as they would without the imitation.
@@ -211,7 +209,7 @@ TEST_F(TextPreparationTest, SpacesBeforeByTheLargestSizeOnTheFirstLine) {
     p.spaceBeforeValue = LayoutSpacing::percentage(0.5);
     p.spaceAfterValue = LayoutSpacing::percentage(1);
     // "ab " fits the first line, "cccc" goes to the second.
-    PreparedText prepared = SlideRenderer::prepareText(wrapped({p}), 40, "sp7");
+    PreparedText prepared = prepareText(wrapped({p}), 40, "sp7");
     ParagraphStyle style = prepared.attributed.attributesAt(0).paragraphStyle.value();
     EXPECT_EQ(style.paragraphSpacingBefore, 12);
     EXPECT_EQ(style.paragraphSpacing, 12);
@@ -222,7 +220,7 @@ TEST_F(TextPreparationTest, KeepsExactPointSpacingFreeOfTheFontsLeading) {
     text.left = 3;
     text.right = 2;
     // 35 points of column: one word on each line.
-    PreparedText prepared = SlideRenderer::prepareText(text, 40, "sp7");
+    PreparedText prepared = prepareText(text, 40, "sp7");
     EXPECT_EQ(adjustmentAt(prepared, 0), -3);
     EXPECT_EQ(adjustmentAt(prepared, 5), -3);
     EXPECT_EQ(adjustmentAt(prepared, 10), std::nullopt);
@@ -233,7 +231,7 @@ TEST_F(TextPreparationTest, KeepsExactPointSpacingFreeOfTheFontsLeading) {
 TEST_F(TextPreparationTest, SpacesLinesAtAMultipleOfTheOfficeLineHeight) {
     // Calibri resolves to Carlito, whose line breaks and metrics match it.
     LayoutText text = wrapped({spaced(paragraph({run("aaaa bbbb", "Calibri", 18)}), LayoutSpacing::percentage(1.5))});
-    PreparedText prepared = SlideRenderer::prepareText(text, 50, "sp7");
+    PreparedText prepared = prepareText(text, 50, "sp7");
     EXPECT_EQ(fontAt(prepared, 0), "Carlito/18");
     std::vector<double> lines = advances(prepared, 50);
     ASSERT_EQ(lines.size(), 1u);
@@ -245,7 +243,7 @@ TEST_F(TextPreparationTest, SetsTheFirstBaselineAndTheHeightByTheOfficeLine) {
     struct Case {
         const char* name;
         LayoutRun run;
-        SlideRenderer::OfficeLineMetrics line;
+        OfficeLineMetrics line;
     };
     const std::vector<Case> cases{
         {"a face of its own", run("aaaa bbbb", probeName, 12), {10.2, 4.2, 0}},
@@ -255,7 +253,7 @@ TEST_F(TextPreparationTest, SetsTheFirstBaselineAndTheHeightByTheOfficeLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PreparedText prepared = SlideRenderer::prepareText(wrapped({paragraph({c.run})}), 50, "sp7");
+        PreparedText prepared = prepareText(wrapped({paragraph({c.run})}), 50, "sp7");
         TextFrame frame = TextFrame::layout(prepared.attributed, 50, 1'000'000);
         ASSERT_EQ(frame.lines().size(), 2u);
         EXPECT_NEAR(frame.lines()[0].origin.y, c.line.ascent, 1e-9);
@@ -269,8 +267,7 @@ TEST_F(TextPreparationTest, SetsAStandInOnTheAdvancesOfTheFaceItStandsFor) {
     // Malgun Gothic sets each Hangul syllable 1 em wide and its space 720/2048 em
     // (7.03 at 20 points, 7 on the 1/8-point grid); its stand-in's own are narrower.
     auto width = [](const std::string& family) {
-        PreparedText prepared =
-            SlideRenderer::prepareText(wrapped({paragraph({run("\uAC00\uAC00 \uAC00", family, 20)})}), 500, "sp7");
+        PreparedText prepared = prepareText(wrapped({paragraph({run("\uAC00\uAC00 \uAC00", family, 20)})}), 500, "sp7");
         TextFrame frame = TextFrame::layout(prepared.attributed, 500, 1'000'000);
         return frame.lines().empty() ? 0.0 : frame.lines()[0].width;
     };
@@ -296,7 +293,7 @@ TEST_F(TextPreparationTest, PlacesTheBaselineInTheLineByTheEndMarksFace) {
         SCOPED_TRACE(c.name);
         LayoutParagraph korean = paragraph({run("\uAC00\uAC00 \uAC00\uAC00", "Malgun Gothic", 20)});
         korean.endRun = c.mark;
-        PreparedText prepared = SlideRenderer::prepareText(wrapped({korean}), 50, "sp7");
+        PreparedText prepared = prepareText(wrapped({korean}), 50, "sp7");
         TextFrame frame = TextFrame::layout(prepared.attributed, 50, 1'000'000);
         ASSERT_EQ(frame.lines().size(), 2u);
         EXPECT_NEAR(frame.lines()[0].origin.y, c.ascent, 1e-9);
@@ -310,12 +307,12 @@ TEST_F(TextPreparationTest, SpacesMixedJapaneseAndLatinLinesByTheirLargestOffice
     run.eastAsianFontFamily = "ＭＳ ゴシック";
     run.language = "ja-JP";
     PreparedText prepared =
-        SlideRenderer::prepareText(wrapped({spaced(paragraph({run}), LayoutSpacing::percentage(1.5))}), 100, "sp7");
+        prepareText(wrapped({spaced(paragraph({run}), LayoutSpacing::percentage(1.5))}), 100, "sp7");
     EXPECT_EQ(fontAt(prepared, 0), "Carlito/20");
     EXPECT_EQ(fontAt(prepared, 5), "IPAGothic/20");
     EXPECT_TRUE(prepared.notices.empty());
-    SlideRenderer::OfficeLineMetrics carlito = singleLine("Carlito", 20);
-    SlideRenderer::OfficeLineMetrics gothic = singleLine("IPAGothic", 20);
+    OfficeLineMetrics carlito = singleLine("Carlito", 20);
+    OfficeLineMetrics gothic = singleLine("IPAGothic", 20);
     double height = std::max(carlito.ascent, gothic.ascent) + std::max(carlito.descent, gothic.descent);
     std::vector<double> lines = advances(prepared, 100);
     ASSERT_EQ(lines.size(), 1u);
@@ -325,7 +322,7 @@ TEST_F(TextPreparationTest, SpacesMixedJapaneseAndLatinLinesByTheirLargestOffice
 TEST_F(TextPreparationTest, KeepsTheEnginesSpacingForVariableFonts) {
     LayoutParagraph p =
         spaced(paragraph({run("aaaa bbbb cccc", "Tavolin OS2 Variable", 12)}), LayoutSpacing::percentage(1.5));
-    PreparedText prepared = SlideRenderer::prepareText(wrapped({p}), 35, "sp7");
+    PreparedText prepared = prepareText(wrapped({p}), 35, "sp7");
     EXPECT_EQ(messages(prepared), std::vector<std::string>{Message::variableFont});
     EXPECT_EQ(adjustmentAt(prepared, 0), std::nullopt);
     EXPECT_EQ(advances(prepared, 35), (std::vector<double>{1.5 * 12 + 3, 1.5 * 12 + 3}));
@@ -334,8 +331,8 @@ TEST_F(TextPreparationTest, KeepsTheEnginesSpacingForVariableFonts) {
 TEST_F(TextPreparationTest, UsesTheLargestOfficeMetricsOfALine) {
     // Each line mixes the 12-point probe font and a 20-point fallback font.
     auto mixed = [] { return paragraph({run("ab", probeName, 12), run("cd", "Aptos", 20)}); };
-    PreparedText prepared = SlideRenderer::prepareText(wrapped({mixed(), mixed()}), 200, "sp7");
-    SlideRenderer::OfficeLineMetrics dejaVu = singleLine("DejaVu Sans", 20);
+    PreparedText prepared = prepareText(wrapped({mixed(), mixed()}), 200, "sp7");
+    OfficeLineMetrics dejaVu = singleLine("DejaVu Sans", 20);
     double expected = std::max(10.2, dejaVu.ascent) + std::max(4.2, dejaVu.descent);
     std::vector<double> lines = advances(prepared, 200);
     ASSERT_EQ(lines.size(), 1u);
@@ -374,7 +371,7 @@ TEST_F(TextPreparationTest, BridgesChangesOfFontAndMultipleBetweenLines) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PreparedText prepared = SlideRenderer::prepareText(wrapped(c.paragraphs), 200, "sp7");
+        PreparedText prepared = prepareText(wrapped(c.paragraphs), 200, "sp7");
         EXPECT_EQ(messages(prepared), c.notices);
         if (c.advance) {
             ASSERT_EQ(advances(prepared, 200).size(), 1u);

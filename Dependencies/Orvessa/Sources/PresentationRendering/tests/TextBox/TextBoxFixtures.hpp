@@ -33,8 +33,8 @@ inline PresentationModel::LayoutText probeText(const std::vector<std::string>& l
 
 /// The suggested size the text steps measure for `text` in a box `boxWidth` wide.
 inline PresentationModel::LayoutSize measured(const PresentationModel::LayoutText& text, double boxWidth) {
-    PreparedText prepared = SlideRenderer::prepareText(text, boxWidth, "m");
-    return suggestedSize(prepared.attributed, text.wrap, boxWidth - text.left - text.right);
+    PreparedText prepared = prepareText(text, boxWidth, "m");
+    return suggestedSize(prepared, text.wrap, boxWidth - text.left - text.right);
 }
 
 /// A text node with a rectangle shape, placed at (x, y).

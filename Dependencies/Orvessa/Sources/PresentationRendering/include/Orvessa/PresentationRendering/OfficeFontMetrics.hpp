@@ -28,7 +28,7 @@
 
 #include <Orvessa/PresentationRendering/Font.hpp>
 
-namespace Orvessa::PresentationRendering::SlideRenderer {
+namespace Orvessa::PresentationRendering {
 
 /// In points at the font's size.
 struct OfficeLineMetrics {
@@ -77,4 +77,4 @@ std::optional<double> listedAdvance(std::string_view family, char32_t character,
 OfficeFontMetrics officeMetrics(std::string_view postScriptName, bool variable, std::span<const std::uint8_t> os2,
                                 unsigned unitsPerEm, double pointSize);
 
-}  // namespace Orvessa::PresentationRendering::SlideRenderer
+}  // namespace Orvessa::PresentationRendering

@@ -1,7 +1,7 @@
 #pragma once
 // How the lines of a paragraph are placed: alignment, wrapping, indents,
 // paragraph spacing and line heights. TextFrame documents how each setting
-// acts; `SlideRenderer::paragraphStyle` makes one from a layout paragraph.
+// acts; `paragraphStyle` makes one from a layout paragraph.
 #include <optional>
 #include <vector>
 
@@ -41,8 +41,6 @@ struct ParagraphStyle {
     bool operator==(const ParagraphStyle&) const = default;
 };
 
-namespace SlideRenderer {
-
 /// The style of a layout paragraph. "ctr", "r" and "just" align centred, right
 /// and justified, anything else left; the text's wrap flag chooses word
 /// wrapping or clipping; indents below 0 (or not numbers) become 0. A
@@ -54,7 +52,5 @@ namespace SlideRenderer {
 /// `lineSpacing`. `lineAdjustment`, when given, becomes the line spacing adjustment.
 ParagraphStyle paragraphStyle(const PresentationModel::LayoutParagraph& paragraph, bool wrap, double firstHeight,
                               double lastHeight, std::optional<double> lineAdjustment);
-
-}  // namespace SlideRenderer
 
 }  // namespace Orvessa::PresentationRendering

@@ -1,21 +1,20 @@
 #pragma once
-// Draws laid-out slides with Cairo: a whole slide to PNG bytes, a whole slide
-// into a caller's context, or one node into a context already placed in the
-// node's box. Coordinates are slide points, y downward.
+// Draws laid-out slides: a whole slide to PNG bytes, a whole document to
+// PDF. Coordinates are slide points, y downward. Drawing into a caller's own
+// Cairo context goes through SlideCanvas.
 //
 // What cannot be drawn exactly is drawn approximately and reported as a
 // RenderNotice; only an unusable output size or a failing bitmap or encoder
 // throws (RenderError), and then nothing is returned.
-#include <cairo.h>
-
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <Orvessa/PresentationModel/LayoutDocument.hpp>
-#include <Orvessa/PresentationRendering/RasterImage.hpp>
+#include <Orvessa/PresentationRendering/PDFExport.hpp>
 #include <Orvessa/PresentationRendering/RenderNotice.hpp>
 #include <Orvessa/PresentationRendering/RenderOptions.hpp>
 #include <Orvessa/PresentationRendering/RenderRect.hpp>
@@ -44,38 +43,19 @@ inline constexpr double maxPixelSide = 8192;
 RenderedSlide png(const PresentationModel::LayoutSlide& slide, const Assets& assets, double scale,
                   const RenderOptions& options);
 
-/// Draws the slide into `context`, whose transform already maps slide points
-/// to the device: background, background gradient, then every node with its
-/// shadow, clipped to the slide. `showBounds` outlines every node's box.
-/// `shadowTransform`, when given, stands for the context's transform when
-/// shadow offsets and blur are turned into device units. The context's state
-/// is left as found. `rasterizePDFShadows` draws shadows as the PDF export
-/// does (drawPDFShadow, PDFExport.hpp), for vector targets. Returns the
-/// notices, each (element, message) pair once.
-std::vector<RenderNotice> draw(const PresentationModel::LayoutSlide& slide, const Assets& assets, cairo_t* context,
-                               bool showBounds, const RenderOptions& options,
-                               const std::optional<PresentationModel::LayoutTransform>& shadowTransform = std::nullopt,
-                               bool rasterizePDFShadows = false);
+/// The document as PDF, title from the document, creator "Orvessa Lab".
+/// Hidden slides are left out unless `includeHiddenSlides`. Throws
+/// RenderError: emptyDocument when no slide is selected, invalidSize when a
+/// selected slide is not finite, positive and at most 100000 points a side
+/// (before anything is drawn), outputUnavailable; and CancellationError
+/// before a page or after the document is closed.
+PDFRenderResult pdf(const PresentationModel::LayoutDocument& document, bool includeHiddenSlides,
+                    const RenderOptions& options);
 
-/// Draws one node's content, then its text, in a context already transformed
-/// into the node's box (0, 0, width, height). `images` is the render's cache:
-/// a picture is decoded at most once per render. `curveOutputTransform` goes
-/// to stroke drawing unchanged. Changes the context's fill and line settings:
-/// callers save and restore around it. Returns the notices in the order they
-/// arose, repeats kept.
-std::vector<RenderNotice> drawNodeContent(
-    const PresentationModel::LayoutNode& node, const Assets& assets, cairo_t* context, ImageCache& images,
-    const std::optional<PresentationModel::LayoutTransform>& curveOutputTransform = std::nullopt);
-
-/// Fills `path` with the gradient laid across `rect` (the node box or the
-/// slide): the axis passes through the rectangle's centre at the gradient's
-/// angle and spans the rectangle exactly, the end colours continuing beyond.
-/// A single stop fills with its colour. Draws nothing for an empty rectangle,
-/// no stops, a stop out of range, or a degenerate direction. Leaves the
-/// context's state as found.
-void drawGradient(const PresentationModel::LayoutGradient& gradient, const RenderRect& rect,
-                  const std::vector<PresentationModel::LayoutPathCommand>& path, cairo_t* context,
-                  std::optional<PresentationModel::LayoutFillRule> fillRule);
+/// pdf(), written atomically to `file`: on any failure the file is untouched.
+/// Throws what pdf() throws, and std::system_error when the file cannot be written.
+PDFRenderResult writePDF(const PresentationModel::LayoutDocument& document, const std::filesystem::path& file,
+                         bool includeHiddenSlides, const RenderOptions& options);
 
 }  // namespace SlideRenderer
 }  // namespace Orvessa::PresentationRendering

@@ -16,14 +16,16 @@
 //   only where it must. Indents narrow the column: `firstLineHeadIndent` on a
 //   paragraph's first line, `headIndent` on the rest. The paragraph's style is
 //   read from its first character.
-// - Text is cut into items of one attribute run, one script and one
-//   bidirectional level (ICU's bidi algorithm, the paragraph's direction from its
-//   first strong character); HarfBuzz shapes each item in its direction and
-//   language (its ISO 639 language, Chinese with its region or script, which
-//   choose a font's local glyph forms). A line has one glyph run per item it
-//   holds, in visual order; white space at a line's end takes the paragraph's
-//   level, so it stays at the trailing edge. Control characters other than
-//   tabs draw nothing.
+// - Text is cut into items of one set of attributes (paragraph styles aside),
+//   one script and one bidirectional level (ICU's bidi algorithm, the
+//   paragraph's direction from its first strong character); HarfBuzz shapes
+//   each item in its direction and language (its ISO 639 language, Chinese with
+//   its region or script, which choose a font's local glyph forms), once (see
+//   ShapedText). A line has one glyph run per item it holds, in visual order;
+//   white space at a line's end takes the paragraph's level, so it stays at the
+//   trailing edge. A line edge that HarfBuzz marks unsafe to break at is shaped
+//   again on its own, for the line's width and its glyphs. Control characters
+//   other than tabs draw nothing.
 // - A tab (drawn as a space) reaches to the first of the paragraph's tabStops
 //   beyond where it starts, measured from the column's left edge (so the
 //   indent counts), on every line anew; past the last stop, to the next
@@ -56,6 +58,7 @@
 
 #include <Orvessa/PresentationModel/LayoutTransform.hpp>
 #include <Orvessa/PresentationRendering/AttributedText.hpp>
+#include <Orvessa/PresentationRendering/ShapedText.hpp>
 
 namespace Orvessa::PresentationRendering {
 
@@ -93,6 +96,14 @@ public:
     /// Lays `text` out in a column `width` points wide (at least 1) from the top.
     static TextFrame layout(const AttributedText& text, double width,
                             double height = std::numeric_limits<double>::infinity());
+    /// The same, with `text` shaped already: `shaped` was made from it or from
+    /// a text that differs from it only in paragraph styles.
+    static TextFrame layout(const AttributedText& text, const ShapedText& shaped, double width,
+                            double height = std::numeric_limits<double>::infinity());
+    /// Lays out only the paragraphs that start inside `paragraphs`, as if they
+    /// were the whole text.
+    static TextFrame layout(const AttributedText& text, const ShapedText& shaped, TextRange paragraphs, double width,
+                            double height);
 
     const std::vector<TextLine>& lines() const { return lines_; }
     /// The widest line with its indent, and the height from the top to the
@@ -104,11 +115,7 @@ private:
     PresentationModel::LayoutSize size_{};
 };
 
-namespace SlideRenderer {
-
 /// The largest point size of the line's glyph runs; 0 for no line or no run.
 double largestFontSize(const TextLine* line);
-
-}  // namespace SlideRenderer
 
 }  // namespace Orvessa::PresentationRendering

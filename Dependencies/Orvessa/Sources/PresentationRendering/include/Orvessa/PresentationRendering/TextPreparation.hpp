@@ -16,13 +16,15 @@
 // - every case the engine can only approximate keeps the engine's own spacing
 //   for that line and adds a notice.
 // Adjustments live in each line's paragraph style (read from the line's first
-// character); setting them does not lay the text out again.
+// character); setting them does not lay the text out again. The text is shaped
+// once, for the paragraphs alone and the whole text, and handed out shaped.
 #include <string>
 #include <vector>
 
 #include <Orvessa/PresentationModel/LayoutText.hpp>
 #include <Orvessa/PresentationRendering/AttributedText.hpp>
 #include <Orvessa/PresentationRendering/RenderNotice.hpp>
+#include <Orvessa/PresentationRendering/ShapedText.hpp>
 
 namespace Orvessa::PresentationRendering {
 
@@ -30,15 +32,13 @@ struct PreparedText {
     AttributedText attributed;
     /// In the order they arose, each with the caller's element identifier.
     std::vector<RenderNotice> notices;
+    /// `attributed` shaped: measuring and drawing lay it out from this without shaping again.
+    ShapedText shaped;
 };
-
-namespace SlideRenderer {
 
 /// The width of the text's box in text units; the text's left and right insets
 /// are subtracted here. Never fails; a text without paragraphs gives an empty
 /// text and no notice.
 PreparedText prepareText(const PresentationModel::LayoutText& text, double width, const std::string& id);
-
-}  // namespace SlideRenderer
 
 }  // namespace Orvessa::PresentationRendering
