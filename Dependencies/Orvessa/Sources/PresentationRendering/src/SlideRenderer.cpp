@@ -109,7 +109,7 @@ RenderedSlide png(const LayoutSlide& slide, const Assets& assets, double scale, 
     }
     cairo_surface_flush(bitmap.get());
     RenderedSlide rendered;
-    std::optional<std::vector<std::uint8_t>> encoded = encodePNG(bitmap.get());
+    std::optional<std::vector<std::uint8_t>> encoded = encodePNG(std::move(bitmap));
     if (!encoded) throw RenderError(RenderError::Kind::outputUnavailable);
     rendered.png = std::move(*encoded);
     rendered.notices = std::move(notices);
