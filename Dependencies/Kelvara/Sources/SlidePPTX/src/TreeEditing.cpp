@@ -1,6 +1,8 @@
 #include "TreeEditing.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <span>
 #include <variant>
 
 #include <SlideCore/NS.hpp>
@@ -48,6 +50,11 @@ void sortChildren(MarkupNode& parent, const std::vector<std::string_view>& order
 bool writableFill(const std::optional<Fill>& fill) {
     return !fill || std::holds_alternative<Fill::None>(fill->payload) ||
            std::holds_alternative<Fill::Solid>(fill->payload);
+}
+
+MarkupNode::Pointer parseGenerated(std::string_view xml, std::string_view part) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(xml.data());
+    return MarkupNode::parse(std::span(bytes, xml.size()), part, PackageLimits{});
 }
 
 }  // namespace SlidePPTX

@@ -25,6 +25,9 @@ void placeChild(SlideCore::MarkupNode& parent, std::string_view localName, Slide
 /// their present order.
 void sortChildren(SlideCore::MarkupNode& parent, const std::vector<std::string_view>& order);
 
+/// A tree of XML the writer made itself, named `part` in errors.
+SlideCore::MarkupNode::Pointer parseGenerated(std::string_view xml, std::string_view part);
+
 /// Absent, none and solid fills: the kinds the writer can put back in place.
 bool writableFill(const std::optional<SlideCore::Fill>& fill);
 

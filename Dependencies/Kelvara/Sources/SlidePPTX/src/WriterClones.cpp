@@ -52,14 +52,11 @@ void addIDs(const std::vector<MarkupNode::Pointer>& nodes, std::set<std::uint32_
 void PPTXWriter::installClones() {
     for (const auto& [slideID, clone] : presentation_.slideClones) {
         for (const auto& [path, bytes] : clone.parts) {
-            const auto existing = parts_.find(path);
-            if (existing != parts_.end() && !unchanged_.contains(path) && existing->second != *bytes) {
-                throw SlideError::unsafeEdit("取り込みpartのパスが衝突しました");
-            }
-            parts_[path] = *bytes;
-            unchanged_.erase(path);
+            const Bytes* existing = output_.written(path);
+            if (existing && *existing != *bytes) throw SlideError::unsafeEdit("取り込みpartのパスが衝突しました");
+            output_.put(path, *bytes);
         }
-        for (const auto& [path, type] : clone.contentTypes) overrides_.emplace(path.str(), type.str());
+        for (const auto& [path, type] : clone.contentTypes) output_.addContentType(path.str(), type.str());
         slidePaths_[slideID] = clone.slidePath;
     }
 }
@@ -89,7 +86,7 @@ void PPTXWriter::resolveCloneLinks() {
 
 void PPTXWriter::registerClonedMasters(MarkupNode& root, MarkupNode& rels, bool strict) {
     std::vector<std::string> masters;  // ascending, as the map keeps them
-    for (const auto& [path, type] : overrides_) {
+    for (const auto& [path, type] : output_.contentTypes()) {
         if (type == slideMasterType) masters.push_back(path);
     }
     if (masters.empty()) return;
@@ -127,7 +124,7 @@ void PPTXWriter::validateCloneDependencies() const {
             for (const MarkupNode::Pointer& child : root->children()) {
                 if (child->attr("TargetMode") == std::optional<std::string>("External")) continue;
                 const std::optional<std::string> target = child->attr("Target");
-                if (!target || !parts_.contains(CanonicalText(OPCPackage::resolve(*target, *source)))) {
+                if (!target || !output_.contains(CanonicalText(OPCPackage::resolve(*target, *source)))) {
                     throw SlideError::invalidRelationship(*source, "取り込み依存先がありません");
                 }
             }
@@ -141,7 +138,7 @@ void PPTXWriter::normalizeClonedLayoutIDs() {
     std::set<std::uint32_t> used = layoutIDsOfOtherMasters();
     const std::string mainPart =
         presentation_.storage ? presentation_.storage->mainPart().str() : "ppt/presentation.xml";
-    if (parts_.contains(CanonicalText(mainPart))) {
+    if (output_.contains(CanonicalText(mainPart))) {
         if (const MarkupNode::Pointer list = outputPart(mainPart)->child("sldMasterIdLst")) {
             addIDs(list->children(), used);
         }
@@ -166,7 +163,7 @@ bool PPTXWriter::holdsSlide(const CanonicalText& id) const {
 }
 
 MarkupNode::Pointer PPTXWriter::outputPart(const std::string& name) const {
-    if (!parts_.contains(CanonicalText(name))) throw SlideError::missingPart(name);
+    if (!output_.contains(CanonicalText(name))) throw SlideError::missingPart(name);
     return parse(name);
 }
 
@@ -186,7 +183,7 @@ std::set<std::uint32_t> PPTXWriter::layoutIDsOfOtherMasters() const {
     for (const PackagePart& part : presentation_.packageParts()) {
         if (part.contentType && isSlideMasterType(part.contentType->str())) others.insert(part.path.str());
     }
-    for (const auto& [path, type] : overrides_) {
+    for (const auto& [path, type] : output_.contentTypes()) {
         if (isSlideMasterType(type)) others.insert(path);
     }
     std::set<std::uint32_t> used;

@@ -174,7 +174,7 @@ void PPTXWriter::create() {
         const std::string id = addRelationship(*rels, "slide", "/" + slideParts[index], false, false);
         slideList += XMLElement("p:sldId").attr("id", std::to_string(256 + index)).attr("r:id", id).empty();
     }
-    for (const auto& [name, type] : overrides_) {
+    for (const auto& [name, type] : output_.contentTypes()) {
         if (type == ContentType::notesMaster) addRelationship(*rels, "notesMaster", "/" + name, false, false);
     }
 
@@ -204,7 +204,7 @@ void PPTXWriter::create() {
     addRelationship(*packageRels, std::string(NS::rels) + "/metadata/core-properties",
                     "/" + std::string(corePropertiesPart), false, false);
     put(OPCPackage::relationshipPart(""), packageRels->xml());
-    contentTypes();
+    output_.writeContentTypes();
 }
 
 void PPTXWriter::slideXML(const Slide& slide, const std::string& path, const std::string& layout) {
@@ -389,7 +389,7 @@ std::string PPTXWriter::ensureNotesMaster() {
         }
     }
     if (notesMasterPath_) return *notesMasterPath_;
-    for (const auto& [name, type] : overrides_) {
+    for (const auto& [name, type] : output_.contentTypes()) {
         if (type == ContentType::notesMaster) return *(notesMasterPath_ = name);
     }
 
@@ -419,7 +419,7 @@ std::string PPTXWriter::ensureNotesMaster() {
     put(part, PPTXXML::envelope("notesMaster", body), ContentType::notesMaster);
 
     std::string theme = themePart;
-    if (!parts_.contains(CanonicalText(theme))) {
+    if (!output_.contains(CanonicalText(theme))) {
         theme = unique("ppt/theme", "xml");
         put(theme, PPTXXML::theme(presentation_.theme), ContentType::theme);
     }

@@ -149,7 +149,7 @@ void PPTXWriter::edit(const Preservation& storage) {
         if (!isAdded(slide)) continue;
         const std::string path = unique("ppt/slides", "xml");
         slidePaths_[slide.id] = CanonicalText(path);
-        parts_[CanonicalText(path)] = {};
+        output_.reserve(path);
     }
     resolveCloneLinks();
 
@@ -174,7 +174,7 @@ void PPTXWriter::edit(const Preservation& storage) {
             for (const Slide& read : storage.originalSlides()) {
                 if (!layout) layout = read.layoutPath;
             }
-            if (!layout || !parts_.contains(*layout)) {
+            if (!layout || !output_.contains(*layout)) {
                 throw SlideError::unsafeEdit("追加スライドのレイアウトがありません");
             }
             slideXML(slide, path, layout->str());
@@ -200,18 +200,18 @@ void PPTXWriter::edit(const Preservation& storage) {
     root->set("firstSlideNum",
               model.firstSlideNumber ? std::optional(std::to_string(*model.firstSlideNumber)) : std::nullopt);
     registerClonedMasters(*root, *rels, strict);
-    for (const auto& [name, type] : overrides_) {
+    for (const auto& [name, type] : output_.contentTypes()) {
         if (type == notesMasterType) addRelationship(*rels, "notesMaster", "/" + name, false, strict);
     }
 
-    const bool mainUnchanged = model.size == storage.originalSize() && !listChanged && overrides_.empty() &&
+    const bool mainUnchanged = model.size == storage.originalSize() && !listChanged && output_.contentTypes().empty() &&
                                model.firstSlideNumber == storage.originalFirstSlideNumber();
     if (!mainUnchanged) {
         put(mainPart, root->xml());
         put(OPCPackage::relationshipPart(mainPart), rels->xml());
     }
     if (model.metadata != storage.originalMetadata()) patchMetadata(storage);
-    if (!overrides_.empty()) contentTypes();
+    if (!output_.contentTypes().empty()) output_.writeContentTypes();
 }
 
 void PPTXWriter::patchMetadata(const Preservation& storage) {

@@ -2,10 +2,8 @@
 
 #include <cmath>
 
-#include <Orvessa/PresentationLayout/ViewerColorResolver.hpp>
 #include <Orvessa/PresentationModel/LayoutError.hpp>
 #include <Platform/Tasks.hpp>
-#include <SlideCore/ColorResolver.hpp>
 
 namespace Orvessa::PresentationLayout {
 
@@ -13,21 +11,6 @@ namespace {
 
 // Element identifiers are the source's shape ids or the reader's made ones, never this.
 const std::string backgroundNodeID = "background";
-
-// The notice's four fields as one text; equal notices give equal keys.
-std::string noticeKey(const PM::LayoutNotice& notice) {
-    std::string key = notice.code;
-    key += '\0';
-    key += notice.message;
-    key += '\0';
-    key += notice.slideID.value_or("");
-    key += notice.slideID ? '\1' : '\0';
-    if (notice.elementID) {
-        key += '\1';
-        key += *notice.elementID;
-    }
-    return key;
-}
 
 // Whether a transform scales its axes away from 1 (NaN never counts).
 bool differsFromOne(double scale) {
@@ -42,29 +25,27 @@ bool inScaleRange(double scale) {
 
 Builder::Builder(const SlideCore::Presentation& presentation, const LayoutOptions& options,
                  PPTXInheritance& inheritance)
-    : presentation_(presentation), options_(options), inheritance_(inheritance) {}
+    : presentation_(presentation),
+      options_(options),
+      inheritance_(inheritance),
+      assets_(presentation, options.maxAssetBytes) {}
 
 PM::LayoutSlide Builder::slide(const SlideCore::Slide& source) {
     Platform::checkCancellation();
     InheritedSlide inherited = inheritance_.resolve(source);
     const SlideCore::Slide& drawn = inherited.slide;
-    slideNumber_ = presentation_.slideNumber(source.id);
+    slide_.slideNumber = presentation_.slideNumber(source.id);
 
-    slideID_ = drawn.id.str();
+    slide_.slideID = drawn.id.str();
     nodes_.clear();
     tables_.clear();
-    notices_.clear();
-    noticeKeys_.clear();
-    for (auto& notice : inherited.notices) {
-        if (noticeKeys_.insert(noticeKey(notice)).second) notices_.push_back(std::move(notice));
-    }
-    textOverflows_ = std::move(inherited.textOverflows);
-    presetAdjustments_ = std::move(inherited.presetAdjustments);
-    lineFormatting_ = std::move(inherited.lineFormatting);
-    svgImagePaths_ = std::move(inherited.svgImagePaths);
-    activeTheme_ = std::move(inherited.theme);
-    colorMap_ = std::move(inherited.colorMap);
-    setColorContext();
+    notices_.start(slide_.slideID, std::move(inherited.notices));
+    slide_.textOverflows = std::move(inherited.textOverflows);
+    slide_.presetAdjustments = std::move(inherited.presetAdjustments);
+    slide_.lineFormatting = std::move(inherited.lineFormatting);
+    slide_.svgImagePaths = std::move(inherited.svgImagePaths);
+    slide_.theme = std::move(inherited.theme);
+    slide_.colors = ColorContext(presentation_, slide_.theme, std::move(inherited.colorMap));
 
     PM::LayoutColor background = PM::LayoutColor::white;
     if (drawn.background) {
@@ -106,12 +87,11 @@ PM::LayoutSlide Builder::slide(const SlideCore::Slide& source) {
     slide.notes = drawn.notes ? drawn.notes->plainText() : std::string();
     // The slide's own elements: the master's and layout's decorations are drawn but not extracted.
     slide.extractedText = extractedText(source.elements);
-    slide.notices = std::move(notices_);
+    slide.notices = notices_.take();
     if (!tables_.empty()) slide.tables = std::move(tables_);
     slide.backgroundGradient = std::move(backgroundGradient);
     nodes_.clear();
     tables_.clear();
-    notices_.clear();
     return slide;
 }
 
@@ -121,7 +101,7 @@ PM::LayoutSlide Builder::slide(const SlideCore::Slide& source) {
 bool Builder::appendBackgroundPicture(const SlideCore::PictureFill& picture) {
     if (picture.isTiled || !picture.image || !picture.image->path) return false;
     const SlideCore::Image image = SlideCore::Image::atPath(*picture.image->path, std::nullopt, "");
-    loadAsset(image.path->str(), true, image);
+    assets_.load(image.path->str(), true, image);
     PM::LayoutNode node;
     node.id = backgroundNodeID;
     node.sourceElementID = backgroundNodeID;
@@ -165,33 +145,14 @@ void Builder::add(PM::LayoutNode node) {
 }
 
 void Builder::warn(std::string_view code, std::string message, const std::optional<std::string>& elementID) {
-    PM::LayoutNotice notice{std::string(code), std::move(message), slideID_, elementID};
-    if (noticeKeys_.insert(noticeKey(notice)).second) notices_.push_back(std::move(notice));
-}
-
-void Builder::setColorContext() {
-    coreThemeColors_.clear();
-    viewerThemeColors_.clear();
-    if (activeTheme_) {
-        coreThemeColors_ = activeTheme_->colors;
-    } else if (!presentation_.sourceFormat()) {
-        // A presentation built in memory has only its summary theme.
-        for (const auto& [name, hex] : presentation_.theme.colors) {
-            coreThemeColors_.emplace(name, SlideCore::Color::rgb(hex));
-        }
-    }
-    for (const auto& [name, color] : coreThemeColors_) viewerThemeColors_.emplace(name.str(), color);
-    coreColorMap_.clear();
-    for (const auto& [from, to] : colorMap_) coreColorMap_.emplace(from, to);
+    notices_.add(code, std::move(message), elementID);
 }
 
 PM::LayoutColor Builder::resolve(const SlideCore::Color& color, PM::LayoutColor fallback,
                                  const std::optional<std::string>& id) {
-    auto core = SlideCore::ColorResolver::resolve(color, coreThemeColors_, coreColorMap_, std::nullopt);
-    if (core.color) return {core.color->red, core.color->green, core.color->blue, core.color->alpha};
-    auto viewer = ViewerColorResolver::resolve(color, viewerThemeColors_, colorMap_, std::nullopt);
-    for (auto& message : viewer.messages) warn("layout.color", std::move(message), id);
-    return viewer.color.value_or(fallback);
+    auto resolved = slide_.colors.resolve(color);
+    for (auto& message : resolved.messages) warn("layout.color", std::move(message), id);
+    return resolved.color.value_or(fallback);
 }
 
 std::optional<PM::LayoutColor> Builder::color(const std::optional<SlideCore::Fill>& fill, PM::LayoutColor fallback,

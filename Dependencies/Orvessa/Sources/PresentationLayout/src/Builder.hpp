@@ -1,9 +1,10 @@
 #pragma once
 // The layout builder's working state for one document: it lays out one slide
-// at a time into nodes, tables and notices, while the picture table, the
-// picture byte total and the node count run over the whole document (they are
-// the document's budgets). Every projection is an operation on it, adds its
-// nodes through add() and reports through warn(). Used by one call of
+// at a time into nodes, tables and notices, while the picture store and the
+// node count run over the whole document (they are the document's budgets).
+// What the inheritance step found for the slide (its SlideContext, colours
+// included) is set once per slide. Every projection is an operation on it,
+// adds its nodes through add() and reports through warn(). Used by one call of
 // LayoutEngine::build only; it refers to the presentation and the resolver of
 // that call.
 #include <cstdint>
@@ -11,7 +12,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include <Orvessa/PresentationLayout/LayoutOptions.hpp>
@@ -20,6 +20,10 @@
 #include <SlideCore/Element.hpp>
 #include <SlideCore/Presentation.hpp>
 #include <SlideCore/Slide.hpp>
+
+#include "AssetStore.hpp"
+#include "SlideContext.hpp"
+#include "SlideNotices.hpp"
 
 namespace Orvessa::PresentationLayout {
 
@@ -41,7 +45,7 @@ public:
     /// Records a notice on the current slide unless an equal one is there.
     void warn(std::string_view code, std::string message, const std::optional<std::string>& elementID);
 
-    const std::map<std::string, PM::SharedBytes>& assets() const { return assets_; }
+    const std::map<std::string, PM::SharedBytes>& assets() const { return assets_.assets(); }
 
     // Colours: the document core's resolver first, then the viewer's evaluator.
     PM::LayoutColor resolve(const SlideCore::Color& color, PM::LayoutColor fallback,
@@ -89,7 +93,6 @@ private:
     PM::LayoutContent pictureContent(const SlideCore::Element& element);
     /// False when the picture cannot be drawn as the slide's background.
     bool appendBackgroundPicture(const SlideCore::PictureFill& picture);
-    void loadAsset(const std::string& path, bool isKey, const SlideCore::Image& image);
     std::string assetKey(const SlideCore::Element& element) const;
     const std::vector<SlideCore::GeometryGuide>& adjustmentsFor(const std::string& id) const;
 
@@ -107,34 +110,19 @@ private:
     std::optional<PM::LayoutSpacing> spacing(const std::optional<SlideCore::TextSpacing>& value, const std::string& id);
     SlideCore::TextFieldContext fieldContext() const;
 
-    // The colour tables that apply to the current slide.
-    void setColorContext();
-
     const SlideCore::Presentation& presentation_;
     LayoutOptions options_;
     PPTXInheritance& inheritance_;
 
-    std::optional<SlideCore::ThemePart> activeTheme_;
-    std::map<std::string, std::string> colorMap_;
-    std::map<std::string, PM::SharedBytes> assets_;
-    std::int64_t assetBytes_ = 0;
+    // The document's budgets: its pictures' bytes and its node count.
+    AssetStore assets_;
     std::int64_t nodeCount_ = 0;
-    std::vector<PM::LayoutNotice> notices_;
-    // Beside notices_ so a repeat is found without walking the list.
-    std::unordered_set<std::string> noticeKeys_;
-    std::string slideID_;
-    std::int64_t slideNumber_ = 1;
+
+    // The slide being laid out.
+    SlideContext slide_;
+    SlideNotices notices_;
     std::vector<PM::LayoutNode> nodes_;
     std::vector<PM::LayoutTable> tables_;
-    std::map<std::string, PM::LayoutTextOverflow> textOverflows_;
-    std::map<std::string, std::vector<SlideCore::GeometryGuide>> presetAdjustments_;
-    std::map<std::string, InheritedLineFormatting> lineFormatting_;
-    std::map<std::string, std::string> svgImagePaths_;
-
-    // The current slide's colour context in the forms the two resolvers take.
-    SlideCore::ThemeColors coreThemeColors_;
-    SlideCore::ColorMap coreColorMap_;
-    std::map<std::string, SlideCore::Color> viewerThemeColors_;
 };
 
 }  // namespace Orvessa::PresentationLayout

@@ -192,7 +192,7 @@ void Builder::append(const Element& element, const LayoutTransform& parent,
     }
     node.shadow = shadow(element.effects, transform, id);
     node.gradient = gradient(element.fill, id);
-    if (element.image && svgImagePaths_.contains(id)) node.imageFallbackAssetID = assetKey(element);
+    if (element.image && slide_.svgImagePaths.contains(id)) node.imageFallbackAssetID = assetKey(element);
     if (element.image && element.image->crop) {
         const SlideCore::ImageCrop& crop = *element.image->crop;
         PM::LayoutImageCrop layoutCrop{crop.top.value_or(0), crop.left.value_or(0), crop.bottom.value_or(0),
@@ -211,8 +211,8 @@ void Builder::append(const Element& element, const LayoutTransform& parent,
 
 const std::vector<SlideCore::GeometryGuide>& Builder::adjustmentsFor(const std::string& id) const {
     static const std::vector<SlideCore::GeometryGuide> none;
-    auto found = presetAdjustments_.find(id);
-    return found != presetAdjustments_.end() ? found->second : none;
+    auto found = slide_.presetAdjustments.find(id);
+    return found != slide_.presetAdjustments.end() ? found->second : none;
 }
 
 PM::LayoutContent Builder::presetContent(const Element& element, PM::LayoutSize size) {
@@ -258,7 +258,7 @@ PM::LayoutContent Builder::customContent(const Element& element, PM::LayoutSize 
 
 std::string Builder::assetKey(const Element& element) const {
     if (element.image && element.image->path) return element.image->path->str();
-    return slideID_ + "/" + element.id.str();
+    return slide_.slideID + "/" + element.id.str();
 }
 
 PM::LayoutContent Builder::pictureContent(const Element& element) {
@@ -269,40 +269,11 @@ PM::LayoutContent Builder::pictureContent(const Element& element) {
     if (!element.image->data && !element.image->path) {
         return PM::LayoutContent::image(key, element.image->alternativeText.str());
     }
-    auto svg = svgImagePaths_.find(id);
-    const std::string display = svg != svgImagePaths_.end() ? svg->second : key;
-    loadAsset(key, true, *element.image);
-    if (display != key) loadAsset(display, false, *element.image);
+    auto svg = slide_.svgImagePaths.find(id);
+    const std::string display = svg != slide_.svgImagePaths.end() ? svg->second : key;
+    assets_.load(key, true, *element.image);
+    if (display != key) assets_.load(display, false, *element.image);
     return PM::LayoutContent::image(display, element.image->alternativeText.str());
-}
-
-// Puts one picture's bytes into the asset table, counted against the
-// document's picture budget; a size the package declares is checked before
-// the part is expanded.
-void Builder::loadAsset(const std::string& path, bool isKey, const SlideCore::Image& image) {
-    if (assets_.contains(path)) return;
-    const std::int64_t remaining = options_.maxAssetBytes - assetBytes_;
-    const bool inline_ = isKey && image.data;
-    std::int64_t declared = 0;
-    if (inline_) {
-        declared = static_cast<std::int64_t>(image.data->size());
-    } else {
-        for (const auto& part : presentation_.packageParts()) {
-            if (part.path.str() == path) {
-                declared = part.expandedSize;
-                break;
-            }
-        }
-    }
-    if (remaining < declared) throw PM::LayoutError::limitExceeded("画像Dataの合計");
-    SlideCore::SharedBytes bytes = image.data;
-    if (!inline_) {
-        bytes = presentation_.asset(path);
-    }
-    const auto count = static_cast<std::int64_t>(bytes ? bytes->size() : 0);
-    if (remaining < count) throw PM::LayoutError::limitExceeded("画像Dataの合計");
-    assets_.emplace(path, bytes ? PM::SharedBytes(bytes) : PM::SharedBytes());
-    assetBytes_ += count;
 }
 
 }  // namespace Orvessa::PresentationLayout

@@ -101,8 +101,8 @@ PM::LayoutText Builder::text(const SlideCore::TextBody& body, const std::string&
     result.right = inset(insets.right);
     result.verticalAlignment = verticalAlignment(body.verticalAlignment);
     result.wrap = body.wrap.value_or(true);
-    auto overflow = textOverflows_.find(overflowID.value_or(id));
-    if (overflow != textOverflows_.end()) result.overflow = overflow->second;
+    auto overflow = slide_.textOverflows.find(overflowID.value_or(id));
+    if (overflow != slide_.textOverflows.end()) result.overflow = overflow->second;
     return result;
 }
 
@@ -268,8 +268,8 @@ std::optional<std::string> Builder::fontReference(const std::optional<CanonicalT
     }
     const bool major = reference.starts_with("+mj-");
     const SlideCore::Font* font = nullptr;
-    if (activeTheme_) {
-        font = major ? &activeTheme_->titleFont : &activeTheme_->bodyFont;
+    if (slide_.theme) {
+        font = major ? &slide_.theme->titleFont : &slide_.theme->bodyFont;
     } else if (presentation_.sourceFormat()) {
         warn("layout.themeFont", reference + " に対応するテーマ参照を解決できません。参照を保持します。", id);
         return reference;
@@ -308,7 +308,7 @@ std::optional<PM::LayoutSpacing> Builder::spacing(const std::optional<SlideCore:
 }
 
 SlideCore::TextFieldContext Builder::fieldContext() const {
-    return SlideCore::TextFieldContext{slideNumber_, options_.fieldDate, options_.fieldLocaleIdentifier,
+    return SlideCore::TextFieldContext{slide_.slideNumber, options_.fieldDate, options_.fieldLocaleIdentifier,
                                        options_.fieldTimeZoneIdentifier};
 }
 

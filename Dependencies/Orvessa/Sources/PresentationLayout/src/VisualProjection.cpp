@@ -6,10 +6,8 @@
 #include <numbers>
 
 #include <Orvessa/PresentationLayout/InheritanceXML.hpp>
-#include <Orvessa/PresentationLayout/ViewerColorResolver.hpp>
 #include <Orvessa/PresentationModel/LayoutError.hpp>
 #include <Platform/Numbers.hpp>
-#include <SlideCore/ColorResolver.hpp>
 #include <SlideCore/SlideError.hpp>
 
 #include "Builder.hpp"
@@ -106,9 +104,9 @@ std::optional<PM::LayoutStroke> Builder::stroke(const std::optional<SlideCore::S
         width = 1;
     }
     const std::vector<double>& pattern = dashPattern(source->dash);
-    auto formatting = lineFormatting_.find(id);
+    auto formatting = slide_.lineFormatting.find(id);
     const InheritedLineFormatting none;
-    const InheritedLineFormatting& line = formatting != lineFormatting_.end() ? formatting->second : none;
+    const InheritedLineFormatting& line = formatting != slide_.lineFormatting.end() ? formatting->second : none;
     if (source->startArrow != SlideCore::Arrowhead::none || source->endArrow != SlideCore::Arrowhead::none) {
         warn("layout.arrow", "線端の形状を保持し、矢印の寸法と軸線の接合は線幅に基づいて近似します。", id);
     }
@@ -181,9 +179,9 @@ std::optional<PM::LayoutShadow> Builder::shadow(const std::optional<SlideCore::E
             warn("layout.effects", unresolvedReference, id);
         } else if (*index >= 1) {
             const auto n = static_cast<std::uint64_t>(*index);
-            if (!activeTheme_ || !activeTheme_->effectStyles || activeTheme_->effectStyles->size() < n) {
+            if (!slide_.theme || !slide_.theme->effectStyles || slide_.theme->effectStyles->size() < n) {
                 warn("layout.effects", unresolvedReference, id);
-            } else if (const auto& style = (*activeTheme_->effectStyles)[n - 1]; style.direct) {
+            } else if (const auto& style = (*slide_.theme->effectStyles)[n - 1]; style.direct) {
                 list = *style.direct;
             }
         }
@@ -216,15 +214,9 @@ std::optional<PM::LayoutShadow> Builder::shadow(const std::optional<SlideCore::E
             warn("layout.shadowApproximation", "影の拡大・傾斜は未対応です。通常の外側の影で近似します。", id);
         }
         const SlideCore::Color color = s.color.value_or(SlideCore::Color::black);
-        PM::LayoutColor shadowColor = PM::LayoutColor::black;
-        auto core = SlideCore::ColorResolver::resolve(color, coreThemeColors_, coreColorMap_, placeholder);
-        if (core.color) {
-            shadowColor = {core.color->red, core.color->green, core.color->blue, core.color->alpha};
-        } else {
-            auto viewer = ViewerColorResolver::resolve(color, viewerThemeColors_, colorMap_, placeholder);
-            for (auto& message : viewer.messages) warn("layout.effects", std::move(message), id);
-            shadowColor = viewer.color.value_or(PM::LayoutColor::black);
-        }
+        auto resolved = slide_.colors.resolve(color, placeholder);
+        for (auto& message : resolved.messages) warn("layout.effects", std::move(message), id);
+        const PM::LayoutColor shadowColor = resolved.color.value_or(PM::LayoutColor::black);
         double dx = distance * std::cos(radians(direction));
         double dy = distance * std::sin(radians(direction));
         if (s.rotateWithShape.value_or(true)) {

@@ -186,6 +186,8 @@ DeflatedStrip deflateStrip(const Bytes& data, Strip strip, bool first, bool last
         const int status = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
         ok = (last ? status == Z_STREAM_END : status == Z_OK) && stream.avail_in == 0;
         result.chunk.resize(result.chunk.size() - stream.avail_out);
+        // The worst case reserved above is mostly unused, and every strip's chunk waits for the last.
+        result.chunk.shrink_to_fit();
         result.crc = crc32(0L, result.chunk.data() + 4, static_cast<uInt>(result.chunk.size() - 4));
     }
     deflateEnd(&stream);
@@ -233,36 +235,68 @@ bool appendImageData(Bytes& out, const Bytes& data, const std::vector<Strip>& st
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> encodePNG(cairo_surface_t* surface) {
+namespace {
+
+// The whole image converted and filtered, each strip the way its content packs best.
+struct FilteredImage {
+    int width = 0;
+    int height = 0;
+    bool opaque = true;
+    std::vector<Strip> strips;
+    Bytes data;
+};
+
+std::optional<FilteredImage> filtered(cairo_surface_t* surface) {
     if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) return std::nullopt;
-    const int width = cairo_image_surface_get_width(surface);
-    const int height = cairo_image_surface_get_height(surface);
+    FilteredImage image;
+    image.width = cairo_image_surface_get_width(surface);
+    image.height = cairo_image_surface_get_height(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* pixels = cairo_image_surface_get_data(surface);
-    if (!pixels || width <= 0 || height <= 0) return std::nullopt;
+    if (!pixels || image.width <= 0 || image.height <= 0) return std::nullopt;
 
-    const bool opaque = isOpaque(pixels, width, height, stride);
+    image.opaque = isOpaque(pixels, image.width, image.height, stride);
     // Each row is its filter byte, then the pixels.
-    const std::size_t rowBytes = 1 + static_cast<std::size_t>(width) * (opaque ? 3 : 4);
-    std::vector<Strip> strips = stripsOf(rowBytes, static_cast<std::size_t>(height));
-    Bytes filtered(rowBytes * static_cast<std::size_t>(height));
-    Platform::TaskGroup::forEach(strips.size(), [&](std::size_t index) {
-        Strip& strip = strips[index];
-        strip.coding = &codingFor(pixels, width, stride, strip);
-        filterStrip(pixels, width, stride, opaque, rowBytes, strip, filtered.data());
+    const std::size_t rowBytes = 1 + static_cast<std::size_t>(image.width) * (image.opaque ? 3 : 4);
+    image.strips = stripsOf(rowBytes, static_cast<std::size_t>(image.height));
+    image.data.resize(rowBytes * static_cast<std::size_t>(image.height));
+    Platform::TaskGroup::forEach(image.strips.size(), [&](std::size_t index) {
+        Strip& strip = image.strips[index];
+        strip.coding = &codingFor(pixels, image.width, stride, strip);
+        filterStrip(pixels, image.width, stride, image.opaque, rowBytes, strip, image.data.data());
     });
+    return image;
+}
 
+std::optional<Bytes> encoded(const FilteredImage& image) {
     Bytes header;
-    appendBigEndian(header, static_cast<std::uint32_t>(width));
-    appendBigEndian(header, static_cast<std::uint32_t>(height));
+    appendBigEndian(header, static_cast<std::uint32_t>(image.width));
+    appendBigEndian(header, static_cast<std::uint32_t>(image.height));
     // 8 bits a sample; deflate, the five adaptive filters, no interlacing.
-    header.insert(header.end(), {8, opaque ? colourTypeRGB : colourTypeRGBA, 0, 0, 0});
+    header.insert(header.end(), {8, image.opaque ? colourTypeRGB : colourTypeRGBA, 0, 0, 0});
 
     Bytes out(signature.begin(), signature.end());
     appendChunk(out, "IHDR", header);
-    if (!appendImageData(out, filtered, strips)) return std::nullopt;
+    if (!appendImageData(out, image.data, image.strips)) return std::nullopt;
     appendChunk(out, "IEND", {});
     return out;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> encodePNG(cairo_surface_t* surface) {
+    const std::optional<FilteredImage> image = filtered(surface);
+    if (!image) return std::nullopt;
+    return encoded(*image);
+}
+
+std::optional<std::vector<std::uint8_t>> encodePNG(CairoSurface surface) {
+    const std::optional<FilteredImage> image = filtered(surface.get());
+    // The filtered rows hold everything the file needs: the pixels go before deflate
+    // adds its buffers, so the two never take memory at once.
+    surface.reset();
+    if (!image) return std::nullopt;
+    return encoded(*image);
 }
 
 }  // namespace Orvessa::PresentationRendering

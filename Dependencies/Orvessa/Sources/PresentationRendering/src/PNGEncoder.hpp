@@ -9,11 +9,16 @@
 
 #include <cairo.h>
 
+#include "CairoHandles.hpp"
+
 namespace Orvessa::PresentationRendering {
 
 /// The ARGB32 image surface as PNG bytes: 8-bit RGB when every pixel is opaque,
 /// else RGBA with the premultiplied alpha undone. Absent for another pixel format
 /// or when deflate fails. Large images are deflated in strips on the task pool.
 std::optional<std::vector<std::uint8_t>> encodePNG(cairo_surface_t* surface);
+/// As above, releasing the surface as soon as its pixels are no longer needed,
+/// before the deflate buffers are taken.
+std::optional<std::vector<std::uint8_t>> encodePNG(CairoSurface surface);
 
 }  // namespace Orvessa::PresentationRendering

@@ -1,12 +1,13 @@
 #include "Placeholder.hpp"
 
-#include <cairo-ft.h>
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <string>
 
+#include <Orvessa/PresentationRendering/FontCatalog.hpp>
+
+#include "CairoFonts.hpp"
 #include "CairoHandles.hpp"
 #include "CairoPath.hpp"
 
@@ -17,27 +18,28 @@ constexpr double labelSize = 12;
 constexpr double labelInset = 6;
 constexpr double labelBaseline = 20;
 
-/// The sans-serif face fontconfig picks for Japanese; looked up once, on first use.
-/// Null when fontconfig finds nothing; the label is then left out.
+/// The text engine's sans-serif face for Japanese, looked up once, on first
+/// use: the label asks the text engine's font catalogue rather than the
+/// system's fontconfig setup, which would be read and held a second time.
+/// Null when no face can be opened; the label is then left out.
 cairo_font_face_t* japaneseUIFace() {
-    static cairo_font_face_t* const face = [] {
-        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja"));
-        if (pattern == nullptr) return static_cast<cairo_font_face_t*>(nullptr);
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-        FcPatternDestroy(pattern);
-        if (match == nullptr) return static_cast<cairo_font_face_t*>(nullptr);
-        cairo_font_face_t* created = cairo_ft_font_face_create_for_pattern(match);
-        FcPatternDestroy(match);
-        if (cairo_font_face_status(created) != CAIRO_STATUS_SUCCESS) {
-            cairo_font_face_destroy(created);
-            return static_cast<cairo_font_face_t*>(nullptr);
+    static cairo_font_face_t* const face = []() -> cairo_font_face_t* {
+        try {
+            return cairoFace(FontCatalog::systemFont("ja", labelSize));
+        } catch (const std::runtime_error&) {
+            return nullptr;
         }
-        return created;
     }();
     return face;
+}
+
+// The rendering the system's font setup asks for: light hinting, greyscale smoothing.
+void setLabelFontOptions(cairo_t* context) {
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_set_font_options(context, options);
+    cairo_font_options_destroy(options);
 }
 
 }  // namespace
@@ -73,6 +75,7 @@ void drawPlaceholder(cairo_t* context, const RenderRect& rect, std::string_view 
     cairo_clip(context);
     cairo_set_font_face(context, face);
     cairo_set_font_size(context, labelSize);
+    setLabelFontOptions(context);
     setSourceColor(context, PlaceholderColors::label());
     cairo_move_to(context, rect.x + labelInset, rect.y + std::min(labelBaseline, rect.height - 4));
     cairo_show_text(context, std::string(label).c_str());

@@ -113,7 +113,7 @@ RenderedSlide SlideRenderer::png(const LayoutSlide& slide, const Assets& assets,
     }
     cairo_surface_flush(bitmap.get());
     RenderedSlide rendered;
-    std::optional<std::vector<std::uint8_t>> encoded = encodePNG(bitmap.get());
+    std::optional<std::vector<std::uint8_t>> encoded = encodePNG(std::move(bitmap));
     if (!encoded) throw RenderError(RenderError::Kind::outputUnavailable);
     rendered.png = std::move(*encoded);
     rendered.notices = std::move(notices);

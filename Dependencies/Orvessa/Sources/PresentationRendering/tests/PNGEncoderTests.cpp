@@ -165,4 +165,16 @@ TEST(PNGEncoder, WritesTheSameBytesEveryTime) {
     for (int run = 0; run < 3; ++run) EXPECT_EQ(encodePNG(surface.get()), first);
 }
 
+TEST(PNGEncoder, ASurfaceHandedOverGivesTheSameBytes) {
+    // Releasing the pixels early must not change what is written, opaque or not.
+    for (const bool transparent : {false, true}) {
+        SCOPED_TRACE(transparent ? "transparent" : "opaque");
+        const Surface kept = makeSurface(1280, 720, transparent, true);
+        Surface handedOver = makeSurface(1280, 720, transparent, true);
+        const auto expected = encodePNG(kept.get());
+        ASSERT_TRUE(expected);
+        EXPECT_EQ(encodePNG(CairoSurface(handedOver.release())), expected);
+    }
+}
+
 }  // namespace

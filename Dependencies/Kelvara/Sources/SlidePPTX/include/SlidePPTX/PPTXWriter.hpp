@@ -15,8 +15,8 @@
 // duplicated or imported into a presentation (its slideClones) are installed
 // from their clone records into both kinds of package.
 //
-// Part names are package paths without a leading "/". The output holds
-// exactly the keys of `parts`; a name in `unchanged` is copied from the source
+// The package being built is an OutputPackage: part names are package paths
+// without a leading "/", and a part not stored anew is copied from the source
 // archive as stored there.
 #include <cstdint>
 #include <map>
@@ -24,6 +24,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <SlideCore/MarkupNode.hpp>
@@ -33,7 +34,7 @@
 #include <SlideCore/WarningCollector.hpp>
 #include <SlideCore/WriteOptions.hpp>
 #include <SlideCore/WriteResult.hpp>
-#include <SlideCore/ZIPWriter.hpp>
+#include <SlidePPTX/OutputPackage.hpp>
 
 namespace SlidePPTX {
 
@@ -41,6 +42,9 @@ class PPTXWriter final {
 public:
     PPTXWriter(SlideCore::Presentation presentation, SlideCore::PresentationFormat format,
                SlideCore::WriteOptions options);
+    // The output refers to the model's preserved package: the writer stays where it is made.
+    PPTXWriter(const PPTXWriter&) = delete;
+    PPTXWriter& operator=(const PPTXWriter&) = delete;
 
     /// The whole write. Throws SlideError (invalidModel from validation and
     /// the builders, unsafeEdit for what cannot be written, the package
@@ -49,23 +53,24 @@ public:
 
     // ---- Shared by every writing step ----
 
-    /// Stores the text's bytes under the name, which is then no longer copied
-    /// from the source; records the content type when one is given.
-    void put(const std::string& name, std::string_view xml, std::optional<std::string> type = std::nullopt);
-    /// directory + "/kelvara" + the next free number of this write + "." + extension.
-    std::string unique(std::string_view directory, std::string_view extension);
-    /// A part of the output as a tree. Throws SlideError::missingPart for a
-    /// name the output does not hold, and the parser's and archive's errors.
-    SlideCore::MarkupNode::Pointer parse(const std::string& name) const;
+    /// The output's OutputPackage::put.
+    void put(const std::string& name, std::string_view xml, std::optional<std::string> type = std::nullopt) {
+        output_.put(name, xml, std::move(type));
+    }
+    /// The output's OutputPackage::unique.
+    std::string unique(std::string_view directory, std::string_view extension) {
+        return output_.unique(directory, extension);
+    }
+    /// The output's OutputPackage::parse.
+    SlideCore::MarkupNode::Pointer parse(const std::string& name) const { return output_.parse(name); }
     /// Records a rewrittenContent warning; without a slide id, the slide
     /// written to `part` is named, when there is one.
     void warning(const std::string& part, const std::string& element, const std::string& message,
                  std::optional<SlideCore::FeatureID> feature = std::nullopt,
                  std::optional<std::string> slideID = std::nullopt,
                  std::optional<std::string> elementID = std::nullopt);
-    /// The relationships of a part ("" for the package), stored or new; the
-    /// caller stores it back with put when done.
-    SlideCore::MarkupNode::Pointer relationships(std::string_view name) const;
+    /// The output's OutputPackage::relationships.
+    SlideCore::MarkupNode::Pointer relationships(std::string_view name) const { return output_.relationships(name); }
     /// The id of an equal relationship already there, else of a new one named
     /// "kvrId" + the smallest free number. Internal targets are "/" + a part
     /// name; short types lie under the officeDocument relationships base.
@@ -80,8 +85,6 @@ public:
     /// when it carries them. Throws SlideError::invalidModel without bytes and
     /// without an existing part.
     std::string imageID(const SlideCore::Image& image, SlideCore::MarkupNode& rels, bool strict);
-    /// Writes "[Content_Types].xml" with an override per recorded type.
-    void contentTypes();
 
     // ---- New packages (WriterCreate.cpp) ----
 
@@ -169,12 +172,9 @@ private:
     SlideCore::Presentation presentation_;
     SlideCore::PresentationFormat format_;
     SlideCore::WriteOptions options_;
-    SlideCore::ZIPWriter::Parts parts_;
-    std::set<SlideCore::CanonicalText> unchanged_;
-    std::map<std::string, std::string> overrides_;
+    OutputPackage output_;
     std::map<SlideCore::CanonicalText, SlideCore::CanonicalText> slidePaths_;
     SlideCore::WarningCollector warnings_;
-    std::int64_t counter_ = 0;
     std::optional<std::string> notesMasterPath_;
     std::optional<SlideCore::PackageGraph> inventory_;
 };
