@@ -124,10 +124,11 @@ int renameNoReplace(const fs::path& from, const fs::path& to) {
     return static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE));
 }
 
-/// A new file ".<name>.XXXXXX" beside `destination`, removed again unless kept.
+/// A new file "<prefix>XXXXXX" beside `destination` (the prefix ".<name>." unless
+/// given), removed again unless kept.
 class TemporaryFile {
 public:
-    TemporaryFile(const fs::path& destination, mode_t mode) {
+    TemporaryFile(const fs::path& destination, mode_t mode, const std::string& prefix = {}) {
         static constexpr char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
         const fs::path folder = folderOf(destination);
         for (int attempt = 0; attempt < 100; ++attempt) {
@@ -135,7 +136,7 @@ public:
             if (::getrandom(random.data(), random.size(), 0) != static_cast<ssize_t>(random.size())) {
                 throwErrno("getrandom for", destination);
             }
-            std::string name = "." + destination.filename().string() + ".";
+            std::string name = prefix.empty() ? "." + destination.filename().string() + "." : prefix;
             for (const std::uint8_t byte : random) name += letters[byte % (sizeof letters - 1)];
             path_ = folder / name;
             // The mode passes through the umask, as for any newly created file.
@@ -181,6 +182,21 @@ void linkThenUnlink(const fs::path& from, const fs::path& to) {
 bool isRegularFile(const fs::path& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+AtomicWriteOptions optionsWith(Durability durability) {
+    AtomicWriteOptions options;
+    options.durability = durability;
+    return options;
+}
+
+// The permission bits a file replacing `path` takes over: those of a regular file
+// there, without set-user-ID, set-group-ID and sticky bits, which must never pass
+// to new contents. A link is not followed: its target is not what is replaced.
+std::optional<mode_t> permissionsToKeep(const fs::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return info.st_mode & 0777;
 }
 
 }  // namespace
@@ -297,6 +313,7 @@ std::int64_t FileOutput::copyFrom(const UnchangedFile& source, std::int64_t offs
         if (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL || errno == EBADF) break;
         throwErrno("copy", path_);
     }
+    offset_ += copied;
     return copied;
 }
 
@@ -339,28 +356,51 @@ std::vector<std::uint8_t> readAll(int fd, std::size_t expectedSize, const fs::pa
     return bytes;
 }
 
-FileOutput::FileOutput(int fd, fs::path path) : fd_(fd), path_(std::move(path)) {}
+FileOutput::FileOutput(int fd, fs::path path, const AtomicWriteOptions& options)
+    : fd_(fd), path_(std::move(path)), options_(options) {}
 
 void FileOutput::write(std::span<const std::uint8_t> bytes) {
-    writeAll(fd_, bytes.data(), bytes.size(), path_);
+    const std::size_t chunkSize = std::max<std::size_t>(options_.chunkSize, 1);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        if (options_.beforeChunk) options_.beforeChunk(offset_);
+        const ssize_t written = ::write(fd_, bytes.data() + done, std::min(chunkSize, bytes.size() - done));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            throwErrno("write", path_);
+        }
+        if (written == 0) throwErrno(EIO, "write", path_);  // would otherwise loop for ever
+        done += static_cast<std::size_t>(written);
+        offset_ += written;
+    }
+}
+
+void writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes, const AtomicWriteOptions& options) {
+    writeFileAtomically(
+        path, [bytes](FileOutput& output) { output.write(bytes); }, options);
 }
 
 void writeFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes, Durability durability) {
-    writeFileAtomically(
-        path, [bytes](FileOutput& output) { output.write(bytes); }, durability);
+    writeFileAtomically(path, bytes, optionsWith(durability));
+}
+
+void writeFileAtomically(const fs::path& path, const std::function<void(FileOutput&)>& produce,
+                         const AtomicWriteOptions& options) {
+    TemporaryFile temporary(path, static_cast<mode_t>(options.newFileMode), options.temporaryPrefix);
+    if (const std::optional<mode_t> mode = permissionsToKeep(path); mode && ::fchmod(temporary.fd(), *mode) != 0) {
+        throwErrno("chmod", temporary.path());
+    }
+    FileOutput output(temporary.fd(), temporary.path(), options);
+    produce(output);
+    temporary.close(options.durability);
+    if (options.beforeCommit) options.beforeCommit();
+    if (::rename(temporary.path().c_str(), path.c_str()) != 0) throwErrno("rename", path);
+    temporary.keep();
+    if (options.durability == Durability::synced) syncFolder(folderOf(path));
 }
 
 void writeFileAtomically(const fs::path& path, const std::function<void(FileOutput&)>& produce, Durability durability) {
-    struct stat existing {};
-    const bool replacing = ::stat(path.c_str(), &existing) == 0;
-    TemporaryFile temporary(path, 0644);
-    if (replacing && ::fchmod(temporary.fd(), existing.st_mode & 07777) != 0) throwErrno("chmod", temporary.path());
-    FileOutput output(temporary.fd(), temporary.path());
-    produce(output);
-    temporary.close(durability);
-    if (::rename(temporary.path().c_str(), path.c_str()) != 0) throwErrno("rename", path);
-    temporary.keep();
-    if (durability == Durability::synced) syncFolder(folderOf(path));
+    writeFileAtomically(path, produce, optionsWith(durability));
 }
 
 void moveNoReplace(const fs::path& from, const fs::path& to) {
@@ -418,8 +458,8 @@ void writeNewFile(const fs::path& path, std::span<const std::uint8_t> bytes) {
 }
 
 void replaceFile(const fs::path& replacement, const fs::path& target) {
-    struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0 && ::chmod(replacement.c_str(), existing.st_mode & 07777) != 0) {
+    if (const std::optional<mode_t> mode = permissionsToKeep(target);
+        mode && ::chmod(replacement.c_str(), *mode) != 0) {
         throwErrno("chmod", replacement);
     }
     if (::rename(replacement.c_str(), target.c_str()) != 0) throwErrno("replace", target);

@@ -13,6 +13,11 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// What strtod skips before a number in the C locale.
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
 std::size_t skipDigits(std::string_view text, std::size_t at) {
     while (at < text.size() && isDigit(text[at])) ++at;
     return at;
@@ -59,12 +64,20 @@ std::optional<Integer> parseDigits(std::string_view text) {
 
 }  // namespace
 
-std::optional<double> parseDouble(std::string_view text) {
-    if (!isPlainDecimal(text)) return std::nullopt;
+std::optional<double> parseNumber(std::string_view text, NumberGrammar grammar) {
+    if (text.empty() || isBlank(text.front())) return std::nullopt;
+    if (grammar == NumberGrammar::plainDecimal && !isPlainDecimal(text)) return std::nullopt;
+    // strtod stops at an embedded NUL, so such a text is never read whole.
     const std::string terminated(text);
     char* end = nullptr;
     const double value = strtod_l(terminated.c_str(), &end, cLocale());
-    if (end != terminated.c_str() + terminated.size() || !std::isfinite(value)) return std::nullopt;
+    if (end != terminated.c_str() + terminated.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<double> parseDouble(std::string_view text, NumberGrammar grammar) {
+    const std::optional<double> value = parseNumber(text, grammar);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }
 

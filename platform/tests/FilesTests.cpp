@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 #include <system_error>
 
 #include <sys/stat.h>
@@ -201,6 +202,98 @@ TEST_F(Files, WriteFileAtomicallyFailureLeavesNothing) {
     EXPECT_NE(errorOf([&] { writeFileAtomically(folder / "busy", bytesOf("data")); }), 0);
     EXPECT_EQ(contents(folder / "busy" / "inside"), "keep");
     EXPECT_EQ(entryCount(), 1u);
+}
+
+// The destination is replaced, never written through, and only plain permission
+// bits pass from a replaced regular file to its successor.
+TEST_F(Files, ReplacingTakesPermissionBitsFromRegularFilesAndNeverFollowsALink) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const auto modeOf = [](const fs::path& path) {
+        struct stat info {};
+        EXPECT_EQ(::lstat(path.c_str(), &info), 0);
+        return static_cast<unsigned>(info.st_mode & 07777);
+    };
+    struct Case {
+        unsigned before;
+        unsigned after;
+    };
+    for (const Case& c :
+         {Case{0644, 0644}, Case{0600, 0600}, Case{04755, 0755}, Case{06775, 0775}, Case{01666, 0666}}) {
+        SCOPED_TRACE(c.before);
+        const fs::path target = folder / "deck.pptx";
+        write(target, "old");
+        ASSERT_EQ(::chmod(target.c_str(), c.before), 0);
+        writeFileAtomically(target, bytesOf("new"));
+        EXPECT_EQ(modeOf(target), c.after);
+
+        ASSERT_EQ(::chmod(target.c_str(), c.before), 0);
+        write(folder / "replacement", "newer");
+        replaceFile(folder / "replacement", target);
+        EXPECT_EQ(modeOf(target), c.after);
+        EXPECT_EQ(contents(target), "newer");
+    }
+
+    // A link is replaced by the new file; its target keeps its contents and its mode.
+    write(folder / "elsewhere", "theirs");
+    ASSERT_EQ(::chmod((folder / "elsewhere").c_str(), 0600), 0);
+    fs::create_symlink(folder / "elsewhere", folder / "link");
+    writeFileAtomically(folder / "link", bytesOf("mine"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / "link")));
+    EXPECT_EQ(contents(folder / "link"), "mine");
+    EXPECT_EQ(modeOf(folder / "link"), 0644 & ~mask);
+    EXPECT_EQ(contents(folder / "elsewhere"), "theirs");
+    EXPECT_EQ(modeOf(folder / "elsewhere"), 0600u);
+
+    // So is a pipe, which is never opened (that would block); a folder is refused.
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0666), 0);
+    writeFileAtomically(folder / "pipe", bytesOf("data"));
+    EXPECT_EQ(contents(folder / "pipe"), "data");
+    EXPECT_EQ(modeOf(folder / "pipe"), 0644 & ~mask);
+    fs::create_directory(folder / "folder");
+    EXPECT_EQ(errorOf([&] { writeFileAtomically(folder / "folder", bytesOf("data")); }), EISDIR);
+    EXPECT_TRUE(fs::is_directory(folder / "folder"));
+    EXPECT_EQ(entryCount(), 5u);  // deck.pptx, elsewhere, link, pipe, folder: no temporary left
+}
+
+TEST_F(Files, WriteFileAtomicallyAnnouncesEachChunkAndTheCommit) {
+    const fs::path target = folder / "deck.pptx";
+    write(target, "old");
+    AtomicWriteOptions options;
+    options.newFileMode = 0600;
+    options.temporaryPrefix = ".saving-";
+    options.chunkSize = 4;
+    std::vector<std::int64_t> offsets;
+    std::vector<std::string> pending;
+    options.beforeChunk = [&](std::int64_t offset) { offsets.push_back(offset); };
+    options.beforeCommit = [&] {
+        EXPECT_EQ(contents(target), "old");
+        for (const auto& item : fs::directory_iterator(folder)) pending.push_back(item.path().filename().string());
+    };
+    writeFileAtomically(target, bytesOf("0123456789"), options);
+    EXPECT_EQ(offsets, (std::vector<std::int64_t>{0, 4, 8}));
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_TRUE(pending[0].starts_with(".saving-") || pending[1].starts_with(".saving-"));
+    EXPECT_EQ(contents(target), "0123456789");
+
+    // What a hook throws ends the write before the rename; nothing is left behind.
+    for (const bool failInChunk : {true, false}) {
+        SCOPED_TRACE(failInChunk);
+        options.beforeChunk = [&](std::int64_t offset) {
+            if (failInChunk && offset > 0) throw std::runtime_error("stop");
+        };
+        options.beforeCommit = [&] {
+            if (!failInChunk) throw std::runtime_error("stop");
+        };
+        EXPECT_THROW(writeFileAtomically(target, bytesOf("abcdefgh"), options), std::runtime_error);
+        EXPECT_EQ(contents(target), "0123456789");
+        EXPECT_EQ(entryCount(), 1u);
+    }
+
+    // A new file takes the mode asked for.
+    options.beforeCommit = nullptr;
+    writeFileAtomically(folder / "fresh.pptx", bytesOf("x"), options);
+    EXPECT_EQ(fs::status(folder / "fresh.pptx").permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(Files, MoveAndCopyNeverReplace) {

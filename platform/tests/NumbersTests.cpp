@@ -56,6 +56,54 @@ TEST(Numbers, ParseDouble) {
     EXPECT_TRUE(std::signbit(*parseDouble("-0")));
 }
 
+// Both grammars side by side; parseNumber keeps non-finite results, which
+// parseDouble then refuses.
+TEST(Numbers, ParseNumberGrammars) {
+    constexpr double inf = HUGE_VAL;
+    constexpr double nan = NAN;
+    struct Case {
+        std::string text;
+        std::optional<double> plainDecimal;
+        std::optional<double> cLibrary;
+    };
+    const Case cases[] = {
+        {"+1.5e2", 150.0, 150.0},
+        {"-.5E-1", -0.05, -0.05},
+        {"1e999", inf, inf},
+        {"-1e999", -inf, -inf},
+        {"0x10", {}, 16.0},
+        {"-0X1.8p1", {}, -3.0},
+        {"0x", {}, {}},
+        {"inf", {}, inf},
+        {"-Infinity", {}, -inf},
+        {"NaN", {}, nan},
+        {"nan(1)", {}, nan},
+        {"infinit", {}, {}},
+        {"", {}, {}},
+        {"+", {}, {}},
+        {" 1", {}, {}},
+        {"\t1", {}, {}},
+        {"1 ", {}, {}},
+        {" inf", {}, {}},
+        {"1,5", {}, {}},
+        {std::string("1\0", 2), {}, {}},
+    };
+    const auto same = [](std::optional<double> a, std::optional<double> b) {
+        if (!a || !b) return a.has_value() == b.has_value();
+        return std::isnan(*a) ? std::isnan(*b) : *a == *b;
+    };
+    const auto finite = [](std::optional<double> value) {
+        return value && std::isfinite(*value) ? value : std::nullopt;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("'" + c.text + "'");
+        EXPECT_TRUE(same(parseNumber(c.text, NumberGrammar::plainDecimal), c.plainDecimal));
+        EXPECT_TRUE(same(parseNumber(c.text, NumberGrammar::cLibrary), c.cLibrary));
+        EXPECT_TRUE(same(parseDouble(c.text), finite(c.plainDecimal)));
+        EXPECT_TRUE(same(parseDouble(c.text, NumberGrammar::cLibrary), finite(c.cLibrary)));
+    }
+}
+
 TEST(Numbers, ParseDoubleIgnoresTheProcessLocale) {
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
     if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no German locale installed";

@@ -1,5 +1,7 @@
 #include <OOXMLCore/OOXMLError.hpp>
 #include <OOXMLCore/XMLEncoding.hpp>
+#include <Platform/BigEndian.hpp>
+#include <Platform/LittleEndian.hpp>
 #include <Platform/UTF8.hpp>
 
 #include <optional>
@@ -58,8 +60,8 @@ std::vector<std::uint8_t> utf8FromUTF16(std::span<const std::uint8_t> bytes, con
     };
     if ((bytes.size() - layout->start) % 2 != 0) throw invalidAt(bytes.size() - 1);
     auto unitAt = [&](std::size_t offset) -> char32_t {
-        return layout->order == ByteOrder::little ? bytes[offset] | (bytes[offset + 1] << 8)
-                                                  : (bytes[offset] << 8) | bytes[offset + 1];
+        return layout->order == ByteOrder::little ? Platform::LittleEndian::u16(bytes, offset)
+                                                  : Platform::BigEndian::u16(bytes, offset);
     };
     std::string text;
     text.reserve(bytes.size() - layout->start);

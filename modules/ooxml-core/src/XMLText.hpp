@@ -2,13 +2,15 @@
 
 // Escaping rules shared by the scanners and the patcher.
 
+#include <Platform/XMLEscaping.hpp>
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 namespace OOXMLCore::XMLText {
 
-enum class EscapeContext { attributeInDoubleQuotes, attributeInApostrophes, attributeInOtherQuotes, text };
+using EscapeContext = Platform::XMLEscapeContext;
 
 // UTF-8 escaped for the context. Text holding invalid UTF-8 or a character that
 // XML 1.0 forbids is refused with malformedXML, so it never reaches a part.

@@ -52,18 +52,18 @@ void applyZip64Extra(std::span<const std::uint8_t> bytes, std::int64_t start, st
     std::int64_t block = start;
     for (;;) {
         if (end - block < 4) throw corrupted(detail);
-        const std::uint16_t id = readU16(bytes, block);
-        const std::int64_t size = readU16(bytes, block + 2);
+        const std::uint16_t id = LittleEndian::u16(bytes, block);
+        const std::int64_t size = LittleEndian::u16(bytes, block + 2);
         if (end - block - 4 < size) throw corrupted(detail);
         if (id == 0x0001) break;
         block += 4 + size;
     }
     std::int64_t field = block + 4;
-    const std::int64_t blockEnd = field + readU16(bytes, block + 2);
+    const std::int64_t blockEnd = field + LittleEndian::u16(bytes, block + 2);
     for (std::uint64_t* value : {&values.uncompressedSize, &values.compressedSize, &values.localHeaderOffset}) {
         if (*value != zip64Marker) continue;
         if (blockEnd - field < 8) throw corrupted(detail);
-        *value = readU64(bytes, field);
+        *value = LittleEndian::u64(bytes, field);
         field += 8;
     }
     if (values.uncompressedSize == zip64Marker || values.compressedSize == zip64Marker ||
@@ -208,7 +208,7 @@ void ZipArchive::index() {
     const auto tail = viewOf(source, lowest, count - lowest, tailScratch);
     std::int64_t end = -1;
     for (std::int64_t p = count - endRecordLength; p >= lowest; --p) {
-        if (readU32(tail, p - lowest) == endRecordSignature) {
+        if (LittleEndian::u32(tail, p - lowest) == endRecordSignature) {
             end = p;
             break;
         }
@@ -216,28 +216,28 @@ void ZipArchive::index() {
     if (end < 0) throw corrupted("end of central directory not found");
     const auto endRecord = tail.subspan(static_cast<std::size_t>(end - lowest));
 
-    const std::int64_t commentLength = readU16(endRecord, 20);
+    const std::int64_t commentLength = LittleEndian::u16(endRecord, 20);
     if (commentLength != 0 && end + endRecordLength + commentLength <= count)
         comment_.assign(endRecord.begin() + endRecordLength, endRecord.begin() + endRecordLength + commentLength);
 
-    std::uint64_t entryCount = readU16(endRecord, 10);
-    std::int64_t directorySize = readU32(endRecord, 12);
-    std::int64_t directoryOffset = readU32(endRecord, 16);
+    std::uint64_t entryCount = LittleEndian::u16(endRecord, 10);
+    std::int64_t directorySize = LittleEndian::u32(endRecord, 12);
+    std::int64_t directoryOffset = LittleEndian::u32(endRecord, 16);
     if (entryCount == 0xFFFF || directorySize == zip64Marker || directoryOffset == zip64Marker) {
         usesZip64_ = true;
         const std::int64_t locator = end - 20;
         Bytes scratch;
-        if (locator < 0 || readU32(viewOf(source, locator, 20, scratch), 0) != zip64LocatorSignature)
+        if (locator < 0 || LittleEndian::u32(viewOf(source, locator, 20, scratch), 0) != zip64LocatorSignature)
             throw corrupted("ZIP64 locator not found");
-        const std::uint64_t record = readU64(viewOf(source, locator, 20, scratch), 8);
+        const std::uint64_t record = LittleEndian::u64(viewOf(source, locator, 20, scratch), 8);
         if (record > static_cast<std::uint64_t>(count) || !spanFits(static_cast<std::int64_t>(record), 56, count))
             throw corrupted("ZIP64 end of central directory not found");
         const auto zip64End = viewOf(source, static_cast<std::int64_t>(record), 56, scratch);
-        if (readU32(zip64End, 0) != zip64EndRecordSignature)
+        if (LittleEndian::u32(zip64End, 0) != zip64EndRecordSignature)
             throw corrupted("ZIP64 end of central directory not found");
-        entryCount = static_cast<std::uint64_t>(checkedZip64(readU64(zip64End, 32)));
-        directorySize = checkedZip64(readU64(zip64End, 40));
-        directoryOffset = checkedZip64(readU64(zip64End, 48));
+        entryCount = static_cast<std::uint64_t>(checkedZip64(LittleEndian::u64(zip64End, 32)));
+        directorySize = checkedZip64(LittleEndian::u64(zip64End, 40));
+        directoryOffset = checkedZip64(LittleEndian::u64(zip64End, 48));
     }
     if (!spanFits(directoryOffset, directorySize, count)) throw corrupted("central directory out of bounds");
     if (entryCount == 0) return;
@@ -259,17 +259,19 @@ void ZipArchive::index() {
 
     std::int64_t record = directoryOffset;
     for (std::uint64_t i = 0; i < entryCount; ++i) {
-        if (!spanFits(record, centralHeaderLength, count) || readU32(directory_, at(record)) != centralHeaderSignature)
+        if (!spanFits(record, centralHeaderLength, count) ||
+            LittleEndian::u32(directory_, at(record)) != centralHeaderSignature)
             throw corrupted("bad central directory entry");
-        const std::int64_t nameLength = readU16(directory_, at(record) + 28);
-        const std::int64_t extraLength = readU16(directory_, at(record) + 30);
-        const std::int64_t commentBytes = readU16(directory_, at(record) + 32);
+        const std::int64_t nameLength = LittleEndian::u16(directory_, at(record) + 28);
+        const std::int64_t extraLength = LittleEndian::u16(directory_, at(record) + 30);
+        const std::int64_t commentBytes = LittleEndian::u16(directory_, at(record) + 32);
         const std::int64_t recordLength = centralHeaderLength + nameLength + extraLength + commentBytes;
         if (!spanFits(record, recordLength, count))
             throw corrupted("central directory entry runs past the end of the file");
 
-        CentralValues values{readU32(directory_, at(record) + 24), readU32(directory_, at(record) + 20),
-                             readU32(directory_, at(record) + 42)};
+        CentralValues values{LittleEndian::u32(directory_, at(record) + 24),
+                             LittleEndian::u32(directory_, at(record) + 20),
+                             LittleEndian::u32(directory_, at(record) + 42)};
         if (values.uncompressedSize == zip64Marker || values.compressedSize == zip64Marker ||
             values.localHeaderOffset == zip64Marker) {
             usesZip64_ = true;
@@ -286,9 +288,9 @@ void ZipArchive::index() {
         Platform::UTF8::appendReplacingInvalid(
             entry.name, {reinterpret_cast<const char*>(directory_.data()) + at(record) + centralHeaderLength,
                          static_cast<std::size_t>(nameLength)});
-        entry.flag = readU16(directory_, at(record) + 8);
-        entry.method = readU16(directory_, at(record) + 10);
-        entry.crc32 = readU32(directory_, at(record) + 16);
+        entry.flag = LittleEndian::u16(directory_, at(record) + 8);
+        entry.method = LittleEndian::u16(directory_, at(record) + 10);
+        entry.crc32 = LittleEndian::u32(directory_, at(record) + 16);
         entry.centralRecordOffset = record;
         entry.centralRecordLength = recordLength;
         entryOrder_.push_back(entry.name);
@@ -319,13 +321,14 @@ ZipArchive::StoredData ZipArchive::storedData(const Entry& entry, Bytes& scratch
         local = std::span(*memory).subspan(static_cast<std::size_t>(header));
     } else {
         const auto record = centralRecord(entry);
-        const std::int64_t guess = localHeaderLength + readU16(record, 28) + readU16(record, 30) +
+        const std::int64_t guess = localHeaderLength + LittleEndian::u16(record, 28) + LittleEndian::u16(record, 30) +
                                    std::min(entry.compressedSize, oneReadLimit);
         const std::int64_t length = std::min({guess, count - header, oneReadLimit});
         local = readLocal(header, std::max(length, localHeaderLength), scratch, checksummed);
     }
-    if (readU32(local, 0) != localHeaderSignature) throw corrupted("bad local header for " + entry.name);
-    const std::int64_t dataStart = header + localHeaderLength + readU16(local, 26) + readU16(local, 28);
+    if (LittleEndian::u32(local, 0) != localHeaderSignature) throw corrupted("bad local header for " + entry.name);
+    const std::int64_t dataStart =
+        header + localHeaderLength + LittleEndian::u16(local, 26) + LittleEndian::u16(local, 28);
     if (!spanFits(dataStart, entry.compressedSize, count)) throw corrupted("truncated data for " + entry.name);
     const std::int64_t within = dataStart - header;
     if (within + entry.compressedSize > static_cast<std::int64_t>(local.size())) return {dataStart, std::nullopt};

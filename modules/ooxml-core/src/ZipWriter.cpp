@@ -25,21 +25,6 @@ constexpr std::size_t mostEntries = 65534;
 // A fixed level keeps rewritten packages reproducible.
 constexpr int compressionLevel = 6;
 
-void appendU16(Bytes& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
-}
-
-void appendU32(Bytes& out, std::uint32_t value) {
-    appendU16(out, value & 0xFFFF);
-    appendU16(out, value >> 16);
-}
-
-void putU32(Bytes& out, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF);
-}
-
 // Raw DEFLATE into a buffer of n + n/16 + 64 bytes; empty when it fails or does not fit.
 Bytes deflateRaw(const Bytes& input) {
     if (input.empty() || input.size() > UINT_MAX) return {};
@@ -66,16 +51,16 @@ std::int64_t localSpanLength(const PackageSource& source, const ZipArchive::Entr
     const std::int64_t header = entry.localHeaderOffset;
     if (!spanFits(header, 30, count)) throw OOXMLError::corruptedContainer("bad local header for " + entry.name);
     const Bytes local = source.read(header, 30);
-    if (readU32(local, 0) != localHeaderSignature)
+    if (LittleEndian::u32(local, 0) != localHeaderSignature)
         throw OOXMLError::corruptedContainer("bad local header for " + entry.name);
-    const std::int64_t dataStart = header + 30 + readU16(local, 26) + readU16(local, 28);
+    const std::int64_t dataStart = header + 30 + LittleEndian::u16(local, 26) + LittleEndian::u16(local, 28);
     if (!spanFits(dataStart, entry.compressedSize, count))
         throw OOXMLError::corruptedContainer("truncated data for " + entry.name);
     const std::int64_t dataEnd = dataStart + entry.compressedSize;
     if ((entry.flag & 0x0008) == 0) return dataEnd - header;
 
     const bool hasDescriptorSignature =
-        spanFits(dataEnd, 4, count) && readU32(source.read(dataEnd, 4), 0) == dataDescriptorSignature;
+        spanFits(dataEnd, 4, count) && LittleEndian::u32(source.read(dataEnd, 4), 0) == dataDescriptorSignature;
     const std::int64_t descriptor = hasDescriptorSignature ? 16 : 12;
     if (!spanFits(dataEnd, descriptor, count))
         throw OOXMLError::corruptedContainer("truncated data descriptor for " + entry.name);
@@ -91,7 +76,7 @@ struct EncodedEntry {
 // `record` is the entry's central record as stored.
 EncodedEntry encodeReplacement(std::span<const std::uint8_t> record, const ZipArchive::Entry& entry,
                                const Bytes& content) {
-    const std::uint16_t nameLength = readU16(record, 28);
+    const std::uint16_t nameLength = LittleEndian::u16(record, 28);
     const auto nameStart = record.begin() + 46;
 
     Bytes compressed = deflateRaw(content);
@@ -111,32 +96,32 @@ EncodedEntry encodeReplacement(std::span<const std::uint8_t> record, const ZipAr
     // The fields the local header and the central record share, in the same
     // order: version needed to extract through extra field length.
     const auto appendSharedFields = [&](Bytes& out) {
-        appendU16(out, 20);
-        appendU16(out, flag);
-        appendU16(out, method);
-        appendU16(out, readU16(record, 12));  // time and date, as they were
-        appendU16(out, readU16(record, 14));
-        appendU32(out, crc);
-        appendU32(out, payloadSize);
-        appendU32(out, contentSize);
-        appendU16(out, nameLength);
-        appendU16(out, 0);  // extra field length
+        LittleEndian::append16(out, 20);
+        LittleEndian::append16(out, flag);
+        LittleEndian::append16(out, method);
+        LittleEndian::append16(out, LittleEndian::u16(record, 12));  // time and date, as they were
+        LittleEndian::append16(out, LittleEndian::u16(record, 14));
+        LittleEndian::append32(out, crc);
+        LittleEndian::append32(out, payloadSize);
+        LittleEndian::append32(out, contentSize);
+        LittleEndian::append16(out, nameLength);
+        LittleEndian::append16(out, 0);  // extra field length
     };
 
     Bytes& local = encoded.localHeader;
-    appendU32(local, localHeaderSignature);
+    LittleEndian::append32(local, localHeaderSignature);
     appendSharedFields(local);
     local.insert(local.end(), nameStart, nameStart + nameLength);
 
     Bytes& central = encoded.centralRecord;
-    appendU32(central, centralHeaderSignature);
-    appendU16(central, readU16(record, 4));
+    LittleEndian::append32(central, centralHeaderSignature);
+    LittleEndian::append16(central, LittleEndian::u16(record, 4));
     appendSharedFields(central);
-    appendU16(central, 0);  // comment length
-    appendU16(central, 0);  // disk number start
-    appendU16(central, readU16(record, 36));
-    appendU32(central, readU32(record, 38));
-    appendU32(central, 0);  // local header offset, filled in once known
+    LittleEndian::append16(central, 0);  // comment length
+    LittleEndian::append16(central, 0);  // disk number start
+    LittleEndian::append16(central, LittleEndian::u16(record, 36));
+    LittleEndian::append32(central, LittleEndian::u32(record, 38));
+    LittleEndian::append32(central, 0);  // local header offset, filled in once known
     central.insert(central.end(), nameStart, nameStart + nameLength);
     return encoded;
 }
@@ -248,7 +233,7 @@ void build(const ZipArchive& archive, const std::map<std::string, Bytes>& replac
     std::size_t position = 0;
     for (std::size_t i = 0; i < kept.size(); ++i) {
         if (newOffsets[i] > largestClassicValue) throw OOXMLError::unsupportedForWriting("package larger than 4 GB");
-        putU32(directory, position + 42, static_cast<std::uint32_t>(newOffsets[i]));
+        LittleEndian::put32(directory, position + 42, static_cast<std::uint32_t>(newOffsets[i]));
         position += static_cast<std::size_t>(recordLengths[i]);
     }
     if (kept.size() > mostEntries) throw OOXMLError::unsupportedForWriting("more than 65534 entries");
@@ -261,14 +246,14 @@ void build(const ZipArchive& archive, const std::map<std::string, Bytes>& replac
         throw OOXMLError::unsupportedForWriting("archive comment longer than 65535 bytes");
 
     Bytes& tail = directory;
-    appendU32(tail, endRecordSignature);
-    appendU16(tail, 0);
-    appendU16(tail, 0);
-    appendU16(tail, static_cast<std::uint32_t>(kept.size()));
-    appendU16(tail, static_cast<std::uint32_t>(kept.size()));
-    appendU32(tail, static_cast<std::uint32_t>(directorySize));
-    appendU32(tail, static_cast<std::uint32_t>(directoryOffset));
-    appendU16(tail, static_cast<std::uint32_t>(archive.comment().size()));
+    LittleEndian::append32(tail, endRecordSignature);
+    LittleEndian::append16(tail, 0);
+    LittleEndian::append16(tail, 0);
+    LittleEndian::append16(tail, static_cast<std::uint32_t>(kept.size()));
+    LittleEndian::append16(tail, static_cast<std::uint32_t>(kept.size()));
+    LittleEndian::append32(tail, static_cast<std::uint32_t>(directorySize));
+    LittleEndian::append32(tail, static_cast<std::uint32_t>(directoryOffset));
+    LittleEndian::append16(tail, static_cast<std::uint32_t>(archive.comment().size()));
     tail.insert(tail.end(), archive.comment().begin(), archive.comment().end());
     output.write(tail);
 }

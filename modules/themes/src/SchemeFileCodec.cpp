@@ -2,6 +2,7 @@
 
 #include <Platform/Text.hpp>
 #include <Platform/XML.hpp>
+#include <Platform/XMLEscaping.hpp>
 #include <PresentationModel/PresentationThemeError.hpp>
 #include <Themes/ClrSchemeCollector.hpp>
 #include <Themes/FontSchemeCollector.hpp>
@@ -25,39 +26,10 @@ void requireXMLText(std::string_view text, std::string_view field) {
     }
 }
 
-/// Attribute value text. Tab, line feed and carriage return are written as
-/// character references, since a reader turns them into spaces otherwise.
+/// Attribute value text, with '>' escaped as well as what a value in double quotes needs.
 std::string escaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\t':
-                out += "&#9;";
-                break;
-            case '\n':
-                out += "&#10;";
-                break;
-            case '\r':
-                out += "&#13;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
+    return Platform::escapedXML(
+        text, {Platform::XMLEscapeContext::attributeInDoubleQuotes, Platform::XMLEscapeExtent::withQuotesAndReturns});
 }
 
 std::string faceText(const std::optional<FontName>& face) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace Platform {
@@ -26,10 +27,37 @@ std::vector<std::uint8_t> readFile(const std::filesystem::path& path, std::size_
 /// power cut, `unsynced` suits output that is made again whenever it is wanted.
 enum class Durability { synced, unsynced };
 
+/// How an atomic write goes about its work; the defaults suit a file the user named.
+struct AtomicWriteOptions {
+    Durability durability = Durability::synced;
+    /// Permission bits of a new file that replaces no regular file (the umask applies).
+    unsigned newFileMode = 0644;
+    /// The temporary file's name before its six random letters; empty for
+    /// "." + the destination's name + ".".
+    std::string temporaryPrefix;
+    /// Bytes are handed to the system in chunks of at most this many.
+    std::size_t chunkSize = std::size_t{1} << 20;
+    /// Called with the file offset of each chunk just before it is written, and again
+    /// when an interrupted write is retried. What it throws ends the write.
+    std::function<void(std::int64_t offset)> beforeChunk;
+    /// Called once all the data is written (and synced, when `synced`), just before
+    /// the rename. What it throws ends the write.
+    std::function<void()> beforeCommit;
+};
+
 /// Writes a file atomically: a temporary file in the same folder, fsync,
 /// rename over the destination, fsync of the folder (the two fsyncs only
 /// when `synced`). On failure the destination is untouched and the temporary
 /// file is removed.
+///
+/// The destination is replaced, never written through: a symbolic link there
+/// is replaced by the new file and its target left alone. A replaced regular
+/// file passes on its permission bits without the set-user-ID, set-group-ID and
+/// sticky bits (mode & 0777); anything else (nothing, a link, a device) leaves
+/// the new file `newFileMode`. A folder at the destination is not replaced:
+/// the write fails.
+void writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                         const AtomicWriteOptions& options);
 void writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                          Durability durability = Durability::synced);
 
@@ -82,7 +110,8 @@ private:
 /// The temporary file of an atomic write, as its producer sees it.
 class FileOutput {
 public:
-    FileOutput(int fd, std::filesystem::path path);
+    FileOutput(int fd, std::filesystem::path path, const AtomicWriteOptions& options);
+    /// Appends the bytes in the write's chunks, each announced to its beforeChunk.
     void write(std::span<const std::uint8_t> bytes);
     /// Appends `length` bytes of source from `offset` inside the kernel (copy_file_range),
     /// without passing them through this process. Returns how many it appended: fewer, down to
@@ -93,10 +122,14 @@ public:
 private:
     int fd_;
     std::filesystem::path path_;
+    const AtomicWriteOptions& options_;
+    std::int64_t offset_ = 0;
 };
 
 /// The same atomic write for contents too large to build in memory first: `produce` writes
 /// them through the output. An exception from `produce` removes the temporary file.
+void writeFileAtomically(const std::filesystem::path& path, const std::function<void(FileOutput&)>& produce,
+                         const AtomicWriteOptions& options);
 void writeFileAtomically(const std::filesystem::path& path, const std::function<void(FileOutput&)>& produce,
                          Durability durability = Durability::synced);
 
@@ -111,8 +144,9 @@ void copyNoReplace(const std::filesystem::path& from, const std::filesystem::pat
 /// bytes and flushes them to disk. A failed write removes the file again.
 void writeNewFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
-/// Renames `replacement` over `target` in one step (same volume), keeping the
-/// permission bits of a replaced target, then flushes the folder.
+/// Renames `replacement` over `target` in one step (same volume), then flushes
+/// the folder. Permission bits pass on as for writeFileAtomically: from a
+/// replaced regular file, without set-user-ID, set-group-ID and sticky bits.
 void replaceFile(const std::filesystem::path& replacement, const std::filesystem::path& target);
 
 /// Moves a file or folder into the user's Trash ("$XDG_DATA_HOME/Trash", the

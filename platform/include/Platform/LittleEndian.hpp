@@ -1,6 +1,7 @@
 #pragma once
-// Little-endian integers, as ZIP records and BMP headers store them. Readers take
-// an offset the caller has already checked against the buffer's size.
+// Little-endian integers, as ZIP records, BMP headers and Intel-ordered TIFF
+// store them. Readers take an offset the caller has already checked against
+// the buffer's size. Big-endian integers are in BigEndian.hpp.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -28,6 +29,11 @@ inline void append16(std::vector<std::uint8_t>& out, std::uint16_t value) {
 inline void append32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     append16(out, static_cast<std::uint16_t>(value));
     append16(out, static_cast<std::uint16_t>(value >> 16));
+}
+
+/// Overwrites four bytes already in place, for a field known only once later fields are written.
+inline void put32(std::span<std::uint8_t> bytes, std::size_t offset, std::uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i) bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 }  // namespace Platform::LittleEndian

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <Platform/XMLEscaping.hpp>
+
 #include "SlideCore/NS.hpp"
 
 namespace SlideCore {
@@ -18,37 +20,11 @@ bool matches(const MarkupNode& node, std::string_view localName, std::optional<s
     return ns ? node.namespaceURI() == *ns : NS::isPresentationOrDrawing(node.namespaceURI());
 }
 
+// Markup written by the model escapes '"', '>' and carriage returns everywhere, as it always has.
 void appendEscaped(std::string& out, std::string_view text, bool inAttribute) {
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '\r':
-                out += "&#13;";
-                break;
-            // A parser normalises a literal tab or line break in an attribute to
-            // a space; written as references they survive the round trip.
-            case '\t':
-                out += inAttribute ? "&#9;" : "\t";
-                break;
-            case '\n':
-                out += inAttribute ? "&#10;" : "\n";
-                break;
-            default:
-                out += c;
-                break;
-        }
-    }
+    const auto context =
+        inAttribute ? Platform::XMLEscapeContext::attributeInDoubleQuotes : Platform::XMLEscapeContext::text;
+    Platform::appendEscapedXML(out, text, {context, Platform::XMLEscapeExtent::withQuotesAndReturns});
 }
 
 void collectText(const MarkupNode& node, std::string& out) {

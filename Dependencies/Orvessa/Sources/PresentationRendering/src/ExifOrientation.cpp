@@ -1,5 +1,8 @@
 #include "ExifOrientation.hpp"
 
+#include <Platform/BigEndian.hpp>
+#include <Platform/LittleEndian.hpp>
+
 #include <algorithm>
 #include <array>
 
@@ -18,14 +21,10 @@ public:
         return offset <= bytes_.size() && count <= bytes_.size() - offset;
     }
     std::uint16_t u16(std::size_t offset) const {
-        const std::uint16_t a = bytes_[offset];
-        const std::uint16_t b = bytes_[offset + 1];
-        return bigEndian_ ? static_cast<std::uint16_t>(a << 8 | b) : static_cast<std::uint16_t>(b << 8 | a);
+        return bigEndian_ ? Platform::BigEndian::u16(bytes_, offset) : Platform::LittleEndian::u16(bytes_, offset);
     }
     std::uint32_t u32(std::size_t offset) const {
-        const std::uint32_t high = u16(bigEndian_ ? offset : offset + 2);
-        const std::uint32_t low = u16(bigEndian_ ? offset + 2 : offset);
-        return high << 16 | low;
+        return bigEndian_ ? Platform::BigEndian::u32(bytes_, offset) : Platform::LittleEndian::u32(bytes_, offset);
     }
 
 private:

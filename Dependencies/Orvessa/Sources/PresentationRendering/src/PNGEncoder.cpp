@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include <Platform/BigEndian.hpp>
 #include <Platform/Tasks.hpp>
 #include <zlib.h>
 
@@ -52,17 +53,13 @@ constexpr std::array<StripCoding, 3> stripCodings{{
     {0, filterUp, Z_HUFFMAN_ONLY},
 }};
 
-void appendBigEndian(Bytes& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
 void appendChunk(Bytes& out, std::string_view type, const Bytes& data) {
-    appendBigEndian(out, static_cast<std::uint32_t>(data.size()));
+    Platform::BigEndian::append32(out, static_cast<std::uint32_t>(data.size()));
     const std::size_t typeAt = out.size();
     out.insert(out.end(), type.begin(), type.end());
     out.insert(out.end(), data.begin(), data.end());
     const uLong crc = crc32(0L, out.data() + typeAt, static_cast<uInt>(out.size() - typeAt));
-    appendBigEndian(out, static_cast<std::uint32_t>(crc));
+    Platform::BigEndian::append32(out, static_cast<std::uint32_t>(crc));
 }
 
 bool isOpaque(const unsigned char* pixels, int width, int height, int stride) {
@@ -222,13 +219,13 @@ bool appendImageData(Bytes& out, const Bytes& data, const std::vector<Strip>& st
         adler = adler32_combine(adler, piece.adler, static_cast<z_off_t>(strips[index].end - strips[index].begin));
         if (index + 1 == strips.size()) {
             // The stream ends with the checksum of all the data, known only now.
-            appendBigEndian(piece.chunk, static_cast<std::uint32_t>(adler));
+            Platform::BigEndian::append32(piece.chunk, static_cast<std::uint32_t>(adler));
             piece.crc = crc32(piece.crc, piece.chunk.data() + piece.chunk.size() - 4, 4);
         }
         const auto length = static_cast<std::uint32_t>(piece.chunk.size() - chunkPrefixBytes);
-        for (int byte = 0; byte < 4; ++byte) piece.chunk[byte] = static_cast<std::uint8_t>(length >> (24 - 8 * byte));
+        Platform::BigEndian::put32(piece.chunk, 0, length);
         out.insert(out.end(), piece.chunk.begin(), piece.chunk.end());
-        appendBigEndian(out, static_cast<std::uint32_t>(piece.crc));
+        Platform::BigEndian::append32(out, static_cast<std::uint32_t>(piece.crc));
     }
     return true;
 }
@@ -270,8 +267,8 @@ std::optional<FilteredImage> filtered(cairo_surface_t* surface) {
 
 std::optional<Bytes> encoded(const FilteredImage& image) {
     Bytes header;
-    appendBigEndian(header, static_cast<std::uint32_t>(image.width));
-    appendBigEndian(header, static_cast<std::uint32_t>(image.height));
+    Platform::BigEndian::append32(header, static_cast<std::uint32_t>(image.width));
+    Platform::BigEndian::append32(header, static_cast<std::uint32_t>(image.height));
     // 8 bits a sample; deflate, the five adaptive filters, no interlacing.
     header.insert(header.end(), {8, image.opaque ? colourTypeRGB : colourTypeRGBA, 0, 0, 0});
 

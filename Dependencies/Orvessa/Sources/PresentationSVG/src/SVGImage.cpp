@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include <Platform/BigEndian.hpp>
+#include <Platform/LittleEndian.hpp>
 #include <Platform/UTF8.hpp>
 #include <Platform/XML.hpp>
 
@@ -35,9 +37,7 @@ Encoding encodingOf(std::span<const std::uint8_t> bytes) {
 std::optional<std::string> fromUTF16(std::span<const std::uint8_t> bytes, bool bigEndian) {
     if (bytes.size() % 2 != 0) return std::nullopt;
     const auto unit = [&](std::size_t index) -> char32_t {
-        const std::uint8_t first = bytes[2 * index];
-        const std::uint8_t second = bytes[2 * index + 1];
-        return bigEndian ? char32_t(first << 8 | second) : char32_t(second << 8 | first);
+        return bigEndian ? Platform::BigEndian::u16(bytes, 2 * index) : Platform::LittleEndian::u16(bytes, 2 * index);
     };
     std::string text;
     text.reserve(bytes.size());

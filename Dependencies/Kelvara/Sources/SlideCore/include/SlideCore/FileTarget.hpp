@@ -22,10 +22,10 @@ public:
     /// Called once the data is on stable storage, just before the rename.
     using BeforeCommit = std::function<void()>;
 
-    /// An existing regular destination passes its permission bits (without
-    /// set-user, set-group and sticky bits) to the new file; otherwise the new
-    /// file is readable and writable by its owner only. A symbolic link at the
-    /// destination is replaced, not followed.
+    /// The platform's atomic write: an existing regular destination passes its
+    /// permission bits (without set-user, set-group and sticky bits) to the new
+    /// file; otherwise the new file is readable and writable by its owner only.
+    /// A symbolic link at the destination is replaced, not followed.
     /// Throws SlideError::invalidModel for a path without a file name,
     /// std::system_error (generic category, errno) for a failed file call,
     /// Platform::CancellationError, or whatever a callback throws, unchanged.

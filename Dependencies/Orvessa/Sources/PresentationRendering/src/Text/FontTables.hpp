@@ -2,6 +2,8 @@
 // Raw font tables: copying one out of a face and reading its big-endian fields.
 #include <hb.h>
 
+#include <Platform/BigEndian.hpp>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -15,11 +17,7 @@ namespace Orvessa::PresentationRendering::FontTables {
 std::optional<std::vector<std::uint8_t>> copy(hb_face_t* face, std::string_view tag);
 
 /// Big-endian fields; the caller checks that offset + 2 lies within the bytes.
-inline std::uint16_t uint16At(std::span<const std::uint8_t> bytes, std::size_t offset) {
-    return static_cast<std::uint16_t>((bytes[offset] << 8) | bytes[offset + 1]);
-}
-inline std::int16_t int16At(std::span<const std::uint8_t> bytes, std::size_t offset) {
-    return static_cast<std::int16_t>(uint16At(bytes, offset));
-}
+inline constexpr auto& uint16At = Platform::BigEndian::u16;
+inline constexpr auto& int16At = Platform::BigEndian::i16;
 
 }  // namespace Orvessa::PresentationRendering::FontTables
