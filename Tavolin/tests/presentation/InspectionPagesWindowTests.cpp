@@ -216,9 +216,8 @@ TEST_F(InspectionPagesTest, MarkingJapaneseRerunsTheAuditOffTheGUIThreadAndFlips
     auto* busy = window.findChild<QProgressBar*>("openProgress");
     ASSERT_NE(busy, nullptr);
     std::vector<QString> footerWithSection;
-    QObject::connect(&model, &InspectorModel::summaryChanged, [&] {
-        footerWithSection.push_back(languages.footer() + " | " + languageSection());
-    });
+    QObject::connect(&model, &InspectorModel::summaryChanged,
+                     [&] { footerWithSection.push_back(languages.footer() + " | " + languageSection()); });
     ASSERT_TRUE(rows->setData(rows->index(japanese), Qt::Checked, Qt::CheckStateRole));
     EXPECT_EQ(rows->index(japanese).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
     EXPECT_EQ(languages.footer(), TypographyInventory::checkingFooter);
@@ -235,9 +234,9 @@ TEST_F(InspectionPagesTest, MarkingJapaneseRerunsTheAuditOffTheGUIThreadAndFlips
     EXPECT_EQ(languages.footer(), TypographyInventory::unmarkedFooter);
     ASSERT_TRUE(waitUntil([&] { return !model.isAuditing(); }));
     EXPECT_EQ(languageSection(), "Not evaluated");
-    EXPECT_EQ(footerWithSection, (std::vector<QString>{"2 places use a language you did not mark. | en-US",
-                                                       QString(TypographyInventory::unmarkedFooter) +
-                                                           " | Not evaluated"}));
+    EXPECT_EQ(footerWithSection,
+              (std::vector<QString>{"2 places use a language you did not mark. | en-US",
+                                    QString(TypographyInventory::unmarkedFooter) + " | Not evaluated"}));
 }
 
 // The mark drives the whole language audit: a click on the tag, anywhere on the row or on the box
