@@ -110,7 +110,11 @@ void BM_AuditOnTheGUIThread(benchmark::State& state) {
         clock.start();
         model.setExpectedLanguages(expected[round++ % 2]);
         state.PauseTiming();
-        while (model.isAuditing()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (model.isAuditing()) {
+            QEventLoop loop;
+            QObject::connect(&model, &Tavolin::InspectorModel::isAuditingChanged, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
         untilStored += static_cast<double>(clock.nsecsElapsed()) / 1e6;
         state.ResumeTiming();
     }

@@ -116,8 +116,13 @@ QIcon themed(const SymbolMapping& mapping) {
         madeForTheme = QIcon::themeName();
     }
     auto found = made.find(&mapping);
-    if (found == made.end())
-        found = made.insert(&mapping, QIcon::fromTheme(QLatin1String(mapping.themeName), bundled(mapping.bundled)));
+    if (found == made.end()) {
+        // As QIcon::fromTheme with a fallback decides, without reading the bundled picture for
+        // an icon the theme has.
+        QIcon icon = QIcon::fromTheme(QLatin1String(mapping.themeName));
+        if (icon.isNull() || icon.availableSizes().isEmpty()) icon = bundled(mapping.bundled);
+        found = made.insert(&mapping, icon);
+    }
     return *found;
 }
 
@@ -193,8 +198,10 @@ QPixmap tintedSymbolPixmap(std::string_view symbol, QSize size, const QColor& ti
     return shape;
 }
 
+// One icon for the application and its window, so its sizes are drawn once.
 QIcon applicationIcon() {
-    return QIcon(QStringLiteral(":/app/tavolin.svg"));
+    static const QIcon icon(QStringLiteral(":/app/tavolin.svg"));
+    return icon;
 }
 
 }  // namespace TavolinWidgets
