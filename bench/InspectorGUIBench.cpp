@@ -94,9 +94,9 @@ void BM_OpenKeepsTheGUIThreadFree(benchmark::State& state) {
     state.counters["withinBudget"] = longest < longestGapAllowedMs ? 1 : 0;
 }
 
-// The audit the inspector runs on the GUI thread when the user changes the expected languages:
-// over every finding of the deck (on 4,000 slides about 150,000), with its summary. The time is
-// that of the call, all of it on the GUI thread.
+// The audit the inspector reruns when the user changes the expected languages: over every finding
+// of the deck (on 4,000 slides about 150,000), with its summary, on a worker. The time is that of
+// the call on the GUI thread; the counter is the time until the result is stored there.
 void BM_AuditOnTheGUIThread(benchmark::State& state) {
     const auto& deck = deckFile(static_cast<std::size_t>(state.range(0)));
     Tavolin::InspectorModel model;
@@ -104,7 +104,21 @@ void BM_AuditOnTheGUIThread(benchmark::State& state) {
     if (model.lastError()) state.SkipWithError(model.lastError()->c_str());
     const std::set<Themes::LanguageTag> expected[] = {{Themes::LanguageTag("en-US")}, {Themes::LanguageTag("fr-FR")}};
     std::size_t round = 0;
-    for (auto _ : state) model.setExpectedLanguages(expected[round++ % 2]);
+    double untilStored = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        model.setExpectedLanguages(expected[round++ % 2]);
+        state.PauseTiming();
+        if (model.isAuditing()) {
+            QEventLoop loop;
+            QObject::connect(&model, &Tavolin::InspectorModel::isAuditingChanged, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        untilStored += static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        state.ResumeTiming();
+    }
+    state.counters["untilStoredMs"] = untilStored / static_cast<double>(state.iterations());
     state.counters["findings"] = model.audit() ? static_cast<double>(model.audit()->issues.size()) : 0;
 }
 

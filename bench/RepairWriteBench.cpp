@@ -4,7 +4,10 @@
 // written atomically (temporary file, sync, rename). It is timed side by side with a plain copy
 // of the file (as cp makes it) and with that copy followed by a sync of the copy, the durability
 // the save gives; both ratios are reported. A second row times the save as the app's repair
-// workflow makes it, the source's fingerprint included. Further rows time each baseline on its own.
+// workflow makes it, the source's fingerprint included; a third times the save button's own call,
+// the repair model's save after its preview, from the click until the model is no longer working
+// (the source opened again, its fingerprint compared with the preview's, the copy written, the
+// result stored on the GUI thread). Further rows time each baseline on its own.
 // The deck size is REPAIRBENCH_MB megabytes (default 200), built in the temporary folder.
 
 #include <PPTXAdapter/PresentationDocument.hpp>
@@ -12,7 +15,11 @@
 #include <PresentationModel/RepairPlan.hpp>
 #include <PresentationModel/RepairPreview.hpp>
 #include <PresentationTestSupport/PresentationBuilder.hpp>
+#include <Tavolin/repair/RepairModel.hpp>
 #include <Tavolin/repair/RepairServices.hpp>
+
+#include <QCoreApplication>
+#include <QEventLoop>
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +28,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 using namespace PresentationTestSupport;
@@ -101,6 +109,30 @@ void saveAsTheApp(const PresentationModel::RepairPlan& plan) {
     benchmark::DoNotOptimize(source.fingerprint.size());
     const auto report = source.write(plan, destination());
     benchmark::DoNotOptimize(report.changedParts.size());
+}
+
+// The save as the save button starts it: the repair model's save, after a preview of the same
+// plan (the untimed first round), run until the model is no longer working.
+void saveThroughTheRepairModel(const PresentationModel::RepairPlan&) {
+    static Tavolin::RepairModel* model = [] {
+        auto* made = new Tavolin::RepairModel;
+        made->setFontRules({Tavolin::FontRuleDraft{
+            .id = "arial", .from = Themes::FontName("Arial"), .to = PresentationModel::CanonicalText("Inter")}});
+        return made;
+    }();
+    // The loop sleeps until the model is done, as the app's does: a busy wait would take a core
+    // from the save's own workers.
+    const auto runToEnd = [](const auto& start) {
+        QEventLoop loop;
+        QObject::connect(model, &Tavolin::RepairModel::isWorkingChanged, &loop, [&] {
+            if (!model->isWorking()) loop.quit();
+        });
+        start();
+        if (model->isWorking()) loop.exec();
+        if (model->lastError()) throw std::runtime_error(*model->lastError());
+    };
+    if (!model->preview()) runToEnd([] { model->previewChanges(deckPath()); });
+    runToEnd([] { model->save(deckPath(), destination()); });
 }
 
 void plainCopy() {
@@ -190,12 +222,14 @@ void BM_AtomicCopy(benchmark::State& state) {
 
 BENCHMARK(BM_SaveRepairedCopy<saveRepairedCopy>)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_SaveRepairedCopy<saveAsTheApp>)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_SaveRepairedCopy<saveThroughTheRepairModel>)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_WriteOpenedDocument)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainCopySynced)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_AtomicCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

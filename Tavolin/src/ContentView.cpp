@@ -78,11 +78,12 @@ std::string ContentView::documentBarTitle() const {
 std::string ContentView::statusText() const {
     if (const auto& opening = inspector_.loadingURL())
         return "Opening \u201C" + opening->filename().string() + "\u201D\u2026";
+    if (inspector_.isAuditing()) return "Checking the presentation\u2026";
     return presentationOpen() ? "Presentation open" : "Ready when you are";
 }
 
 std::string ContentView::statusSymbol() const {
-    if (isOpening()) return "hourglass";
+    if (isBusy()) return "hourglass";
     return presentationOpen() ? "doc.fill" : "sparkles";
 }
 

@@ -28,14 +28,44 @@ struct InspectorModel::Inspection {
 /// A closed inspection's largest values, freed on a worker: dropping a big deck's inventory
 /// and audit takes tens of milliseconds.
 struct InspectorModel::Leftovers {
-    std::optional<PresentationInventory> inventory;
-    std::optional<ThemeAudit> audit;
+    Shared<PresentationInventory> inventory;
+    Shared<ThemeAudit> audit;
     std::vector<FontUsage> fonts;
     OccurrenceIndex index;
     std::vector<LanguageUsage> languages;
 };
 
+/// What an audit on a worker hands back to the GUI thread.
+struct InspectorModel::AuditResult {
+    Shared<ThemeAudit> audit;
+    /// Whether it differs from the audit stored when it started, which is still the stored one
+    /// whenever the result is taken: every other change of the audit supersedes the request.
+    bool changed = false;
+    AuditSummary summary;
+};
+
 namespace {
+
+template <class T>
+std::shared_ptr<const std::optional<T>> shared(std::optional<T> value = std::nullopt) {
+    return std::make_shared<const std::optional<T>>(std::move(value));
+}
+
+// Like store, for a value shared with a running audit: the audit keeps the one it reads.
+template <class T, class Signal>
+void storeShared(std::shared_ptr<const std::optional<T>>& member, std::optional<T> value, Signal signal,
+                 std::vector<Signal>& changed) {
+    if (*member == value) return;
+    member = shared(std::move(value));
+    changed.push_back(signal);
+}
+
+// Drops a large value on a worker: freeing a big deck's inventory or audit takes tens of
+// milliseconds.
+template <class T>
+void releaseOnWorker(std::shared_ptr<T> value) {
+    Platform::ThreadPool::shared().submit([value = std::move(value)]() mutable { value.reset(); });
+}
 
 // The deck's resolved font names that an installed font answers to.
 std::set<Themes::FontName> installedFontsOf(const PresentationInventory& inventory) {
@@ -60,15 +90,28 @@ void retire(T& member, T& bin, Signal signal, std::vector<Signal>& changed) {
     changed.push_back(signal);
 }
 
+template <class T, class Signal>
+void retire(std::shared_ptr<const std::optional<T>>& member, std::shared_ptr<const std::optional<T>>& bin,
+            Signal signal, std::vector<Signal>& changed) {
+    if (!*member) return;
+    bin = std::exchange(member, shared<T>());
+    changed.push_back(signal);
+}
+
 }  // namespace
 
 InspectorModel::InspectorModel(QObject* parent) : InspectorModel(InspectionServices::engine(), parent) {}
 
 InspectorModel::InspectorModel(InspectionServices services, QObject* parent)
-    : QObject(parent), services_(std::move(services)) {}
+    : QObject(parent),
+      services_(std::move(services)),
+      inventory_(shared<PresentationInventory>()),
+      themes_(shared<PresentationThemes>()),
+      audit_(shared<ThemeAudit>()) {}
 
 InspectorModel::~InspectorModel() {
     if (running_) running_->cancel();
+    if (runningAudit_) runningAudit_->cancel();
 }
 
 void InspectorModel::setLastError(std::optional<std::string> message) {
@@ -116,7 +159,7 @@ void InspectorModel::open(const std::filesystem::path& url) {
             inspection->index = OccurrenceIndex::build(inventory, occurrencePlaceLimit);
             inspection->languages = makeLanguageUsage(inventory.languages);
             // The first audit of an open copies every finding of the deck, too slow for the GUI
-            // thread on a large one; later reruns for new expected languages stay there.
+            // thread on a large one.
             if (token.isCancelled()) throw Platform::CancellationError();
             inspection->auditInputs = {inspection->installedFonts, {}};
             inspection->audit = audit(inventory, inspection->reads.themes, inspection->auditInputs);
@@ -153,8 +196,8 @@ void InspectorModel::finishOpen(std::uint64_t generation, std::shared_ptr<Inspec
     std::vector<Signal> changed;
     // url and inventory are both stored before anyone hears of either.
     store(url_, std::optional(inspection->url), &InspectorModel::urlChanged, changed);
-    store(inventory_, std::optional(std::move(reads.inventory)), &InspectorModel::inventoryChanged, changed);
-    store(themes_, std::optional(std::move(reads.themes)), &InspectorModel::themesChanged, changed);
+    storeShared(inventory_, std::optional(std::move(reads.inventory)), &InspectorModel::inventoryChanged, changed);
+    storeShared(themes_, std::optional(std::move(reads.themes)), &InspectorModel::themesChanged, changed);
     store(installedFonts_, std::move(inspection->installedFonts), &InspectorModel::installedFontsChanged, changed);
     store(fonts_, std::move(inspection->fonts), &InspectorModel::fontsChanged, changed);
     index_ = std::move(inspection->index);
@@ -169,9 +212,12 @@ void InspectorModel::finishOpen(std::uint64_t generation, std::shared_ptr<Inspec
     store(hiddenSlides_, std::move(reads.hiddenSlides), &InspectorModel::hiddenSlidesChanged, changed);
     store(masters_, reads.masters.value_or(std::vector<MasterOutline>{}), &InspectorModel::mastersChanged, changed);
     emitAll(changed);
-    if (inspection->auditInputs == AuditInputs{installedFonts_, expectedLanguages_})
-        storeAudit(std::move(inspection->audit), std::move(inspection->summary));
-    else
+    if (inspection->auditInputs == AuditInputs{installedFonts_, expectedLanguages_}) {
+        cancelRunningAudit();
+        auto audit = std::optional(std::move(inspection->audit));
+        const bool auditChanged = audit != *audit_;
+        storeAudit(shared(std::move(audit)), auditChanged, std::move(inspection->summary));
+    } else
         recomputeAudit();
     running_.reset();
     setLoading(std::nullopt);
@@ -181,7 +227,7 @@ void InspectorModel::clearFacets(std::vector<Signal>& changed) {
     auto leftovers = std::make_shared<Leftovers>();
     store(url_, std::optional<std::filesystem::path>{}, &InspectorModel::urlChanged, changed);
     retire(inventory_, leftovers->inventory, &InspectorModel::inventoryChanged, changed);
-    store(themes_, std::optional<PresentationThemes>{}, &InspectorModel::themesChanged, changed);
+    storeShared(themes_, std::optional<PresentationThemes>{}, &InspectorModel::themesChanged, changed);
     retire(audit_, leftovers->audit, &InspectorModel::auditChanged, changed);
     retire(fonts_, leftovers->fonts, &InspectorModel::fontsChanged, changed);
     leftovers->index = std::exchange(index_, OccurrenceIndex{});
@@ -197,7 +243,7 @@ void InspectorModel::clearFacets(std::vector<Signal>& changed) {
           &InspectorModel::sharingFactsChanged, changed);
     store(hiddenSlides_, std::optional<std::vector<std::int64_t>>{}, &InspectorModel::hiddenSlidesChanged, changed);
     store(installedFonts_, std::set<Themes::FontName>{}, &InspectorModel::installedFontsChanged, changed);
-    Platform::ThreadPool::shared().submit([leftovers = std::move(leftovers)]() mutable { leftovers.reset(); });
+    releaseOnWorker(std::move(leftovers));
 }
 
 void InspectorModel::reset() {
@@ -213,22 +259,74 @@ void InspectorModel::clearInspection() {
     setExpectedLanguages({});
 }
 
-void InspectorModel::recomputeAudit() {
-    if (!inventory_ || !themes_) {
-        storeAudit(std::nullopt, AuditSummary{});
-        return;
-    }
-    auto audit = services_.audit(*inventory_, *themes_, {installedFonts_, expectedLanguages_});
-    auto summary = makeSummary(audit);
-    storeAudit(std::move(audit), std::move(summary));
+void InspectorModel::cancelRunningAudit() {
+    ++auditGeneration_;
+    if (!runningAudit_) return;
+    runningAudit_->cancel();
+    runningAudit_.reset();
 }
 
-void InspectorModel::storeAudit(std::optional<ThemeAudit> audit, AuditSummary summary) {
-    std::vector<Signal> changed;
-    store(audit_, std::move(audit), &InspectorModel::auditChanged, changed);
+void InspectorModel::recomputeAudit() {
+    cancelRunningAudit();
+    if (!inventory() || !themes()) {
+        storeAudit(shared<ThemeAudit>(), audit().has_value(), AuditSummary{});
+        return;
+    }
+    // A large deck's audit copies every finding, hundreds of milliseconds at thousands of slides,
+    // so it runs on a worker over the values it shares with the model.
+    const std::uint64_t generation = auditGeneration_;
+    const Platform::CancellationToken token;
+    runningAudit_ = token;
+    setNotifying(this, &InspectorModel::isAuditingChanged, isAuditing_, true);
+    QPointer<InspectorModel> model(this);
+    Platform::ThreadPool::shared().submit([model, generation, token, inventory = inventory_, themes = themes_,
+                                           previous = audit_, inputs = AuditInputs{installedFonts_, expectedLanguages_},
+                                           audit = services_.audit] {
+        if (token.isCancelled()) return;
+        std::shared_ptr<AuditResult> result;
+        try {
+            const Platform::CancellationScope scope(token);
+            auto fresh = std::optional(audit(**inventory, **themes, inputs));
+            result = std::make_shared<AuditResult>();
+            result->summary = makeSummary(*fresh);
+            result->changed = fresh != *previous;
+            result->audit = shared(std::move(fresh));
+        } catch (...) {
+            result.reset();  // the audit itself never fails; a cancelled one is superseded
+        }
+        auto* application = QCoreApplication::instance();
+        if (token.isCancelled() || !application) return;
+        QMetaObject::invokeMethod(
+            application,
+            [model, generation, result] {
+                if (model) model->finishAudit(generation, result);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void InspectorModel::finishAudit(std::uint64_t generation, std::shared_ptr<AuditResult> result) {
+    if (generation != auditGeneration_) return;
+    runningAudit_.reset();
+    if (!result) {
+        storeAudit(audit_, false, summary_);
+        return;
+    }
+    storeAudit(std::move(result->audit), result->changed, std::move(result->summary));
+}
+
+void InspectorModel::storeAudit(Shared<ThemeAudit> audit, bool changed, AuditSummary summary) {
+    std::vector<Signal> announced;
+    if (changed) {
+        releaseOnWorker(std::exchange(audit_, std::move(audit)));
+        announced.push_back(&InspectorModel::auditChanged);
+    }
     summary_ = std::move(summary);
-    changed.push_back(&InspectorModel::summaryChanged);
-    emitAll(changed);
+    announced.push_back(&InspectorModel::summaryChanged);
+    // Whoever hears of the new audit finds the model no longer auditing.
+    const bool wasAuditing = std::exchange(isAuditing_, false);
+    emitAll(announced);
+    if (wasAuditing) Q_EMIT isAuditingChanged();
 }
 
 void InspectorModel::emitAll(const std::vector<Signal>& changed) {

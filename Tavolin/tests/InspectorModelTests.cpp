@@ -6,6 +6,8 @@
 
 #include <PresentationModel/PresentationThemeError.hpp>
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -25,10 +27,14 @@ using Tavolin::InspectorModel;
 using Themes::FontName;
 using Themes::LanguageTag;
 
-// Decks by file name, and an audit that records what it was given.
+// Decks by file name, and an audit that records what it was given. The audit runs on workers,
+// two at once when a newer request supersedes one still running; `gate`, when set, is called
+// before an audit with expected languages (those the user asks for) and may hold it there.
 struct Engine {
     std::map<std::string, FakeDocument> decks;
     std::vector<PresentationModel::AuditInputs> audits;
+    std::mutex auditsLock;
+    std::function<void()> gate;
 
     Tavolin::InspectionServices services() {
         return {[this](const std::filesystem::path& url, const Platform::CancellationToken& token) {
@@ -37,6 +43,8 @@ struct Engine {
                     return Tavolin::readConcurrently(found->second, token);
                 },
                 [this](const PresentationInventory& inventory, const PresentationThemes&, const AuditInputs& inputs) {
+                    if (gate && !inputs.expectedLanguages.empty()) gate();
+                    const std::lock_guard lock(auditsLock);
                     audits.push_back(inputs);
                     ThemeAudit audit;
                     for (const auto& occurrence : inventory.languages)
@@ -61,6 +69,35 @@ bool openAndWait(InspectorModel& model, const std::string& name) {
     model.open(name);
     return waitUntil([&] { return !model.isLoading(); });
 }
+
+bool setLanguagesAndWait(InspectorModel& model, std::set<LanguageTag> languages) {
+    model.setExpectedLanguages(std::move(languages));
+    return waitUntil([&] { return !model.isAuditing(); });
+}
+
+// Holds every audit that reaches it until opened.
+struct Gate {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool isOpen = false;
+    int waiting = 0;
+
+    void pass() {
+        std::unique_lock hold(lock);
+        ++waiting;
+        changed.notify_all();
+        changed.wait(hold, [&] { return isOpen; });
+    }
+    void open() {
+        const std::lock_guard hold(lock);
+        isOpen = true;
+        changed.notify_all();
+    }
+    int held() {
+        const std::lock_guard hold(lock);
+        return waiting;
+    }
+};
 
 TEST(InspectorModel, StoresEveryFacetAndCountsFontsInstalledUnderAnyOfTheirNames) {
     Engine engine;
@@ -136,7 +173,8 @@ TEST(InspectorModel, EveryWriteOfExpectedLanguagesRerunsTheAudit) {
     engine.decks["deck.pptx"] = deck({}, {language("en-US"), language("ja-JP"), language("en-US")});
     InspectorModel model(engine.services());
 
-    model.setExpectedLanguages({LanguageTag("ja-JP")});  // nothing open: no audit
+    model.setExpectedLanguages({LanguageTag("ja-JP")});  // nothing open: no audit, nothing to wait for
+    EXPECT_FALSE(model.isAuditing());
     EXPECT_FALSE(model.audit());
     EXPECT_TRUE(model.summary().counts.empty());
     EXPECT_TRUE(engine.audits.empty());
@@ -147,16 +185,56 @@ TEST(InspectorModel, EveryWriteOfExpectedLanguagesRerunsTheAudit) {
     QObject::connect(&model, &InspectorModel::summaryChanged, [&] { ++summaries; });
     for (const auto& languages :
          {std::set{LanguageTag("ja-JP")}, std::set{LanguageTag("ja-JP")}, std::set<LanguageTag>{}})
-        model.setExpectedLanguages(languages);
+        ASSERT_TRUE(setLanguagesAndWait(model, languages));
     ASSERT_EQ(engine.audits.size(), 4u);
     EXPECT_EQ(engine.audits[1].expectedLanguages, std::set{LanguageTag("ja-JP")});
     EXPECT_EQ(summaries, 3);
     EXPECT_TRUE(model.summary().unexpectedLanguages.empty());
 
-    model.setExpectedLanguages({LanguageTag("ja-JP")});
+    ASSERT_TRUE(setLanguagesAndWait(model, {LanguageTag("ja-JP")}));
     ASSERT_EQ(model.summary().unexpectedLanguages.size(), 1u);
     EXPECT_EQ(model.summary().unexpectedLanguages[0].count, 2);
     EXPECT_TRUE(engine.audits.back().installedFonts.has_value());
+}
+
+// The rerun leaves the GUI thread at once, busy until its result is stored there; a newer request
+// supersedes one still running, and closing the presentation drops the one in flight.
+TEST(InspectorModel, ARerunOfTheAuditRunsOffTheGUIThreadAndTheLatestRequestWins) {
+    Engine engine;
+    engine.decks["deck.pptx"] = deck({}, {language("en-US"), language("ja-JP"), language("en-US")});
+    Gate gate;
+    Gate closing;
+    std::atomic<Gate*> current = &gate;  // a superseded audit may still be leaving the first gate
+    engine.gate = [&] { current.load()->pass(); };
+    InspectorModel model(engine.services());
+    ASSERT_TRUE(openAndWait(model, "deck.pptx"));
+    std::vector<std::pair<bool, std::size_t>> heard;  // (auditing, findings) at each summary
+    QObject::connect(&model, &InspectorModel::summaryChanged, [&] {
+        heard.emplace_back(model.isAuditing(), model.audit() ? model.audit()->issues.size() : 99);
+    });
+
+    model.setExpectedLanguages({LanguageTag("ja-JP")});  // two findings: the English runs
+    EXPECT_TRUE(model.isAuditing());
+    ASSERT_TRUE(waitUntil([&] { return gate.held() == 1; }));  // the audit waits on a worker
+    model.setExpectedLanguages({LanguageTag("en-US")});        // one finding: the Japanese run
+    EXPECT_TRUE(model.isAuditing());
+    EXPECT_TRUE(model.audit() && model.audit()->issues.empty());  // the open's audit until then
+    gate.open();
+    ASSERT_TRUE(waitUntil([&] { return !model.isAuditing(); }));
+    QCoreApplication::processEvents();  // the superseded result, had it been posted
+    EXPECT_EQ(heard, (std::vector<std::pair<bool, std::size_t>>{{false, 1}}));
+    EXPECT_EQ(model.summary().unexpectedLanguages.size(), 1u);
+
+    current = &closing;
+    model.setExpectedLanguages({LanguageTag("ja-JP")});
+    ASSERT_TRUE(waitUntil([&] { return closing.held() == 1; }));
+    model.reset();
+    EXPECT_FALSE(model.isAuditing() || model.audit());
+    closing.open();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(model.audit());
+    EXPECT_TRUE(model.summary().counts.empty());
 }
 
 // A document whose every read first calls `onRead` with its name, then returns an empty value.

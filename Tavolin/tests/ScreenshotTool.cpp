@@ -407,6 +407,7 @@ int main(int argc, char* argv[]) {
         saved &= save(window, out / "inspect-overview.png");
         relay.setSelection(SidebarSelection::presentationLanguage);
         app.inspectorModel().setExpectedLanguages({Themes::LanguageTag("ja-JP")});
+        TavolinTesting::waitUntil([&] { return !app.inspectorModel().isAuditing(); });
         saved &= save(window, out / "inspect-languages.png");
         relay.setSelection(SidebarSelection::presentationAudit);
         TavolinTesting::waitUntil([] { return false; }, std::chrono::milliseconds(100));

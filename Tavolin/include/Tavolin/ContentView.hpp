@@ -67,11 +67,14 @@ public:
     bool showsDocumentBar() const;
     /// The inspected file's name, verbatim.
     std::string documentBarTitle() const;
-    /// The sidebar status line: what is being opened while an open runs, else whether a presentation is open.
+    /// The sidebar status line: what is being opened while an open runs, that the audit is being
+    /// rerun while it is, else whether a presentation is open.
     std::string statusText() const;
     std::string statusSymbol() const;
     /// While an open runs the window shows it is busy, and Escape or Close cancels the open.
     bool isOpening() const { return inspector_.isLoading(); }
+    /// An open or a rerun of the audit is running: the window shows it is busy.
+    bool isBusy() const { return isOpening() || inspector_.isAuditing(); }
     /// "Close Presentation" is offered while a presentation is open; a first open still
     /// running has nothing to close, and Escape gives it up.
     bool canClose() const { return presentationOpen(); }

@@ -6,7 +6,10 @@
 //
 // Every setter notifies only when the value changes (summary and index notify
 // on every write). Overlapping opens: the latest request wins and an older
-// open's results are dropped, so the facets always come from one open.
+// open's results are dropped, so the facets always come from one open. The
+// audit a change of the expected languages asks for runs off the GUI thread
+// too; a newer request supersedes one still running, and its result is stored
+// on the GUI thread when it arrives.
 #include <QObject>
 
 #include <cstdint>
@@ -54,9 +57,11 @@ public:
     bool isLoading() const { return isLoading_; }
     /// The file the running open reads; absent while none runs.
     const std::optional<std::filesystem::path>& loadingURL() const { return loadingURL_; }
-    const std::optional<PresentationModel::PresentationInventory>& inventory() const { return inventory_; }
-    const std::optional<PresentationModel::PresentationThemes>& themes() const { return themes_; }
-    const std::optional<PresentationModel::ThemeAudit>& audit() const { return audit_; }
+    /// True from a request for a new audit until its result is stored.
+    bool isAuditing() const { return isAuditing_; }
+    const std::optional<PresentationModel::PresentationInventory>& inventory() const { return *inventory_; }
+    const std::optional<PresentationModel::PresentationThemes>& themes() const { return *themes_; }
+    const std::optional<PresentationModel::ThemeAudit>& audit() const { return *audit_; }
     const AuditSummary& summary() const { return summary_; }
     const std::vector<FontUsage>& fonts() const { return fonts_; }
     const OccurrenceIndex& index() const { return index_; }
@@ -76,7 +81,7 @@ public:
 
     /// Cleared by the window's alert.
     void setLastError(std::optional<std::string> message);
-    /// Every write reruns the audit, even when the set is unchanged.
+    /// Every write reruns the audit, even when the set is unchanged; see recomputeAudit.
     void setExpectedLanguages(std::set<Themes::LanguageTag> languages);
 
     /// Starts inspecting a file; the outcome is the model's state once
@@ -84,12 +89,15 @@ public:
     void open(const std::filesystem::path& url);
     /// Forgets the inspection (and any open still running).
     void reset();
-    /// Audits the stored inventory and themes again and rebuilds the summary.
+    /// Audits the stored inventory and themes again and rebuilds the summary. With nothing
+    /// inspected the empty audit is stored at once; otherwise the audit runs on a worker, and
+    /// isAuditing holds until its result is stored.
     void recomputeAudit();
 
 Q_SIGNALS:
     void urlChanged();
     void isLoadingChanged();
+    void isAuditingChanged();
     void loadingURLChanged();
     void inventoryChanged();
     void themesChanged();
@@ -112,7 +120,12 @@ Q_SIGNALS:
 private:
     struct Inspection;
     struct Leftovers;
+    struct AuditResult;
     using Signal = void (InspectorModel::*)();
+    // The inventory, themes and audit are shared with the audit running on a worker, which
+    // reads them while the GUI thread may already have replaced them.
+    template <class T>
+    using Shared = std::shared_ptr<const std::optional<T>>;
 
     void cancelRunningOpen();
     void clearInspection();
@@ -120,20 +133,26 @@ private:
     void failOpen(std::uint64_t generation, const std::string& message);
     /// The file being opened, or none; isLoading follows it.
     void setLoading(std::optional<std::filesystem::path> url);
-    void storeAudit(std::optional<PresentationModel::ThemeAudit> audit, AuditSummary summary);
+    void cancelRunningAudit();
+    void finishAudit(std::uint64_t generation, std::shared_ptr<AuditResult> result);
+    /// Stores an audit and its summary and ends isAuditing, announcing that last.
+    void storeAudit(Shared<PresentationModel::ThemeAudit> audit, bool changed, AuditSummary summary);
     void clearFacets(std::vector<Signal>& changed);
     void emitAll(const std::vector<Signal>& changed);
 
     InspectionServices services_;
     std::uint64_t generation_ = 0;
     std::optional<Platform::CancellationToken> running_;
+    std::uint64_t auditGeneration_ = 0;
+    std::optional<Platform::CancellationToken> runningAudit_;
 
     std::optional<std::filesystem::path> url_;
     bool isLoading_ = false;
     std::optional<std::filesystem::path> loadingURL_;
-    std::optional<PresentationModel::PresentationInventory> inventory_;
-    std::optional<PresentationModel::PresentationThemes> themes_;
-    std::optional<PresentationModel::ThemeAudit> audit_;
+    bool isAuditing_ = false;
+    Shared<PresentationModel::PresentationInventory> inventory_;
+    Shared<PresentationModel::PresentationThemes> themes_;
+    Shared<PresentationModel::ThemeAudit> audit_;
     AuditSummary summary_;
     std::vector<FontUsage> fonts_;
     OccurrenceIndex index_;

@@ -56,6 +56,7 @@ void TypographyInventory::setExpected(const std::string& tag, bool expected) {
 
 std::string TypographyInventory::languagesFooter() const {
     if (model_.expectedLanguages().empty()) return unmarkedFooter;
+    if (model_.isAuditing()) return checkingFooter;  // the count shown would be the last marks'
     const auto& counts = model_.summary().counts;
     const auto found = counts.find(PresentationModel::AuditCheck::languageConformance);
     return formatCount(found == counts.end() ? 0 : found->second, "place uses", "places use") +

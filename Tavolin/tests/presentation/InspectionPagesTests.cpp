@@ -363,7 +363,7 @@ TEST(FontsPage, RowsAreKeyedByIdentitySoTheUnresolvedRowStandsApartFromAFontOfTh
     EXPECT_EQ(relay.editor(), TypographyEditor::fonts);
 }
 
-TEST(LanguagePage, MarkingTagsRerunsTheAuditAndTheFooterFollowsInTheSameUpdate) {
+TEST(LanguagePage, MarkingTagsRerunsTheAuditAndTheFooterFollowsWhenItsResultArrives) {
     SyntheticInspection inspection;
     inspection.reads.inventory.languages = {language("ja-JP"), language("en-US"), language("en-US")};
     InspectorModel model(inspection.services());
@@ -378,24 +378,32 @@ TEST(LanguagePage, MarkingTagsRerunsTheAuditAndTheFooterFollowsInTheSameUpdate) 
     EXPECT_EQ(list.index(0).data().toString(), "en-US");
     EXPECT_EQ(page.languagesFooter(), TypographyInventory::unmarkedFooter);
 
-    // What a view hears when the toggle changes: the footer and the audit are already new.
+    // What a view hears when the rerun's result arrives: the footer and the audit are both new.
+    // Until then the footer says the marks are being checked rather than show the old count.
+    const auto rerunEnded = [&] { return waitUntil([&] { return !model.isAuditing(); }); };
     std::vector<std::string> heard;
     QObject::connect(&model, &InspectorModel::summaryChanged, [&] {
         heard.push_back(page.languagesFooter() + " | " +
                         auditStatus(model.audit(), model.summary(), AuditCheck::languageConformance).text);
     });
     ASSERT_TRUE(list.setData(list.index(1), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(page.languagesFooter(), TypographyInventory::checkingFooter);
+    EXPECT_TRUE(heard.empty());
+    ASSERT_TRUE(rerunEnded());
     EXPECT_EQ(heard, std::vector<std::string>{"2 places use a language you did not mark. | 2 findings"});
     EXPECT_EQ(list.index(1).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
 
     page.setExpected("en-US", true);  // every tag marked
+    ASSERT_TRUE(rerunEnded());
     EXPECT_EQ(page.languagesFooter(), "0 places use a language you did not mark.");
     page.setExpected("en-US", false);
     page.setExpected("ja-JP", false);  // the last one unmarked: back to not evaluated
     EXPECT_EQ(page.languagesFooter(), TypographyInventory::unmarkedFooter);
+    ASSERT_TRUE(rerunEnded());
     EXPECT_EQ(heard.back(), std::string(TypographyInventory::unmarkedFooter) + " | Not evaluated");
     const auto reruns = heard.size();
     page.setExpected("ja-JP", false);  // already unmarked: no rerun
+    EXPECT_FALSE(model.isAuditing());
     EXPECT_EQ(heard.size(), reruns);
 }
 

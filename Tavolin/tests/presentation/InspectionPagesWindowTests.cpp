@@ -26,6 +26,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QListView>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -186,7 +187,7 @@ TEST_F(InspectionPagesTest, TheAuditShowsTheThemeDifferenceAndFindingsThatOpenOn
     EXPECT_EQ(rows->index(0, 0, font).data(OccurrenceTreeModel::captionRole).toString().toStdString(), "Quarter");
 }
 
-TEST_F(InspectionPagesTest, MarkingJapaneseFlipsTheFooterAndTheAuditSectionInOneUpdate) {
+TEST_F(InspectionPagesTest, MarkingJapaneseRerunsTheAuditOffTheGUIThreadAndFlipsTheFooterAndTheAuditSectionTogether) {
     TavolinApp app(InspectionServices::engine(), folder);
     ASSERT_TRUE(open(app, twoMastersDeck()));
     auto& model = app.inspectorModel();
@@ -208,15 +209,34 @@ TEST_F(InspectionPagesTest, MarkingJapaneseFlipsTheFooterAndTheAuditSectionInOne
     for (int row = 0; row < rows->rowCount(); ++row)
         if (rows->index(row).data().toString() == "ja-JP") japanese = row;
     ASSERT_GE(japanese, 0);
-    // No event loop turn between the toggle and the checks: both follow at once.
+    // The toggle returns before the audit is rerun: the page says it is checking, the window
+    // shows it is busy, and the footer and the audit section flip together when the result
+    // arrives, to the audit the engine gives for those marks.
+    MainWindow window(app);
+    auto* busy = window.findChild<QProgressBar*>("openProgress");
+    ASSERT_NE(busy, nullptr);
+    std::vector<QString> footerWithSection;
+    QObject::connect(&model, &InspectorModel::summaryChanged,
+                     [&] { footerWithSection.push_back(languages.footer() + " | " + languageSection()); });
     ASSERT_TRUE(rows->setData(rows->index(japanese), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(rows->index(japanese).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+    EXPECT_EQ(languages.footer(), TypographyInventory::checkingFooter);
+    EXPECT_EQ(languageSection(), "Not evaluated");
+    EXPECT_FALSE(busy->isHidden());
+    ASSERT_TRUE(waitUntil([&] { return !model.isAuditing(); }));
+    EXPECT_TRUE(busy->isHidden());
     EXPECT_EQ(languages.footer(), "2 places use a language you did not mark.");
     EXPECT_EQ(languageSection(), "en-US");
-    EXPECT_EQ(rows->index(japanese).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+    const PresentationModel::AuditInputs marked{model.installedFonts(), {Themes::LanguageTag("ja-JP")}};
+    EXPECT_EQ(model.audit(), InspectionServices::engine().audit(*model.inventory(), *model.themes(), marked));
 
     ASSERT_TRUE(rows->setData(rows->index(japanese), Qt::Unchecked, Qt::CheckStateRole));
     EXPECT_EQ(languages.footer(), TypographyInventory::unmarkedFooter);
+    ASSERT_TRUE(waitUntil([&] { return !model.isAuditing(); }));
     EXPECT_EQ(languageSection(), "Not evaluated");
+    EXPECT_EQ(footerWithSection,
+              (std::vector<QString>{"2 places use a language you did not mark. | en-US",
+                                    QString(TypographyInventory::unmarkedFooter) + " | Not evaluated"}));
 }
 
 // The mark drives the whole language audit: a click on the tag, anywhere on the row or on the box

@@ -119,6 +119,7 @@ MainWindow::MainWindow(TavolinApp& app, QWidget* parent)
         updateDocumentBar();
     });
     connect(&inspector, &InspectorModel::isLoadingChanged, this, &MainWindow::updateStatusLine);
+    connect(&inspector, &InspectorModel::isAuditingChanged, this, &MainWindow::updateStatusLine);
     connect(&inspector, &InspectorModel::isLoadingChanged, this,
             [this] { loadingOverlay_->setVisible(app_.inspectorModel().isLoading()); });
     connect(&inspector, &InspectorModel::loadingURLChanged, this, &MainWindow::updateStatusLine);
@@ -395,9 +396,9 @@ void MainWindow::updateDocumentBar() {
 void MainWindow::updateStatusLine() {
     statusLine_->setText(text(content_.statusText()));
     statusIcon_->setPixmap(symbolIcon(content_.statusSymbol()).pixmap(14, 14));
-    const bool opening = content_.isOpening();
-    progress_->setVisible(opening);
-    if (opening)
+    const bool busy = content_.isBusy();
+    progress_->setVisible(busy);
+    if (busy)
         setCursor(Qt::BusyCursor);  // busy, yet Escape still answers
     else
         unsetCursor();

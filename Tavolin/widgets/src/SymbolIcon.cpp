@@ -1,6 +1,7 @@
 #include <TavolinWidgets/SymbolIcon.hpp>
 
 #include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmapCache>
 
@@ -115,17 +116,59 @@ QIcon themed(const SymbolMapping& mapping) {
         madeForTheme = QIcon::themeName();
     }
     auto found = made.find(&mapping);
-    if (found == made.end())
-        found = made.insert(&mapping, QIcon::fromTheme(QLatin1String(mapping.themeName), bundled(mapping.bundled)));
+    if (found == made.end()) {
+        // As QIcon::fromTheme with a fallback decides, without reading the bundled picture for
+        // an icon the theme has.
+        QIcon icon = QIcon::fromTheme(QLatin1String(mapping.themeName));
+        if (icon.isNull() || icon.availableSizes().isEmpty()) icon = bundled(mapping.bundled);
+        found = made.insert(&mapping, icon);
+    }
     return *found;
 }
+
+// A symbol's icon that looks its picture up when it is first drawn or measured. The window's
+// menus and tool bar hold an icon for every command, and reading all their pictures while the
+// window is built would hold its first frame back for pictures nobody has looked at yet.
+class DeferredSymbolEngine final : public QIconEngine {
+public:
+    explicit DeferredSymbolEngine(const SymbolMapping& mapping) : mapping_(mapping) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        return icon().pixmap(size / scale, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return icon().availableSizes(mode, state);
+    }
+    QString iconName() override { return icon().name(); }
+    bool isNull() override { return false; }  // the bundled picture is always there
+    QString key() const override { return QStringLiteral("TavolinSymbol"); }
+    QIconEngine* clone() const override { return new DeferredSymbolEngine(mapping_); }
+
+private:
+    // The theme's icon for the current theme, or the bundled picture, each made once.
+    QIcon icon() const { return themed(mapping_); }
+
+    const SymbolMapping& mapping_;
+};
 
 }  // namespace
 
 QIcon symbolIcon(std::string_view symbol) {
     const auto* mapping = mappingOf(symbol);
     if (!mapping) return bundled(genericPicture);
-    return themed(*mapping);
+    static QHash<const SymbolMapping*, QIcon> made;
+    auto found = made.find(mapping);
+    if (found == made.end()) found = made.insert(mapping, QIcon(new DeferredSymbolEngine(*mapping)));
+    return *found;
 }
 
 QIcon bundledSymbolIcon(std::string_view symbol) {
@@ -155,8 +198,10 @@ QPixmap tintedSymbolPixmap(std::string_view symbol, QSize size, const QColor& ti
     return shape;
 }
 
+// One icon for the application and its window, so its sizes are drawn once.
 QIcon applicationIcon() {
-    return QIcon(QStringLiteral(":/app/tavolin.svg"));
+    static const QIcon icon(QStringLiteral(":/app/tavolin.svg"));
+    return icon;
 }
 
 }  // namespace TavolinWidgets

@@ -65,6 +65,7 @@ public:
     static constexpr const char* unmarkedFooter =
         "Mark the languages you expect. Until you do, the language check is not evaluated \u2014 Tavolin does not "
         "guess which language a deck should be in.";
+    static constexpr const char* checkingFooter = "Checking the marked languages\u2026";
 
     TypographyInventory(CommandRelay& relay, InspectorModel& model) : relay_(relay), model_(model) {}
 

@@ -77,7 +77,7 @@ PresentationLanguageView::PresentationLanguageView(InspectorModel& model, Comman
     layout_ = Layouts::column(this);
     connect(&model_, &InspectorModel::inventoryChanged, this, &PresentationLanguageView::rebuild);
     for (auto signal : {&InspectorModel::languagesChanged, &InspectorModel::expectedLanguagesChanged,
-                        &InspectorModel::summaryChanged})
+                        &InspectorModel::summaryChanged, &InspectorModel::isAuditingChanged})
         connect(&model_, signal, this, &PresentationLanguageView::update);
     rebuild();
 }
