@@ -1,24 +1,32 @@
-// The preview program's first-slide PNG of a deck given on the command line,
+// The preview program's first-slide PNG of each deck given on the command line,
 // timed as the app runs it (a fresh process, wall time until it exits) with its
 // peak resident memory, side by side with an office suite's headless
 // conversion of the same deck to PNG in the same run when `soffice` is on the
-// PATH. Targets: a 1–3 MB deck in at most 1/20 of the suite's time; a
-// 400-slide 7–20 MB deck in at most 1/100 of its time and 1/10 of its memory.
+// PATH. Targets: a typical deck (1–3 MB) in at most 1/40 of the suite's time;
+// a 400-slide deck in at most 1/150 of its time and 1/10 of its memory.
 //
-//   PreviewBench <deck.pptx> [runs]     (runs: default 3; the median time and
-//                                        the largest peak memory are shown)
+// With --slide-cost, the same run also times the last slide of a large deck
+// beside the first slide of a one-slide deck: the preview reads the package in
+// place, so one slide should cost about the same whatever the deck around it
+// (target: at most 1.25 times).
+//
+//   PreviewBench [--runs N] [--slide-cost <large.pptx> <one-slide.pptx>] <deck.pptx>...
+//                (runs: default 3; the median time and the largest peak memory are shown)
 //
 // bench/make_preview_decks.py <small.pptx> <folder> builds the 400-slide decks
 // (the small deck's slides copied, and the same with a large picture on every
-// slide) that the 400-slide targets are measured on.
+// slide) that the 400-slide targets are measured on, and with a slide count of
+// 1 the one-slide deck.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <Kelvara/Facade.hpp>
 #include <Platform/Files.hpp>
 
 #include "ChildProcess.hpp"
@@ -29,6 +37,31 @@ using BenchSupport::Outcome;
 using BenchSupport::runProgram;
 
 namespace {
+
+struct Arguments {
+    int runs = 3;
+    std::optional<std::pair<fs::path, fs::path>> slideCost;  // the large deck, the one-slide deck
+    std::vector<fs::path> decks;
+};
+
+std::optional<Arguments> parsed(int argc, char** argv) {
+    Arguments arguments;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--runs" && i + 1 < argc) {
+            arguments.runs = std::max(1, std::atoi(argv[++i]));
+        } else if (argument == "--slide-cost" && i + 2 < argc) {
+            arguments.slideCost = {fs::absolute(argv[i + 1]), fs::absolute(argv[i + 2])};
+            i += 2;
+        } else if (argument.starts_with("--")) {
+            return std::nullopt;
+        } else {
+            arguments.decks.push_back(fs::absolute(argument));
+        }
+    }
+    if (arguments.decks.empty() && !arguments.slideCost) return std::nullopt;
+    return arguments;
+}
 
 // The median time and the largest peak of `runs` runs; the first failure ends the series.
 Outcome measure(const std::vector<std::string>& arguments, const fs::path& errorFile, int runs) {
@@ -46,23 +79,95 @@ Outcome measure(const std::vector<std::string>& arguments, const fs::path& error
     return summary;
 }
 
-void printRow(const std::string& name, const Outcome& outcome) {
-    std::printf("%-26s %10.3f s %10.1f MB\n", name.c_str(), outcome.seconds, outcome.peakMegabytes);
+class Bench {
+public:
+    Bench(fs::path folder, int runs) : folder_(std::move(folder)), runs_(runs) {}
+
+    // The preview of one slide; none (with the reason printed) when it fails.
+    std::optional<Outcome> preview(const fs::path& deck, std::int64_t index) const {
+        const Outcome outcome =
+            measure({TAVOLIN_PREVIEW_PROGRAM, deck.string(), std::to_string(index), (folder_ / "slide.png").string()},
+                    folder_ / "preview-errors.txt", runs_);
+        if (outcome.status == 0) return outcome;
+        std::printf("TavolinPreview failed on %s (exit status %d): %s\n", deck.c_str(), outcome.status,
+                    outcome.errors.c_str());
+        return std::nullopt;
+    }
+
+    // The suite's conversion of the deck; none when it fails or is not installed.
+    std::optional<Outcome> suite(const fs::path& deck) const {
+        if (!onPath("soffice")) return std::nullopt;
+        // A profile of its own, so the user's settings and running instance stay out of it.
+        const std::string profile = "-env:UserInstallation=file://" + (folder_ / "office-profile").string();
+        const Outcome outcome = measure({"soffice", profile, "--headless", "--convert-to", "png", "--outdir",
+                                         (folder_ / "office").string(), deck.string()},
+                                        folder_ / "office-errors.txt", runs_);
+        if (outcome.status == 0) return outcome;
+        std::printf("soffice failed on %s (exit status %d): %s\n", deck.c_str(), outcome.status,
+                    outcome.errors.c_str());
+        return std::nullopt;
+    }
+
+private:
+    fs::path folder_;
+    int runs_;
+};
+
+double megabytesOf(const fs::path& deck) {
+    std::error_code error;
+    const auto bytes = fs::file_size(deck, error);
+    return error ? 0 : static_cast<double>(bytes) / 1e6;
+}
+
+std::int64_t slideCount(const fs::path& deck) {
+    return Kelvara::inspect(deck, SlideCore::PackageLimits{}).slideCount;
+}
+
+// Each deck's first slide against the suite's conversion; false when a run failed.
+bool compareWithSuite(const Bench& bench, const std::vector<fs::path>& decks) {
+    bool succeeded = true;
+    std::printf("%-34s %8s %10s %10s %10s %12s %10s\n", "deck", "MB", "ours s", "suite s", "ours/suite", "ours MB",
+                "suite MB");
+    for (const fs::path& deck : decks) {
+        const std::optional<Outcome> ours = bench.preview(deck, 0);
+        const std::optional<Outcome> theirs = bench.suite(deck);
+        succeeded = succeeded && ours && (theirs || !onPath("soffice"));
+        if (!ours) continue;
+        std::printf("%-34s %8.1f %10.3f ", deck.filename().c_str(), megabytesOf(deck), ours->seconds);
+        if (theirs) {
+            std::printf("%10.3f %10s %12.1f %10.1f\n", theirs->seconds,
+                        ("1/" + std::to_string(static_cast<int>(theirs->seconds / ours->seconds))).c_str(),
+                        ours->peakMegabytes, theirs->peakMegabytes);
+        } else {
+            std::printf("%10s %10s %12.1f %10s\n", "-", "-", ours->peakMegabytes, "-");
+        }
+    }
+    if (!onPath("soffice"))
+        std::printf("soffice is not installed: no office suite to compare with, our figures only.\n");
+    return succeeded;
+}
+
+// The last slide of the large deck beside the first of the one-slide deck.
+bool compareSlideCost(const Bench& bench, const fs::path& large, const fs::path& single) {
+    const std::int64_t last = slideCount(large) - 1;
+    const std::optional<Outcome> lastSlide = bench.preview(large, last);
+    const std::optional<Outcome> onlySlide = bench.preview(single, 0);
+    if (!lastSlide || !onlySlide) return false;
+    std::printf("\n%-34s %8.1f MB, slide %lld: %8.3f s\n", large.filename().c_str(), megabytesOf(large),
+                static_cast<long long>(last + 1), lastSlide->seconds);
+    std::printf("%-34s %8.1f MB, slide 1:   %8.3f s\n", single.filename().c_str(), megabytesOf(single),
+                onlySlide->seconds);
+    std::printf("%-34s %8.2f (target at most 1.25)\n", "last slide / one-slide deck",
+                lastSlide->seconds / onlySlide->seconds);
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::cerr << "usage: PreviewBench <deck.pptx> [runs]\n";
-        return 2;
-    }
-    const fs::path deck = fs::absolute(argv[1]);
-    const int runs = argc == 3 ? std::max(1, std::atoi(argv[2])) : 3;
-    std::error_code error;
-    const auto deckBytes = fs::file_size(deck, error);
-    if (error) {
-        std::cerr << "cannot read " << deck << ": " << error.message() << '\n';
+    const std::optional<Arguments> arguments = parsed(argc, argv);
+    if (!arguments) {
+        std::cerr << "usage: PreviewBench [--runs N] [--slide-cost <large.pptx> <one-slide.pptx>] <deck.pptx>...\n";
         return 2;
     }
     std::string pattern = (Platform::temporaryFolder() / "preview-bench-XXXXXX").string();
@@ -71,38 +176,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path folder = pattern;
-    std::printf("deck: %s (%.1f MB), %d runs\n\n", deck.c_str(), static_cast<double>(deckBytes) / 1e6, runs);
-
-    const Outcome ours = measure({TAVOLIN_PREVIEW_PROGRAM, deck.string(), "0", (folder / "slide.png").string()},
-                                 folder / "preview-errors.txt", runs);
-    int result = 0;
-    if (ours.status != 0) {
-        // The suite's figures are still shown; there is nothing to compare them with.
-        std::printf("TavolinPreview failed (exit status %d): %s\n", ours.status, ours.errors.c_str());
-        result = 1;
-    } else {
-        printRow("TavolinPreview", ours);
-    }
-
-    if (!onPath("soffice")) {
-        std::printf("\nsoffice is not installed: no office suite to compare with, our figures only.\n");
-    } else {
-        // A profile of its own, so the user's settings and running instance stay out of it.
-        const std::string profile = "-env:UserInstallation=file://" + (folder / "office-profile").string();
-        const Outcome theirs = measure({"soffice", profile, "--headless", "--convert-to", "png", "--outdir",
-                                        (folder / "office").string(), deck.string()},
-                                       folder / "office-errors.txt", runs);
-        if (theirs.status != 0) {
-            std::printf("soffice failed (exit status %d): %s\n", theirs.status, theirs.errors.c_str());
-            result = 1;
-        } else {
-            printRow("office suite (soffice)", theirs);
-            if (result == 0) {
-                std::printf("%-26s %10s 1/%-.1f %6s 1/%-.1f\n", "ours / theirs", "", theirs.seconds / ours.seconds, "",
-                            theirs.peakMegabytes / ours.peakMegabytes);
-            }
+    const Bench bench(folder, arguments->runs);
+    std::printf("%d runs each, median time and largest peak memory\n\n", arguments->runs);
+    bool succeeded = true;
+    try {
+        if (!arguments->decks.empty()) succeeded = compareWithSuite(bench, arguments->decks);
+        if (arguments->slideCost) {
+            succeeded = compareSlideCost(bench, arguments->slideCost->first, arguments->slideCost->second) && succeeded;
         }
+    } catch (const std::exception& error) {
+        std::cerr << "cannot read a deck: " << error.what() << '\n';
+        succeeded = false;
     }
+    std::error_code error;
     fs::remove_all(folder, error);
-    return result;
+    return succeeded ? 0 : 1;
 }

@@ -253,7 +253,8 @@ std::optional<UnchangedFile> UnchangedFile::open(const fs::path& path, const Fil
 }
 
 std::optional<UnchangedFile> UnchangedFile::open(const fs::path& path) {
-    FileDescriptor fd(openRetrying(path, O_RDONLY));
+    // Without blocking, so that a pipe's name gives no file instead of waiting for a writer.
+    FileDescriptor fd(openRetrying(path, O_RDONLY | O_NONBLOCK));
     if (fd.get() < 0) throwErrno("open", path);
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) throwErrno("stat", path);

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include <Platform/PartPaths.hpp>
 #include <Platform/Text.hpp>
 
 #include "SlideCore/MarkupNode.hpp"
@@ -55,10 +56,6 @@ std::string extensionOf(std::string_view path) {
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
     const std::size_t dot = name.rfind('.');
     return dot == std::string_view::npos ? std::string() : Platform::caseFold(name.substr(dot + 1));
-}
-
-bool contains(std::string_view text, std::string_view characters) {
-    return text.find_first_of(characters) != std::string_view::npos;
 }
 
 // A part name of the content types resolved as a package target; a refusal
@@ -217,30 +214,21 @@ std::string OPCPackage::relationshipPart(std::string_view source) {
 }
 
 std::string OPCPackage::resolve(std::string_view target, std::string_view source) {
+    Platform::PartPaths::Resolution resolution = Platform::PartPaths::resolve(target, source);
+    if (resolution) return std::move(resolution.path);
     // The package's own relationships have no source part: they are written in "_rels/.rels".
-    const std::string named = source.empty() ? relationshipPart(source) : std::string(source);
-    const auto fail = [&](const char* detail) { return SlideError::invalidRelationship(named, detail); };
-    using namespace std::string_view_literals;
-    if (contains(target, "\\\0?:"sv)) throw fail("不正な内部URI");
-    const std::optional<std::string> decoded = PercentEncoding::decoded(target.substr(0, target.find('#')));
-    if (!decoded || contains(*decoded, "\\\0:?#"sv)) throw fail("不正なURIエスケープ");
-
-    std::vector<std::string_view> path;
-    if (!target.starts_with('/')) {
-        path = segments(source);
-        if (!path.empty()) path.pop_back();
+    std::string named = source.empty() ? relationshipPart(source) : std::string(source);
+    switch (*resolution.failure) {
+        case Platform::PartPaths::Failure::invalidCharacter:
+            throw SlideError::invalidRelationship(std::move(named), "不正な内部URI");
+        case Platform::PartPaths::Failure::invalidEncoding:
+            throw SlideError::invalidRelationship(std::move(named), "不正なURIエスケープ");
+        case Platform::PartPaths::Failure::escapesRoot:
+            throw SlideError::invalidRelationship(std::move(named), "パッケージの外を指す参照先");
+        case Platform::PartPaths::Failure::empty:
+            break;
     }
-    for (const std::string_view segment : segments(*decoded)) {
-        if (segment == ".") continue;
-        if (segment == "..") {
-            if (path.empty()) throw fail("パッケージの外を指す参照先");
-            path.pop_back();
-        } else {
-            path.push_back(segment);
-        }
-    }
-    if (path.empty()) throw fail("空のパーツURI");
-    return joined(path);
+    throw SlideError::invalidRelationship(std::move(named), "空のパーツURI");
 }
 
 bool OPCPackage::namesNoPart(std::string_view target) {

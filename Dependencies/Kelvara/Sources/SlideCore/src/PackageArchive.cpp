@@ -1,8 +1,11 @@
 #include "SlideCore/PackageArchive.hpp"
 
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <mutex>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 #include <zlib.h>
@@ -36,6 +39,9 @@ constexpr std::int64_t largestComment = 65'535;
 constexpr std::int64_t directoryRecordSize = 46;
 constexpr std::int64_t localHeaderSize = 30;
 constexpr std::size_t inflateStep = 65'536;
+// What one read of the file brings in while the directory is walked: local
+// headers of small parts lie close together, so one read often serves several.
+constexpr std::int64_t windowSize = 4096;
 
 [[noreturn]] void corrupted(std::string what) {
     throw SlideError::corruptedPackage(std::move(what));
@@ -69,15 +75,131 @@ struct Span {
     std::int64_t end = 0;
 };
 
-// The steps of opening, over one buffer. Every offset is checked against the
+SharedBytes orEmpty(SharedBytes data) {
+    return data ? std::move(data) : std::make_shared<const Bytes>();
+}
+
+[[noreturn]] void fileChanged() {
+    corrupted("開いた後にファイルが変更されました");
+}
+
+}  // namespace
+
+// Where an archive's bytes are: a buffer, or a file read a range at a time
+// (positioned reads, never a mapping, so a file cut short gives an error
+// rather than a crash).
+class PackageArchive::Source {
+public:
+    explicit Source(SharedBytes bytes) : memory_(orEmpty(std::move(bytes))), size_(std::ssize(*memory_)) {}
+    explicit Source(Platform::UnchangedFile file) : file_(std::move(file)), size_(file_->identity().size) {}
+
+    std::int64_t size() const noexcept { return size_; }
+    /// The buffer, or null for a file.
+    const Bytes* memory() const noexcept { return memory_.get(); }
+    bool isUnchanged() const { return !file_ || file_->isUnchanged(); }
+
+    /// Copies the file's bytes from offset; the caller has checked that they lie within its size.
+    void read(std::int64_t offset, std::span<std::uint8_t> out) const {
+        bool complete = false;
+        try {
+            complete = file_->readAt(offset, out);
+        } catch (const std::system_error&) {
+            corrupted("ファイルを読み取れません");
+        }
+        if (!complete) fileChanged();
+    }
+
+    /// The whole archive, read from the file once.
+    SharedBytes whole() const {
+        if (memory_) return memory_;
+        std::call_once(wholeOnce_, [&] {
+            Bytes bytes(static_cast<std::size_t>(size_));
+            read(0, bytes);
+            if (!isUnchanged()) fileChanged();
+            whole_ = std::make_shared<const Bytes>(std::move(bytes));
+        });
+        return whole_;
+    }
+
+private:
+    SharedBytes memory_;
+    std::optional<Platform::UnchangedFile> file_;
+    std::int64_t size_ = 0;
+    mutable std::once_flag wholeOnce_;
+    mutable SharedBytes whole_;
+};
+
+namespace {
+
+// The bytes the directory walk looks at. In memory they are the buffer; from a
+// file, the tail and the directory are read whole and kept, and everything else
+// (local headers, data descriptors) through a few small windows.
+class ByteView {
+public:
+    explicit ByteView(const PackageArchive::Source& source) : source_(source) {}
+
+    std::int64_t length() const noexcept { return source_.size(); }
+
+    /// `size` bytes at `offset`, which the caller has checked lie within the
+    /// archive; valid until the next call.
+    const std::uint8_t* at(std::int64_t offset, std::int64_t size) {
+        static constexpr std::uint8_t nothing = 0;
+        if (const Bytes* memory = source_.memory()) return memory->data() + offset;
+        if (size == 0) return &nothing;
+        for (const Window* window : {&tail_, &directory_}) {
+            if (window->covers(offset, size)) return window->at(offset);
+        }
+        for (const Window& window : recent_) {
+            if (window.covers(offset, size)) return window.at(offset);
+        }
+        Window& loaded = recent_[next_];
+        next_ = (next_ + 1) % recent_.size();
+        load(loaded, offset, std::min(length() - offset, std::max(size, windowSize)));
+        return loaded.at(offset);
+    }
+
+    /// Keeps the end of the archive, where the end records are searched for.
+    void keepTail(std::int64_t offset) { keep(tail_, offset, length() - offset); }
+    /// Keeps the central directory for the walk over it.
+    void keepDirectory(std::int64_t offset, std::int64_t size) { keep(directory_, offset, size); }
+
+private:
+    struct Window {
+        std::int64_t start = 0;
+        Bytes bytes;
+        bool covers(std::int64_t offset, std::int64_t size) const {
+            return offset >= start && size <= std::ssize(bytes) - (offset - start);
+        }
+        const std::uint8_t* at(std::int64_t offset) const { return bytes.data() + (offset - start); }
+    };
+
+    void keep(Window& window, std::int64_t offset, std::int64_t size) {
+        if (!source_.memory()) load(window, offset, size);
+    }
+
+    void load(Window& window, std::int64_t offset, std::int64_t size) {
+        window.start = offset;
+        window.bytes.resize(static_cast<std::size_t>(size));
+        source_.read(offset, window.bytes);
+    }
+
+    const PackageArchive::Source& source_;
+    Window tail_;
+    Window directory_;
+    std::array<Window, 4> recent_;
+    std::size_t next_ = 0;
+};
+
+// The steps of opening, over one buffer or file. Every offset is checked against the
 // buffer before it is read; sums are formed only once they cannot overflow.
 class DirectoryReader {
 public:
-    DirectoryReader(std::span<const std::uint8_t> bytes, const PackageLimits& limits)
-        : bytes_(bytes), length_(static_cast<std::int64_t>(bytes.size())), limits_(limits) {}
+    DirectoryReader(const PackageArchive::Source& source, const PackageLimits& limits)
+        : bytes_(source), length_(source.size()), limits_(limits) {}
 
     void readInto(std::map<CanonicalText, PackageArchive::Entry>& entries, std::vector<std::string>& paths) {
         const DirectoryBounds bounds = directoryBounds(findEndRecord());
+        bytes_.keepDirectory(bounds.offset, bounds.size);
         std::vector<Span> spans;
         std::int64_t cursor = bounds.offset;
         for (std::int64_t index = 0; index < bounds.count; ++index) {
@@ -92,16 +214,20 @@ private:
     bool fits(std::int64_t offset, std::int64_t size) const {
         return offset >= 0 && offset <= length_ && size >= 0 && size <= length_ - offset;
     }
-    std::uint16_t at16(std::int64_t offset) const { return u16(bytes_, static_cast<std::size_t>(offset)); }
-    std::uint32_t at32(std::int64_t offset) const { return u32(bytes_, static_cast<std::size_t>(offset)); }
-    std::uint64_t at64(std::int64_t offset) const { return u64(bytes_, static_cast<std::size_t>(offset)); }
+    std::uint16_t at16(std::int64_t offset) { return u16({bytes_.at(offset, 2), 2}, 0); }
+    std::uint32_t at32(std::int64_t offset) { return u32({bytes_.at(offset, 4), 4}, 0); }
+    std::uint64_t at64(std::int64_t offset) { return u64({bytes_.at(offset, 8), 8}, 0); }
+    std::string text(std::int64_t offset, std::int64_t size) {
+        return std::string(reinterpret_cast<const char*>(bytes_.at(offset, size)), static_cast<std::size_t>(size));
+    }
 
     // The end record nearest the end whose comment reaches exactly the end of the
     // data; failing that, as other ZIP readers do, the one nearest the end whose
     // comment fits, so bytes a transfer or a tool appended do not lose the package.
-    std::int64_t findEndRecord() const {
+    std::int64_t findEndRecord() {
         if (length_ < endRecordSize) corrupted("ZIP終端レコードがありません");
         const std::int64_t lowest = std::max<std::int64_t>(0, length_ - endRecordSize - largestComment);
+        bytes_.keepTail(lowest);
         const auto search = [&](bool exactly) -> std::optional<std::int64_t> {
             for (std::int64_t position = length_ - endRecordSize; position >= lowest; --position) {
                 if (at32(position) != endRecordSignature) continue;
@@ -115,7 +241,7 @@ private:
         corrupted("ZIP終端レコードがありません");
     }
 
-    DirectoryBounds directoryBounds(std::int64_t end) const {
+    DirectoryBounds directoryBounds(std::int64_t end) {
         if (at16(end + 4) != 0 || at16(end + 6) != 0 || at16(end + 8) != at16(end + 10)) {
             corrupted("分割ZIPは未対応です");
         }
@@ -135,7 +261,7 @@ private:
         return bounds;
     }
 
-    DirectoryBounds zip64Bounds(std::int64_t locator) const {
+    DirectoryBounds zip64Bounds(std::int64_t locator) {
         if (at32(locator + 4) != 0 || at32(locator + 16) != 1) corrupted("分割ZIP64");
         const std::int64_t record = checked64(at64(locator + 8));
         if (!fits(record, 56) || at32(record) != zip64EndRecordSignature) corrupted("不正なZIP64終端レコード");
@@ -167,8 +293,7 @@ private:
         if (!fits(cursor, recordLength) || cursor + recordLength > bounds.end)
             corrupted("ZIP中央ディレクトリ項目のはみ出し");
 
-        std::string name(reinterpret_cast<const char*>(bytes_.data() + cursor + directoryRecordSize),
-                         static_cast<std::size_t>(nameLength));
+        std::string name = text(cursor + directoryRecordSize, nameLength);
         if (!PartNameRules::isReadable(name)) corrupted("安全でないZIPパーツ名");
         if (entries.contains(CanonicalText(name))) corrupted("重複したZIPパーツ: " + name);
 
@@ -176,14 +301,14 @@ private:
         countExpandedBytes(values.expandedSize);
 
         PackageArchive::Entry entry{name, values.compressedSize, values.expandedSize, method, at32(cursor + 16), 0, 0};
-        const Span span = checkLocalEntry(entry, flags, values, cursor + directoryRecordSize, bounds.offset);
+        const Span span = checkLocalEntry(entry, flags, values, bounds.offset);
         spans.push_back(span);
         paths.push_back(name);
         entries.emplace(CanonicalText(std::move(name)), std::move(entry));
         return cursor + recordLength;
     }
 
-    RecordValues recordValues(std::int64_t record, std::int64_t extra, std::int64_t extraLength) const {
+    RecordValues recordValues(std::int64_t record, std::int64_t extra, std::int64_t extraLength) {
         const std::uint32_t expanded = at32(record + 24);
         const std::uint32_t compressed = at32(record + 20);
         const std::uint32_t offset = at32(record + 42);
@@ -219,7 +344,7 @@ private:
     }
 
     // (offset, length) of the data of the first extra sub-field with id 1.
-    std::pair<std::int64_t, std::int64_t> zip64Field(std::int64_t extra, std::int64_t extraLength) const {
+    std::pair<std::int64_t, std::int64_t> zip64Field(std::int64_t extra, std::int64_t extraLength) {
         std::int64_t cursor = extra;
         const std::int64_t end = extra + extraLength;
         for (;;) {
@@ -242,7 +367,7 @@ private:
     // Checks the local header, payload and data descriptor against the directory
     // record; fills the entry's payload range and returns the span they cover.
     Span checkLocalEntry(PackageArchive::Entry& entry, std::uint16_t flags, const RecordValues& values,
-                         std::int64_t directoryName, std::int64_t directoryOffset) const {
+                         std::int64_t directoryOffset) {
         const std::int64_t local = values.localHeaderOffset;
         if (!fits(local, localHeaderSize) || local + localHeaderSize > directoryOffset ||
             at32(local) != localHeaderSignature || at16(local + 6) != flags || at16(local + 8) != entry.method) {
@@ -250,9 +375,9 @@ private:
         }
         const std::int64_t nameLength = at16(local + 26);
         const std::int64_t headerLength = localHeaderSize + nameLength + at16(local + 28);
+        // The entry's path holds the directory's name bytes as written.
         if (!fits(local, headerLength) || nameLength != static_cast<std::int64_t>(entry.path.size()) ||
-            !std::equal(bytes_.begin() + local + localHeaderSize, bytes_.begin() + local + localHeaderSize + nameLength,
-                        bytes_.begin() + directoryName)) {
+            text(local + localHeaderSize, nameLength) != entry.path) {
             corrupted("ZIPローカルヘッダーの名前の不一致");
         }
         const std::uint32_t localCompressed = at32(local + 18);
@@ -276,7 +401,7 @@ private:
     }
 
     // Returns where the descriptor ends.
-    std::int64_t checkDescriptor(const PackageArchive::Entry& entry, bool wide, std::int64_t directoryOffset) const {
+    std::int64_t checkDescriptor(const PackageArchive::Entry& entry, bool wide, std::int64_t directoryOffset) {
         std::int64_t descriptor = entry.payloadEnd;
         if (fits(descriptor, 4) && at32(descriptor) == descriptorSignature) descriptor += 4;
         const std::int64_t size = wide ? 20 : 12;
@@ -301,15 +426,11 @@ private:
         }
     }
 
-    std::span<const std::uint8_t> bytes_;
+    ByteView bytes_;
     std::int64_t length_;
     PackageLimits limits_;
     std::int64_t expandedTotal_ = 0;
 };
-
-SharedBytes orEmpty(SharedBytes data) {
-    return data ? std::move(data) : std::make_shared<const Bytes>();
-}
 
 // Raw inflate into a buffer of the declared size plus a guard byte, 64 KiB of
 // output at a time, so an entry that lies about its size is caught without growth.
@@ -347,18 +468,35 @@ Bytes inflateEntry(std::span<const std::uint8_t> payload, const PackageArchive::
 
 }  // namespace
 
-PackageArchive::PackageArchive(SharedBytes data, const PackageLimits& limits) : data_(orEmpty(std::move(data))) {
+PackageArchive::PackageArchive(std::shared_ptr<const Source> source, const PackageLimits& limits)
+    : source_(std::move(source)) {
     Platform::checkCancellation();
     if (limits.maxEntries < 1 || limits.maxExpandedBytes < 0 || limits.maxPartBytes < 0) {
         throw SlideError::limitExceeded("上限値が不正です");
     }
     auto index = std::make_shared<Index>();
-    DirectoryReader(*data_, limits).readInto(index->entries, index->paths);
+    DirectoryReader(*source_, limits).readInto(index->entries, index->paths);
+    // What the walk read is what the file held when it was opened.
+    if (!source_->isUnchanged()) fileChanged();
     index_ = std::move(index);
 }
 
+PackageArchive::PackageArchive(SharedBytes data, const PackageLimits& limits)
+    : PackageArchive(std::make_shared<const Source>(std::move(data)), limits) {}
+
 PackageArchive::PackageArchive(std::span<const std::uint8_t> data, const PackageLimits& limits)
     : PackageArchive(std::make_shared<const Bytes>(data.begin(), data.end()), limits) {}
+
+PackageArchive::PackageArchive(Platform::UnchangedFile file, const PackageLimits& limits)
+    : PackageArchive(std::make_shared<const Source>(std::move(file)), limits) {}
+
+SharedBytes PackageArchive::data() const {
+    return source_->whole();
+}
+
+bool PackageArchive::readsInPlace() const noexcept {
+    return source_->memory() == nullptr;
+}
 
 const PackageArchive::Entry& PackageArchive::entry(std::string_view path) const {
     const auto found = index_->entries.find(CanonicalText(path));
@@ -366,24 +504,45 @@ const PackageArchive::Entry& PackageArchive::entry(std::string_view path) const 
     return found->second;
 }
 
-std::span<const std::uint8_t> PackageArchive::payload(const Entry& entry) const {
-    return std::span<const std::uint8_t>(*data_).subspan(static_cast<std::size_t>(entry.payloadStart),
-                                                         static_cast<std::size_t>(entry.compressedSize));
+std::span<const std::uint8_t> PackageArchive::payload(const Entry& entry, Bytes& buffer) const {
+    const auto start = static_cast<std::size_t>(entry.payloadStart);
+    const auto size = static_cast<std::size_t>(entry.compressedSize);
+    if (const Bytes* memory = source_->memory()) return std::span<const std::uint8_t>(*memory).subspan(start, size);
+    // The size was checked against the file when it was opened: it ends before the directory.
+    buffer.resize(size);
+    source_->read(entry.payloadStart, buffer);
+    return buffer;
+}
+
+void PackageArchive::failChecksum(const Entry& entry) const {
+    // Bytes read in place that do not match were changed since the file was opened.
+    if (!source_->isUnchanged()) fileChanged();
+    corrupted("CRCの不一致: " + entry.path);
 }
 
 Bytes PackageArchive::read(std::string_view path) const {
     Platform::checkCancellation();
     const Entry& found = entry(path);
-    Bytes content =
-        found.method == 0 ? Bytes(payload(found).begin(), payload(found).end()) : inflateEntry(payload(found), found);
-    if (Checksum::crc(content) != found.crc) corrupted("CRCの不一致: " + found.path);
+    Bytes buffer;
+    const std::span<const std::uint8_t> stored = payload(found, buffer);
+    Bytes content;
+    try {
+        content = found.method == 0 ? Bytes(stored.begin(), stored.end()) : inflateEntry(stored, found);
+    } catch (const SlideError&) {
+        if (!source_->isUnchanged()) fileChanged();
+        throw;
+    }
+    if (Checksum::crc(content) != found.crc) failChecksum(found);
     return content;
 }
 
 Bytes PackageArchive::compressedBytes(std::string_view path) const {
     Platform::checkCancellation();
-    const std::span<const std::uint8_t> stored = payload(entry(path));
-    return Bytes(stored.begin(), stored.end());
+    Bytes buffer;
+    const std::span<const std::uint8_t> stored = payload(entry(path), buffer);
+    if (!readsInPlace()) return Bytes(stored.begin(), stored.end());
+    if (!source_->isUnchanged()) fileChanged();
+    return buffer;
 }
 
 }  // namespace SlideCore

@@ -1,13 +1,19 @@
 // Hostile and broken archives: each fails cleanly with the error that names its fault.
+#include <filesystem>
 #include <functional>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include <Platform/Files.hpp>
 #include <SlideCore/PackageArchive.hpp>
 
 #include "SlideErrorMatching.hpp"
+#include "TemporaryFolder.hpp"
 #include "ZipFixture.hpp"
 
 namespace SlideCore {
@@ -348,6 +354,99 @@ TEST(PackageArchiveHostile, ALyingDirectoryDoesNotMakeReadAllocateMore) {
     const PackageArchive archive(build({{lying}}));
     EXPECT_EQ(slideErrorOf([&] { archive.read("a.xml"); }),
               SlideError::corruptedPackage("展開後の長さの不一致: a.xml"));
+}
+
+// The archive read in place from a file holding these bytes.
+class InPlace {
+public:
+    explicit InPlace(const Bytes& bytes) { writeSettledFile(path(), bytes); }
+    std::filesystem::path path() const { return folder_ / "deck.pptx"; }
+    PackageArchive open(const PackageLimits& limits = {}) const {
+        std::optional<Platform::UnchangedFile> file = Platform::UnchangedFile::open(path());
+        if (!file) throw std::runtime_error("the file was not settled");
+        return PackageArchive(std::move(*file), limits);
+    }
+
+private:
+    TemporaryFolder folder_;
+};
+
+TEST(PackageArchiveHostile, InPlaceReadingFailsAsReadingFromMemory) {
+    for (const HostileCase& c : openingCases()) {
+        SCOPED_TRACE(c.what);
+        const InPlace file(built(c));
+        EXPECT_EQ(slideErrorOf([&] { (void)file.open(); }), c.expected);
+    }
+    FixtureEntry lying = entry("a.xml", std::string(2000, 'z'));
+    lying.expandedSize = 10;
+    lying.localExpandedSize = 10;
+    FixtureEntry flipped = entry("b.xml", std::string(2000, 'q'), 0);
+    flipped.payload = bytesOf(std::string(1999, 'q') + "r");
+    const InPlace file(build({{lying, flipped, entry("c.xml")}}));
+    const PackageArchive archive = file.open();
+    EXPECT_EQ(slideErrorOf([&] { archive.read("a.xml"); }),
+              SlideError::corruptedPackage("展開後の長さの不一致: a.xml"));
+    EXPECT_EQ(slideErrorOf([&] { archive.read("b.xml"); }), SlideError::corruptedPackage("CRCの不一致: b.xml"));
+    // A part that is never read is never checked: the others read as they are.
+    EXPECT_EQ(textOf(archive.read("c.xml")), "<p:sld/>");
+
+    PackageLimits limits;
+    limits.maxEntries = 2;
+    EXPECT_EQ(slideErrorOf([&] { (void)file.open(limits); }), SlideError::limitExceeded("ZIPの項目数"));
+    limits = PackageLimits{};
+    limits.maxPartBytes = 1999;
+    EXPECT_EQ(slideErrorOf([&] { (void)file.open(limits); }), SlideError::limitExceeded("ZIPの展開後バイト数"));
+}
+
+TEST(PackageArchiveHostile, AFileChangedAfterOpeningFailsCleanly) {
+    // Stored parts, so that cutting the file in half cuts into the middle one.
+    const std::string content(5000, 'k');
+    const Bytes bytes = build({{entry("a.xml", content, 0), entry("b.xml", content, 0), entry("c.xml", content, 0)}});
+    const std::vector<std::pair<std::string, std::function<void(const std::filesystem::path&)>>> changes = {
+        {"cut short", [&](const auto& path) { std::filesystem::resize_file(path, bytes.size() / 2); }},
+        {"emptied", [&](const auto& path) { std::filesystem::resize_file(path, 0); }},
+        {"rewritten in place with other bytes",
+         [&](const auto& path) {
+             Bytes other = bytes;
+             for (std::size_t i = 0; i < other.size() / 2; ++i) other[i] ^= 0x55;
+             writeFile(path, other);
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        const InPlace file(bytes);
+        const PackageArchive archive = file.open();
+        EXPECT_EQ(textOf(archive.read("b.xml")), content);
+        change(file.path());
+        const SlideError changed = SlideError::corruptedPackage("開いた後にファイルが変更されました");
+        EXPECT_EQ(slideErrorOf([&] { archive.read("b.xml"); }), changed);
+        EXPECT_EQ(slideErrorOf([&] { archive.compressedBytes("b.xml"); }), changed);
+        EXPECT_EQ(slideErrorOf([&] { (void)archive.data(); }), changed);
+    }
+}
+
+TEST(PackageArchiveHostile, InPlaceReadingGivesTheBytesOfTheFile) {
+    FixtureEntry described = entry("ppt/slides/slide2.xml", std::string(9000, 'd'));
+    described.descriptor = Descriptor::withSignature;
+    FixtureEntry wide = entry("ppt/media/image1.png", "\x89PNG", 0);
+    wide.zip64 = true;
+    // Parts far apart, so the local headers lie outside what one read of the walk brings in.
+    const Bytes bytes =
+        build({{entry("a.xml", std::string(70000, 'a'), 0), described, wide, entry("b.xml")}, Bytes(300, 'c'), true});
+    const InPlace file(bytes);
+    const PackageArchive archive = file.open();
+    const PackageArchive memory(bytes);
+    EXPECT_TRUE(archive.readsInPlace());
+    EXPECT_FALSE(memory.readsInPlace());
+    EXPECT_EQ(archive.paths(), memory.paths());
+    for (const std::string& name : memory.paths()) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(archive.read(name), memory.read(name));
+        EXPECT_EQ(archive.compressedBytes(name), memory.compressedBytes(name));
+    }
+    EXPECT_EQ(*archive.data(), bytes);
+    EXPECT_TRUE(PackageArchive(archive).isSameArchive(archive));
+    EXPECT_FALSE(memory.isSameArchive(archive));
 }
 
 }  // namespace

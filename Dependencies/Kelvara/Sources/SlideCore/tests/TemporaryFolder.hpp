@@ -1,5 +1,6 @@
 #pragma once
 // A private folder for one test, removed with everything in it.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,13 @@ private:
 inline void writeFile(const std::filesystem::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Written an hour ago as far as its timestamp tells, so that it can be read in
+// place (a file written in the last seconds is read whole instead).
+inline void writeSettledFile(const std::filesystem::path& path, const Bytes& bytes) {
+    writeFile(path, bytes);
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
 }
 
 inline Bytes readFile(const std::filesystem::path& path) {

@@ -104,7 +104,10 @@ const Codec& pptmCodec() {
 }
 
 std::optional<ReadResult> readForShowingSlide(SharedBytes data, const ReadOptions& options, std::size_t index) {
-    const PPTXReader reader = PPTXReader::open(std::move(data), options);
+    return readForShowingSlide(PPTXReader::open(std::move(data), options), index);
+}
+
+std::optional<ReadResult> readForShowingSlide(const PPTXReader& reader, std::size_t index) {
     if (reader.package.format() != PresentationFormat::pptx && reader.package.format() != PresentationFormat::pptm) {
         throw SlideError::unknownFormat();
     }

@@ -13,6 +13,11 @@ PPTXReader PPTXReader::open(SharedBytes data, const ReadOptions& options) {
     return PPTXReader(std::move(data), std::move(package), options);
 }
 
+PPTXReader PPTXReader::open(PackageArchive archive, const ReadOptions& options) {
+    // The bytes stay with the archive, which reads them from the file when a writer asks.
+    return PPTXReader(nullptr, OPCPackage(std::move(archive), options.limits), options);
+}
+
 PPTXReader::PPTXReader(SharedBytes data_, OPCPackage package_, ReadOptions options_)
     : data(std::move(data_)), package(std::move(package_)), options(std::move(options_)) {}
 

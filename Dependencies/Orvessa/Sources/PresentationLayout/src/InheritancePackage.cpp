@@ -7,7 +7,7 @@
 #include <Orvessa/PresentationModel/LayoutError.hpp>
 #include <SlideCore/NS.hpp>
 #include <SlideCore/OPCPackage.hpp>
-#include <SlideCore/PercentEncoding.hpp>
+#include <Platform/PartPaths.hpp>
 #include <SlideCore/SlideError.hpp>
 #include <SlidePPTX/ShapeIdentifiers.hpp>
 
@@ -48,28 +48,22 @@ const std::string* writtenID(const InheritanceXML& shape) {
 }  // namespace
 
 std::string resolveRelationshipTarget(std::string_view target, const std::string& from) {
-    const std::optional<std::string> decoded = SlideCore::PercentEncoding::decoded(target);
-    if (!decoded || decoded->find_first_of(std::string_view(":\\#?\0", 5)) != std::string::npos) {
+    // Targets come here without their fragment: a "#" left is part of the path, which no part name holds.
+    if (target.find('#') != std::string_view::npos) {
         throw SlideError::invalidRelationship(from, "継承参照のパスが不正です");
     }
-    std::vector<std::string> path;
-    if (!decoded->starts_with("/")) {
-        path = segments(from);
-        if (!path.empty()) path.pop_back();
+    Platform::PartPaths::Resolution resolution = Platform::PartPaths::resolve(target, from);
+    if (resolution) return std::move(resolution.path);
+    switch (*resolution.failure) {
+        case Platform::PartPaths::Failure::invalidCharacter:
+        case Platform::PartPaths::Failure::invalidEncoding:
+            throw SlideError::invalidRelationship(from, "継承参照のパスが不正です");
+        case Platform::PartPaths::Failure::escapesRoot:
+            throw SlideError::invalidRelationship(from, "継承参照がパッケージ外です");
+        case Platform::PartPaths::Failure::empty:
+            break;
     }
-    for (auto& segment : segments(*decoded)) {
-        if (segment == ".") continue;
-        if (segment == "..") {
-            if (path.empty()) throw SlideError::invalidRelationship(from, "継承参照がパッケージ外です");
-            path.pop_back();
-            continue;
-        }
-        path.push_back(std::move(segment));
-    }
-    if (path.empty()) throw SlideError::invalidRelationship(from, "継承参照が空です");
-    std::string joined;
-    for (const auto& segment : path) joined += (joined.empty() ? "" : "/") + segment;
-    return joined;
+    throw SlideError::invalidRelationship(from, "継承参照が空です");
 }
 
 const InheritanceXML& InheritanceResolver::tree(const std::string& path, std::optional<std::string_view> expected) {

@@ -14,6 +14,7 @@
 #include <Platform/Tasks.hpp>
 #include <SlideCore/OPCPackage.hpp>
 #include <SlidePPTX/PPTXCodec.hpp>
+#include <SlidePPTX/PPTXReader.hpp>
 #include <SlideCore/SlideError.hpp>
 #include <SlideCore/SlideWarning.hpp>
 
@@ -51,6 +52,27 @@ SlideCore::SharedBytes readSource(const std::filesystem::path& file, std::int64_
         if (error.code() == std::errc::file_too_large) throw LayoutError::limitExceeded("原本ファイルのサイズ");
         throw;
     }
+}
+
+// The source file to read in place, refused as readSource refuses it when it is
+// larger than the limit; none when its identity cannot be trusted (written in
+// the last seconds, or not a regular file), so that it must be read at once.
+std::optional<Platform::UnchangedFile> openInPlace(const std::filesystem::path& file, std::int64_t maxFileBytes) {
+    std::optional<Platform::UnchangedFile> opened = Platform::UnchangedFile::open(file);
+    if (opened && (maxFileBytes < 0 || opened->identity().size > maxFileBytes)) {
+        throw LayoutError::limitExceeded("原本ファイルのサイズ");
+    }
+    return opened;
+}
+
+// A reader over the source package: read in place from the file where it can
+// be, so that showing one slide reads that slide's parts and not the whole file.
+SlidePPTX::PPTXReader openReader(const std::filesystem::path& file, std::int64_t maxFileBytes) {
+    if (std::optional<Platform::UnchangedFile> inPlace = openInPlace(file, maxFileBytes)) {
+        return SlidePPTX::PPTXReader::open(SlideCore::PackageArchive(std::move(*inPlace), readOptions().limits),
+                                           readOptions());
+    }
+    return SlidePPTX::PPTXReader::open(readSource(file, maxFileBytes), readOptions());
 }
 
 bool isUsableSlideSide(double length) {
@@ -133,16 +155,17 @@ std::optional<PresentationModel::LayoutDocument> LayoutEngine::openSlide(const s
                                                                          std::int64_t index,
                                                                          const LayoutOptions& options) {
     Platform::checkCancellation();
-    SlideCore::SharedBytes bytes = readSource(file, options.maxFileBytes);
     // A negative index is read as one past the last slide: the deck is read
     // either way, so its own faults are reported before the missing slide.
     const std::size_t position = index < 0 ? std::numeric_limits<std::size_t>::max() : static_cast<std::size_t>(index);
     // The package is opened once: only a failed read asks what the file is, to say so.
+    std::optional<SlidePPTX::PPTXReader> reader;
     std::optional<SlideCore::ReadResult> result;
     try {
-        result = SlidePPTX::readForShowingSlide(bytes, readOptions(), position);
+        reader.emplace(openReader(file, options.maxFileBytes));
+        result = SlidePPTX::readForShowingSlide(*reader, position);
     } catch (const SlideCore::SlideError&) {
-        requirePPTX(bytes);
+        requirePPTX(reader ? reader->package.archive().data() : readSource(file, options.maxFileBytes));
         throw;
     }
     if (!result) return std::nullopt;
@@ -150,8 +173,11 @@ std::optional<PresentationModel::LayoutDocument> LayoutEngine::openSlide(const s
     checkBuildable(presentation, options);
     // The reader's notices are those of the whole file, as open() gives them:
     // the other slides are read for them beside the layout of this one.
+    // A reader of its own (its warnings apart) over the same package, opened once.
     std::future<std::vector<PresentationModel::LayoutNotice>> wholeFileNotices =
-        Platform::runOnPool([bytes] { return readerNotices(readPresentation(bytes).presentation); });
+        Platform::runOnPool([whole = SlidePPTX::PPTXReader(reader->data, reader->package, reader->options)] {
+            return readerNotices(whole.read().presentation);
+        });
     PPTXInheritance inheritance(presentation, options);
     Builder builder(presentation, options, inheritance);
 

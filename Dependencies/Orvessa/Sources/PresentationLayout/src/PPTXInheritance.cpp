@@ -26,7 +26,6 @@ namespace {
 // directory and content types are then read once, whatever the slide count.
 struct OpenedPackage {
     std::mutex mutex;
-    SlideCore::SharedBytes data;  // held, so the address cannot be reused by another package
     std::optional<SlideCore::OPCPackage> package;
 };
 
@@ -40,14 +39,15 @@ SlidePPTX::PPTXReader openReader(const SlideCore::Presentation& presentation, Op
     std::optional<SlideCore::OPCPackage> package;
     {
         const std::lock_guard lock(opened.mutex);
-        if (!opened.package || opened.data != storage.data()) {
+        // The package holds its archive, so another package cannot take the same one meanwhile.
+        if (!opened.package || !opened.package->archive().isSameArchive(storage.archive())) {
             opened.package.reset();
             opened.package.emplace(storage.archive(), storage.limits());
-            opened.data = storage.data();
         }
         package = *opened.package;
     }
-    SlidePPTX::PPTXReader reader(storage.data(), std::move(*package), SlideCore::ReadOptions(storage.limits(), true));
+    // No bytes of its own: the archive reads what the parts need, in place when it reads the file so.
+    SlidePPTX::PPTXReader reader(nullptr, std::move(*package), SlideCore::ReadOptions(storage.limits(), true));
     // Parts that cloned slides brought win over the source package, as in Presentation::asset.
     for (const auto& [id, clone] : presentation.slideClones) {
         for (const auto& [path, bytes] : clone.parts) {

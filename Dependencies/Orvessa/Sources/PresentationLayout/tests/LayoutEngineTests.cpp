@@ -1,8 +1,11 @@
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 #include <unistd.h>
 
@@ -184,6 +187,20 @@ protected:
         return path;
     }
 
+    // The file as one written an hour ago, whose identity can be trusted: the
+    // preview then reads it in place instead of reading it whole first.
+    static std::filesystem::path settled(const std::filesystem::path& path) {
+        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+        return path;
+    }
+
+    std::filesystem::path written(const std::string& name, const SlideCore::Bytes& bytes) {
+        const auto path = folder_ / name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
     static LayoutOptions withMaxFileBytes(std::int64_t maxFileBytes) {
         LayoutOptions limits = options();
         limits.maxFileBytes = maxFileBytes;
@@ -200,6 +217,19 @@ TEST_F(LayoutEngineOpen, FileOfExactlyTheLimitIsReadAndOneByteMoreIsRefused) {
     auto error = layoutError([&] { LayoutEngine::open(path, withMaxFileBytes(63)); });
     ASSERT_TRUE(error);
     EXPECT_EQ(error->description(), "研究版の上限を超えました: 原本ファイルのサイズ");
+}
+
+TEST_F(LayoutEngineOpen, OneSlideOfAFileReadInPlaceKeepsTheFileLimit) {
+    const auto path = settled(fileOf(64));
+    EXPECT_THROW(LayoutEngine::openSlide(path, 0, withMaxFileBytes(64)), SlideCore::SlideError);
+    for (const std::int64_t limit : {63, -1}) {
+        SCOPED_TRACE(limit);
+        auto error = layoutError([&] { LayoutEngine::openSlide(path, 0, withMaxFileBytes(limit)); });
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->description(), "研究版の上限を超えました: 原本ファイルのサイズ");
+    }
+    EXPECT_THROW(LayoutEngine::openSlide(folder_ / "absent.pptx", 0, options()), std::system_error);
+    EXPECT_THROW(LayoutEngine::openSlide(folder_, 0, options()), std::system_error);
 }
 
 TEST_F(LayoutEngineOpen, NegativeFileLimitFailsAsTheFileSize) {
@@ -248,25 +278,50 @@ SlideCore::ZIPWriter::Parts numberedDeck() {
 }
 
 TEST_F(LayoutEngineOpen, OneSlideIsLaidOutAsTheWholeDocumentLaysItOut) {
-    const auto path = folder_ / "numbered.pptx";
     const SlideCore::Bytes bytes = SlideCore::ZIPWriter::write(numberedDeck(), true);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const auto path = written("numbered.pptx", bytes);
+    const auto inPlace = settled(written("settled.pptx", bytes));
     const PresentationModel::LayoutDocument whole = LayoutEngine::open(path, options());
     ASSERT_EQ(whole.slides.size(), 3u);
-    for (std::int64_t index = 0; index < 3; ++index) {
-        SCOPED_TRACE(index);
-        const auto one = LayoutEngine::openSlide(path, index, options());
+    for (const auto& [index, source] : {std::pair<std::int64_t, std::filesystem::path>{0, path},
+                                        {1, path},
+                                        {2, path},
+                                        {0, inPlace},
+                                        {1, inPlace},
+                                        {2, inPlace}}) {
+        SCOPED_TRACE(source.filename().string() + " " + std::to_string(index));
+        const auto one = LayoutEngine::openSlide(source, index, options());
         ASSERT_TRUE(one);
         ASSERT_EQ(one->slides.size(), 1u);
         EXPECT_EQ(one->slides[0], whole.slides[static_cast<std::size_t>(index)]) << "slide numbers count every slide";
-        EXPECT_EQ(one->title, whole.title);
+        EXPECT_EQ(one->title, source == path ? whole.title : "settled");
         EXPECT_EQ(one->notices, whole.notices) << "the reader's notices are the whole file's";
     }
     ASSERT_EQ(whole.notices.size(), 1u);
     EXPECT_EQ(whole.notices[0].slideID, "258");
     EXPECT_FALSE(LayoutEngine::openSlide(path, 3, options()));
     EXPECT_FALSE(LayoutEngine::openSlide(path, -1, options()));
+    EXPECT_FALSE(LayoutEngine::openSlide(inPlace, 3, options()));
+}
+
+TEST_F(LayoutEngineOpen, AnotherSlidesDamagedPartDoesNotStopThisOne) {
+    // Stored, so that one changed byte of the last slide's part fails its CRC.
+    const SlideCore::Bytes intact = SlideCore::ZIPWriter::write(numberedDeck(), false);
+    const PresentationModel::LayoutDocument whole = LayoutEngine::open(written("intact.pptx", intact), options());
+    SlideCore::Bytes damaged = intact;
+    const std::string transition = "<p:transition/>";
+    const auto found = std::search(damaged.begin(), damaged.end(), transition.begin(), transition.end());
+    ASSERT_NE(found, damaged.end());
+    *(found + 3) = 'T';
+    for (const auto& path : {written("damaged.pptx", damaged), settled(written("settled.pptx", damaged))}) {
+        SCOPED_TRACE(path.filename().string());
+        const auto first = LayoutEngine::openSlide(path, 0, options());
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->slides.at(0), whole.slides[0]);
+        EXPECT_TRUE(first->notices.empty()) << "the notices of what could be read";
+        EXPECT_THROW(LayoutEngine::openSlide(path, 2, options()), SlideCore::SlideError);
+        EXPECT_THROW(LayoutEngine::open(path, options()), SlideCore::SlideError);
+    }
 }
 
 }  // namespace

@@ -37,8 +37,9 @@ public:
                  std::optional<TextListStyle> originalDefaultTextStyle = std::nullopt,
                  std::vector<ThemePart> originalSourceThemes = {});
 
-    /// The source file exactly as read (never null).
-    const SharedBytes& data() const noexcept { return record_->data; }
+    /// The source file exactly as read (never null); for a package read in
+    /// place, read from its file when first asked for.
+    SharedBytes data() const { return record_->data ? record_->data : record_->archive.data(); }
     /// `data` opened as a ZIP archive; later reads of source parts go through it.
     const PackageArchive& archive() const noexcept { return record_->archive; }
     /// The main document part; "content.xml" for ODP.
@@ -67,7 +68,7 @@ public:
 
 private:
     struct Record {
-        SharedBytes data;
+        SharedBytes data;  // null while the archive reads the file in place
         PackageArchive archive;
         CanonicalText mainPart;
         PackageLimits limits;

@@ -103,7 +103,7 @@ Preservation::Preservation(SharedBytes data, PackageArchive archive, CanonicalTe
                            std::optional<TextListStyle> originalDefaultTextStyle,
                            std::vector<ThemePart> originalSourceThemes)
     : record_(std::make_shared<const Record>(Record{
-          .data = data ? std::move(data) : std::make_shared<const Bytes>(),
+          .data = data || archive.readsInPlace() ? std::move(data) : std::make_shared<const Bytes>(),
           .archive = std::move(archive),
           .mainPart = std::move(mainPart),
           .limits = limits,

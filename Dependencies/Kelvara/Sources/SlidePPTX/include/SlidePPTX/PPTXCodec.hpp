@@ -19,6 +19,8 @@
 
 namespace SlidePPTX {
 
+struct PPTXReader;
+
 class PPTXCodec final : public SlideCore::SlideReadingCodec,
                         public SlideCore::SlideImportingCodec,
                         public SlideCore::PreservationInspectingCodec {
@@ -71,5 +73,7 @@ const SlideCore::Codec& pptmCodec();
 /// `index`. Never save the result. Throws as PPTXCodec::read.
 std::optional<SlideCore::ReadResult> readForShowingSlide(SlideCore::SharedBytes data,
                                                          const SlideCore::ReadOptions& options, std::size_t index);
+/// The same with a reader already open (over a package read in place).
+std::optional<SlideCore::ReadResult> readForShowingSlide(const PPTXReader& reader, std::size_t index);
 
 }  // namespace SlidePPTX

@@ -70,6 +70,8 @@ struct PPTXReader {
     /// Opens the package under the options' limits. Throws the package
     /// layer's SlideError values.
     static PPTXReader open(SlideCore::SharedBytes data, const SlideCore::ReadOptions& options);
+    /// The same over an archive already opened (one read in place from its file).
+    static PPTXReader open(SlideCore::PackageArchive archive, const SlideCore::ReadOptions& options);
 
     PPTXReader(SlideCore::SharedBytes data, SlideCore::OPCPackage package, SlideCore::ReadOptions options);
 
