@@ -9,6 +9,7 @@
 #include <SlideCore/OPCPackage.hpp>
 #include <SlideCore/PercentEncoding.hpp>
 #include <SlideCore/SlideError.hpp>
+#include <SlidePPTX/ReadSession.hpp>
 #include <SlidePPTX/ShapeIdentifiers.hpp>
 
 #include "InheritanceResolver.hpp"
@@ -74,7 +75,7 @@ std::string resolveRelationshipTarget(std::string_view target, const std::string
 
 const InheritanceXML& InheritanceResolver::tree(const std::string& path, std::optional<std::string_view> expected) {
     if (const auto cached = trees.find(path); cached != trees.end()) return *cached->second;
-    const SlideCore::SharedBytes bytes = presentation.asset(path);
+    const SlideCore::SharedBytes bytes = partBytes(path);
     const auto size = static_cast<std::int64_t>(bytes->size());
     if (size > maxPartBytes || options.maxFileBytes - xmlBytes < size) {
         throw LayoutError::limitExceeded("継承XMLの合計サイズ");
@@ -86,6 +87,12 @@ const InheritanceXML& InheritanceResolver::tree(const std::string& path, std::op
         throw SlideError::invalidXML(path, "継承パーツの種類が不正です");
     }
     return *trees.emplace(path, std::move(root)).first->second;
+}
+
+SlideCore::SharedBytes InheritanceResolver::partBytes(const std::string& path) const {
+    const bool asRead = session && presentation.storage && presentation.storage->data() == session->data() &&
+                        presentation.slideClones.empty();
+    return asRead ? session->bytes(path) : presentation.asset(path);
 }
 
 const std::vector<InheritanceRelationship>& InheritanceResolver::rels(const std::string& path) {

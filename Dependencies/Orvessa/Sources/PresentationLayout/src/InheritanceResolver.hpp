@@ -52,8 +52,8 @@ using NoticeTarget = std::optional<std::string>;
 
 class InheritanceResolver {
 public:
-    InheritanceResolver(const SlideCore::Presentation& presentation, const LayoutOptions& options,
-                        TypedPartReads reads);
+    InheritanceResolver(const SlideCore::Presentation& presentation, const LayoutOptions& options, TypedPartReads reads,
+                        std::shared_ptr<const SlidePPTX::ReadSession> session = nullptr);
 
     // ---- Slide resolution (PPTXInheritance.cpp) ----
 
@@ -91,6 +91,9 @@ public:
     /// The parsed part, parsed at most once. `expected` names the root it
     /// must have (in the DrawingML or PresentationML namespace).
     const InheritanceXML& tree(const std::string& path, std::optional<std::string_view> expected);
+    /// A part's bytes: from the read's session when the presentation is as
+    /// read, else as the presentation holds it.
+    SlideCore::SharedBytes partBytes(const std::string& path) const;
     /// The relationships of a part ("" for the package), in document order.
     const std::vector<InheritanceRelationship>& rels(const std::string& path);
     /// The path of the single relationship of this type, or none.
@@ -190,6 +193,8 @@ public:
     SlideCore::Presentation presentation;
     LayoutOptions options;
     TypedPartReads reads;
+    /// The session the presentation was read with, when the caller has one.
+    std::shared_ptr<const SlidePPTX::ReadSession> session;
     std::map<std::string, std::shared_ptr<const InheritanceXML>> trees;
     std::map<std::string, std::vector<InheritanceRelationship>> relationships;
     std::int64_t xmlBytes = 0;

@@ -14,6 +14,8 @@
 #include <Platform/Tasks.hpp>
 #include <SlideCore/OPCPackage.hpp>
 #include <SlidePPTX/PPTXCodec.hpp>
+#include <SlidePPTX/PPTXReader.hpp>
+#include <SlidePPTX/ReadSession.hpp>
 #include <SlideCore/SlideError.hpp>
 #include <SlideCore/SlideWarning.hpp>
 
@@ -102,6 +104,16 @@ SlideCore::ReadResult readPresentation(SlideCore::SharedBytes bytes) {
     return result;
 }
 
+// The whole presentation over a session whose package reads as PPTX or PPTM,
+// as readPresentation reads it from the file's bytes. A package that also
+// carries an ODP "mimetype" entry is taken for what format detection calls it.
+SlideCore::ReadResult wholePresentation(const std::shared_ptr<const SlidePPTX::ReadSession>& session) {
+    if (session->package().archive().entries().contains(SlideCore::CanonicalText("mimetype"))) {
+        return readPresentation(session->data());
+    }
+    return SlidePPTX::PPTXReader(session, readOptions()).read();
+}
+
 // Returns for a PPTX or PPTM file; for any other, the reader's error for the
 // file when it has one, else unsupportedFormat.
 void requirePPTX(const SlideCore::SharedBytes& bytes) {
@@ -137,10 +149,14 @@ std::optional<PresentationModel::LayoutDocument> LayoutEngine::openSlide(const s
     // A negative index is read as one past the last slide: the deck is read
     // either way, so its own faults are reported before the missing slide.
     const std::size_t position = index < 0 ? std::numeric_limits<std::size_t>::max() : static_cast<std::size_t>(index);
-    // The package is opened once: only a failed read asks what the file is, to say so.
+    // The package is opened once, and each part the slide, its inheritance and
+    // the notices have in common is parsed once: only a failed read asks what
+    // the file is, to say so.
+    std::shared_ptr<const SlidePPTX::ReadSession> session;
     std::optional<SlideCore::ReadResult> result;
     try {
-        result = SlidePPTX::readForShowingSlide(bytes, readOptions(), position);
+        session = SlidePPTX::ReadSession::open(bytes, readOptions().limits);
+        result = SlidePPTX::readForShowingSlide(session, readOptions(), position);
     } catch (const SlideCore::SlideError&) {
         requirePPTX(bytes);
         throw;
@@ -151,8 +167,8 @@ std::optional<PresentationModel::LayoutDocument> LayoutEngine::openSlide(const s
     // The reader's notices are those of the whole file, as open() gives them:
     // the other slides are read for them beside the layout of this one.
     std::future<std::vector<PresentationModel::LayoutNotice>> wholeFileNotices =
-        Platform::runOnPool([bytes] { return readerNotices(readPresentation(bytes).presentation); });
-    PPTXInheritance inheritance(presentation, options);
+        Platform::runOnPool([session] { return readerNotices(wholePresentation(session).presentation); });
+    PPTXInheritance inheritance(presentation, options, session);
     Builder builder(presentation, options, inheritance);
 
     PresentationModel::LayoutDocument document;

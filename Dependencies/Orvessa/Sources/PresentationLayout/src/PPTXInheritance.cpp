@@ -22,32 +22,36 @@ using SlideCore::ThemePart;
 
 namespace {
 
-// The preserved package opened once for all the reads of one resolver: its
-// directory and content types are then read once, whatever the slide count.
-struct OpenedPackage {
-    std::mutex mutex;
-    SlideCore::SharedBytes data;  // held, so the address cannot be reused by another package
-    std::optional<SlideCore::OPCPackage> package;
+// The package the typed reads of one resolver go through: the session the
+// presentation was read with when the caller hands it in, else the preserved
+// package opened once, at the first read. Its directory, content types and
+// parsed shared parts then serve every layout and master.
+class SourceSession {
+public:
+    explicit SourceSession(std::shared_ptr<const SlidePPTX::ReadSession> given) : session_(std::move(given)) {}
+
+    std::shared_ptr<const SlidePPTX::ReadSession> of(const SlideCore::Preservation& storage) {
+        const std::lock_guard lock(mutex_);
+        if (!session_ || session_->data() != storage.data()) {
+            session_ = std::make_shared<const SlidePPTX::ReadSession>(
+                storage.data(), SlideCore::OPCPackage(storage.archive(), storage.limits()), storage.limits());
+        }
+        return session_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::shared_ptr<const SlidePPTX::ReadSession> session_;
 };
 
-SlidePPTX::PPTXReader openReader(const SlideCore::Presentation& presentation, OpenedPackage& opened) {
+SlidePPTX::PPTXReader openReader(const SlideCore::Presentation& presentation, SourceSession& source) {
     const auto format = presentation.sourceFormat();
     const bool pptx = format == SlideCore::PresentationFormat::pptx || format == SlideCore::PresentationFormat::pptm;
     if (!pptx || !presentation.storage) {
         throw SlideError::unsupportedContainer("この形式のmaster/layout読取は未対応です");
     }
     const auto& storage = *presentation.storage;
-    std::optional<SlideCore::OPCPackage> package;
-    {
-        const std::lock_guard lock(opened.mutex);
-        if (!opened.package || opened.data != storage.data()) {
-            opened.package.reset();
-            opened.package.emplace(storage.archive(), storage.limits());
-            opened.data = storage.data();
-        }
-        package = *opened.package;
-    }
-    SlidePPTX::PPTXReader reader(storage.data(), std::move(*package), SlideCore::ReadOptions(storage.limits(), true));
+    SlidePPTX::PPTXReader reader(source.of(storage), SlideCore::ReadOptions(storage.limits(), true));
     // Parts that cloned slides brought win over the source package, as in Presentation::asset.
     for (const auto& [id, clone] : presentation.slideClones) {
         for (const auto& [path, bytes] : clone.parts) {
@@ -72,9 +76,9 @@ void moveEntry(std::map<std::string, Value>& table, const std::string& from, con
 
 }  // namespace
 
-TypedPartReads TypedPartReads::pptxReader() {
+TypedPartReads TypedPartReads::pptxReader(std::shared_ptr<const SlidePPTX::ReadSession> session) {
     // Each read has a reader of its own, so its warnings are those of that one part.
-    auto opened = std::make_shared<OpenedPackage>();
+    auto opened = std::make_shared<SourceSession>(std::move(session));
     return TypedPartReads{
         .layout =
             [opened](const SlideCore::Presentation& presentation, const std::string& path) {
@@ -91,8 +95,9 @@ TypedPartReads TypedPartReads::pptxReader() {
     };
 }
 
-PPTXInheritance::PPTXInheritance(const SlideCore::Presentation& presentation, const LayoutOptions& options)
-    : PPTXInheritance(presentation, options, TypedPartReads::pptxReader()) {}
+PPTXInheritance::PPTXInheritance(const SlideCore::Presentation& presentation, const LayoutOptions& options,
+                                 std::shared_ptr<const SlidePPTX::ReadSession> session)
+    : state_(std::make_unique<InheritanceResolver>(presentation, options, TypedPartReads{}, std::move(session))) {}
 
 PPTXInheritance::PPTXInheritance(const SlideCore::Presentation& presentation, const LayoutOptions& options,
                                  TypedPartReads reads)
@@ -109,9 +114,9 @@ std::size_t PPTXInheritance::parsedPartCount() const {
 }
 
 InheritanceResolver::InheritanceResolver(const SlideCore::Presentation& presentation_, const LayoutOptions& options_,
-                                         TypedPartReads reads_)
-    : presentation(presentation_), options(options_), reads(std::move(reads_)) {
-    const TypedPartReads reader = TypedPartReads::pptxReader();
+                                         TypedPartReads reads_, std::shared_ptr<const SlidePPTX::ReadSession> session_)
+    : presentation(presentation_), options(options_), reads(std::move(reads_)), session(std::move(session_)) {
+    const TypedPartReads reader = TypedPartReads::pptxReader(session);
     if (!reads.layout) reads.layout = reader.layout;
     if (!reads.master) reads.master = reader.master;
     const auto format = presentation.sourceFormat();
