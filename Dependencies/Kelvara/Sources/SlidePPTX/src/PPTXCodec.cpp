@@ -103,11 +103,11 @@ const Codec& pptmCodec() {
     return codec;
 }
 
-std::optional<ReadResult> readForShowingSlide(SharedBytes data, const ReadOptions& options, std::size_t index) {
-    return readForShowingSlide(PPTXReader::open(std::move(data), options), index);
-}
-
-std::optional<ReadResult> readForShowingSlide(const PPTXReader& reader, std::size_t index) {
+std::optional<ReadResult> readForShowingSlide(std::shared_ptr<const ReadSession> session, const ReadOptions& options,
+                                              std::size_t index) {
+    PPTXReader reader(std::move(session), options);
+    // The parts of the slide shown are kept for the readers that follow it.
+    reader.keeping = ReadSession::Keeping::everyPart;
     if (reader.package.format() != PresentationFormat::pptx && reader.package.format() != PresentationFormat::pptm) {
         throw SlideError::unknownFormat();
     }

@@ -9,8 +9,7 @@ namespace SlidePPTX {
 using namespace SlideCore;
 
 PPTXReader PPTXReader::open(SharedBytes data, const ReadOptions& options) {
-    OPCPackage package(data, options.limits);
-    return PPTXReader(std::move(data), std::move(package), options);
+    return PPTXReader(ReadSession::open(std::move(data), options.limits), options);
 }
 
 PPTXReader PPTXReader::open(PackageArchive archive, const ReadOptions& options) {
@@ -19,7 +18,11 @@ PPTXReader PPTXReader::open(PackageArchive archive, const ReadOptions& options) 
 }
 
 PPTXReader::PPTXReader(SharedBytes data_, OPCPackage package_, ReadOptions options_)
-    : data(std::move(data_)), package(std::move(package_)), options(std::move(options_)) {}
+    : PPTXReader(std::make_shared<const ReadSession>(std::move(data_), std::move(package_), options_.limits),
+                 options_) {}
+
+PPTXReader::PPTXReader(std::shared_ptr<const ReadSession> session_, ReadOptions options_)
+    : session(std::move(session_)), data(session->data()), package(session->package()), options(std::move(options_)) {}
 
 MarkupNode::Pointer PPTXReader::tree(std::string_view path) const {
     const auto extra = extraParts.find(CanonicalText(path));
@@ -30,8 +33,7 @@ MarkupNode::Pointer PPTXReader::tree(std::string_view path) const {
     const auto entry = package.archive().entries().find(CanonicalText(path));
     if (entry == package.archive().entries().end()) throw SlideError::missingPart(std::string(path));
     countLoaded(entry->second.expandedSize);  // before anything is inflated
-    const Bytes bytes = package.archive().read(path);
-    return MarkupNode::parse(bytes, path, options.limits);
+    return session->tree(path, keeping);
 }
 
 bool PPTXReader::hasPart(std::string_view path) const {

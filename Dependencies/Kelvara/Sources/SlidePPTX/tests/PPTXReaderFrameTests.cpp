@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <SlideCore/SlideError.hpp>
+#include <SlidePPTX/PPTXCodec.hpp>
 #include <SlidePPTX/PPTXReader.hpp>
+#include <SlidePPTX/ReadSession.hpp>
 
+#include "DeckFixture.hpp"
 #include "PackageFixture.hpp"
 
 namespace SlidePPTX {
@@ -37,6 +40,31 @@ TEST(PPTXReaderFrame, CopiesShareTheWarningCollectorAndTableBudget) {
     copy.tableBudget->used += 4;
     EXPECT_EQ(reader.tableBudget->used, 4);
     EXPECT_EQ(reader.warnings.get(), copy.warnings.get());
+}
+
+TEST(ReadSession, PartsTheSlidesShareAreParsedOnceForEveryReaderOfTheSession) {
+    Testing::TestDeck deck;
+    deck.core = "<dc:title>T</dc:title>";
+    deck.slides.clear();
+    for (const std::string id : {"256", "257", "258"}) {
+        Testing::TestSlide slide;
+        slide.id = id;
+        slide.notes = "";
+        deck.slides.push_back(slide);
+    }
+    const std::shared_ptr<const ReadSession> session = ReadSession::open(deck.bytes(), Testing::withNotes.limits);
+
+    const std::optional<ReadResult> shown = readForShowingSlide(session, Testing::withNotes, 1);
+    ASSERT_TRUE(shown.has_value());
+    // presentation, core properties, the shown slide and its notes
+    EXPECT_EQ(session->parseCount(), 4u);
+
+    const ReadResult whole = PPTXReader(session, Testing::withNotes).read();
+    EXPECT_EQ(whole.presentation.slides.at(1), shown->presentation.slides.at(1));
+    EXPECT_EQ(session->parseCount(), 8u) << "only the other slides and their notes are new";
+    (void)PPTXReader(session, Testing::withNotes).read();
+    EXPECT_EQ(session->parseCount(), 12u) << "a whole read keeps no slide of its own";
+    EXPECT_EQ(session->tree("ppt/presentation.xml"), session->tree("ppt/presentation.xml"));
 }
 
 }  // namespace

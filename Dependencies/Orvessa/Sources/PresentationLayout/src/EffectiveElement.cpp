@@ -87,7 +87,7 @@ const InheritanceXML* InheritanceResolver::match(const InheritanceXML* placehold
     auto index = placeholderIndexes.find(root);
     if (index == placeholderIndexes.end()) {
         // Only the shape tree's direct children are candidates, never members of groups.
-        rootShapes(*root);
+        shapeIndexes.root(*root);
         PlaceholderIndex built;
         for (const InheritanceXML* shape : root->shapes()) {
             const InheritanceXML* candidate = shape->placeholder();
@@ -122,8 +122,8 @@ Element InheritanceResolver::effective(Element element, const InheritanceXML* ra
 
     inheritGeometry(element, chain);
     if (!element.effects) {
-        const Element* fromLayout = sourceModel(shapeIdentifier(chain.layoutShape), layoutModels);
-        const Element* fromMaster = sourceModel(shapeIdentifier(chain.masterShape), masterModels);
+        const Element* fromLayout = sourceModel(shapeIndexes.identifier(chain.layoutShape), layoutModels);
+        const Element* fromMaster = sourceModel(shapeIndexes.identifier(chain.masterShape), masterModels);
         if (fromLayout && fromLayout->effects) {
             element.effects = fromLayout->effects;
         } else if (fromMaster && fromMaster->effects) {
@@ -155,7 +155,7 @@ Element InheritanceResolver::effective(Element element, const InheritanceXML* ra
     if (element.table) projectTableCells(*element.table, raw, chain.id);
 
     if (element.kind == Element::Kind::group) {
-        const ShapeIndex* members = raw ? &childShapes(*raw) : nullptr;
+        const ShapeIndex* members = raw ? &shapeIndexes.group(*raw) : nullptr;
         for (Element& member : element.children) {
             const auto found = members ? members->find(member.id.str()) : ShapeIndex::const_iterator{};
             const InheritanceXML* memberRaw = members && found != members->end() ? found->second : nullptr;
@@ -181,8 +181,10 @@ void InheritanceResolver::inheritGeometry(Element& element, const MatchedChain& 
             if (!preset && !childPath(*member, {"spPr", "custGeom"})) continue;
             if (const std::string* name = preset ? preset->attr("prst") : nullptr) nearestPreset = *name;
             const Element* source = nullptr;
-            if (*member == chain.layoutShape) source = sourceModel(shapeIdentifier(chain.layoutShape), layoutModels);
-            if (*member == chain.masterShape) source = sourceModel(shapeIdentifier(chain.masterShape), masterModels);
+            if (*member == chain.layoutShape)
+                source = sourceModel(shapeIndexes.identifier(chain.layoutShape), layoutModels);
+            if (*member == chain.masterShape)
+                source = sourceModel(shapeIndexes.identifier(chain.masterShape), masterModels);
             if (*member != chain.raw && !(preset && preset->attr("prst"))) {
                 element.customGeometry = source ? source->customGeometry : std::nullopt;
             }

@@ -1,8 +1,9 @@
 #pragma once
 // The inheritance resolver's state and steps. PPTXInheritance owns one; each
 // group of steps is defined in the source file named in its comment. The
-// per-presentation caches grow only; the per-slide fields are reset by
-// resolve() at the start of every slide.
+// package parts it reads and the shape indexes of their roots are types of
+// their own. The per-presentation caches grow only; the per-slide fields are
+// reset by resolve() at the start of every slide.
 #include <array>
 #include <cstdint>
 #include <map>
@@ -26,22 +27,10 @@
 #include <SlideCore/Stroke.hpp>
 #include <SlideCore/TextBody.hpp>
 
+#include "InheritanceParts.hpp"
+#include "ShapeIndexes.hpp"
+
 namespace Orvessa::PresentationLayout {
-
-/// One relationship of a source part, as the resolver follows it.
-struct InheritanceRelationship {
-    std::string id;
-    /// The last segment of the relationship type ("slideLayout", "theme").
-    std::string type;
-    /// The package path of the target; absent for an external target.
-    std::optional<std::string> path;
-};
-
-/// The package path an internal relationship target denotes, from the part
-/// that holds it. Throws SlideError::invalidRelationship(from, ...) for a
-/// malformed escape, ":", "\", NUL, "#" or "?", a path leaving the package,
-/// or an empty result.
-std::string resolveRelationshipTarget(std::string_view target, const std::string& from);
 
 /// The shape nodes an element inherits from, farthest first: the matched
 /// master placeholder, the matched layout placeholder, the element's own shape.
@@ -52,8 +41,11 @@ using NoticeTarget = std::optional<std::string>;
 
 class InheritanceResolver {
 public:
-    InheritanceResolver(const SlideCore::Presentation& presentation, const LayoutOptions& options,
-                        TypedPartReads reads);
+    InheritanceResolver(const SlideCore::Presentation& presentation, const LayoutOptions& options, TypedPartReads reads,
+                        std::shared_ptr<const SlidePPTX::ReadSession> session = nullptr);
+    // `parts` holds on to `presentation`.
+    InheritanceResolver(const InheritanceResolver&) = delete;
+    InheritanceResolver& operator=(const InheritanceResolver&) = delete;
 
     // ---- Slide resolution (PPTXInheritance.cpp) ----
 
@@ -86,24 +78,9 @@ public:
                                                 const InheritanceXML& root, const std::string& part,
                                                 const InheritanceXML* master);
 
-    // ---- Package access (InheritancePackage.cpp) ----
-
-    /// The parsed part, parsed at most once. `expected` names the root it
-    /// must have (in the DrawingML or PresentationML namespace).
-    const InheritanceXML& tree(const std::string& path, std::optional<std::string_view> expected);
-    /// The relationships of a part ("" for the package), in document order.
-    const std::vector<InheritanceRelationship>& rels(const std::string& path);
     /// The path of the single relationship of this type, or none.
     std::optional<std::string> target(const std::string& part, std::string_view type);
-    /// The raw shape of every identifier a part root holds (searching into
-    /// groups), or a group holds, under the identifiers the reader gives them.
-    using ShapeIndex = std::unordered_map<std::string, const InheritanceXML*>;
-    /// Identifies the shapes of a part root, once, and indexes the root and each group in it.
-    const ShapeIndex& rootShapes(const InheritanceXML& root);
-    /// The index of a group found in an index of rootShapes.
-    const ShapeIndex& childShapes(const InheritanceXML& node);
-    /// The identifier the reader gave a shape of an identified root, else none.
-    const std::string* shapeIdentifier(const InheritanceXML* shape) const;
+    using ShapeIndex = ShapeIndexes::Index;
     /// Adds a notice for the current slide unless an equal one is there.
     void warn(std::string code, std::string message, NoticeTarget elementID);
 
@@ -190,18 +167,12 @@ public:
     SlideCore::Presentation presentation;
     LayoutOptions options;
     TypedPartReads reads;
-    std::map<std::string, std::shared_ptr<const InheritanceXML>> trees;
-    std::map<std::string, std::vector<InheritanceRelationship>> relationships;
-    std::int64_t xmlBytes = 0;
-    /// Parts handed to the XML parser so far.
-    std::size_t parseCount = 0;
+    InheritanceParts parts;
+    ShapeIndexes shapeIndexes;
     const InheritanceXML* main = nullptr;
     std::map<std::string, std::string> slidePaths;
     std::map<std::string, SlideCore::SlideLayoutReadResult> layouts;
     std::map<std::string, SlideCore::SlideMasterReadResult> masters;
-    std::map<const InheritanceXML*, ShapeIndex> rootShapeIndexes;
-    std::map<const InheritanceXML*, ShapeIndex> childShapeIndexes;
-    std::unordered_map<const InheritanceXML*, std::string> shapeIdentifiers;
     /// How many placeholders of a part root share an index or a type, and the first of them.
     struct Candidates {
         std::size_t count = 0;

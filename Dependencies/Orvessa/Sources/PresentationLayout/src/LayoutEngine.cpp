@@ -15,6 +15,7 @@
 #include <SlideCore/OPCPackage.hpp>
 #include <SlidePPTX/PPTXCodec.hpp>
 #include <SlidePPTX/PPTXReader.hpp>
+#include <SlidePPTX/ReadSession.hpp>
 #include <SlideCore/SlideError.hpp>
 #include <SlideCore/SlideWarning.hpp>
 
@@ -65,14 +66,15 @@ std::optional<Platform::UnchangedFile> openInPlace(const std::filesystem::path& 
     return opened;
 }
 
-// A reader over the source package: read in place from the file where it can
-// be, so that showing one slide reads that slide's parts and not the whole file.
-SlidePPTX::PPTXReader openReader(const std::filesystem::path& file, std::int64_t maxFileBytes) {
+// The read session over the source package: read in place from the file where it
+// can be, so that showing one slide reads that slide's parts and not the whole file.
+std::shared_ptr<const SlidePPTX::ReadSession> openSession(const std::filesystem::path& file,
+                                                          std::int64_t maxFileBytes) {
+    const SlideCore::PackageLimits limits = readOptions().limits;
     if (std::optional<Platform::UnchangedFile> inPlace = openInPlace(file, maxFileBytes)) {
-        return SlidePPTX::PPTXReader::open(SlideCore::PackageArchive(std::move(*inPlace), readOptions().limits),
-                                           readOptions());
+        return SlidePPTX::ReadSession::open(SlideCore::PackageArchive(std::move(*inPlace), limits), limits);
     }
-    return SlidePPTX::PPTXReader::open(readSource(file, maxFileBytes), readOptions());
+    return SlidePPTX::ReadSession::open(readSource(file, maxFileBytes), limits);
 }
 
 bool isUsableSlideSide(double length) {
@@ -124,6 +126,16 @@ SlideCore::ReadResult readPresentation(SlideCore::SharedBytes bytes) {
     return result;
 }
 
+// The whole presentation over a session whose package reads as PPTX or PPTM,
+// as readPresentation reads it from the file's bytes. A package that also
+// carries an ODP "mimetype" entry is taken for what format detection calls it.
+SlideCore::ReadResult wholePresentation(const std::shared_ptr<const SlidePPTX::ReadSession>& session) {
+    if (session->package().archive().entries().contains(SlideCore::CanonicalText("mimetype"))) {
+        return readPresentation(session->package().archive().data());
+    }
+    return SlidePPTX::PPTXReader(session, readOptions()).read();
+}
+
 // Returns for a PPTX or PPTM file; for any other, the reader's error for the
 // file when it has one, else unsupportedFormat.
 void requirePPTX(const SlideCore::SharedBytes& bytes) {
@@ -158,14 +170,16 @@ std::optional<PresentationModel::LayoutDocument> LayoutEngine::openSlide(const s
     // A negative index is read as one past the last slide: the deck is read
     // either way, so its own faults are reported before the missing slide.
     const std::size_t position = index < 0 ? std::numeric_limits<std::size_t>::max() : static_cast<std::size_t>(index);
-    // The package is opened once: only a failed read asks what the file is, to say so.
-    std::optional<SlidePPTX::PPTXReader> reader;
+    // The package is opened once, and each part the slide, its inheritance and
+    // the notices have in common is parsed once: only a failed read asks what
+    // the file is, to say so.
+    std::shared_ptr<const SlidePPTX::ReadSession> session;
     std::optional<SlideCore::ReadResult> result;
     try {
-        reader.emplace(openReader(file, options.maxFileBytes));
-        result = SlidePPTX::readForShowingSlide(*reader, position);
+        session = openSession(file, options.maxFileBytes);
+        result = SlidePPTX::readForShowingSlide(session, readOptions(), position);
     } catch (const SlideCore::SlideError&) {
-        requirePPTX(reader ? reader->package.archive().data() : readSource(file, options.maxFileBytes));
+        requirePPTX(session ? session->package().archive().data() : readSource(file, options.maxFileBytes));
         throw;
     }
     if (!result) return std::nullopt;
@@ -173,12 +187,9 @@ std::optional<PresentationModel::LayoutDocument> LayoutEngine::openSlide(const s
     checkBuildable(presentation, options);
     // The reader's notices are those of the whole file, as open() gives them:
     // the other slides are read for them beside the layout of this one.
-    // A reader of its own (its warnings apart) over the same package, opened once.
     std::future<std::vector<PresentationModel::LayoutNotice>> wholeFileNotices =
-        Platform::runOnPool([whole = SlidePPTX::PPTXReader(reader->data, reader->package, reader->options)] {
-            return readerNotices(whole.read().presentation);
-        });
-    PPTXInheritance inheritance(presentation, options);
+        Platform::runOnPool([session] { return readerNotices(wholePresentation(session).presentation); });
+    PPTXInheritance inheritance(presentation, options, session);
     Builder builder(presentation, options, inheritance);
 
     PresentationModel::LayoutDocument document;

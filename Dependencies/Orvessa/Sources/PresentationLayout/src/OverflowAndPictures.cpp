@@ -73,7 +73,7 @@ void InheritanceResolver::projectImagePlacement(const InheritanceXML* raw, const
     if (candidates.empty()) return;
     if (candidates.size() > 1) throw SlideError::invalidRelationship(*part, "SVG画像参照が複数あります");
     if (const std::string* embed = candidates.front()->relationship("embed")) {
-        for (const auto& relationship : rels(*part)) {
+        for (const auto& relationship : parts.rels(*part)) {
             if (relationship.id != *embed || relationship.type != "image") continue;
             if (relationship.path) {
                 svgImagePaths.insert_or_assign(id, *relationship.path);

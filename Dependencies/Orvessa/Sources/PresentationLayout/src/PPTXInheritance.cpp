@@ -22,32 +22,37 @@ using SlideCore::ThemePart;
 
 namespace {
 
-// The preserved package opened once for all the reads of one resolver: its
-// directory and content types are then read once, whatever the slide count.
-struct OpenedPackage {
-    std::mutex mutex;
-    std::optional<SlideCore::OPCPackage> package;
+// The package the typed reads of one resolver go through: the session the
+// presentation was read with when the caller hands it in, else the preserved
+// package opened once, at the first read. Its directory, content types and
+// parsed shared parts then serve every layout and master.
+class SourceSession {
+public:
+    explicit SourceSession(std::shared_ptr<const SlidePPTX::ReadSession> given) : session_(std::move(given)) {}
+
+    std::shared_ptr<const SlidePPTX::ReadSession> of(const SlideCore::Preservation& storage) {
+        const std::lock_guard lock(mutex_);
+        if (!session_ || !session_->package().archive().isSameArchive(storage.archive())) {
+            // No bytes of its own: the archive reads what the parts need, in place when it reads the file so.
+            session_ = std::make_shared<const SlidePPTX::ReadSession>(
+                nullptr, SlideCore::OPCPackage(storage.archive(), storage.limits()), storage.limits());
+        }
+        return session_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::shared_ptr<const SlidePPTX::ReadSession> session_;
 };
 
-SlidePPTX::PPTXReader openReader(const SlideCore::Presentation& presentation, OpenedPackage& opened) {
+SlidePPTX::PPTXReader openReader(const SlideCore::Presentation& presentation, SourceSession& source) {
     const auto format = presentation.sourceFormat();
     const bool pptx = format == SlideCore::PresentationFormat::pptx || format == SlideCore::PresentationFormat::pptm;
     if (!pptx || !presentation.storage) {
         throw SlideError::unsupportedContainer("この形式のmaster/layout読取は未対応です");
     }
     const auto& storage = *presentation.storage;
-    std::optional<SlideCore::OPCPackage> package;
-    {
-        const std::lock_guard lock(opened.mutex);
-        // The package holds its archive, so another package cannot take the same one meanwhile.
-        if (!opened.package || !opened.package->archive().isSameArchive(storage.archive())) {
-            opened.package.reset();
-            opened.package.emplace(storage.archive(), storage.limits());
-        }
-        package = *opened.package;
-    }
-    // No bytes of its own: the archive reads what the parts need, in place when it reads the file so.
-    SlidePPTX::PPTXReader reader(nullptr, std::move(*package), SlideCore::ReadOptions(storage.limits(), true));
+    SlidePPTX::PPTXReader reader(source.of(storage), SlideCore::ReadOptions(storage.limits(), true));
     // Parts that cloned slides brought win over the source package, as in Presentation::asset.
     for (const auto& [id, clone] : presentation.slideClones) {
         for (const auto& [path, bytes] : clone.parts) {
@@ -72,9 +77,9 @@ void moveEntry(std::map<std::string, Value>& table, const std::string& from, con
 
 }  // namespace
 
-TypedPartReads TypedPartReads::pptxReader() {
+TypedPartReads TypedPartReads::pptxReader(std::shared_ptr<const SlidePPTX::ReadSession> session) {
     // Each read has a reader of its own, so its warnings are those of that one part.
-    auto opened = std::make_shared<OpenedPackage>();
+    auto opened = std::make_shared<SourceSession>(std::move(session));
     return TypedPartReads{
         .layout =
             [opened](const SlideCore::Presentation& presentation, const std::string& path) {
@@ -91,8 +96,9 @@ TypedPartReads TypedPartReads::pptxReader() {
     };
 }
 
-PPTXInheritance::PPTXInheritance(const SlideCore::Presentation& presentation, const LayoutOptions& options)
-    : PPTXInheritance(presentation, options, TypedPartReads::pptxReader()) {}
+PPTXInheritance::PPTXInheritance(const SlideCore::Presentation& presentation, const LayoutOptions& options,
+                                 std::shared_ptr<const SlidePPTX::ReadSession> session)
+    : state_(std::make_unique<InheritanceResolver>(presentation, options, TypedPartReads{}, std::move(session))) {}
 
 PPTXInheritance::PPTXInheritance(const SlideCore::Presentation& presentation, const LayoutOptions& options,
                                  TypedPartReads reads)
@@ -105,21 +111,24 @@ InheritedSlide PPTXInheritance::resolve(const SlideCore::Slide& slide) {
 }
 
 std::size_t PPTXInheritance::parsedPartCount() const {
-    return state_->parseCount;
+    return state_->parts.parseCount();
 }
 
 InheritanceResolver::InheritanceResolver(const SlideCore::Presentation& presentation_, const LayoutOptions& options_,
-                                         TypedPartReads reads_)
-    : presentation(presentation_), options(options_), reads(std::move(reads_)) {
-    const TypedPartReads reader = TypedPartReads::pptxReader();
+                                         TypedPartReads reads_, std::shared_ptr<const SlidePPTX::ReadSession> session_)
+    : presentation(presentation_),
+      options(options_),
+      reads(std::move(reads_)),
+      parts(presentation, options.maxFileBytes, session_) {
+    const TypedPartReads reader = TypedPartReads::pptxReader(session_);
     if (!reads.layout) reads.layout = reader.layout;
     if (!reads.master) reads.master = reader.master;
     const auto format = presentation.sourceFormat();
     if (format != SlideCore::PresentationFormat::pptx && format != SlideCore::PresentationFormat::pptm) return;
     const std::optional<std::string> mainPath = target("", "officeDocument");
     if (!mainPath) throw SlideError::corruptedPackage("プレゼンテーションの参照がありません");
-    main = &tree(*mainPath, "presentation");
-    const auto& presentationRels = rels(*mainPath);
+    main = &parts.tree(*mainPath, "presentation");
+    const auto& presentationRels = parts.rels(*mainPath);
     const InheritanceXML* list = main->child("sldIdLst");
     if (!list) return;
     for (const InheritanceXML* entry : list->named("sldId")) {
@@ -132,6 +141,27 @@ InheritanceResolver::InheritanceResolver(const SlideCore::Presentation& presenta
             break;
         }
     }
+}
+
+std::optional<std::string> InheritanceResolver::target(const std::string& part, std::string_view type) {
+    const InheritanceRelationship* single = nullptr;
+    for (const auto& relationship : parts.rels(part)) {
+        if (relationship.type != type) continue;
+        if (single) throw SlideError::invalidRelationship(part, std::string(type) + " の参照が複数あります");
+        single = &relationship;
+    }
+    if (!single) return std::nullopt;
+    if (!single->path) {
+        warn("layout.inheritanceReference", "外部の " + std::string(type) + " は取得せず、継承を未解決として扱います。",
+             std::nullopt);
+    }
+    return single->path;
+}
+
+void InheritanceResolver::warn(std::string code, std::string message, NoticeTarget elementID) {
+    if (!noticeKeys.emplace(code, message, elementID).second) return;
+    notices.push_back(PresentationModel::LayoutNotice{
+        .code = std::move(code), .message = std::move(message), .slideID = slideID, .elementID = std::move(elementID)});
 }
 
 InheritedSlide InheritanceResolver::resolve(const SlideCore::Slide& slide) {
@@ -181,7 +211,7 @@ void InheritanceResolver::startSlide(std::string id) {
 
 InheritanceResolver::SlideChain InheritanceResolver::readChain(const SlideCore::Slide& slide,
                                                                const std::string& slidePath) {
-    SlideChain chain{.slidePath = slidePath, .slideTree = &tree(slidePath, "sld")};
+    SlideChain chain{.slidePath = slidePath, .slideTree = &parts.tree(slidePath, "sld")};
     chain.layoutPath =
         slide.layoutPath ? std::optional<std::string>(slide.layoutPath->str()) : target(slidePath, "slideLayout");
     if (chain.layoutPath) {
@@ -190,7 +220,7 @@ InheritanceResolver::SlideChain InheritanceResolver::readChain(const SlideCore::
             cached = layouts.emplace(*chain.layoutPath, reads.layout(presentation, *chain.layoutPath)).first;
         }
         chain.layoutRead = &cached->second;
-        chain.layoutTree = &tree(*chain.layoutPath, "sldLayout");
+        chain.layoutTree = &parts.tree(*chain.layoutPath, "sldLayout");
 
         // The typed read and the raw reference must name the same master.
         const auto& typed = chain.layoutRead->layout().masterPath;
@@ -246,9 +276,9 @@ void InheritanceResolver::readThemes(SlideChain& chain) {
              std::nullopt);
         warn("layout.themeReference", missingTheme, std::nullopt);
     } else {
-        chain.masterTree = &tree(*chain.masterPath, "sldMaster");
+        chain.masterTree = &parts.tree(*chain.masterPath, "sldMaster");
         if (const auto themePath = target(*chain.masterPath, "theme")) {
-            const InheritanceXML& themeTree = tree(*themePath, "theme");
+            const InheritanceXML& themeTree = parts.tree(*themePath, "theme");
             theme = readTheme(themeTree, *themePath, theme);
             const InheritanceXML* elements = themeTree.child("themeElements");
             formatScheme = elements ? elements->child("fmtScheme") : nullptr;
@@ -262,7 +292,7 @@ void InheritanceResolver::readThemes(SlideChain& chain) {
     for (const auto& path : overridden) {
         const auto overridePath = target(path, "themeOverride");
         if (!overridePath) continue;
-        const InheritanceXML& overrideTree = tree(*overridePath, "themeOverride");
+        const InheritanceXML& overrideTree = parts.tree(*overridePath, "themeOverride");
         theme = readTheme(overrideTree, *overridePath, theme);
         if (const InheritanceXML* scheme = overrideTree.child("fmtScheme")) formatScheme = scheme;
     }
@@ -342,7 +372,7 @@ std::vector<Element> InheritanceResolver::drawnElements(const SlideCore::Slide& 
             elements.insert(elements.end(), drawn.begin(), drawn.end());
         }
     }
-    const ShapeIndex& slideShapes = rootShapes(*chain.slideTree);
+    const ShapeIndex& slideShapes = shapeIndexes.root(*chain.slideTree);
     for (const Element& element : slide.elements) {
         const auto raw = slideShapes.find(element.id.str());
         elements.push_back(effective(element, raw == slideShapes.end() ? nullptr : raw->second, chain.layoutTree,
@@ -407,12 +437,12 @@ std::vector<Element> InheritanceResolver::decorations(const std::vector<Element>
 
         std::vector<Element> members;
         for (const Element& member : element.children)
-            members.push_back(project(member, raw ? &childShapes(*raw) : nullptr));
+            members.push_back(project(member, raw ? &shapeIndexes.group(*raw) : nullptr));
         projected.children = std::move(members);
         return projected;
     };
     std::vector<Element> drawn;
-    const ShapeIndex& raws = rootShapes(root);
+    const ShapeIndex& raws = shapeIndexes.root(root);
     for (const Element& element : elements) {
         if (!element.placeholder) drawn.push_back(project(element, &raws));
     }

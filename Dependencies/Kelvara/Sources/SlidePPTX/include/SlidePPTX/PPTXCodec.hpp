@@ -16,6 +16,7 @@
 
 #include <SlideCore/Codec.hpp>
 #include <SlideCore/PresentationCodec.hpp>
+#include <SlidePPTX/ReadSession.hpp>
 
 namespace SlidePPTX {
 
@@ -70,10 +71,9 @@ const SlideCore::Codec& pptmCodec();
 /// A pptx or pptm package read for showing the slide at `index` (hidden slides
 /// count): that slide in full, the others by identifier only, so the cost does
 /// not grow with the slide count. Absent when the presentation has no slide at
-/// `index`. Never save the result. Throws as PPTXCodec::read.
-std::optional<SlideCore::ReadResult> readForShowingSlide(SlideCore::SharedBytes data,
+/// `index`. Never save the result. Throws as PPTXCodec::read. The session's
+/// parts stay parsed for the other readers of the same showing.
+std::optional<SlideCore::ReadResult> readForShowingSlide(std::shared_ptr<const ReadSession> session,
                                                          const SlideCore::ReadOptions& options, std::size_t index);
-/// The same with a reader already open (over a package read in place).
-std::optional<SlideCore::ReadResult> readForShowingSlide(const PPTXReader& reader, std::size_t index);
 
 }  // namespace SlidePPTX

@@ -4,7 +4,8 @@
 // lazily read slide and master or layout reading. Every reading operation of
 // the codec is a member, so each loads parts through `tree`, reports through
 // the one collector and resolves relationships through `relationships`.
-// Copies share the collector and the budget.
+// Copies share the collector and the budget. Readers made over one
+// ReadSession share the opened package and the parts parsed for it.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -47,6 +48,7 @@
 #include <SlideCore/TextStyle.hpp>
 #include <SlideCore/ThemePart.hpp>
 #include <SlideCore/WarningCollector.hpp>
+#include <SlidePPTX/ReadSession.hpp>
 
 namespace SlidePPTX {
 
@@ -73,7 +75,11 @@ struct PPTXReader {
     /// The same over an archive already opened (one read in place from its file).
     static PPTXReader open(SlideCore::PackageArchive archive, const SlideCore::ReadOptions& options);
 
+    /// A reader with a session of its own over the opened package.
     PPTXReader(SlideCore::SharedBytes data, SlideCore::OPCPackage package, SlideCore::ReadOptions options);
+    /// A reader over a session others may share; parts are parsed under the
+    /// session's limits.
+    PPTXReader(std::shared_ptr<const ReadSession> session, SlideCore::ReadOptions options);
 
     /// The part parsed as XML: from `extraParts` when it is there, else from
     /// the archive. Throws missingPart, limitExceeded when the parts this
@@ -86,6 +92,9 @@ struct PPTXReader {
     /// when the total would pass maxExpandedBytes.
     void countLoaded(std::int64_t bytes) const;
 
+    std::shared_ptr<const ReadSession> session;
+    /// What the session keeps of the parts this reader loads.
+    ReadSession::Keeping keeping = ReadSession::Keeping::sharedParts;
     SlideCore::SharedBytes data;
     SlideCore::OPCPackage package;
     SlideCore::ReadOptions options;

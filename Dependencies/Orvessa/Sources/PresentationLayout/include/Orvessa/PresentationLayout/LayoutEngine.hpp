@@ -20,12 +20,15 @@ struct LayoutEngine {
     static PresentationModel::LayoutDocument open(const std::filesystem::path& file, const LayoutOptions& options);
 
     /// The file laid out for showing the slide at `index` (hidden slides
-    /// count): `slides` holds that one slide, laid out as `open` lays it out.
-    /// Only what it needs is read (the presentation part, its slide part,
-    /// layout, master, theme and pictures), so the cost does not grow with the
-    /// slide count; the document's notices are those of what was read. Absent
-    /// when there is no slide at `index`. A file of another format is read
-    /// and refused as `open` does. Throws as `open`.
+    /// count): `slides` holds that one slide, laid out as `open` lays it out,
+    /// and the notices are the whole file's, as `open` gives them. The slide
+    /// is laid out from its own parts with the presentation part, core
+    /// properties, themes and its layout and master, so that cost does not
+    /// grow with the slide count; the other slides are read beside it, on the
+    /// pool, for the notices alone. Both reads share one opened package, and a
+    /// part they have in common is parsed once. Absent when there is no slide
+    /// at `index`. A file of another format is read and refused as `open`
+    /// does. Throws as `open`.
     static std::optional<PresentationModel::LayoutDocument> openSlide(const std::filesystem::path& file,
                                                                       std::int64_t index, const LayoutOptions& options);
 

@@ -21,6 +21,10 @@
 #include <SlideCore/SlideMasterPart.hpp>
 #include <SlideCore/ThemePart.hpp>
 
+namespace SlidePPTX {
+class ReadSession;
+}
+
 namespace Orvessa::PresentationLayout {
 
 /// The raw DrawingML texts of an element's effective line: cap "flat", "rnd"
@@ -62,8 +66,9 @@ struct TypedPartReads {
     std::function<SlideCore::SlideLayoutReadResult(const SlideCore::Presentation&, const std::string& path)> layout;
     std::function<SlideCore::SlideMasterReadResult(const SlideCore::Presentation&, const std::string& path)> master;
 
-    /// The PPTX reader's own reads of the presentation's preserved package.
-    static TypedPartReads pptxReader();
+    /// The PPTX reader's own reads of the presentation's preserved package,
+    /// through `session` when the presentation was read with it.
+    static TypedPartReads pptxReader(std::shared_ptr<const SlidePPTX::ReadSession> session = nullptr);
 };
 
 class InheritanceResolver;
@@ -75,7 +80,10 @@ public:
     /// nothing, and every slide is drawn as the model holds it. Throws
     /// LayoutError or the document engine's errors when the structure it
     /// needs cannot be read.
-    PPTXInheritance(const SlideCore::Presentation& presentation, const LayoutOptions& options);
+    /// `session`, when it is the one the presentation was read with, lends
+    /// its opened package and the parts already inflated and parsed.
+    PPTXInheritance(const SlideCore::Presentation& presentation, const LayoutOptions& options,
+                    std::shared_ptr<const SlidePPTX::ReadSession> session = nullptr);
     PPTXInheritance(const SlideCore::Presentation& presentation, const LayoutOptions& options, TypedPartReads reads);
     ~PPTXInheritance();
     PPTXInheritance(const PPTXInheritance&) = delete;
