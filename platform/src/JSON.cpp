@@ -13,6 +13,30 @@ template <ValueType J>
 
 }  // namespace
 
+std::string joinedPath(std::string_view component, const std::string& path) {
+    if (path.empty()) return std::string(component);
+    if (path.front() == '[') return std::string(component) + path;
+    return std::string(component) + "." + path;
+}
+
+std::string withPath(const std::string& description, const std::string& path) {
+    return path.empty() ? description : description + " (at " + path + ")";
+}
+
+DecodingError::DecodingError(Kind kind, std::string description, std::string path)
+    : std::runtime_error(withPath(description, path)),
+      kind_(kind),
+      description_(std::move(description)),
+      path_(std::move(path)) {}
+
+DecodingError DecodingError::within(std::string_view key) const {
+    return DecodingError(kind_, description_, joinedPath(key, path_));
+}
+
+DecodingError DecodingError::within(std::size_t index) const {
+    return DecodingError(kind_, description_, joinedPath("[" + std::to_string(index) + "]", path_));
+}
+
 template <ValueType J>
 J parse(std::string_view text) {
     try {
