@@ -8,7 +8,8 @@ namespace {
 
 template <ValueType J>
 [[noreturn]] void typeMismatch(const char* expected, const J& value) {
-    throw DecodingError(std::string("expected ") + expected + ", found " + value.type_name());
+    throw DecodingError(DecodingError::Kind::typeMismatch,
+                        std::string("expected ") + expected + ", found " + value.type_name());
 }
 
 }  // namespace
@@ -54,7 +55,9 @@ const J& member(const J& object, std::string_view name) {
                             object.type_name());
     }
     const auto found = object.find(name);
-    if (found == object.end()) throw DecodingError("missing member \"" + std::string(name) + "\"");
+    if (found == object.end()) {
+        throw DecodingError(DecodingError::Kind::keyNotFound, "missing member \"" + std::string(name) + "\"");
+    }
     return *found;
 }
 
@@ -133,7 +136,7 @@ std::pair<std::string, const J*> decodeCase(const J& object, std::span<const std
         ++count;
         found = {std::string(name), &*entry};
     }
-    if (count != 1) throw DecodingError(std::string(invalidCaseCountMessage));
+    if (count != 1) throw DecodingError(DecodingError::Kind::typeMismatch, std::string(invalidCaseCountMessage));
     return found;
 }
 

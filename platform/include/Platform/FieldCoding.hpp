@@ -67,13 +67,18 @@ struct FieldCoding {
 
     template <class T>
     static J encodeVariant(const T& value) {
-        constexpr auto names = casesOf<T>();
+        return encodeAlternatives(value.value, casesOf<T>());
+    }
+
+    /// A variant's alternative under its case name, `names` following the alternatives.
+    template <class Variant, class Names>
+    static J encodeAlternatives(const Variant& value, const Names& names) {
         return std::visit(
             [&](const auto& payload) {
-                const std::string_view name = names[value.value.index()];
+                const std::string_view name = names[value.index()];
                 return encodeCase<J>(name, D::encodeWithin(name, [&] { return encodePayload(payload); }));
             },
-            value.value);
+            value);
     }
 
     /// The fields read in declaration order; the first failure ends the decoding.
@@ -93,15 +98,18 @@ struct FieldCoding {
 
     template <class T>
     static T decodeVariant(const J& json) {
-        using Variant = decltype(T::value);
-        constexpr auto names = casesOf<T>();
+        return T{decodeAlternatives<decltype(T::value)>(json, casesOf<T>())};
+    }
+
+    template <class Variant, class Names>
+    static Variant decodeAlternatives(const J& json, const Names& names) {
         const auto found = D::findCase(json, names);
         std::size_t index = 0;
         while (names[index] != found.first) ++index;  // findCase returns one of the names
-        return T{decodeWithin<D>(found.first, [&] {
+        return decodeWithin<D>(found.first, [&] {
             return decodeAlternative<Variant>(index, *found.second,
                                               std::make_index_sequence<std::variant_size_v<Variant>>{});
-        })};
+        });
     }
 
 private:
