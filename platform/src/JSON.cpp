@@ -8,10 +8,35 @@ namespace {
 
 template <ValueType J>
 [[noreturn]] void typeMismatch(const char* expected, const J& value) {
-    throw DecodingError(std::string("expected ") + expected + ", found " + value.type_name());
+    throw DecodingError(DecodingError::Kind::typeMismatch,
+                        std::string("expected ") + expected + ", found " + value.type_name());
 }
 
 }  // namespace
+
+std::string joinedPath(std::string_view component, const std::string& path) {
+    if (path.empty()) return std::string(component);
+    if (path.front() == '[') return std::string(component) + path;
+    return std::string(component) + "." + path;
+}
+
+std::string withPath(const std::string& description, const std::string& path) {
+    return path.empty() ? description : description + " (at " + path + ")";
+}
+
+DecodingError::DecodingError(Kind kind, std::string description, std::string path)
+    : std::runtime_error(withPath(description, path)),
+      kind_(kind),
+      description_(std::move(description)),
+      path_(std::move(path)) {}
+
+DecodingError DecodingError::within(std::string_view key) const {
+    return DecodingError(kind_, description_, joinedPath(key, path_));
+}
+
+DecodingError DecodingError::within(std::size_t index) const {
+    return DecodingError(kind_, description_, joinedPath("[" + std::to_string(index) + "]", path_));
+}
 
 template <ValueType J>
 J parse(std::string_view text) {
@@ -30,7 +55,9 @@ const J& member(const J& object, std::string_view name) {
                             object.type_name());
     }
     const auto found = object.find(name);
-    if (found == object.end()) throw DecodingError("missing member \"" + std::string(name) + "\"");
+    if (found == object.end()) {
+        throw DecodingError(DecodingError::Kind::keyNotFound, "missing member \"" + std::string(name) + "\"");
+    }
     return *found;
 }
 
@@ -109,7 +136,7 @@ std::pair<std::string, const J*> decodeCase(const J& object, std::span<const std
         ++count;
         found = {std::string(name), &*entry};
     }
-    if (count != 1) throw DecodingError(std::string(invalidCaseCountMessage));
+    if (count != 1) throw DecodingError(DecodingError::Kind::typeMismatch, std::string(invalidCaseCountMessage));
     return found;
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -16,6 +17,7 @@
 #include <variant>
 #include <vector>
 
+#include <Platform/FieldCoding.hpp>
 #include <Platform/JSON.hpp>
 #include <Themes/CanonicalText.hpp>
 #include <Themes/ThemeJSON.hpp>
@@ -104,79 +106,38 @@ T decodeValue(const JSONValue& json) {
     }
 }
 
-/// Writes one member of an object; an absent optional is left out.
-template <class T>
-void put(JSONValue& object, std::string_view name, const T& value) {
-    if constexpr (IsOptional<T>::value) {
-        if (value) object[std::string(name)] = encodeValue(*value);
-    } else {
-        object[std::string(name)] = encodeValue(value);
+/// The model's spelling of its members' values and of its decoding messages.
+struct Dialect {
+    using Value = JSONValue;
+    static constexpr bool tracksPath = false;
+
+    template <class T>
+    static JSONValue encode(const T& value) {
+        return encodeValue(value);
     }
-}
-
-/// Reads one member of an object; an optional reads as absent when missing or null.
-template <class T>
-T get(const JSONValue& object, std::string_view name) {
-    if constexpr (IsOptional<T>::value) {
-        const JSONValue* member = Platform::JSON::optionalMember(object, name);
-        if (!member) return std::nullopt;
-        return decodeValue<typename T::value_type>(*member);
-    } else {
-        return decodeValue<T>(Platform::JSON::member(object, name));
+    template <class T>
+    static T decode(const JSONValue& json) {
+        return decodeValue<T>(json);
     }
-}
-
-/// An object with one member per field of the table.
-template <class T, class Fields>
-JSONValue encodeFields(const T& value, const Fields& fields) {
-    JSONValue json = JSONValue::object();
-    std::apply([&](const auto&... field) { (put(json, field.name, value.*field.member), ...); }, fields);
-    return json;
-}
-
-/// The fields of the table read in declaration order (a braced list keeps
-/// that order); the first failure ends the decoding. The table lists every
-/// field of the type, so the type is built from them directly.
-template <class T, class Fields>
-T decodeFields(const JSONValue& json, const Fields& fields) {
-    return std::apply(
-        [&](const auto&... field) {
-            return T{get<std::remove_cvref_t<decltype(std::declval<const T&>().*field.member)>>(json, field.name)...};
-        },
-        fields);
-}
-
-template <class Payload>
-JSONValue encodePayload(const Payload& payload) {
-    if constexpr (CasePayload<Payload>) {
-        return encodeFields(payload, caseFields<Payload>);
-    } else {
-        JSONValue json = JSONValue::object();
-        put(json, "_0", payload);
-        return json;
+    template <class F>
+    static JSONValue encodeWithin(std::string_view, F&& encode) {
+        return encode();
     }
-}
-
-template <class Payload>
-Payload decodePayload(const JSONValue& json) {
-    if constexpr (CasePayload<Payload>) {
-        return decodeFields<Payload>(json, caseFields<Payload>);
-    } else {
-        return get<Payload>(json, "_0");
+    /// Each member checks that it is read from an object, so a record of no fields reads from anything.
+    static void checkRecord(const JSONValue&) {}
+    static const JSONValue& requiredMember(const JSONValue& object, std::string_view name) {
+        return Platform::JSON::member(object, name);
     }
-}
+    static const JSONValue* presentMember(const JSONValue& object, std::string_view name) {
+        return Platform::JSON::optionalMember(object, name);
+    }
+    static std::pair<std::string, const JSONValue*> findCase(const JSONValue& json,
+                                                             std::span<const std::string_view> names) {
+        return Platform::JSON::decodeCase(json, names);
+    }
+};
 
-/// The alternative of `Variant` at the case `index`, decoded from its payload.
-template <class Variant, std::size_t... I>
-Variant decodeAlternative(std::size_t index, const JSONValue& payload, std::index_sequence<I...>) {
-    std::optional<Variant> result;
-    (void)((index == I ? (result.emplace(std::in_place_index<I>,
-                                         decodePayload<std::variant_alternative_t<I, Variant>>(payload)),
-                          true)
-                       : false) ||
-           ...);
-    return *std::move(result);
-}
+using FieldCoding = Platform::JSON::FieldCoding<Dialect>;
 
 }  // namespace PresentationModel::coding
 
@@ -185,27 +146,20 @@ namespace PresentationModel {
 template <class T>
 JSONValue Coder<T>::encode(const T& value) {
     if constexpr (Record<T>) {
-        return coding::encodeFields(value, recordFields<T>);
+        return coding::FieldCoding::encodeRecord(value);
     } else {
         static_assert(TaggedVariant<T>, "an encodable type states its fields or its cases");
-        return Platform::JSON::encodeCase(
-            variantCases<T>[value.value.index()],
-            std::visit([](const auto& payload) { return coding::encodePayload(payload); }, value.value));
+        return coding::FieldCoding::encodeVariant(value);
     }
 }
 
 template <class T>
 T Coder<T>::decode(const JSONValue& json) {
     if constexpr (Record<T>) {
-        return coding::decodeFields<T>(json, recordFields<T>);
+        return coding::FieldCoding::decodeRecord<T>(json);
     } else {
         static_assert(TaggedVariant<T>, "an encodable type states its fields or its cases");
-        using Variant = decltype(T::value);
-        const auto [name, payload] = Platform::JSON::decodeCase(json, variantCases<T>);
-        std::size_t index = 0;
-        while (variantCases<T>[index] != name) ++index;  // decodeCase returns one of the names
-        return T{coding::decodeAlternative<Variant>(index, *payload,
-                                                    std::make_index_sequence<std::variant_size_v<Variant>>{})};
+        return coding::FieldCoding::decodeVariant<T>(json);
     }
 }
 

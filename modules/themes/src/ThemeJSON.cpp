@@ -1,7 +1,16 @@
 #include <Themes/ThemeJSON.hpp>
 
 #include <array>
+#include <cstdint>
+#include <map>
+#include <span>
 #include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include <Platform/FieldCoding.hpp>
+#include <Platform/FieldTable.hpp>
 
 namespace Themes {
 
@@ -13,22 +22,6 @@ namespace {
 template <class Wrapper>
 Wrapper decodeText(const JSONValue& json) {
     return Wrapper(JSON::decodeString(json));
-}
-
-void encodeOptional(JSONValue& object, std::string_view name, const std::optional<FontName>& face) {
-    if (face) object[std::string(name)] = face->rawValue;
-}
-
-std::optional<FontName> decodeOptionalFace(const JSONValue& object, std::string_view name) {
-    const JSONValue* member = JSON::optionalMember(object, name);
-    if (!member) return std::nullopt;
-    return decodeText<FontName>(*member);
-}
-
-std::optional<std::string> decodeOptionalString(const JSONValue& object, std::string_view name) {
-    const JSONValue* member = JSON::optionalMember(object, name);
-    if (!member) return std::nullopt;
-    return JSON::decodeString(*member);
 }
 
 /// The payload object of a tagged value's case member.
@@ -50,7 +43,90 @@ Enum decodeBareCase(const JSONValue& json, const std::array<Enum, count>& cases,
     throw DecodingError("unknown case of " + std::string(typeName));
 }
 
+template <class T>
+inline constexpr bool isMap = false;
+template <class K, class V>
+inline constexpr bool isMap<std::map<K, V>> = true;
+
+/// The theme values' spelling of their records' members: texts and bytes as
+/// JSON scalars, maps as arrays alternating key and value.
+struct Dialect {
+    using Value = JSONValue;
+    static constexpr bool tracksPath = false;
+
+    template <class T>
+    static JSONValue encode(const T& value) {
+        if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::uint8_t>) {
+            return value;
+        } else if constexpr (isMap<T>) {
+            return JSON::encodePairs(
+                value, [](const auto& key) { return encodeJSON(key); },
+                [](const auto& element) { return encodeJSON(element); });
+        } else {
+            return encodeJSON(value);
+        }
+    }
+    template <class T>
+    static T decode(const JSONValue& json) {
+        if constexpr (std::is_same_v<T, std::string>) {
+            return JSON::decodeString(json);
+        } else if constexpr (std::is_same_v<T, std::uint8_t>) {
+            return JSON::decodeUInt8(json);
+        } else if constexpr (isMap<T>) {
+            return JSON::decodePairs<T>(
+                json, [](const JSONValue& key) { return decodeJSON<typename T::key_type>(key); },
+                [](const JSONValue& element) { return decodeJSON<typename T::mapped_type>(element); });
+        } else {
+            return decodeJSON<T>(json);
+        }
+    }
+    template <class F>
+    static JSONValue encodeWithin(std::string_view, F&& encode) {
+        return encode();
+    }
+    static void checkRecord(const JSONValue&) {}
+    static const JSONValue& requiredMember(const JSONValue& object, std::string_view name) {
+        return JSON::member(object, name);
+    }
+    static const JSONValue* presentMember(const JSONValue& object, std::string_view name) {
+        return JSON::optionalMember(object, name);
+    }
+    static std::pair<std::string, const JSONValue*> findCase(const JSONValue& json,
+                                                             std::span<const std::string_view> names) {
+        return JSON::decodeCase(json, names);
+    }
+};
+
+using FieldCoding = JSON::FieldCoding<Dialect>;
+
 }  // namespace
+
+using Platform::Field;
+
+constexpr auto recordFields(std::type_identity<SRGBColor>) {
+    return std::tuple{Field{"red", &SRGBColor::red}, Field{"green", &SRGBColor::green},
+                      Field{"blue", &SRGBColor::blue}};
+}
+
+constexpr auto recordFields(std::type_identity<ThemeFontSet>) {
+    return std::tuple{Field{"latin", &ThemeFontSet::latin}, Field{"eastAsian", &ThemeFontSet::eastAsian},
+                      Field{"complexScript", &ThemeFontSet::complexScript},
+                      Field{"supplemental", &ThemeFontSet::supplemental}};
+}
+
+constexpr auto recordFields(std::type_identity<ThemeFontScheme>) {
+    return std::tuple{Field{"id", &ThemeFontScheme::id}, Field{"name", &ThemeFontScheme::name},
+                      Field{"major", &ThemeFontScheme::major}, Field{"minor", &ThemeFontScheme::minor}};
+}
+
+constexpr auto recordFields(std::type_identity<ThemeDesign>) {
+    return std::tuple{Field{"id", &ThemeDesign::id},
+                      Field{"name", &ThemeDesign::name},
+                      Field{"fonts", &ThemeDesign::fonts},
+                      Field{"colors", &ThemeDesign::colors},
+                      Field{"fontsSourceName", &ThemeDesign::fontsSourceName},
+                      Field{"colorsSourceName", &ThemeDesign::colorsSourceName}};
+}
 
 JSONValue encodeJSON(const FontName& value) {
     return value.rawValue;
@@ -92,13 +168,12 @@ SystemThemeColor decodeJSON<SystemThemeColor>(const JSONValue& json) {
 // ---- Colors ----
 
 JSONValue encodeJSON(const SRGBColor& value) {
-    return {{"red", value.red}, {"green", value.green}, {"blue", value.blue}};
+    return FieldCoding::encodeRecord(value);
 }
 
 template <>
 SRGBColor decodeJSON<SRGBColor>(const JSONValue& json) {
-    return {JSON::decodeUInt8(JSON::member(json, "red")), JSON::decodeUInt8(JSON::member(json, "green")),
-            JSON::decodeUInt8(JSON::member(json, "blue"))};
+    return FieldCoding::decodeRecord<SRGBColor>(json);
 }
 
 JSONValue encodeJSON(ThemeColorSlot value) {
@@ -190,69 +265,32 @@ FontReference decodeJSON<FontReference>(const JSONValue& json) {
 }
 
 JSONValue encodeJSON(const ThemeFontSet& value) {
-    JSONValue object = JSONValue::object();
-    encodeOptional(object, "latin", value.latin);
-    encodeOptional(object, "eastAsian", value.eastAsian);
-    encodeOptional(object, "complexScript", value.complexScript);
-    object["supplemental"] = JSON::encodePairs(
-        value.supplemental, [](const ScriptTag& tag) { return encodeJSON(tag); },
-        [](const FontName& face) { return encodeJSON(face); });
-    return object;
+    return FieldCoding::encodeRecord(value);
 }
 
 template <>
 ThemeFontSet decodeJSON<ThemeFontSet>(const JSONValue& json) {
-    ThemeFontSet set;
-    set.latin = decodeOptionalFace(json, "latin");
-    set.eastAsian = decodeOptionalFace(json, "eastAsian");
-    set.complexScript = decodeOptionalFace(json, "complexScript");
-    set.supplemental = JSON::decodePairs<std::map<ScriptTag, FontName>>(
-        JSON::member(json, "supplemental"), [](const JSONValue& tag) { return decodeJSON<ScriptTag>(tag); },
-        [](const JSONValue& face) { return decodeJSON<FontName>(face); });
-    return set;
+    return FieldCoding::decodeRecord<ThemeFontSet>(json);
 }
 
 JSONValue encodeJSON(const ThemeFontScheme& value) {
-    return {{"id", encodeJSON(value.id)},
-            {"name", value.name},
-            {"major", encodeJSON(value.major)},
-            {"minor", encodeJSON(value.minor)}};
+    return FieldCoding::encodeRecord(value);
 }
 
 template <>
 ThemeFontScheme decodeJSON<ThemeFontScheme>(const JSONValue& json) {
-    ThemeFontScheme scheme;
-    scheme.id = decodeJSON<ThemeID>(JSON::member(json, "id"));
-    scheme.name = JSON::decodeString(JSON::member(json, "name"));
-    scheme.major = decodeJSON<ThemeFontSet>(JSON::member(json, "major"));
-    scheme.minor = decodeJSON<ThemeFontSet>(JSON::member(json, "minor"));
-    return scheme;
+    return FieldCoding::decodeRecord<ThemeFontScheme>(json);
 }
 
 // ---- Designs ----
 
 JSONValue encodeJSON(const ThemeDesign& value) {
-    JSONValue object = {{"id", encodeJSON(value.id)},
-                        {"name", value.name},
-                        {"fonts", encodeJSON(value.fonts)},
-                        {"colors", encodeJSON(value.colors)}};
-    if (value.fontsSourceName) object["fontsSourceName"] = *value.fontsSourceName;
-    if (value.colorsSourceName) object["colorsSourceName"] = *value.colorsSourceName;
-    return object;
+    return FieldCoding::encodeRecord(value);
 }
 
 template <>
 ThemeDesign decodeJSON<ThemeDesign>(const JSONValue& json) {
-    ThemeID id = decodeJSON<ThemeID>(JSON::member(json, "id"));
-    std::string name = JSON::decodeString(JSON::member(json, "name"));
-    ThemeFontScheme fonts = decodeJSON<ThemeFontScheme>(JSON::member(json, "fonts"));
-    ThemeColorScheme colors = decodeJSON<ThemeColorScheme>(JSON::member(json, "colors"));
-    return ThemeDesign{std::move(id),
-                       std::move(name),
-                       std::move(fonts),
-                       std::move(colors),
-                       decodeOptionalString(json, "fontsSourceName"),
-                       decodeOptionalString(json, "colorsSourceName")};
+    return FieldCoding::decodeRecord<ThemeDesign>(json);
 }
 
 }  // namespace Themes

@@ -26,11 +26,40 @@ using OrderedValue = nlohmann::ordered_json;
 template <class J>
 concept ValueType = std::same_as<J, Value> || std::same_as<J, OrderedValue>;
 
-/// JSON that does not have the expected encoded form.
+/// JSON that does not have the expected encoded form. `path` says where, as
+/// member names and list indices from the value read ("nodes[2].size.width";
+/// empty for the value itself); the message names it after the description.
 class DecodingError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Kind {
+        dataCorrupted,  // not JSON, a number the member cannot hold, an unknown text, bad Base64
+        keyNotFound,    // a required member is missing
+        valueNotFound,  // a required value is null
+        typeMismatch,   // a value of the wrong JSON kind, or a variant without exactly one case member
+    };
+
+    explicit DecodingError(std::string description) : DecodingError(Kind::dataCorrupted, std::move(description)) {}
+    DecodingError(Kind kind, std::string description, std::string path = {});
+
+    Kind kind() const { return kind_; }
+    /// The reader's sentence, without the path.
+    const std::string& description() const { return description_; }
+    const std::string& path() const { return path_; }
+
+    /// The same error seen from the value holding this one under `key` or at `index`.
+    DecodingError within(std::string_view key) const;
+    DecodingError within(std::size_t index) const;
+
+private:
+    Kind kind_;
+    std::string description_;
+    std::string path_;
 };
+
+/// `component` (a member name, or an index as "[2]") prepended to a path.
+std::string joinedPath(std::string_view component, const std::string& path);
+/// A description followed by " (at <path>)" when the path is not empty.
+std::string withPath(const std::string& description, const std::string& path);
 
 inline constexpr std::string_view invalidCaseCountMessage = "Invalid number of keys found, expected one.";
 

@@ -31,8 +31,9 @@ struct ColorReference {
     bool operator==(const ColorReference&) const = default;
 };
 
-template <>
-inline constexpr std::array<std::string_view, 2> variantCases<ColorReference>{"rgb", "scheme"};
+constexpr auto variantCases(std::type_identity<ColorReference>) {
+    return std::array<std::string_view, 2>{"rgb", "scheme"};
+}
 
 }  // namespace PresentationModel
 

@@ -87,18 +87,20 @@ struct PropertyEffect {
     friend bool operator==(const PropertyEffect&, const PropertyEffect&) = default;
 };
 
-template <>
-inline constexpr auto recordFields<DocumentProperties> =
-    std::tuple{Field{"values", &DocumentProperties::values}, Field{"hasThumbnail", &DocumentProperties::hasThumbnail},
-               Field{"parts", &DocumentProperties::parts}};
+constexpr auto recordFields(std::type_identity<DocumentProperties>) {
+    return std::tuple{Field{"values", &DocumentProperties::values},
+                      Field{"hasThumbnail", &DocumentProperties::hasThumbnail},
+                      Field{"parts", &DocumentProperties::parts}};
+}
 
-template <>
-inline constexpr auto recordFields<DocumentPropertyChange> =
-    std::tuple{Field{"field", &DocumentPropertyChange::field}, Field{"newValue", &DocumentPropertyChange::newValue}};
+constexpr auto recordFields(std::type_identity<DocumentPropertyChange>) {
+    return std::tuple{Field{"field", &DocumentPropertyChange::field},
+                      Field{"newValue", &DocumentPropertyChange::newValue}};
+}
 
-template <>
-inline constexpr auto recordFields<PropertyEffect> =
-    std::tuple{Field{"field", &PropertyEffect::field}, Field{"before", &PropertyEffect::before},
-               Field{"after", &PropertyEffect::after}};
+constexpr auto recordFields(std::type_identity<PropertyEffect>) {
+    return std::tuple{Field{"field", &PropertyEffect::field}, Field{"before", &PropertyEffect::before},
+                      Field{"after", &PropertyEffect::after}};
+}
 
 }  // namespace PresentationModel

@@ -50,13 +50,13 @@ constexpr std::array<std::pair<EmbeddedFont::Style, std::string_view>, 4> enumer
              {EmbeddedFont::Style::boldItalic, "boldItalic"}}};
 }
 
-template <>
-inline constexpr auto recordFields<EmbeddedFont::Face> =
-    std::tuple{Field{"style", &EmbeddedFont::Face::style}, Field{"partPath", &EmbeddedFont::Face::partPath},
-               Field{"bytes", &EmbeddedFont::Face::bytes}};
+constexpr auto recordFields(std::type_identity<EmbeddedFont::Face>) {
+    return std::tuple{Field{"style", &EmbeddedFont::Face::style}, Field{"partPath", &EmbeddedFont::Face::partPath},
+                      Field{"bytes", &EmbeddedFont::Face::bytes}};
+}
 
-template <>
-inline constexpr auto recordFields<EmbeddedFont> =
-    std::tuple{Field{"typeface", &EmbeddedFont::typeface}, Field{"faces", &EmbeddedFont::faces}};
+constexpr auto recordFields(std::type_identity<EmbeddedFont>) {
+    return std::tuple{Field{"typeface", &EmbeddedFont::typeface}, Field{"faces", &EmbeddedFont::faces}};
+}
 
 }  // namespace PresentationModel

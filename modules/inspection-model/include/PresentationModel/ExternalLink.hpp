@@ -71,22 +71,24 @@ struct LinkEffect {
     friend bool operator==(const LinkEffect&, const LinkEffect&) = default;
 };
 
-template <>
-inline constexpr auto recordFields<LinkSource> = std::tuple{
-    Field{"partPath", &LinkSource::partPath}, Field{"part", &LinkSource::part}, Field{"ordinal", &LinkSource::ordinal}};
+constexpr auto recordFields(std::type_identity<LinkSource>) {
+    return std::tuple{Field{"partPath", &LinkSource::partPath}, Field{"part", &LinkSource::part},
+                      Field{"ordinal", &LinkSource::ordinal}};
+}
 
-template <>
-inline constexpr auto recordFields<ExternalLink> = std::tuple{
-    Field{"source", &ExternalLink::source}, Field{"relationshipID", &ExternalLink::relationshipID},
-    Field{"target", &ExternalLink::target}, Field{"kind", &ExternalLink::kind}, Field{"type", &ExternalLink::type}};
+constexpr auto recordFields(std::type_identity<ExternalLink>) {
+    return std::tuple{Field{"source", &ExternalLink::source}, Field{"relationshipID", &ExternalLink::relationshipID},
+                      Field{"target", &ExternalLink::target}, Field{"kind", &ExternalLink::kind},
+                      Field{"type", &ExternalLink::type}};
+}
 
-template <>
-inline constexpr auto recordFields<LinkChange> =
-    std::tuple{Field{"sourcePartPath", &LinkChange::sourcePartPath},
-               Field{"relationshipID", &LinkChange::relationshipID}, Field{"newTarget", &LinkChange::newTarget}};
+constexpr auto recordFields(std::type_identity<LinkChange>) {
+    return std::tuple{Field{"sourcePartPath", &LinkChange::sourcePartPath},
+                      Field{"relationshipID", &LinkChange::relationshipID}, Field{"newTarget", &LinkChange::newTarget}};
+}
 
-template <>
-inline constexpr auto recordFields<LinkEffect> =
-    std::tuple{Field{"link", &LinkEffect::link}, Field{"newTarget", &LinkEffect::newTarget}};
+constexpr auto recordFields(std::type_identity<LinkEffect>) {
+    return std::tuple{Field{"link", &LinkEffect::link}, Field{"newTarget", &LinkEffect::newTarget}};
+}
 
 }  // namespace PresentationModel

@@ -70,34 +70,36 @@ struct MasterMergeEffect {
     bool operator==(const MasterMergeEffect&) const = default;
 };
 
-template <>
-inline constexpr auto recordFields<MasterMerge> = std::tuple{
-    Field{"sourceMasterIndex", &MasterMerge::sourceMasterIndex},
-    Field{"targetMasterIndex", &MasterMerge::targetMasterIndex}, Field{"slideMapping", &MasterMerge::slideMapping}};
+constexpr auto recordFields(std::type_identity<MasterMerge>) {
+    return std::tuple{Field{"sourceMasterIndex", &MasterMerge::sourceMasterIndex},
+                      Field{"targetMasterIndex", &MasterMerge::targetMasterIndex},
+                      Field{"slideMapping", &MasterMerge::slideMapping}};
+}
 
-template <>
-inline constexpr auto recordFields<SlideLayoutMove> =
-    std::tuple{Field{"slideNumber", &SlideLayoutMove::slideNumber},
-               Field{"fromLayoutIndex", &SlideLayoutMove::fromLayoutIndex},
-               Field{"toLayoutIndex", &SlideLayoutMove::toLayoutIndex},
-               Field{"fromLayoutName", &SlideLayoutMove::fromLayoutName},
-               Field{"toLayoutName", &SlideLayoutMove::toLayoutName},
-               Field{"match", &SlideLayoutMove::match}};
+constexpr auto recordFields(std::type_identity<SlideLayoutMove>) {
+    return std::tuple{Field{"slideNumber", &SlideLayoutMove::slideNumber},
+                      Field{"fromLayoutIndex", &SlideLayoutMove::fromLayoutIndex},
+                      Field{"toLayoutIndex", &SlideLayoutMove::toLayoutIndex},
+                      Field{"fromLayoutName", &SlideLayoutMove::fromLayoutName},
+                      Field{"toLayoutName", &SlideLayoutMove::toLayoutName},
+                      Field{"match", &SlideLayoutMove::match}};
+}
 
-template <>
-inline constexpr auto recordFields<MasterRemovalEffect> = std::tuple{
-    Field{"masterIndex", &MasterRemovalEffect::masterIndex}, Field{"displayName", &MasterRemovalEffect::displayName},
-    Field{"removedParts", &MasterRemovalEffect::removedParts},
-    Field{"keptThemePath", &MasterRemovalEffect::keptThemePath},
-    Field{"wasPreserved", &MasterRemovalEffect::wasPreserved}};
+constexpr auto recordFields(std::type_identity<MasterRemovalEffect>) {
+    return std::tuple{Field{"masterIndex", &MasterRemovalEffect::masterIndex},
+                      Field{"displayName", &MasterRemovalEffect::displayName},
+                      Field{"removedParts", &MasterRemovalEffect::removedParts},
+                      Field{"keptThemePath", &MasterRemovalEffect::keptThemePath},
+                      Field{"wasPreserved", &MasterRemovalEffect::wasPreserved}};
+}
 
-template <>
-inline constexpr auto recordFields<MasterMergeEffect> =
-    std::tuple{Field{"sourceMasterIndex", &MasterMergeEffect::sourceMasterIndex},
-               Field{"targetMasterIndex", &MasterMergeEffect::targetMasterIndex},
-               Field{"sourceDisplayName", &MasterMergeEffect::sourceDisplayName},
-               Field{"targetDisplayName", &MasterMergeEffect::targetDisplayName},
-               Field{"moves", &MasterMergeEffect::moves},
-               Field{"removal", &MasterMergeEffect::removal}};
+constexpr auto recordFields(std::type_identity<MasterMergeEffect>) {
+    return std::tuple{Field{"sourceMasterIndex", &MasterMergeEffect::sourceMasterIndex},
+                      Field{"targetMasterIndex", &MasterMergeEffect::targetMasterIndex},
+                      Field{"sourceDisplayName", &MasterMergeEffect::sourceDisplayName},
+                      Field{"targetDisplayName", &MasterMergeEffect::targetDisplayName},
+                      Field{"moves", &MasterMergeEffect::moves},
+                      Field{"removal", &MasterMergeEffect::removal}};
+}
 
 }  // namespace PresentationModel

@@ -81,16 +81,17 @@ struct MasterOutline {
     bool operator==(const MasterOutline&) const = default;
 };
 
-template <>
-inline constexpr auto recordFields<LayoutOutline> =
-    std::tuple{Field{"layoutIndex", &LayoutOutline::layoutIndex}, Field{"name", &LayoutOutline::name},
-               Field{"type", &LayoutOutline::type}, Field{"slideNumbers", &LayoutOutline::slideNumbers}};
+constexpr auto recordFields(std::type_identity<LayoutOutline>) {
+    return std::tuple{Field{"layoutIndex", &LayoutOutline::layoutIndex}, Field{"name", &LayoutOutline::name},
+                      Field{"type", &LayoutOutline::type}, Field{"slideNumbers", &LayoutOutline::slideNumbers}};
+}
 
-template <>
-inline constexpr auto recordFields<MasterOutline> =
-    std::tuple{Field{"masterIndex", &MasterOutline::masterIndex},  Field{"name", &MasterOutline::name},
-               Field{"themeName", &MasterOutline::themeName},      Field{"isPreserved", &MasterOutline::isPreserved},
-               Field{"sharesTheme", &MasterOutline::sharesTheme},  Field{"layouts", &MasterOutline::layouts},
-               Field{"referredPart", &MasterOutline::referredPart}};
+constexpr auto recordFields(std::type_identity<MasterOutline>) {
+    return std::tuple{
+        Field{"masterIndex", &MasterOutline::masterIndex},  Field{"name", &MasterOutline::name},
+        Field{"themeName", &MasterOutline::themeName},      Field{"isPreserved", &MasterOutline::isPreserved},
+        Field{"sharesTheme", &MasterOutline::sharesTheme},  Field{"layouts", &MasterOutline::layouts},
+        Field{"referredPart", &MasterOutline::referredPart}};
+}
 
 }  // namespace PresentationModel

@@ -42,9 +42,9 @@ struct ObjectContext {
     friend bool operator==(const ObjectContext&, const ObjectContext&) = default;
 };
 
-template <>
-inline constexpr auto recordFields<ObjectContext> =
-    std::tuple{Field{"kind", &ObjectContext::kind}, Field{"name", &ObjectContext::name},
-               Field{"identifier", &ObjectContext::identifier}};
+constexpr auto recordFields(std::type_identity<ObjectContext>) {
+    return std::tuple{Field{"kind", &ObjectContext::kind}, Field{"name", &ObjectContext::name},
+                      Field{"identifier", &ObjectContext::identifier}};
+}
 
 }  // namespace PresentationModel

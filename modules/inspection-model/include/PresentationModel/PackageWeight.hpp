@@ -87,19 +87,22 @@ constexpr std::array<std::pair<PackageWeight::Category, std::string_view>, 12> e
     }};
 }
 
-template <>
-inline constexpr auto recordFields<PackageWeight::Group> = std::tuple{
-    Field{"category", &PackageWeight::Group::category}, Field{"entryCount", &PackageWeight::Group::entryCount},
-    Field{"compressed", &PackageWeight::Group::compressed}, Field{"uncompressed", &PackageWeight::Group::uncompressed}};
+constexpr auto recordFields(std::type_identity<PackageWeight::Group>) {
+    return std::tuple{Field{"category", &PackageWeight::Group::category},
+                      Field{"entryCount", &PackageWeight::Group::entryCount},
+                      Field{"compressed", &PackageWeight::Group::compressed},
+                      Field{"uncompressed", &PackageWeight::Group::uncompressed}};
+}
 
-template <>
-inline constexpr auto recordFields<PackageWeight::Item> = std::tuple{
-    Field{"path", &PackageWeight::Item::path}, Field{"category", &PackageWeight::Item::category},
-    Field{"compressed", &PackageWeight::Item::compressed}, Field{"uncompressed", &PackageWeight::Item::uncompressed}};
+constexpr auto recordFields(std::type_identity<PackageWeight::Item>) {
+    return std::tuple{Field{"path", &PackageWeight::Item::path}, Field{"category", &PackageWeight::Item::category},
+                      Field{"compressed", &PackageWeight::Item::compressed},
+                      Field{"uncompressed", &PackageWeight::Item::uncompressed}};
+}
 
-template <>
-inline constexpr auto recordFields<PackageWeight> =
-    std::tuple{Field{"fileSize", &PackageWeight::fileSize}, Field{"entryCount", &PackageWeight::entryCount},
-               Field{"groups", &PackageWeight::groups}, Field{"largest", &PackageWeight::largest}};
+constexpr auto recordFields(std::type_identity<PackageWeight>) {
+    return std::tuple{Field{"fileSize", &PackageWeight::fileSize}, Field{"entryCount", &PackageWeight::entryCount},
+                      Field{"groups", &PackageWeight::groups}, Field{"largest", &PackageWeight::largest}};
+}
 
 }  // namespace PresentationModel

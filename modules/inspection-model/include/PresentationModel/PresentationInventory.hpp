@@ -80,32 +80,35 @@ struct PresentationInventory {
     bool operator==(const PresentationInventory&) const = default;
 };
 
-template <>
-inline constexpr auto recordFields<FontOccurrence> =
-    std::tuple{Field{"reference", &FontOccurrence::reference}, Field{"resolvedFont", &FontOccurrence::resolvedFont},
-               Field{"script", &FontOccurrence::script},       Field{"site", &FontOccurrence::site},
-               Field{"location", &FontOccurrence::location},   Field{"object", &FontOccurrence::object},
-               Field{"textRole", &FontOccurrence::textRole},   Field{"previewText", &FontOccurrence::previewText}};
+constexpr auto recordFields(std::type_identity<FontOccurrence>) {
+    return std::tuple{
+        Field{"reference", &FontOccurrence::reference}, Field{"resolvedFont", &FontOccurrence::resolvedFont},
+        Field{"script", &FontOccurrence::script},       Field{"site", &FontOccurrence::site},
+        Field{"location", &FontOccurrence::location},   Field{"object", &FontOccurrence::object},
+        Field{"textRole", &FontOccurrence::textRole},   Field{"previewText", &FontOccurrence::previewText}};
+}
 
-template <>
-inline constexpr auto recordFields<LanguageOccurrence> =
-    std::tuple{Field{"tag", &LanguageOccurrence::tag},
-               Field{"property", &LanguageOccurrence::property},
-               Field{"site", &LanguageOccurrence::site},
-               Field{"location", &LanguageOccurrence::location},
-               Field{"object", &LanguageOccurrence::object},
-               Field{"textRole", &LanguageOccurrence::textRole},
-               Field{"previewText", &LanguageOccurrence::previewText}};
+constexpr auto recordFields(std::type_identity<LanguageOccurrence>) {
+    return std::tuple{Field{"tag", &LanguageOccurrence::tag},
+                      Field{"property", &LanguageOccurrence::property},
+                      Field{"site", &LanguageOccurrence::site},
+                      Field{"location", &LanguageOccurrence::location},
+                      Field{"object", &LanguageOccurrence::object},
+                      Field{"textRole", &LanguageOccurrence::textRole},
+                      Field{"previewText", &LanguageOccurrence::previewText}};
+}
 
-template <>
-inline constexpr auto recordFields<ColorOccurrence> =
-    std::tuple{Field{"color", &ColorOccurrence::color},       Field{"site", &ColorOccurrence::site},
-               Field{"location", &ColorOccurrence::location}, Field{"object", &ColorOccurrence::object},
-               Field{"textRole", &ColorOccurrence::textRole}, Field{"previewText", &ColorOccurrence::previewText}};
+constexpr auto recordFields(std::type_identity<ColorOccurrence>) {
+    return std::tuple{
+        Field{"color", &ColorOccurrence::color},       Field{"site", &ColorOccurrence::site},
+        Field{"location", &ColorOccurrence::location}, Field{"object", &ColorOccurrence::object},
+        Field{"textRole", &ColorOccurrence::textRole}, Field{"previewText", &ColorOccurrence::previewText}};
+}
 
-template <>
-inline constexpr auto recordFields<PresentationInventory> = std::tuple{
-    Field{"fonts", &PresentationInventory::fonts}, Field{"languages", &PresentationInventory::languages},
-    Field{"colors", &PresentationInventory::colors}, Field{"partCounts", &PresentationInventory::partCounts}};
+constexpr auto recordFields(std::type_identity<PresentationInventory>) {
+    return std::tuple{
+        Field{"fonts", &PresentationInventory::fonts}, Field{"languages", &PresentationInventory::languages},
+        Field{"colors", &PresentationInventory::colors}, Field{"partCounts", &PresentationInventory::partCounts}};
+}
 
 }  // namespace PresentationModel

@@ -62,10 +62,13 @@ struct PresentationLocation {
     friend std::weak_ordering operator<=>(const PresentationLocation&, const PresentationLocation&) = default;
 };
 
-template <>
-inline constexpr auto recordFields<PresentationLocation> = std::tuple{
-    Field{"part", &PresentationLocation::part},         Field{"ordinal", &PresentationLocation::ordinal},
-    Field{"partName", &PresentationLocation::partName}, Field{"paragraphIndex", &PresentationLocation::paragraphIndex},
-    Field{"runIndex", &PresentationLocation::runIndex}, Field{"listLevel", &PresentationLocation::listLevel}};
+constexpr auto recordFields(std::type_identity<PresentationLocation>) {
+    return std::tuple{Field{"part", &PresentationLocation::part},
+                      Field{"ordinal", &PresentationLocation::ordinal},
+                      Field{"partName", &PresentationLocation::partName},
+                      Field{"paragraphIndex", &PresentationLocation::paragraphIndex},
+                      Field{"runIndex", &PresentationLocation::runIndex},
+                      Field{"listLevel", &PresentationLocation::listLevel}};
+}
 
 }  // namespace PresentationModel

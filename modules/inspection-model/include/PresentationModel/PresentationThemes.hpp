@@ -34,12 +34,13 @@ struct PresentationThemes {
     bool operator==(const PresentationThemes&) const = default;
 };
 
-template <>
-inline constexpr auto recordFields<MasterThemes> =
-    std::tuple{Field{"masterIndex", &MasterThemes::masterIndex}, Field{"themeName", &MasterThemes::themeName},
-               Field{"fonts", &MasterThemes::fonts}, Field{"colors", &MasterThemes::colors}};
+constexpr auto recordFields(std::type_identity<MasterThemes>) {
+    return std::tuple{Field{"masterIndex", &MasterThemes::masterIndex}, Field{"themeName", &MasterThemes::themeName},
+                      Field{"fonts", &MasterThemes::fonts}, Field{"colors", &MasterThemes::colors}};
+}
 
-template <>
-inline constexpr auto recordFields<PresentationThemes> = std::tuple{Field{"masters", &PresentationThemes::masters}};
+constexpr auto recordFields(std::type_identity<PresentationThemes>) {
+    return std::tuple{Field{"masters", &PresentationThemes::masters}};
+}
 
 }  // namespace PresentationModel

@@ -119,34 +119,37 @@ struct ThemeEffect {
     bool operator==(const ThemeEffect&) const = default;
 };
 
-template <>
-inline constexpr auto recordFields<RepairSite> =
-    std::tuple{Field{"location", &RepairSite::location}, Field{"count", &RepairSite::count}};
+constexpr auto recordFields(std::type_identity<RepairSite>) {
+    return std::tuple{Field{"location", &RepairSite::location}, Field{"count", &RepairSite::count}};
+}
 
-template <>
-inline constexpr auto recordFields<RepairEffect> =
-    std::tuple{Field{"rule", &RepairEffect::rule}, Field{"sites", &RepairEffect::sites}};
+constexpr auto recordFields(std::type_identity<RepairEffect>) {
+    return std::tuple{Field{"rule", &RepairEffect::rule}, Field{"sites", &RepairEffect::sites}};
+}
 
-template <>
-inline constexpr auto recordFields<ThemeSlotChange> =
-    std::tuple{Field{"slot", &ThemeSlotChange::slot}, Field{"before", &ThemeSlotChange::before},
-               Field{"after", &ThemeSlotChange::after}};
+constexpr auto recordFields(std::type_identity<ThemeSlotChange>) {
+    return std::tuple{Field{"slot", &ThemeSlotChange::slot}, Field{"before", &ThemeSlotChange::before},
+                      Field{"after", &ThemeSlotChange::after}};
+}
 
-template <>
-inline constexpr auto recordFields<ThemeEffect> =
-    std::tuple{Field{"masterIndex", &ThemeEffect::masterIndex},
-               Field{"alsoAffectsMasters", &ThemeEffect::alsoAffectsMasters}, Field{"slots", &ThemeEffect::slots}};
+constexpr auto recordFields(std::type_identity<ThemeEffect>) {
+    return std::tuple{Field{"masterIndex", &ThemeEffect::masterIndex},
+                      Field{"alsoAffectsMasters", &ThemeEffect::alsoAffectsMasters},
+                      Field{"slots", &ThemeEffect::slots}};
+}
 
-template <>
-inline constexpr auto caseFields<ThemeSlotChange::Slot::Font> = std::tuple{
-    Field{"role", &ThemeSlotChange::Slot::Font::role}, Field{"script", &ThemeSlotChange::Slot::Font::script}};
+constexpr auto caseFields(std::type_identity<ThemeSlotChange::Slot::Font>) {
+    return std::tuple{Field{"role", &ThemeSlotChange::Slot::Font::role},
+                      Field{"script", &ThemeSlotChange::Slot::Font::script}};
+}
 
-template <>
-inline constexpr auto caseFields<ThemeSlotChange::Slot::Supplemental> =
-    std::tuple{Field{"_0", &ThemeSlotChange::Slot::Supplemental::role},
-               Field{"_1", &ThemeSlotChange::Slot::Supplemental::scriptTag}};
+constexpr auto caseFields(std::type_identity<ThemeSlotChange::Slot::Supplemental>) {
+    return std::tuple{Field{"_0", &ThemeSlotChange::Slot::Supplemental::role},
+                      Field{"_1", &ThemeSlotChange::Slot::Supplemental::scriptTag}};
+}
 
-template <>
-inline constexpr std::array<std::string_view, 3> variantCases<ThemeSlotChange::Slot>{"font", "supplemental", "color"};
+constexpr auto variantCases(std::type_identity<ThemeSlotChange::Slot>) {
+    return std::array<std::string_view, 3>{"font", "supplemental", "color"};
+}
 
 }  // namespace PresentationModel

@@ -72,26 +72,26 @@ struct RepairPlan {
     bool operator==(const RepairPlan&) const = default;
 };
 
-template <>
-inline constexpr auto recordFields<ThemeChange> =
-    std::tuple{Field{"masterIndex", &ThemeChange::masterIndex}, Field{"fonts", &ThemeChange::fonts},
-               Field{"colors", &ThemeChange::colors}};
+constexpr auto recordFields(std::type_identity<ThemeChange>) {
+    return std::tuple{Field{"masterIndex", &ThemeChange::masterIndex}, Field{"fonts", &ThemeChange::fonts},
+                      Field{"colors", &ThemeChange::colors}};
+}
 
-template <>
-inline constexpr auto recordFields<TypographySite> =
-    std::tuple{Field{"part", &TypographySite::part}, Field{"offset", &TypographySite::offset},
-               Field{"original", &TypographySite::original}, Field{"attribute", &TypographySite::attribute}};
+constexpr auto recordFields(std::type_identity<TypographySite>) {
+    return std::tuple{Field{"part", &TypographySite::part}, Field{"offset", &TypographySite::offset},
+                      Field{"original", &TypographySite::original}, Field{"attribute", &TypographySite::attribute}};
+}
 
-template <>
-inline constexpr auto recordFields<RepairPlan> =
-    std::tuple{Field{"excludedTypographySites", &RepairPlan::excludedTypographySites},
-               Field{"roleOverrides", &RepairPlan::roleOverrides},
-               Field{"rules", &RepairPlan::rules},
-               Field{"themeChanges", &RepairPlan::themeChanges},
-               Field{"linkChanges", &RepairPlan::linkChanges},
-               Field{"propertyChanges", &RepairPlan::propertyChanges},
-               Field{"masterRemovals", &RepairPlan::masterRemovals},
-               Field{"masterMerges", &RepairPlan::masterMerges},
-               Field{"slidesToReveal", &RepairPlan::slidesToReveal}};
+constexpr auto recordFields(std::type_identity<RepairPlan>) {
+    return std::tuple{Field{"excludedTypographySites", &RepairPlan::excludedTypographySites},
+                      Field{"roleOverrides", &RepairPlan::roleOverrides},
+                      Field{"rules", &RepairPlan::rules},
+                      Field{"themeChanges", &RepairPlan::themeChanges},
+                      Field{"linkChanges", &RepairPlan::linkChanges},
+                      Field{"propertyChanges", &RepairPlan::propertyChanges},
+                      Field{"masterRemovals", &RepairPlan::masterRemovals},
+                      Field{"masterMerges", &RepairPlan::masterMerges},
+                      Field{"slidesToReveal", &RepairPlan::slidesToReveal}};
+}
 
 }  // namespace PresentationModel

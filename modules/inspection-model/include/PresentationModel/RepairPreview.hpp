@@ -29,9 +29,10 @@ struct TypographySitePlace {
     bool operator==(const TypographySitePlace&) const = default;
 };
 
-template <>
-inline constexpr auto recordFields<TypographySitePlace> =
-    std::tuple{Field{"location", &TypographySitePlace::location}, Field{"shapeName", &TypographySitePlace::shapeName}};
+constexpr auto recordFields(std::type_identity<TypographySitePlace>) {
+    return std::tuple{Field{"location", &TypographySitePlace::location},
+                      Field{"shapeName", &TypographySitePlace::shapeName}};
+}
 
 /// Members start empty (the site lists absent), so a preview can be written
 /// with designated initializers naming only what it holds.
@@ -81,24 +82,24 @@ struct RepairReport {
     bool operator==(const RepairReport&) const = default;
 };
 
-template <>
-inline constexpr auto recordFields<RepairPreview> =
-    std::tuple{Field{"effects", &RepairPreview::effects},
-               Field{"themeEffects", &RepairPreview::themeEffects},
-               Field{"linkEffects", &RepairPreview::linkEffects},
-               Field{"propertyEffects", &RepairPreview::propertyEffects},
-               Field{"masterRemovalEffects", &RepairPreview::masterRemovalEffects},
-               Field{"masterMergeEffects", &RepairPreview::masterMergeEffects},
-               Field{"revealedSlides", &RepairPreview::revealedSlides},
-               Field{"normalizationSkips", &RepairPreview::normalizationSkips},
-               Field{"typographySites", &RepairPreview::typographySites},
-               Field{"unclassifiedSites", &RepairPreview::unclassifiedSites},
-               Field{"exclusions", &RepairPreview::exclusions},
-               Field{"sitePlaces", &RepairPreview::sitePlaces}};
+constexpr auto recordFields(std::type_identity<RepairPreview>) {
+    return std::tuple{Field{"effects", &RepairPreview::effects},
+                      Field{"themeEffects", &RepairPreview::themeEffects},
+                      Field{"linkEffects", &RepairPreview::linkEffects},
+                      Field{"propertyEffects", &RepairPreview::propertyEffects},
+                      Field{"masterRemovalEffects", &RepairPreview::masterRemovalEffects},
+                      Field{"masterMergeEffects", &RepairPreview::masterMergeEffects},
+                      Field{"revealedSlides", &RepairPreview::revealedSlides},
+                      Field{"normalizationSkips", &RepairPreview::normalizationSkips},
+                      Field{"typographySites", &RepairPreview::typographySites},
+                      Field{"unclassifiedSites", &RepairPreview::unclassifiedSites},
+                      Field{"exclusions", &RepairPreview::exclusions},
+                      Field{"sitePlaces", &RepairPreview::sitePlaces}};
+}
 
-template <>
-inline constexpr auto recordFields<RepairReport> =
-    std::tuple{Field{"preview", &RepairReport::preview}, Field{"wasCopy", &RepairReport::wasCopy},
-               Field{"changedParts", &RepairReport::changedParts}};
+constexpr auto recordFields(std::type_identity<RepairReport>) {
+    return std::tuple{Field{"preview", &RepairReport::preview}, Field{"wasCopy", &RepairReport::wasCopy},
+                      Field{"changedParts", &RepairReport::changedParts}};
+}
 
 }  // namespace PresentationModel

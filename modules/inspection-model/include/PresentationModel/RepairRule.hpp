@@ -132,39 +132,41 @@ constexpr std::array<std::pair<NormalizationSkip::Reason, std::string_view>, 4> 
     }};
 }
 
-template <>
-inline constexpr auto recordFields<NormalizationSkip> =
-    std::tuple{Field{"reason", &NormalizationSkip::reason}, Field{"font", &NormalizationSkip::font},
-               Field{"count", &NormalizationSkip::count}};
+constexpr auto recordFields(std::type_identity<NormalizationSkip>) {
+    return std::tuple{Field{"reason", &NormalizationSkip::reason}, Field{"font", &NormalizationSkip::font},
+                      Field{"count", &NormalizationSkip::count}};
+}
 
-template <>
-inline constexpr auto caseFields<RepairRule::BulkFont> =
-    std::tuple{Field{"role", &RepairRule::BulkFont::role}, Field{"script", &RepairRule::BulkFont::script},
-               Field{"source", &RepairRule::BulkFont::source}, Field{"to", &RepairRule::BulkFont::to}};
+constexpr auto caseFields(std::type_identity<RepairRule::BulkFont>) {
+    return std::tuple{Field{"role", &RepairRule::BulkFont::role}, Field{"script", &RepairRule::BulkFont::script},
+                      Field{"source", &RepairRule::BulkFont::source}, Field{"to", &RepairRule::BulkFont::to}};
+}
 
-template <>
-inline constexpr auto caseFields<RepairRule::BulkLanguage> =
-    std::tuple{Field{"role", &RepairRule::BulkLanguage::role}, Field{"script", &RepairRule::BulkLanguage::script},
-               Field{"to", &RepairRule::BulkLanguage::to}};
+constexpr auto caseFields(std::type_identity<RepairRule::BulkLanguage>) {
+    return std::tuple{Field{"role", &RepairRule::BulkLanguage::role},
+                      Field{"script", &RepairRule::BulkLanguage::script}, Field{"to", &RepairRule::BulkLanguage::to}};
+}
 
-template <>
-inline constexpr auto caseFields<RepairRule::ReplaceFont> =
-    std::tuple{Field{"from", &RepairRule::ReplaceFont::from}, Field{"to", &RepairRule::ReplaceFont::to},
-               Field{"slots", &RepairRule::ReplaceFont::slots}};
+constexpr auto caseFields(std::type_identity<RepairRule::ReplaceFont>) {
+    return std::tuple{Field{"from", &RepairRule::ReplaceFont::from}, Field{"to", &RepairRule::ReplaceFont::to},
+                      Field{"slots", &RepairRule::ReplaceFont::slots}};
+}
 
-template <>
-inline constexpr auto caseFields<RepairRule::ReplaceLanguage> =
-    std::tuple{Field{"from", &RepairRule::ReplaceLanguage::from}, Field{"to", &RepairRule::ReplaceLanguage::to}};
+constexpr auto caseFields(std::type_identity<RepairRule::ReplaceLanguage>) {
+    return std::tuple{Field{"from", &RepairRule::ReplaceLanguage::from}, Field{"to", &RepairRule::ReplaceLanguage::to}};
+}
 
-template <>
-inline constexpr auto caseFields<RepairRule::NormalizeFontsToTheme> =
-    std::tuple{Field{"ambiguous", &RepairRule::NormalizeFontsToTheme::ambiguous}};
+constexpr auto caseFields(std::type_identity<RepairRule::NormalizeFontsToTheme>) {
+    return std::tuple{Field{"ambiguous", &RepairRule::NormalizeFontsToTheme::ambiguous}};
+}
 
-template <>
-inline constexpr std::array<std::string_view, 2> variantCases<FontDestination>{"named", "theme"};
+constexpr auto variantCases(std::type_identity<FontDestination>) {
+    return std::array<std::string_view, 2>{"named", "theme"};
+}
 
-template <>
-inline constexpr std::array<std::string_view, 5> variantCases<RepairRule>{"bulkFont", "bulkLanguage", "replaceFont",
-                                                                          "replaceLanguage", "normalizeFontsToTheme"};
+constexpr auto variantCases(std::type_identity<RepairRule>) {
+    return std::array<std::string_view, 5>{"bulkFont", "bulkLanguage", "replaceFont", "replaceLanguage",
+                                           "normalizeFontsToTheme"};
+}
 
 }  // namespace PresentationModel

@@ -95,25 +95,28 @@ struct ThemeAudit {
     bool operator==(const ThemeAudit&) const = default;
 };
 
-template <>
-inline constexpr auto recordFields<ThemeDifference> =
-    std::tuple{Field{"referenceMasterIndex", &ThemeDifference::referenceMasterIndex},
-               Field{"masterIndex", &ThemeDifference::masterIndex}, Field{"aspects", &ThemeDifference::aspects}};
+constexpr auto recordFields(std::type_identity<ThemeDifference>) {
+    return std::tuple{Field{"referenceMasterIndex", &ThemeDifference::referenceMasterIndex},
+                      Field{"masterIndex", &ThemeDifference::masterIndex}, Field{"aspects", &ThemeDifference::aspects}};
+}
 
-template <>
-inline constexpr auto recordFields<ThemeAudit> =
-    std::tuple{Field{"issues", &ThemeAudit::issues}, Field{"unevaluated", &ThemeAudit::unevaluated}};
+constexpr auto recordFields(std::type_identity<ThemeAudit>) {
+    return std::tuple{Field{"issues", &ThemeAudit::issues}, Field{"unevaluated", &ThemeAudit::unevaluated}};
+}
 
-template <>
-inline constexpr auto recordFields<AuditInputs> = std::tuple{
-    Field{"installedFonts", &AuditInputs::installedFonts}, Field{"expectedLanguages", &AuditInputs::expectedLanguages}};
+constexpr auto recordFields(std::type_identity<AuditInputs>) {
+    return std::tuple{Field{"installedFonts", &AuditInputs::installedFonts},
+                      Field{"expectedLanguages", &AuditInputs::expectedLanguages}};
+}
 
-template <>
-inline constexpr auto caseFields<ThemeIssue::MissingFont> = std::tuple{
-    Field{"_0", &ThemeIssue::MissingFont::font}, Field{"occurrences", &ThemeIssue::MissingFont::occurrences}};
+constexpr auto caseFields(std::type_identity<ThemeIssue::MissingFont>) {
+    return std::tuple{Field{"_0", &ThemeIssue::MissingFont::font},
+                      Field{"occurrences", &ThemeIssue::MissingFont::occurrences}};
+}
 
-template <>
-inline constexpr std::array<std::string_view, 5> variantCases<ThemeIssue>{"missingFont", "directFont", "directColor",
-                                                                          "unexpectedLanguage", "inconsistentTheme"};
+constexpr auto variantCases(std::type_identity<ThemeIssue>) {
+    return std::array<std::string_view, 5>{"missingFont", "directFont", "directColor", "unexpectedLanguage",
+                                           "inconsistentTheme"};
+}
 
 }  // namespace PresentationModel

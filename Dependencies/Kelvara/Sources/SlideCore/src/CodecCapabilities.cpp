@@ -2,6 +2,8 @@
 
 namespace SlideCore {
 
+using Platform::Field;
+
 const CapabilityProfile CapabilityProfile::ooxmlTransitional("ooxmlTransitional");
 const CapabilityProfile CapabilityProfile::ooxmlStrict("ooxmlStrict");
 const CapabilityProfile CapabilityProfile::odf12("odf12");
@@ -27,22 +29,24 @@ FeatureCapability CodecCapabilities::capability(const FeatureID& feature, Capabi
     return FeatureCapability{feature, profile, operation, CapabilityStatus::unverified, {}, {}};
 }
 
+constexpr auto recordFields(std::type_identity<CapabilityEvidence>) {
+    return std::tuple{Field{"id", &CapabilityEvidence::id}, Field{"fixture", &CapabilityEvidence::fixture},
+                      Field{"fixtureSHA256", &CapabilityEvidence::fixtureSHA256},
+                      Field{"test", &CapabilityEvidence::test}, Field{"scope", &CapabilityEvidence::scope}};
+}
+
 JSONValue encodeJSON(const CapabilityEvidence& evidence) {
-    return JSONValue{
-        {"id", encodeJSON(evidence.id)},
-        {"fixture", encodeJSON(evidence.fixture)},
-        {"fixtureSHA256", encodeJSON(evidence.fixtureSHA256)},
-        {"test", encodeJSON(evidence.test)},
-        {"scope", encodeJSON(evidence.scope)},
-    };
+    return FieldCoding::encodeRecord(evidence);
+}
+
+constexpr auto recordFields(std::type_identity<FeatureCapability>) {
+    return std::tuple{Field{"feature", &FeatureCapability::feature},     Field{"profile", &FeatureCapability::profile},
+                      Field{"operation", &FeatureCapability::operation}, Field{"status", &FeatureCapability::status},
+                      Field{"evidence", &FeatureCapability::evidence},   Field{"notes", &FeatureCapability::notes}};
 }
 
 JSONValue encodeJSON(const FeatureCapability& capability) {
-    return JSONValue{
-        {"feature", encodeJSON(capability.feature)},     {"profile", encodeJSON(capability.profile)},
-        {"operation", encodeJSON(capability.operation)}, {"status", encodeJSON(capability.status)},
-        {"evidence", encodeJSON(capability.evidence)},   {"notes", encodeJSON(capability.notes)},
-    };
+    return FieldCoding::encodeRecord(capability);
 }
 
 JSONValue encodeJSON(const CodecCapabilities& capabilities) {
@@ -58,25 +62,12 @@ JSONValue encodeJSON(const CodecCapabilities& capabilities) {
 
 template <>
 CapabilityEvidence decodeJSON<CapabilityEvidence>(const JSONValue& json) {
-    return CapabilityEvidence{
-        .id = decodeMember<CanonicalText>(json, "id"),
-        .fixture = decodeMember<CanonicalText>(json, "fixture"),
-        .fixtureSHA256 = decodeMember<CanonicalText>(json, "fixtureSHA256"),
-        .test = decodeMember<CanonicalText>(json, "test"),
-        .scope = decodeMember<CanonicalText>(json, "scope"),
-    };
+    return FieldCoding::decodeRecord<CapabilityEvidence>(json);
 }
 
 template <>
 FeatureCapability decodeJSON<FeatureCapability>(const JSONValue& json) {
-    return FeatureCapability{
-        .feature = decodeMember<FeatureID>(json, "feature"),
-        .profile = decodeMember<CapabilityProfile>(json, "profile"),
-        .operation = decodeMember<CapabilityOperation>(json, "operation"),
-        .status = decodeMember<CapabilityStatus>(json, "status"),
-        .evidence = decodeMember<std::vector<CapabilityEvidence>>(json, "evidence"),
-        .notes = decodeMember<CanonicalText>(json, "notes"),
-    };
+    return FieldCoding::decodeRecord<FeatureCapability>(json);
 }
 
 template <>

@@ -2,47 +2,37 @@
 
 namespace SlideCore {
 
+using Platform::Field;
+
+constexpr auto recordFields(std::type_identity<DiagnosticLocation>) {
+    return std::tuple{
+        Field{"part", &DiagnosticLocation::part}, Field{"sourceElement", &DiagnosticLocation::sourceElement},
+        Field{"slideID", &DiagnosticLocation::slideID}, Field{"elementID", &DiagnosticLocation::elementID}};
+}
+
 JSONValue encodeJSON(const DiagnosticLocation& location) {
-    JSONValue json{{"part", encodeJSON(location.part)}, {"sourceElement", encodeJSON(location.sourceElement)}};
-    encodeOptionalMember(json, "slideID", location.slideID);
-    encodeOptionalMember(json, "elementID", location.elementID);
-    return json;
+    return FieldCoding::encodeRecord(location);
+}
+
+constexpr auto recordFields(std::type_identity<SlideDiagnostic>) {
+    return std::tuple{Field{"code", &SlideDiagnostic::code},         Field{"feature", &SlideDiagnostic::feature},
+                      Field{"severity", &SlideDiagnostic::severity}, Field{"stage", &SlideDiagnostic::stage},
+                      Field{"action", &SlideDiagnostic::action},     Field{"location", &SlideDiagnostic::location},
+                      Field{"count", &SlideDiagnostic::count},       Field{"message", &SlideDiagnostic::message}};
 }
 
 JSONValue encodeJSON(const SlideDiagnostic& diagnostic) {
-    JSONValue json{{"code", encodeJSON(diagnostic.code)}};
-    encodeOptionalMember(json, "feature", diagnostic.feature);
-    json["severity"] = encodeJSON(diagnostic.severity);
-    json["stage"] = encodeJSON(diagnostic.stage);
-    json["action"] = encodeJSON(diagnostic.action);
-    json["location"] = encodeJSON(diagnostic.location);
-    json["count"] = encodeJSON(diagnostic.count);
-    json["message"] = encodeJSON(diagnostic.message);
-    return json;
+    return FieldCoding::encodeRecord(diagnostic);
 }
 
 template <>
 DiagnosticLocation decodeJSON<DiagnosticLocation>(const JSONValue& json) {
-    return DiagnosticLocation{
-        .part = decodeMember<CanonicalText>(json, "part"),
-        .sourceElement = decodeMember<CanonicalText>(json, "sourceElement"),
-        .slideID = decodeOptionalMember<CanonicalText>(json, "slideID"),
-        .elementID = decodeOptionalMember<CanonicalText>(json, "elementID"),
-    };
+    return FieldCoding::decodeRecord<DiagnosticLocation>(json);
 }
 
 template <>
 SlideDiagnostic decodeJSON<SlideDiagnostic>(const JSONValue& json) {
-    return SlideDiagnostic{
-        .code = decodeMember<DiagnosticCode>(json, "code"),
-        .feature = decodeOptionalMember<FeatureID>(json, "feature"),
-        .severity = decodeMember<DiagnosticSeverity>(json, "severity"),
-        .stage = decodeMember<DiagnosticStage>(json, "stage"),
-        .action = decodeMember<DiagnosticAction>(json, "action"),
-        .location = decodeMember<DiagnosticLocation>(json, "location"),
-        .count = Platform::JSON::decodeInt(Platform::JSON::member(json, "count")),
-        .message = decodeMember<CanonicalText>(json, "message"),
-    };
+    return FieldCoding::decodeRecord<SlideDiagnostic>(json);
 }
 
 }  // namespace SlideCore

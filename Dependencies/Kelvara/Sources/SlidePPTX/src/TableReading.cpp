@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include <SlideCore/Enumeration.hpp>
+#include <Platform/Enumeration.hpp>
 #include <SlideCore/SlideError.hpp>
 
 #include "AttributeValues.hpp"

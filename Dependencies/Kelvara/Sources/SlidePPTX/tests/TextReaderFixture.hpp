@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include <SlideCore/Enumeration.hpp>
+#include <Platform/Enumeration.hpp>
 #include <SlideCore/NS.hpp>
 #include <SlidePPTX/PPTXReader.hpp>
 
@@ -42,7 +42,7 @@ inline std::vector<std::string> warningLines(const PPTXReader& reader) {
     std::vector<std::string> lines;
     for (const SlideCore::SlideWarning& warning : reader.warnings->result()) {
         std::string line =
-            std::string(SlideCore::toString(warning.code)) + " " + warning.element.str() + " " + warning.message.str();
+            std::string(Platform::toString(warning.code)) + " " + warning.element.str() + " " + warning.message.str();
         if (warning.feature) line += " " + warning.feature->rawValue.str();
         if (warning.count > 1) line += " ×" + std::to_string(warning.count);
         lines.push_back(line);

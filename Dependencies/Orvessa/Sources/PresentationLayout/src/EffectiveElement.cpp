@@ -68,12 +68,12 @@ std::optional<Stroke> ownSimpleStroke(const InheritanceXML& line) {
     const InheritanceXML* dash = line.child("prstDash");
     const std::string* dashName = dash ? dash->attr("val") : nullptr;
     stroke.dash =
-        dashName ? SlideCore::fromString<Stroke::Dash>(*dashName).value_or(Stroke::Dash::solid) : Stroke::Dash::solid;
+        dashName ? Platform::fromString<Stroke::Dash>(*dashName).value_or(Stroke::Dash::solid) : Stroke::Dash::solid;
     for (const auto& [name, arrow] :
          {std::pair{"headEnd", &stroke.startArrow}, std::pair{"tailEnd", &stroke.endArrow}}) {
         const InheritanceXML* end = line.child(name);
         const std::string* type = end ? end->attr("type") : nullptr;
-        *arrow = type ? SlideCore::fromString<SlideCore::Arrowhead>(*type).value_or(SlideCore::Arrowhead::none)
+        *arrow = type ? Platform::fromString<SlideCore::Arrowhead>(*type).value_or(SlideCore::Arrowhead::none)
                       : SlideCore::Arrowhead::none;
     }
     return stroke;
@@ -288,7 +288,7 @@ void InheritanceResolver::projectTableCells(SlideCore::Table& table, const Inher
             textOverflows.insert_or_assign(key, projectTextOverflow(nodes, key, LayoutHorizontalTextOverflow::clip));
             const std::string* anchor = properties ? properties->attr("anchor") : nullptr;
             if (!anchor) continue;
-            if (const auto alignment = SlideCore::fromString<SlideCore::VerticalAlignment>(*anchor)) {
+            if (const auto alignment = Platform::fromString<SlideCore::VerticalAlignment>(*anchor)) {
                 modelRow[c].text.verticalAlignment = *alignment;
             } else {
                 warn("layout.tableAnchor", "表セルの縦配置 " + *anchor + " は未対応です。", id);

@@ -7,7 +7,7 @@
 #include <array>
 
 #include <SlideCore/SourceNumber.hpp>
-#include <SlideCore/Enumeration.hpp>
+#include <Platform/Enumeration.hpp>
 #include <SlideCore/NS.hpp>
 
 #include "InheritanceResolver.hpp"
@@ -131,7 +131,7 @@ ParagraphStyle InheritanceResolver::paragraphStyle(const InheritanceXML* propert
         warn(notice, "段落の個別タブ位置 tabLst は未対応です。既定のタブ位置で近似します。", id);
     }
     const std::string* align = properties->attr("algn");
-    const auto alignment = align ? SlideCore::fromString<SlideCore::TextAlignment>(*align) : std::nullopt;
+    const auto alignment = align ? Platform::fromString<SlideCore::TextAlignment>(*align) : std::nullopt;
     if (align && !alignment) warn(notice, "段落の揃え " + *align + " は未対応です。対応する揃えで近似します。", id);
 
     ParagraphStyle style;
@@ -228,7 +228,7 @@ void InheritanceResolver::inheritBodyProperties(TextBody& body,
         for (auto properties = bodyProperties.rbegin(); properties != bodyProperties.rend(); ++properties) {
             const std::string* anchor = (*properties)->attr("anchor");
             if (const auto alignment =
-                    anchor ? SlideCore::fromString<SlideCore::VerticalAlignment>(*anchor) : std::nullopt) {
+                    anchor ? Platform::fromString<SlideCore::VerticalAlignment>(*anchor) : std::nullopt) {
                 body.verticalAlignment = alignment;
                 break;
             }

@@ -3,7 +3,7 @@
 // line-end sizes the document model's Stroke has no room for.
 #include <array>
 
-#include <SlideCore/Enumeration.hpp>
+#include <Platform/Enumeration.hpp>
 
 #include "InheritanceResolver.hpp"
 
@@ -61,7 +61,7 @@ std::optional<Stroke> InheritanceResolver::inheritedStroke(const InheritanceChai
         if (const auto width = line.number("w")) stroke.width = *width / 12700;
         const InheritanceXML* dash = line.child("prstDash");
         if (const std::string* name = dash ? dash->attr("val") : nullptr) {
-            if (const auto known = SlideCore::fromString<Stroke::Dash>(*name)) {
+            if (const auto known = Platform::fromString<Stroke::Dash>(*name)) {
                 stroke.dash = *known;
             } else {
                 warn(lineNotice, "破線の種類 " + *name + " は不正または未対応です。", id);
@@ -72,7 +72,7 @@ std::optional<Stroke> InheritanceResolver::inheritedStroke(const InheritanceChai
             const InheritanceXML* end = line.child(name);
             const std::string* type = end ? end->attr("type") : nullptr;
             if (!type) continue;
-            if (const auto known = SlideCore::fromString<SlideCore::Arrowhead>(*type)) {
+            if (const auto known = Platform::fromString<SlideCore::Arrowhead>(*type)) {
                 *arrow = *known;
             } else {
                 warn(lineNotice, "線端の種類 " + *type + " は不正または未対応です。", id);

@@ -33,12 +33,12 @@ LayoutTextOverflow InheritanceResolver::projectTextOverflow(const std::vector<co
     LayoutTextOverflow result{.horizontal = horizontalDefault, .vertical = LayoutVerticalTextOverflow::overflow};
     bool invalid = false;
     if (const std::string* horizontal = nearest(nodes, "horzOverflow")) {
-        const auto known = PresentationModel::fromString<LayoutHorizontalTextOverflow>(*horizontal);
+        const auto known = Platform::fromString<LayoutHorizontalTextOverflow>(*horizontal);
         result.horizontal = known.value_or(LayoutHorizontalTextOverflow::overflow);
         invalid = !known;
     }
     if (const std::string* vertical = nearest(nodes, "vertOverflow")) {
-        const auto known = PresentationModel::fromString<LayoutVerticalTextOverflow>(*vertical);
+        const auto known = Platform::fromString<LayoutVerticalTextOverflow>(*vertical);
         result.vertical = known.value_or(LayoutVerticalTextOverflow::overflow);
         invalid = invalid || !known;
     }

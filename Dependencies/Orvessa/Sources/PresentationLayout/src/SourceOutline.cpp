@@ -44,7 +44,7 @@ ArchivedSourceElement outlineOf(const SlideCore::Element& element) {
     ArchivedSourceElement outline;
     outline.id = element.id.str();
     outline.name = element.name.str();
-    outline.kind = std::string(SlideCore::toString(element.kind));
+    outline.kind = std::string(Platform::toString(element.kind));
     outline.isTextBox = element.isTextBox;
     for (const SlideCore::Element& child : element.children) outline.children.push_back(outlineOf(child));
     return outline;

@@ -41,7 +41,7 @@ std::string verticalAlignment(const std::optional<SlideCore::VerticalAlignment>&
 
 std::string paragraphAlignment(const std::optional<SlideCore::TextAlignment>& alignment) {
     if (!alignment) return "l";
-    return std::string(SlideCore::toString(*alignment));
+    return std::string(Platform::toString(*alignment));
 }
 
 // Kana (U+3040 to U+30FF) is E3 81 80 to E3 83 BF in UTF-8.

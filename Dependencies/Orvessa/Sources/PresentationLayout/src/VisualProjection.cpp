@@ -44,7 +44,7 @@ double lineEndSize(const std::optional<std::string>& text) {
 
 PM::LayoutLineEnd lineEnd(SlideCore::Arrowhead arrowhead, const std::optional<std::string>& width,
                           const std::optional<std::string>& length) {
-    auto kind = PM::fromString<PM::LayoutLineEndKind>(SlideCore::toString(arrowhead));
+    auto kind = Platform::fromString<PM::LayoutLineEndKind>(Platform::toString(arrowhead));
     return {kind.value_or(PM::LayoutLineEndKind::none), lineEndSize(width), lineEndSize(length)};
 }
 
@@ -57,7 +57,7 @@ std::optional<PM::LayoutLineCap> lineCap(const std::optional<std::string>& text)
 
 std::optional<PM::LayoutLineJoin> lineJoin(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
-    return PM::fromString<PM::LayoutLineJoin>(*text);
+    return Platform::fromString<PM::LayoutLineJoin>(*text);
 }
 
 // What the tile rectangle of a gradient's XML says, when it says anything.

@@ -135,8 +135,7 @@ JSONValue encoded(const InheritedSlide& result) {
         out["notices"].push_back({notice.code, notice.message, notice.elementID.value_or("")});
     }
     for (const auto& [id, overflow] : result.textOverflows) {
-        out["textOverflows"][id] = {PresentationModel::toString(overflow.horizontal),
-                                    PresentationModel::toString(overflow.vertical)};
+        out["textOverflows"][id] = {Platform::toString(overflow.horizontal), Platform::toString(overflow.vertical)};
     }
     for (const auto& [id, guides] : result.presetAdjustments) {
         out["presetAdjustments"][id] = JSONValue::array();

@@ -24,8 +24,7 @@ bool sameMember(const T& a, const T& b) {
 
 template <class T>
 bool sameMembers(const T& a, const T& b) {
-    return std::apply([&](const auto&... fields) { return (sameMember(a.*fields.member, b.*fields.member) && ...); },
-                      Coding::Fields<T>::list);
+    return Platform::sameFields(a, b, [](const auto& x, const auto& y) { return sameMember(x, y); });
 }
 
 }  // namespace

@@ -8,35 +8,14 @@
 namespace Orvessa::PresentationModel {
 namespace {
 
-std::string joinedPath(std::string_view component, const std::string& rest) {
-    if (rest.empty()) return std::string(component);
-    if (rest.front() == '[') return std::string(component) + rest;
-    return std::string(component) + "." + rest;
-}
+using Platform::JSON::joinedPath;
+using Platform::JSON::withPath;
 
 std::string indexComponent(std::size_t index) {
     return "[" + std::to_string(index) + "]";
 }
 
-std::string withPath(const std::string& description, const std::string& path) {
-    return path.empty() ? description : description + " (at " + path + ")";
-}
-
 }  // namespace
-
-JSONDecodingError::JSONDecodingError(Kind kind, std::string description, std::string path)
-    : std::runtime_error(withPath(description, path)),
-      kind_(kind),
-      description_(std::move(description)),
-      path_(std::move(path)) {}
-
-JSONDecodingError JSONDecodingError::within(std::string_view key) const {
-    return JSONDecodingError(kind_, description_, joinedPath(key, path_));
-}
-
-JSONDecodingError JSONDecodingError::within(std::size_t index) const {
-    return JSONDecodingError(kind_, description_, joinedPath(indexComponent(index), path_));
-}
 
 JSONEncodingError::JSONEncodingError(std::string description, std::string path)
     : std::runtime_error(withPath(description, path)), description_(std::move(description)), path_(std::move(path)) {}

@@ -2,428 +2,372 @@
 // The members of every record and the cases of every union of the layout
 // model, each written once, in declaration order, under the names of their
 // JSON keys. Encoding, decoding and member-wise comparisons derive from these lists.
+#include <array>
+#include <string_view>
 #include <tuple>
+#include <type_traits>
 
 #include <Orvessa/PresentationModel/LayoutJSON.hpp>
 
-#include "Coding.hpp"
+#include <Platform/FieldTable.hpp>
 
-namespace Orvessa::PresentationModel::Coding {
+namespace Orvessa::PresentationModel {
 
-template <>
-struct Fields<LayoutPoint> {
-    static constexpr auto list = std::tuple{field("x", &LayoutPoint::x), field("y", &LayoutPoint::y)};
-};
+using Platform::DefaultedField;
+using Platform::Field;
 
-template <>
-struct Fields<LayoutSize> {
-    static constexpr auto list = std::tuple{field("width", &LayoutSize::width), field("height", &LayoutSize::height)};
-};
+constexpr auto recordFields(std::type_identity<LayoutPoint>) {
+    return std::tuple{Field{"x", &LayoutPoint::x}, Field{"y", &LayoutPoint::y}};
+}
 
-template <>
-struct Fields<LayoutTransform> {
-    static constexpr auto list = std::tuple{field("a", &LayoutTransform::a),   field("b", &LayoutTransform::b),
-                                            field("c", &LayoutTransform::c),   field("d", &LayoutTransform::d),
-                                            field("tx", &LayoutTransform::tx), field("ty", &LayoutTransform::ty)};
-};
+constexpr auto recordFields(std::type_identity<LayoutSize>) {
+    return std::tuple{Field{"width", &LayoutSize::width}, Field{"height", &LayoutSize::height}};
+}
 
-template <>
-struct Fields<LayoutPathCommand::Move> {
-    static constexpr auto list = std::tuple{field("_0", &LayoutPathCommand::Move::point)};
-};
-template <>
-struct Fields<LayoutPathCommand::Line> {
-    static constexpr auto list = std::tuple{field("_0", &LayoutPathCommand::Line::point)};
-};
-template <>
-struct Fields<LayoutPathCommand::Quadratic> {
-    static constexpr auto list = std::tuple{field("control", &LayoutPathCommand::Quadratic::control),
-                                            field("end", &LayoutPathCommand::Quadratic::end)};
-};
-template <>
-struct Fields<LayoutPathCommand::Cubic> {
-    static constexpr auto list = std::tuple{field("control1", &LayoutPathCommand::Cubic::control1),
-                                            field("control2", &LayoutPathCommand::Cubic::control2),
-                                            field("end", &LayoutPathCommand::Cubic::end)};
-};
-template <>
-struct Fields<LayoutPathCommand::Close> {
-    static constexpr auto list = std::tuple{};
-};
-template <>
-struct Cases<LayoutPathCommand> {
-    static constexpr auto list =
-        std::tuple{Case<LayoutPathCommand::Move>{"move"}, Case<LayoutPathCommand::Line>{"line"},
-                   Case<LayoutPathCommand::Quadratic>{"quadratic"}, Case<LayoutPathCommand::Cubic>{"cubic"},
-                   Case<LayoutPathCommand::Close>{"close"}};
-};
+constexpr auto recordFields(std::type_identity<LayoutTransform>) {
+    return std::tuple{Field{"a", &LayoutTransform::a},   Field{"b", &LayoutTransform::b},
+                      Field{"c", &LayoutTransform::c},   Field{"d", &LayoutTransform::d},
+                      Field{"tx", &LayoutTransform::tx}, Field{"ty", &LayoutTransform::ty}};
+}
 
-template <>
-struct Fields<LayoutPath> {
-    static constexpr auto list =
-        std::tuple{field("commands", &LayoutPath::commands), field("fill", &LayoutPath::fill),
-                   field("stroke", &LayoutPath::stroke), field("fillRule", &LayoutPath::fillRule)};
-};
+constexpr auto caseFields(std::type_identity<LayoutPathCommand::Move>) {
+    return std::tuple{Field{"_0", &LayoutPathCommand::Move::point}};
+}
+constexpr auto caseFields(std::type_identity<LayoutPathCommand::Line>) {
+    return std::tuple{Field{"_0", &LayoutPathCommand::Line::point}};
+}
+constexpr auto caseFields(std::type_identity<LayoutPathCommand::Quadratic>) {
+    return std::tuple{Field{"control", &LayoutPathCommand::Quadratic::control},
+                      Field{"end", &LayoutPathCommand::Quadratic::end}};
+}
+constexpr auto caseFields(std::type_identity<LayoutPathCommand::Cubic>) {
+    return std::tuple{Field{"control1", &LayoutPathCommand::Cubic::control1},
+                      Field{"control2", &LayoutPathCommand::Cubic::control2},
+                      Field{"end", &LayoutPathCommand::Cubic::end}};
+}
+constexpr auto caseFields(std::type_identity<LayoutPathCommand::Close>) {
+    return std::tuple{};
+}
+constexpr auto variantCases(std::type_identity<LayoutPathCommand>) {
+    return std::array<std::string_view, 5>{"move", "line", "quadratic", "cubic", "close"};
+}
 
-template <>
-struct Fields<LayoutColor> {
-    // The one member whose missing key is given a value: an opaque colour.
-    static constexpr auto list =
-        std::tuple{field("red", &LayoutColor::red), field("green", &LayoutColor::green),
-                   field("blue", &LayoutColor::blue), field("alpha", &LayoutColor::alpha, 1.0)};
-};
+constexpr auto recordFields(std::type_identity<LayoutPath>) {
+    return std::tuple{Field{"commands", &LayoutPath::commands}, Field{"fill", &LayoutPath::fill},
+                      Field{"stroke", &LayoutPath::stroke}, Field{"fillRule", &LayoutPath::fillRule}};
+}
 
-template <>
-struct Fields<LayoutLineEnd> {
-    static constexpr auto list = std::tuple{field("kind", &LayoutLineEnd::kind), field("width", &LayoutLineEnd::width),
-                                            field("length", &LayoutLineEnd::length)};
-};
+// The one member whose missing key is given a value: an opaque colour.
+constexpr auto recordFields(std::type_identity<LayoutColor>) {
+    return std::tuple{Field{"red", &LayoutColor::red}, Field{"green", &LayoutColor::green},
+                      Field{"blue", &LayoutColor::blue}, DefaultedField{"alpha", &LayoutColor::alpha, 1.0}};
+}
 
-template <>
-struct Fields<LayoutStroke> {
-    static constexpr auto list = std::tuple{
-        field("color", &LayoutStroke::color),
-        field("width", &LayoutStroke::width),
-        field("dash", &LayoutStroke::dash),
-        field("startArrow", &LayoutStroke::startArrow),
-        field("endArrow", &LayoutStroke::endArrow),
-        field("startDecoration", &LayoutStroke::startDecoration),
-        field("endDecoration", &LayoutStroke::endDecoration),
-        field("source", &LayoutStroke::source),
-        field("cap", &LayoutStroke::cap),
-        field("join", &LayoutStroke::join),
+constexpr auto recordFields(std::type_identity<LayoutLineEnd>) {
+    return std::tuple{Field{"kind", &LayoutLineEnd::kind}, Field{"width", &LayoutLineEnd::width},
+                      Field{"length", &LayoutLineEnd::length}};
+}
+
+constexpr auto recordFields(std::type_identity<LayoutStroke>) {
+    return std::tuple{
+        Field{"color", &LayoutStroke::color},
+        Field{"width", &LayoutStroke::width},
+        Field{"dash", &LayoutStroke::dash},
+        Field{"startArrow", &LayoutStroke::startArrow},
+        Field{"endArrow", &LayoutStroke::endArrow},
+        Field{"startDecoration", &LayoutStroke::startDecoration},
+        Field{"endDecoration", &LayoutStroke::endDecoration},
+        Field{"source", &LayoutStroke::source},
+        Field{"cap", &LayoutStroke::cap},
+        Field{"join", &LayoutStroke::join},
     };
-};
+}
 
-template <>
-struct Fields<LayoutGradientStop> {
-    static constexpr auto list =
-        std::tuple{field("position", &LayoutGradientStop::position), field("color", &LayoutGradientStop::color)};
-};
+constexpr auto recordFields(std::type_identity<LayoutGradientStop>) {
+    return std::tuple{Field{"position", &LayoutGradientStop::position}, Field{"color", &LayoutGradientStop::color}};
+}
 
-template <>
-struct Fields<LayoutGradient> {
-    static constexpr auto list =
-        std::tuple{field("stops", &LayoutGradient::stops), field("angle", &LayoutGradient::angle),
-                   field("scaled", &LayoutGradient::scaled)};
-};
+constexpr auto recordFields(std::type_identity<LayoutGradient>) {
+    return std::tuple{Field{"stops", &LayoutGradient::stops}, Field{"angle", &LayoutGradient::angle},
+                      Field{"scaled", &LayoutGradient::scaled}};
+}
 
-template <>
-struct Fields<LayoutShadow> {
-    static constexpr auto list =
-        std::tuple{field("offsetX", &LayoutShadow::offsetX), field("offsetY", &LayoutShadow::offsetY),
-                   field("blur", &LayoutShadow::blur), field("color", &LayoutShadow::color)};
-};
+constexpr auto recordFields(std::type_identity<LayoutShadow>) {
+    return std::tuple{Field{"offsetX", &LayoutShadow::offsetX}, Field{"offsetY", &LayoutShadow::offsetY},
+                      Field{"blur", &LayoutShadow::blur}, Field{"color", &LayoutShadow::color}};
+}
 
-template <>
-struct Fields<LayoutRun> {
-    static constexpr auto list = std::tuple{
-        field("text", &LayoutRun::text),
-        field("fontFamily", &LayoutRun::fontFamily),
-        field("eastAsianFontFamily", &LayoutRun::eastAsianFontFamily),
-        field("complexScriptFontFamily", &LayoutRun::complexScriptFontFamily),
-        field("language", &LayoutRun::language),
-        field("fontSize", &LayoutRun::fontSize),
-        field("bold", &LayoutRun::bold),
-        field("italic", &LayoutRun::italic),
-        field("underline", &LayoutRun::underline),
-        field("color", &LayoutRun::color),
+constexpr auto recordFields(std::type_identity<LayoutRun>) {
+    return std::tuple{
+        Field{"text", &LayoutRun::text},
+        Field{"fontFamily", &LayoutRun::fontFamily},
+        Field{"eastAsianFontFamily", &LayoutRun::eastAsianFontFamily},
+        Field{"complexScriptFontFamily", &LayoutRun::complexScriptFontFamily},
+        Field{"language", &LayoutRun::language},
+        Field{"fontSize", &LayoutRun::fontSize},
+        Field{"bold", &LayoutRun::bold},
+        Field{"italic", &LayoutRun::italic},
+        Field{"underline", &LayoutRun::underline},
+        Field{"color", &LayoutRun::color},
     };
-};
+}
 
-template <>
-struct Fields<LayoutSpacing::Points> {
-    static constexpr auto list = std::tuple{field("_0", &LayoutSpacing::Points::value)};
-};
-template <>
-struct Fields<LayoutSpacing::Percentage> {
-    static constexpr auto list = std::tuple{field("_0", &LayoutSpacing::Percentage::value)};
-};
-template <>
-struct Cases<LayoutSpacing> {
-    static constexpr auto list =
-        std::tuple{Case<LayoutSpacing::Points>{"points"}, Case<LayoutSpacing::Percentage>{"percentage"}};
-};
+constexpr auto caseFields(std::type_identity<LayoutSpacing::Points>) {
+    return std::tuple{Field{"_0", &LayoutSpacing::Points::value}};
+}
+constexpr auto caseFields(std::type_identity<LayoutSpacing::Percentage>) {
+    return std::tuple{Field{"_0", &LayoutSpacing::Percentage::value}};
+}
+constexpr auto variantCases(std::type_identity<LayoutSpacing>) {
+    return std::array<std::string_view, 2>{"points", "percentage"};
+}
 
-template <>
-struct Fields<LayoutParagraph> {
-    static constexpr auto list = std::tuple{
-        field("runs", &LayoutParagraph::runs),
-        field("alignment", &LayoutParagraph::alignment),
-        field("leftMargin", &LayoutParagraph::leftMargin),
-        field("indent", &LayoutParagraph::indent),
-        field("spaceBefore", &LayoutParagraph::spaceBefore),
-        field("spaceAfter", &LayoutParagraph::spaceAfter),
-        field("lineSpacing", &LayoutParagraph::lineSpacing),
-        field("lineSpacingValue", &LayoutParagraph::lineSpacingValue),
-        field("spaceBeforeValue", &LayoutParagraph::spaceBeforeValue),
-        field("spaceAfterValue", &LayoutParagraph::spaceAfterValue),
-        field("endRun", &LayoutParagraph::endRun),
+constexpr auto recordFields(std::type_identity<LayoutParagraph>) {
+    return std::tuple{
+        Field{"runs", &LayoutParagraph::runs},
+        Field{"alignment", &LayoutParagraph::alignment},
+        Field{"leftMargin", &LayoutParagraph::leftMargin},
+        Field{"indent", &LayoutParagraph::indent},
+        Field{"spaceBefore", &LayoutParagraph::spaceBefore},
+        Field{"spaceAfter", &LayoutParagraph::spaceAfter},
+        Field{"lineSpacing", &LayoutParagraph::lineSpacing},
+        Field{"lineSpacingValue", &LayoutParagraph::lineSpacingValue},
+        Field{"spaceBeforeValue", &LayoutParagraph::spaceBeforeValue},
+        Field{"spaceAfterValue", &LayoutParagraph::spaceAfterValue},
+        Field{"endRun", &LayoutParagraph::endRun},
     };
-};
+}
 
-template <>
-struct Fields<LayoutTextOverflow> {
-    static constexpr auto list = std::tuple{field("horizontal", &LayoutTextOverflow::horizontal),
-                                            field("vertical", &LayoutTextOverflow::vertical)};
-};
+constexpr auto recordFields(std::type_identity<LayoutTextOverflow>) {
+    return std::tuple{Field{"horizontal", &LayoutTextOverflow::horizontal},
+                      Field{"vertical", &LayoutTextOverflow::vertical}};
+}
 
-template <>
-struct Fields<LayoutText> {
-    static constexpr auto list = std::tuple{
-        field("paragraphs", &LayoutText::paragraphs),
-        field("top", &LayoutText::top),
-        field("left", &LayoutText::left),
-        field("bottom", &LayoutText::bottom),
-        field("right", &LayoutText::right),
-        field("verticalAlignment", &LayoutText::verticalAlignment),
-        field("wrap", &LayoutText::wrap),
-        field("overflow", &LayoutText::overflow),
+constexpr auto recordFields(std::type_identity<LayoutText>) {
+    return std::tuple{
+        Field{"paragraphs", &LayoutText::paragraphs},
+        Field{"top", &LayoutText::top},
+        Field{"left", &LayoutText::left},
+        Field{"bottom", &LayoutText::bottom},
+        Field{"right", &LayoutText::right},
+        Field{"verticalAlignment", &LayoutText::verticalAlignment},
+        Field{"wrap", &LayoutText::wrap},
+        Field{"overflow", &LayoutText::overflow},
     };
-};
+}
 
-template <>
-struct Fields<LayoutTextFrame> {
-    static constexpr auto list = std::tuple{field("originTransform", &LayoutTextFrame::originTransform),
-                                            field("rotation", &LayoutTextFrame::rotation),
-                                            field("flipHorizontal", &LayoutTextFrame::flipHorizontal),
-                                            field("flipVertical", &LayoutTextFrame::flipVertical)};
-};
+constexpr auto recordFields(std::type_identity<LayoutTextFrame>) {
+    return std::tuple{Field{"originTransform", &LayoutTextFrame::originTransform},
+                      Field{"rotation", &LayoutTextFrame::rotation},
+                      Field{"flipHorizontal", &LayoutTextFrame::flipHorizontal},
+                      Field{"flipVertical", &LayoutTextFrame::flipVertical}};
+}
 
-template <>
-struct Fields<LayoutTextReflection> {
-    static constexpr auto list = std::tuple{field("horizontal", &LayoutTextReflection::horizontal),
-                                            field("vertical", &LayoutTextReflection::vertical)};
-};
+constexpr auto recordFields(std::type_identity<LayoutTextReflection>) {
+    return std::tuple{Field{"horizontal", &LayoutTextReflection::horizontal},
+                      Field{"vertical", &LayoutTextReflection::vertical}};
+}
 
-template <>
-struct Fields<LayoutImageCrop> {
-    static constexpr auto list =
-        std::tuple{field("top", &LayoutImageCrop::top), field("left", &LayoutImageCrop::left),
-                   field("bottom", &LayoutImageCrop::bottom), field("right", &LayoutImageCrop::right)};
-};
+constexpr auto recordFields(std::type_identity<LayoutImageCrop>) {
+    return std::tuple{Field{"top", &LayoutImageCrop::top}, Field{"left", &LayoutImageCrop::left},
+                      Field{"bottom", &LayoutImageCrop::bottom}, Field{"right", &LayoutImageCrop::right}};
+}
 
-template <>
-struct Fields<LayoutTable> {
-    static constexpr auto list = std::tuple{
-        field("id", &LayoutTable::id),
-        field("width", &LayoutTable::width),
-        field("rowHeights", &LayoutTable::rowHeights),
-        field("originTransform", &LayoutTable::originTransform),
-        field("rotation", &LayoutTable::rotation),
-        field("flipHorizontal", &LayoutTable::flipHorizontal),
-        field("flipVertical", &LayoutTable::flipVertical),
+constexpr auto recordFields(std::type_identity<LayoutTable>) {
+    return std::tuple{
+        Field{"id", &LayoutTable::id},
+        Field{"width", &LayoutTable::width},
+        Field{"rowHeights", &LayoutTable::rowHeights},
+        Field{"originTransform", &LayoutTable::originTransform},
+        Field{"rotation", &LayoutTable::rotation},
+        Field{"flipHorizontal", &LayoutTable::flipHorizontal},
+        Field{"flipVertical", &LayoutTable::flipVertical},
     };
-};
+}
 
-template <>
-struct Fields<LayoutTableCell> {
-    static constexpr auto list =
-        std::tuple{field("tableID", &LayoutTableCell::tableID), field("row", &LayoutTableCell::row),
-                   field("rowSpan", &LayoutTableCell::rowSpan), field("columnOffset", &LayoutTableCell::columnOffset)};
-};
+constexpr auto recordFields(std::type_identity<LayoutTableCell>) {
+    return std::tuple{Field{"tableID", &LayoutTableCell::tableID}, Field{"row", &LayoutTableCell::row},
+                      Field{"rowSpan", &LayoutTableCell::rowSpan},
+                      Field{"columnOffset", &LayoutTableCell::columnOffset}};
+}
 
-template <>
-struct Fields<LayoutChartAxisStyle> {
-    static constexpr auto list = std::tuple{field("orientation", &LayoutChartAxisStyle::orientation),
-                                            field("majorUnit", &LayoutChartAxisStyle::majorUnit),
-                                            field("numberFormat", &LayoutChartAxisStyle::numberFormat)};
-};
+constexpr auto recordFields(std::type_identity<LayoutChartAxisStyle>) {
+    return std::tuple{Field{"orientation", &LayoutChartAxisStyle::orientation},
+                      Field{"majorUnit", &LayoutChartAxisStyle::majorUnit},
+                      Field{"numberFormat", &LayoutChartAxisStyle::numberFormat}};
+}
 
-template <>
-struct Fields<LayoutChartMarker> {
-    static constexpr auto list =
-        std::tuple{field("symbol", &LayoutChartMarker::symbol), field("size", &LayoutChartMarker::size)};
-};
+constexpr auto recordFields(std::type_identity<LayoutChartMarker>) {
+    return std::tuple{Field{"symbol", &LayoutChartMarker::symbol}, Field{"size", &LayoutChartMarker::size}};
+}
 
-template <>
-struct Fields<LayoutChartDataLabels> {
-    static constexpr auto list = std::tuple{
-        field("showValue", &LayoutChartDataLabels::showValue),
-        field("showCategoryName", &LayoutChartDataLabels::showCategoryName),
-        field("showPercentage", &LayoutChartDataLabels::showPercentage),
-        field("position", &LayoutChartDataLabels::position),
-        field("numberFormat", &LayoutChartDataLabels::numberFormat),
-        field("separator", &LayoutChartDataLabels::separator),
+constexpr auto recordFields(std::type_identity<LayoutChartDataLabels>) {
+    return std::tuple{
+        Field{"showValue", &LayoutChartDataLabels::showValue},
+        Field{"showCategoryName", &LayoutChartDataLabels::showCategoryName},
+        Field{"showPercentage", &LayoutChartDataLabels::showPercentage},
+        Field{"position", &LayoutChartDataLabels::position},
+        Field{"numberFormat", &LayoutChartDataLabels::numberFormat},
+        Field{"separator", &LayoutChartDataLabels::separator},
     };
-};
+}
 
-template <>
-struct Fields<LayoutChartPoint> {
-    static constexpr auto list = std::tuple{
-        field("index", &LayoutChartPoint::index), field("value", &LayoutChartPoint::value),
-        field("label", &LayoutChartPoint::label), field("xValue", &LayoutChartPoint::xValue),
-        field("color", &LayoutChartPoint::color), field("invertIfNegative", &LayoutChartPoint::invertIfNegative),
+constexpr auto recordFields(std::type_identity<LayoutChartPoint>) {
+    return std::tuple{
+        Field{"index", &LayoutChartPoint::index}, Field{"value", &LayoutChartPoint::value},
+        Field{"label", &LayoutChartPoint::label}, Field{"xValue", &LayoutChartPoint::xValue},
+        Field{"color", &LayoutChartPoint::color}, Field{"invertIfNegative", &LayoutChartPoint::invertIfNegative},
     };
-};
+}
 
-template <>
-struct Fields<LayoutChartSeries> {
-    static constexpr auto list = std::tuple{
-        field("name", &LayoutChartSeries::name),
-        field("color", &LayoutChartSeries::color),
-        field("points", &LayoutChartSeries::points),
-        field("kind", &LayoutChartSeries::kind),
-        field("line", &LayoutChartSeries::line),
-        field("lineVisible", &LayoutChartSeries::lineVisible),
-        field("marker", &LayoutChartSeries::marker),
-        field("invertIfNegative", &LayoutChartSeries::invertIfNegative),
-        field("negativeStroke", &LayoutChartSeries::negativeStroke),
-        field("dataLabels", &LayoutChartSeries::dataLabels),
+constexpr auto recordFields(std::type_identity<LayoutChartSeries>) {
+    return std::tuple{
+        Field{"name", &LayoutChartSeries::name},
+        Field{"color", &LayoutChartSeries::color},
+        Field{"points", &LayoutChartSeries::points},
+        Field{"kind", &LayoutChartSeries::kind},
+        Field{"line", &LayoutChartSeries::line},
+        Field{"lineVisible", &LayoutChartSeries::lineVisible},
+        Field{"marker", &LayoutChartSeries::marker},
+        Field{"invertIfNegative", &LayoutChartSeries::invertIfNegative},
+        Field{"negativeStroke", &LayoutChartSeries::negativeStroke},
+        Field{"dataLabels", &LayoutChartSeries::dataLabels},
     };
-};
+}
 
-template <>
-struct Fields<LayoutChart> {
-    static constexpr auto list = std::tuple{
-        field("kind", &LayoutChart::kind),
-        field("horizontal", &LayoutChart::horizontal),
-        field("series", &LayoutChart::series),
-        field("title", &LayoutChart::title),
-        field("showLegend", &LayoutChart::showLegend),
-        field("showCategoryAxis", &LayoutChart::showCategoryAxis),
-        field("showValueAxis", &LayoutChart::showValueAxis),
-        field("minimum", &LayoutChart::minimum),
-        field("maximum", &LayoutChart::maximum),
-        field("categoryCount", &LayoutChart::categoryCount),
-        field("grouping", &LayoutChart::grouping),
-        field("holeSize", &LayoutChart::holeSize),
-        field("xMinimum", &LayoutChart::xMinimum),
-        field("xMaximum", &LayoutChart::xMaximum),
-        field("scatterStyle", &LayoutChart::scatterStyle),
-        field("categoryAxisStyle", &LayoutChart::categoryAxisStyle),
-        field("valueAxisStyle", &LayoutChart::valueAxisStyle),
-        field("xAxisStyle", &LayoutChart::xAxisStyle),
-        field("gapWidth", &LayoutChart::gapWidth),
-        field("overlap", &LayoutChart::overlap),
-        field("legendPosition", &LayoutChart::legendPosition),
+constexpr auto recordFields(std::type_identity<LayoutChart>) {
+    return std::tuple{
+        Field{"kind", &LayoutChart::kind},
+        Field{"horizontal", &LayoutChart::horizontal},
+        Field{"series", &LayoutChart::series},
+        Field{"title", &LayoutChart::title},
+        Field{"showLegend", &LayoutChart::showLegend},
+        Field{"showCategoryAxis", &LayoutChart::showCategoryAxis},
+        Field{"showValueAxis", &LayoutChart::showValueAxis},
+        Field{"minimum", &LayoutChart::minimum},
+        Field{"maximum", &LayoutChart::maximum},
+        Field{"categoryCount", &LayoutChart::categoryCount},
+        Field{"grouping", &LayoutChart::grouping},
+        Field{"holeSize", &LayoutChart::holeSize},
+        Field{"xMinimum", &LayoutChart::xMinimum},
+        Field{"xMaximum", &LayoutChart::xMaximum},
+        Field{"scatterStyle", &LayoutChart::scatterStyle},
+        Field{"categoryAxisStyle", &LayoutChart::categoryAxisStyle},
+        Field{"valueAxisStyle", &LayoutChart::valueAxisStyle},
+        Field{"xAxisStyle", &LayoutChart::xAxisStyle},
+        Field{"gapWidth", &LayoutChart::gapWidth},
+        Field{"overlap", &LayoutChart::overlap},
+        Field{"legendPosition", &LayoutChart::legendPosition},
     };
-};
+}
 
-template <>
-struct Fields<LayoutContent::Shape> {
-    static constexpr auto list = std::tuple{field("_0", &LayoutContent::Shape::shape)};
-};
-template <>
-struct Fields<LayoutContent::Image> {
-    static constexpr auto list = std::tuple{field("assetID", &LayoutContent::Image::assetID),
-                                            field("alternativeText", &LayoutContent::Image::alternativeText)};
-};
-template <>
-struct Fields<LayoutContent::Unsupported> {
-    static constexpr auto list = std::tuple{field("_0", &LayoutContent::Unsupported::label)};
-};
-template <>
-struct Fields<LayoutContent::Paths> {
-    static constexpr auto list = std::tuple{field("_0", &LayoutContent::Paths::paths)};
-};
-template <>
-struct Fields<LayoutContent::Chart> {
-    static constexpr auto list = std::tuple{field("_0", &LayoutContent::Chart::chart)};
-};
-template <>
-struct Cases<LayoutContent> {
-    static constexpr auto list = std::tuple{Case<LayoutContent::Shape>{"shape"}, Case<LayoutContent::Image>{"image"},
-                                            Case<LayoutContent::Unsupported>{"unsupported"},
-                                            Case<LayoutContent::Paths>{"paths"}, Case<LayoutContent::Chart>{"chart"}};
-};
+constexpr auto caseFields(std::type_identity<LayoutContent::Shape>) {
+    return std::tuple{Field{"_0", &LayoutContent::Shape::shape}};
+}
+constexpr auto caseFields(std::type_identity<LayoutContent::Image>) {
+    return std::tuple{Field{"assetID", &LayoutContent::Image::assetID},
+                      Field{"alternativeText", &LayoutContent::Image::alternativeText}};
+}
+constexpr auto caseFields(std::type_identity<LayoutContent::Unsupported>) {
+    return std::tuple{Field{"_0", &LayoutContent::Unsupported::label}};
+}
+constexpr auto caseFields(std::type_identity<LayoutContent::Paths>) {
+    return std::tuple{Field{"_0", &LayoutContent::Paths::paths}};
+}
+constexpr auto caseFields(std::type_identity<LayoutContent::Chart>) {
+    return std::tuple{Field{"_0", &LayoutContent::Chart::chart}};
+}
+constexpr auto variantCases(std::type_identity<LayoutContent>) {
+    return std::array<std::string_view, 5>{"shape", "image", "unsupported", "paths", "chart"};
+}
 
-template <>
-struct Fields<LayoutNode> {
-    static constexpr auto list = std::tuple{
-        field("imageFallbackAssetID", &LayoutNode::imageFallbackAssetID),
-        field("id", &LayoutNode::id),
-        field("sourceElementID", &LayoutNode::sourceElementID),
-        field("name", &LayoutNode::name),
-        field("size", &LayoutNode::size),
-        field("transform", &LayoutNode::transform),
-        field("content", &LayoutNode::content),
-        field("fill", &LayoutNode::fill),
-        field("stroke", &LayoutNode::stroke),
-        field("text", &LayoutNode::text),
-        field("shadow", &LayoutNode::shadow),
-        field("imageCrop", &LayoutNode::imageCrop),
-        field("tableCell", &LayoutNode::tableCell),
-        field("textFrame", &LayoutNode::textFrame),
-        field("textReflection", &LayoutNode::textReflection),
-        field("textScale", &LayoutNode::textScale),
-        field("gradient", &LayoutNode::gradient),
+constexpr auto recordFields(std::type_identity<LayoutNode>) {
+    return std::tuple{
+        Field{"imageFallbackAssetID", &LayoutNode::imageFallbackAssetID},
+        Field{"id", &LayoutNode::id},
+        Field{"sourceElementID", &LayoutNode::sourceElementID},
+        Field{"name", &LayoutNode::name},
+        Field{"size", &LayoutNode::size},
+        Field{"transform", &LayoutNode::transform},
+        Field{"content", &LayoutNode::content},
+        Field{"fill", &LayoutNode::fill},
+        Field{"stroke", &LayoutNode::stroke},
+        Field{"text", &LayoutNode::text},
+        Field{"shadow", &LayoutNode::shadow},
+        Field{"imageCrop", &LayoutNode::imageCrop},
+        Field{"tableCell", &LayoutNode::tableCell},
+        Field{"textFrame", &LayoutNode::textFrame},
+        Field{"textReflection", &LayoutNode::textReflection},
+        Field{"textScale", &LayoutNode::textScale},
+        Field{"gradient", &LayoutNode::gradient},
     };
-};
+}
 
-template <>
-struct Fields<LayoutNotice> {
-    static constexpr auto list =
-        std::tuple{field("code", &LayoutNotice::code), field("message", &LayoutNotice::message),
-                   field("slideID", &LayoutNotice::slideID), field("elementID", &LayoutNotice::elementID)};
-};
+constexpr auto recordFields(std::type_identity<LayoutNotice>) {
+    return std::tuple{Field{"code", &LayoutNotice::code}, Field{"message", &LayoutNotice::message},
+                      Field{"slideID", &LayoutNotice::slideID}, Field{"elementID", &LayoutNotice::elementID}};
+}
 
-template <>
-struct Fields<LayoutSlide> {
-    static constexpr auto list = std::tuple{
-        field("id", &LayoutSlide::id),
-        field("name", &LayoutSlide::name),
-        field("size", &LayoutSlide::size),
-        field("background", &LayoutSlide::background),
-        field("isHidden", &LayoutSlide::isHidden),
-        field("nodes", &LayoutSlide::nodes),
-        field("notes", &LayoutSlide::notes),
-        field("extractedText", &LayoutSlide::extractedText),
-        field("notices", &LayoutSlide::notices),
-        field("tables", &LayoutSlide::tables),
-        field("backgroundGradient", &LayoutSlide::backgroundGradient),
+constexpr auto recordFields(std::type_identity<LayoutSlide>) {
+    return std::tuple{
+        Field{"id", &LayoutSlide::id},
+        Field{"name", &LayoutSlide::name},
+        Field{"size", &LayoutSlide::size},
+        Field{"background", &LayoutSlide::background},
+        Field{"isHidden", &LayoutSlide::isHidden},
+        Field{"nodes", &LayoutSlide::nodes},
+        Field{"notes", &LayoutSlide::notes},
+        Field{"extractedText", &LayoutSlide::extractedText},
+        Field{"notices", &LayoutSlide::notices},
+        Field{"tables", &LayoutSlide::tables},
+        Field{"backgroundGradient", &LayoutSlide::backgroundGradient},
     };
-};
+}
 
-template <>
-struct Fields<LayoutDocument> {
-    static constexpr auto list = std::tuple{
-        field("schemaVersion", &LayoutDocument::schemaVersion),
-        field("title", &LayoutDocument::title),
-        field("slides", &LayoutDocument::slides),
-        field("assets", &LayoutDocument::assets),
-        field("notices", &LayoutDocument::notices),
+constexpr auto recordFields(std::type_identity<LayoutDocument>) {
+    return std::tuple{
+        Field{"schemaVersion", &LayoutDocument::schemaVersion},
+        Field{"title", &LayoutDocument::title},
+        Field{"slides", &LayoutDocument::slides},
+        Field{"assets", &LayoutDocument::assets},
+        Field{"notices", &LayoutDocument::notices},
     };
-};
+}
 
-template <>
-struct Fields<ArchivedPresentationSource> {
-    static constexpr auto list = std::tuple{field("fileName", &ArchivedPresentationSource::fileName),
-                                            field("mediaType", &ArchivedPresentationSource::mediaType),
-                                            field("data", &ArchivedPresentationSource::data)};
-};
+constexpr auto recordFields(std::type_identity<ArchivedPresentationSource>) {
+    return std::tuple{Field{"fileName", &ArchivedPresentationSource::fileName},
+                      Field{"mediaType", &ArchivedPresentationSource::mediaType},
+                      Field{"data", &ArchivedPresentationSource::data}};
+}
 
-template <>
-struct Fields<ArchivedSourceElement> {
-    static constexpr auto list = std::tuple{
-        field("id", &ArchivedSourceElement::id),
-        field("name", &ArchivedSourceElement::name),
-        field("kind", &ArchivedSourceElement::kind),
-        field("isTextBox", &ArchivedSourceElement::isTextBox),
-        field("children", &ArchivedSourceElement::children),
+constexpr auto recordFields(std::type_identity<ArchivedSourceElement>) {
+    return std::tuple{
+        Field{"id", &ArchivedSourceElement::id},
+        Field{"name", &ArchivedSourceElement::name},
+        Field{"kind", &ArchivedSourceElement::kind},
+        Field{"isTextBox", &ArchivedSourceElement::isTextBox},
+        Field{"children", &ArchivedSourceElement::children},
     };
-};
+}
 
-template <>
-struct Fields<ArchivedSourceSlide> {
-    static constexpr auto list = std::tuple{
-        field("id", &ArchivedSourceSlide::id),
-        field("name", &ArchivedSourceSlide::name),
-        field("layoutPart", &ArchivedSourceSlide::layoutPart),
-        field("elements", &ArchivedSourceSlide::elements),
-        field("propertiesJSON", &ArchivedSourceSlide::propertiesJSON),
+constexpr auto recordFields(std::type_identity<ArchivedSourceSlide>) {
+    return std::tuple{
+        Field{"id", &ArchivedSourceSlide::id},
+        Field{"name", &ArchivedSourceSlide::name},
+        Field{"layoutPart", &ArchivedSourceSlide::layoutPart},
+        Field{"elements", &ArchivedSourceSlide::elements},
+        Field{"propertiesJSON", &ArchivedSourceSlide::propertiesJSON},
     };
-};
+}
 
-template <>
-struct Fields<PresentationArchive> {
-    static constexpr auto list = std::tuple{
-        field("format", &PresentationArchive::format),
-        field("formatVersion", &PresentationArchive::formatVersion),
-        field("layout", &PresentationArchive::layout),
-        field("source", &PresentationArchive::source),
-        field("sourceSlides", &PresentationArchive::sourceSlides),
+constexpr auto recordFields(std::type_identity<PresentationArchive>) {
+    return std::tuple{
+        Field{"format", &PresentationArchive::format},
+        Field{"formatVersion", &PresentationArchive::formatVersion},
+        Field{"layout", &PresentationArchive::layout},
+        Field{"source", &PresentationArchive::source},
+        Field{"sourceSlides", &PresentationArchive::sourceSlides},
     };
-};
+}
 
-}  // namespace Orvessa::PresentationModel::Coding
+}  // namespace Orvessa::PresentationModel

@@ -136,14 +136,14 @@ TEST(LayoutGeometryJSON, PathsWriteTheirFillRuleOnlyWhenPresent) {
 }
 
 TEST(LayoutGeometryJSON, RawValuesMatchExactly) {
-    EXPECT_EQ(fromString<LayoutShape>("roundedRectangle"), LayoutShape::roundedRectangle);
-    EXPECT_EQ(fromString<LayoutShape>("rectangle"), LayoutShape::rectangle);
-    EXPECT_EQ(fromString<LayoutShape>("rightArrow"), LayoutShape::rightArrow);
-    EXPECT_EQ(fromString<LayoutShape>("roundRect"), std::nullopt);
-    EXPECT_EQ(fromString<LayoutShape>("rect"), std::nullopt);
-    EXPECT_EQ(fromString<LayoutFillRule>("evenodd"), LayoutFillRule::evenodd);
-    EXPECT_EQ(fromString<LayoutFillRule>("evenOdd"), std::nullopt);
-    EXPECT_EQ(toString(LayoutShape::line), "line");
+    EXPECT_EQ(Platform::fromString<LayoutShape>("roundedRectangle"), LayoutShape::roundedRectangle);
+    EXPECT_EQ(Platform::fromString<LayoutShape>("rectangle"), LayoutShape::rectangle);
+    EXPECT_EQ(Platform::fromString<LayoutShape>("rightArrow"), LayoutShape::rightArrow);
+    EXPECT_EQ(Platform::fromString<LayoutShape>("roundRect"), std::nullopt);
+    EXPECT_EQ(Platform::fromString<LayoutShape>("rect"), std::nullopt);
+    EXPECT_EQ(Platform::fromString<LayoutFillRule>("evenodd"), LayoutFillRule::evenodd);
+    EXPECT_EQ(Platform::fromString<LayoutFillRule>("evenOdd"), std::nullopt);
+    EXPECT_EQ(Platform::toString(LayoutShape::line), "line");
 
     EXPECT_EQ(encodeJSON(LayoutShape::chevron), "chevron");
     try {

@@ -93,7 +93,7 @@ TEST(LayoutPaintJSON, EnumerationsReadOnlyTheirRawValues) {
     EXPECT_EQ(decodeJSON<LayoutLineCap>(JSONValue("rnd")), LayoutLineCap::round);
     EXPECT_EQ(decodeJSON<LayoutLineCap>(JSONValue("sq")), LayoutLineCap::square);
     EXPECT_EQ(decodeJSON<LayoutStrokeSource>(JSONValue("drawingML")), LayoutStrokeSource::drawingML);
-    EXPECT_EQ(fromString<LayoutLineJoin>("rnd"), std::nullopt);
+    EXPECT_EQ(Platform::fromString<LayoutLineJoin>("rnd"), std::nullopt);
     const std::pair<const char*, JSONValue (*)(const JSONValue&)> refused[] = {
         {"round", [](const JSONValue& j) { return encodeJSON(decodeJSON<LayoutLineCap>(j)); }},
         {"Miter", [](const JSONValue& j) { return encodeJSON(decodeJSON<LayoutLineJoin>(j)); }},

@@ -7,7 +7,7 @@ namespace Orvessa::PresentationRendering {
 using PresentationModel::JSONDecodingError;
 
 PresentationModel::JSONValue encodeJSON(TextLayoutPolicy policy) {
-    return std::string(PresentationModel::toString(policy));
+    return std::string(Platform::toString(policy));
 }
 
 TextLayoutPolicy decodeTextLayoutPolicy(const PresentationModel::JSONValue& json) {
@@ -15,7 +15,7 @@ TextLayoutPolicy decodeTextLayoutPolicy(const PresentationModel::JSONValue& json
         throw JSONDecodingError(JSONDecodingError::Kind::typeMismatch, "Expected to decode String.");
     }
     const std::string text = json.get<std::string>();
-    if (const auto policy = PresentationModel::fromString<TextLayoutPolicy>(text)) return *policy;
+    if (const auto policy = Platform::fromString<TextLayoutPolicy>(text)) return *policy;
     throw JSONDecodingError(JSONDecodingError::Kind::dataCorrupted,
                             "Cannot initialize TextLayoutPolicy from invalid String value " + text);
 }

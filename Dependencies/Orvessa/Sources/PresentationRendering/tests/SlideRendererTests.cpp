@@ -172,7 +172,7 @@ TEST(SlideRenderer, EachShapeFillsItsOutline) {
         {LayoutShape::rightArrow, {{10, 30}, {95, 30}}, {{10, 5}, {10, 55}}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(toString(c.shape));
+        SCOPED_TRACE(Platform::toString(c.shape));
         LayoutNode node = shapeNode("e", c.shape, {100, 60}, {});
         node.fill = LayoutColor::black;
         const Pixels pixels = render(slideOf(100, 60, {node}));

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include <SlideCore/CanonicalText.hpp>
-#include <SlideCore/Enumeration.hpp>
+#include <Platform/Enumeration.hpp>
 #include <SlideCore/Fill.hpp>
 #include <SlideCore/JSONCoding.hpp>
 #include <SlideCore/PartReference.hpp>
@@ -55,10 +55,9 @@ struct ChartData {
     friend bool operator==(const ChartData&, const ChartData&) = default;
 };
 
-template <>
-struct EnumerationTable<ChartData::Source> {
+constexpr std::array<std::pair<ChartData::Source, std::string_view>, 8> enumerationCases(ChartData::Source) {
     using Source = ChartData::Source;
-    static constexpr std::array<std::pair<Source, std::string_view>, 8> cases = {{
+    return {{
         {Source::stringCache, "stringCache"},
         {Source::numberCache, "numberCache"},
         {Source::stringLiteral, "stringLiteral"},
@@ -68,7 +67,7 @@ struct EnumerationTable<ChartData::Source> {
         {Source::numberReference, "numberReference"},
         {Source::multiLevelStringReference, "multiLevelStringReference"},
     }};
-};
+}
 
 struct ChartSeries {
     std::optional<std::int64_t> index{};

@@ -19,9 +19,8 @@ namespace SlideCore {
 
 enum class CapabilityOperation { inspect, read, create, edit, preserve, convert, render, play };
 
-template <>
-struct EnumerationTable<CapabilityOperation> {
-    static constexpr std::array<std::pair<CapabilityOperation, std::string_view>, 8> cases = {{
+constexpr std::array<std::pair<CapabilityOperation, std::string_view>, 8> enumerationCases(CapabilityOperation) {
+    return {{
         {CapabilityOperation::inspect, "inspect"},
         {CapabilityOperation::read, "read"},
         {CapabilityOperation::create, "create"},
@@ -31,13 +30,12 @@ struct EnumerationTable<CapabilityOperation> {
         {CapabilityOperation::render, "render"},
         {CapabilityOperation::play, "play"},
     }};
-};
+}
 
 enum class CapabilityStatus { supported, partial, preserveOnly, unsupported, notApplicable, unverified };
 
-template <>
-struct EnumerationTable<CapabilityStatus> {
-    static constexpr std::array<std::pair<CapabilityStatus, std::string_view>, 6> cases = {{
+constexpr std::array<std::pair<CapabilityStatus, std::string_view>, 6> enumerationCases(CapabilityStatus) {
+    return {{
         {CapabilityStatus::supported, "supported"},
         {CapabilityStatus::partial, "partial"},
         {CapabilityStatus::preserveOnly, "preserveOnly"},
@@ -45,7 +43,7 @@ struct EnumerationTable<CapabilityStatus> {
         {CapabilityStatus::notApplicable, "notApplicable"},
         {CapabilityStatus::unverified, "unverified"},
     }};
-};
+}
 
 /// The conformance profile a ledger row applies to. Any text is accepted; the
 /// JSON form is the bare string.

@@ -18,7 +18,7 @@
 #include <SlideCore/CustomGeometry.hpp>
 #include <SlideCore/EditResult.hpp>
 #include <SlideCore/ElementEffects.hpp>
-#include <SlideCore/Enumeration.hpp>
+#include <Platform/Enumeration.hpp>
 #include <SlideCore/Fill.hpp>
 #include <SlideCore/Image.hpp>
 #include <SlideCore/JSONCoding.hpp>
@@ -91,10 +91,9 @@ private:
     void editTextCopy(const std::function<void(TextBody&)>& edit);
 };
 
-template <>
-struct EnumerationTable<Element::Kind> {
+constexpr std::array<std::pair<Element::Kind, std::string_view>, 6> enumerationCases(Element::Kind) {
     using Kind = Element::Kind;
-    static constexpr std::array<std::pair<Kind, std::string_view>, 6> cases = {{
+    return {{
         {Kind::shape, "shape"},
         {Kind::connector, "connector"},
         {Kind::image, "image"},
@@ -102,7 +101,7 @@ struct EnumerationTable<Element::Kind> {
         {Kind::group, "group"},
         {Kind::opaque, "opaque"},
     }};
-};
+}
 
 JSONValue encodeJSON(const Element& element);
 
@@ -116,7 +115,7 @@ Element decodeJSON<Element>(const JSONValue& json);
 template <>
 struct std::hash<SlideCore::Element::Kind> {
     std::size_t operator()(SlideCore::Element::Kind kind) const noexcept {
-        return std::hash<std::string_view>()(SlideCore::toString(kind));
+        return std::hash<std::string_view>()(Platform::toString(kind));
     }
 };
 

@@ -7,20 +7,28 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
+#include <Platform/FieldCoding.hpp>
+#include <Platform/FieldTable.hpp>
 #include <Platform/JSON.hpp>
 
 #include <SlideCore/CanonicalText.hpp>
-#include <SlideCore/Enumeration.hpp>
+#include <Platform/Enumeration.hpp>
 #include <SlideCore/TextIdentifier.hpp>
 
 namespace SlideCore {
 
 using JSONValue = Platform::JSON::OrderedValue;
+using Platform::allCases;
+using Platform::fromString;
+using Platform::NamedEnumeration;
+using Platform::toString;
 using Platform::JSON::DecodingError;
 
 template <class T>
@@ -129,5 +137,44 @@ template <class T>
 void encodeOptionalMember(JSONValue& object, std::string_view name, const std::optional<T>& value) {
     if (value) object[std::string(name)] = encodeJSON(*value);
 }
+
+/// The engine's spelling of its members' values and of its decoding messages,
+/// for the records and case payloads coded from their field tables.
+struct Dialect {
+    using Value = JSONValue;
+    static constexpr bool tracksPath = false;
+
+    template <class T>
+    static JSONValue encode(const T& value) {
+        return encodeJSON(value);
+    }
+    template <class T>
+    static T decode(const JSONValue& json) {
+        return decodeJSON<T>(json);
+    }
+    template <class F>
+    static JSONValue encodeWithin(std::string_view, F&& encode) {
+        return encode();
+    }
+    /// Each member checks that it is read from an object, so a case of no payload reads from any object.
+    static void checkRecord(const JSONValue&) {}
+    static const JSONValue& requiredMember(const JSONValue& object, std::string_view name) {
+        return Platform::JSON::member(object, name);
+    }
+    static const JSONValue* presentMember(const JSONValue& object, std::string_view name) {
+        return Platform::JSON::optionalMember(object, name);
+    }
+    static std::pair<std::string, const JSONValue*> findCase(const JSONValue& json,
+                                                             std::span<const std::string_view> names) {
+        auto found = Platform::JSON::decodeCase(json, names);
+        if (!found.second->is_object()) {
+            throw DecodingError("expected an object for the case \"" + found.first + "\", found " +
+                                found.second->type_name());
+        }
+        return found;
+    }
+};
+
+using FieldCoding = Platform::JSON::FieldCoding<Dialect>;
 
 }  // namespace SlideCore

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include <SlideCore/CanonicalText.hpp>
-#include <SlideCore/Enumeration.hpp>
+#include <Platform/Enumeration.hpp>
 #include <SlideCore/JSONCoding.hpp>
 #include <SlideCore/PartReference.hpp>
 
@@ -26,14 +26,13 @@ struct MediaReference {
     friend bool operator==(const MediaReference&, const MediaReference&) = default;
 };
 
-template <>
-struct EnumerationTable<MediaReference::Kind> {
-    static constexpr std::array<std::pair<MediaReference::Kind, std::string_view>, 3> cases = {{
+constexpr std::array<std::pair<MediaReference::Kind, std::string_view>, 3> enumerationCases(MediaReference::Kind) {
+    return {{
         {MediaReference::Kind::audio, "audio"},
         {MediaReference::Kind::video, "video"},
         {MediaReference::Kind::media, "media"},
     }};
-};
+}
 
 JSONValue encodeJSON(const MediaReference& media);
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include <SlideCore/CanonicalText.hpp>
-#include <SlideCore/Enumeration.hpp>
+#include <Platform/Enumeration.hpp>
 #include <SlideCore/JSONCoding.hpp>
 #include <SlideCore/PackagePart.hpp>
 
@@ -52,26 +52,25 @@ struct PackageReference {
     friend bool operator==(const PackageReference&, const PackageReference&) = default;
 };
 
-template <>
-struct EnumerationTable<PackageReference::Kind> {
+constexpr std::array<std::pair<PackageReference::Kind, std::string_view>, 5> enumerationCases(PackageReference::Kind) {
     using Kind = PackageReference::Kind;
-    static constexpr std::array<std::pair<Kind, std::string_view>, 5> cases = {{
+    return {{
         {Kind::relationship, "relationship"},
         {Kind::relationshipAttribute, "relationshipAttribute"},
         {Kind::timing, "timing"},
         {Kind::connector, "connector"},
         {Kind::unknown, "unknown"},
     }};
-};
+}
 
-template <>
-struct EnumerationTable<PackageReference::Knowledge> {
+constexpr std::array<std::pair<PackageReference::Knowledge, std::string_view>, 2> enumerationCases(
+    PackageReference::Knowledge) {
     using Knowledge = PackageReference::Knowledge;
-    static constexpr std::array<std::pair<Knowledge, std::string_view>, 2> cases = {{
+    return {{
         {Knowledge::known, "known"},
         {Knowledge::unknown, "unknown"},
     }};
-};
+}
 
 /// Where a model slide (no element id) or element came from.
 struct SourceIdentity {

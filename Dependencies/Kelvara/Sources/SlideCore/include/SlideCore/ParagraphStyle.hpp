@@ -11,7 +11,7 @@
 #include <variant>
 
 #include <SlideCore/CanonicalText.hpp>
-#include <SlideCore/Enumeration.hpp>
+#include <Platform/Enumeration.hpp>
 #include <SlideCore/JSONCoding.hpp>
 
 namespace SlideCore {
@@ -19,15 +19,14 @@ namespace SlideCore {
 /// Horizontal alignment; the raw values are the PPTX tokens.
 enum class TextAlignment { left, center, right, justified };
 
-template <>
-struct EnumerationTable<TextAlignment> {
-    static constexpr std::array<std::pair<TextAlignment, std::string_view>, 4> cases = {{
+constexpr std::array<std::pair<TextAlignment, std::string_view>, 4> enumerationCases(TextAlignment) {
+    return {{
         {TextAlignment::left, "l"},
         {TextAlignment::center, "ctr"},
         {TextAlignment::right, "r"},
         {TextAlignment::justified, "just"},
     }};
-};
+}
 
 /// The list marker of a paragraph.
 struct Bullet {

@@ -14,15 +14,14 @@ namespace SlideCore {
 
 enum class PresentationFormat { pptx, pptm, odp, keynote };
 
-template <>
-struct EnumerationTable<PresentationFormat> {
-    static constexpr std::array<std::pair<PresentationFormat, std::string_view>, 4> cases = {{
+constexpr std::array<std::pair<PresentationFormat, std::string_view>, 4> enumerationCases(PresentationFormat) {
+    return {{
         {PresentationFormat::pptx, "pptx"},
         {PresentationFormat::pptm, "pptm"},
         {PresentationFormat::odp, "odp"},
         {PresentationFormat::keynote, "keynote"},
     }};
-};
+}
 
 /// "pptx", "pptm", "odp" or "key".
 std::string_view fileExtension(PresentationFormat format);

@@ -16,7 +16,7 @@
 
 #include <SlideCore/CanonicalText.hpp>
 #include <SlideCore/CodecCapabilities.hpp>
-#include <SlideCore/Enumeration.hpp>
+#include <Platform/Enumeration.hpp>
 #include <SlideCore/JSONCoding.hpp>
 #include <SlideCore/PresentationFormat.hpp>
 #include <SlideCore/SlideDiagnostic.hpp>
@@ -41,16 +41,15 @@ struct SavePartAction {
     friend bool operator==(const SavePartAction&, const SavePartAction&) = default;
 };
 
-template <>
-struct EnumerationTable<SavePartAction::Kind> {
+constexpr std::array<std::pair<SavePartAction::Kind, std::string_view>, 4> enumerationCases(SavePartAction::Kind) {
     using Kind = SavePartAction::Kind;
-    static constexpr std::array<std::pair<Kind, std::string_view>, 4> cases = {{
+    return {{
         {Kind::copy, "copy"},
         {Kind::create, "create"},
         {Kind::patch, "patch"},
         {Kind::remove, "remove"},
     }};
-};
+}
 
 JSONValue encodeJSON(const SavePartAction& action);
 /// All three keys are required.

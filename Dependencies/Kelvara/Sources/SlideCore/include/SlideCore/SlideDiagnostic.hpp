@@ -24,24 +24,22 @@ using DiagnosticCode = TextIdentifier<struct DiagnosticCodeTag>;
 
 enum class DiagnosticStage { read, write };
 
-template <>
-struct EnumerationTable<DiagnosticStage> {
-    static constexpr std::array<std::pair<DiagnosticStage, std::string_view>, 2> cases = {{
+constexpr std::array<std::pair<DiagnosticStage, std::string_view>, 2> enumerationCases(DiagnosticStage) {
+    return {{
         {DiagnosticStage::read, "read"},
         {DiagnosticStage::write, "write"},
     }};
-};
+}
 
 enum class DiagnosticSeverity { information, warning, error };
 
-template <>
-struct EnumerationTable<DiagnosticSeverity> {
-    static constexpr std::array<std::pair<DiagnosticSeverity, std::string_view>, 3> cases = {{
+constexpr std::array<std::pair<DiagnosticSeverity, std::string_view>, 3> enumerationCases(DiagnosticSeverity) {
+    return {{
         {DiagnosticSeverity::information, "information"},
         {DiagnosticSeverity::warning, "warning"},
         {DiagnosticSeverity::error, "error"},
     }};
-};
+}
 
 /// What the engine did about the finding.
 enum class DiagnosticAction {
@@ -53,9 +51,8 @@ enum class DiagnosticAction {
     unverified,            // kept, but its correctness was not confirmed
 };
 
-template <>
-struct EnumerationTable<DiagnosticAction> {
-    static constexpr std::array<std::pair<DiagnosticAction, std::string_view>, 6> cases = {{
+constexpr std::array<std::pair<DiagnosticAction, std::string_view>, 6> enumerationCases(DiagnosticAction) {
+    return {{
         {DiagnosticAction::preserved, "preserved"},
         {DiagnosticAction::unresolved, "unresolved"},
         {DiagnosticAction::omitted, "omitted"},
@@ -63,7 +60,7 @@ struct EnumerationTable<DiagnosticAction> {
         {DiagnosticAction::retainedUnreferenced, "retainedUnreferenced"},
         {DiagnosticAction::unverified, "unverified"},
     }};
-};
+}
 
 struct DiagnosticLocation {
     CanonicalText part;           // empty when no part is concerned

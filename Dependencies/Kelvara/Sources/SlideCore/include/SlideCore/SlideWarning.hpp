@@ -46,9 +46,8 @@ struct SlideWarning {
     friend bool operator==(const SlideWarning&, const SlideWarning&) = default;
 };
 
-template <>
-struct EnumerationTable<SlideWarning::Code> {
-    static constexpr std::array<std::pair<SlideWarning::Code, std::string_view>, 7> cases = {{
+constexpr std::array<std::pair<SlideWarning::Code, std::string_view>, 7> enumerationCases(SlideWarning::Code) {
+    return {{
         {SlideWarning::Code::unsupportedContent, "unsupportedContent"},
         {SlideWarning::Code::uninterpretedFormatting, "uninterpretedFormatting"},
         {SlideWarning::Code::unsupportedPart, "unsupportedPart"},
@@ -57,7 +56,7 @@ struct EnumerationTable<SlideWarning::Code> {
         {SlideWarning::Code::rewrittenContent, "rewrittenContent"},
         {SlideWarning::Code::orphanedParts, "orphanedParts"},
     }};
-};
+}
 
 /// Each warning converted with the same stage, in order.
 std::vector<SlideDiagnostic> diagnostics(std::span<const SlideWarning> warnings, DiagnosticStage stage);

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include <SlideCore/Color.hpp>
-#include <SlideCore/Enumeration.hpp>
+#include <Platform/Enumeration.hpp>
 #include <SlideCore/JSONCoding.hpp>
 
 namespace SlideCore {
@@ -15,9 +15,8 @@ namespace SlideCore {
 /// A line-end decoration; the raw values are DrawingML's line-end types.
 enum class Arrowhead { none, triangle, stealth, diamond, oval, arrow };
 
-template <>
-struct EnumerationTable<Arrowhead> {
-    static constexpr std::array<std::pair<Arrowhead, std::string_view>, 6> cases = {{
+constexpr std::array<std::pair<Arrowhead, std::string_view>, 6> enumerationCases(Arrowhead) {
+    return {{
         {Arrowhead::none, "none"},
         {Arrowhead::triangle, "triangle"},
         {Arrowhead::stealth, "stealth"},
@@ -25,7 +24,7 @@ struct EnumerationTable<Arrowhead> {
         {Arrowhead::oval, "oval"},
         {Arrowhead::arrow, "arrow"},
     }};
-};
+}
 
 struct Stroke {
     /// DrawingML's preset dash values; the raw values are the case names.
@@ -52,10 +51,9 @@ struct Stroke {
     friend bool operator==(const Stroke&, const Stroke&) = default;
 };
 
-template <>
-struct EnumerationTable<Stroke::Dash> {
+constexpr std::array<std::pair<Stroke::Dash, std::string_view>, 11> enumerationCases(Stroke::Dash) {
     using Dash = Stroke::Dash;
-    static constexpr std::array<std::pair<Dash, std::string_view>, 11> cases = {{
+    return {{
         {Dash::solid, "solid"},
         {Dash::dot, "dot"},
         {Dash::dash, "dash"},
@@ -68,7 +66,7 @@ struct EnumerationTable<Stroke::Dash> {
         {Dash::sysDashDot, "sysDashDot"},
         {Dash::sysDashDotDot, "sysDashDotDot"},
     }};
-};
+}
 
 JSONValue encodeJSON(const Stroke& stroke);
 

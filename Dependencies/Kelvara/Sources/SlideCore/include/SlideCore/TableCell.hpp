@@ -10,7 +10,7 @@
 #include <vector>
 
 #include <SlideCore/CanonicalText.hpp>
-#include <SlideCore/Enumeration.hpp>
+#include <Platform/Enumeration.hpp>
 #include <SlideCore/Fill.hpp>
 #include <SlideCore/Insets.hpp>
 #include <SlideCore/JSONCoding.hpp>
@@ -32,10 +32,9 @@ struct TableCellBorder {
     friend bool operator==(const TableCellBorder&, const TableCellBorder&) = default;
 };
 
-template <>
-struct EnumerationTable<TableCellBorder::Edge> {
+constexpr std::array<std::pair<TableCellBorder::Edge, std::string_view>, 6> enumerationCases(TableCellBorder::Edge) {
     using Edge = TableCellBorder::Edge;
-    static constexpr std::array<std::pair<Edge, std::string_view>, 6> cases = {{
+    return {{
         {Edge::left, "left"},
         {Edge::right, "right"},
         {Edge::top, "top"},
@@ -43,7 +42,7 @@ struct EnumerationTable<TableCellBorder::Edge> {
         {Edge::topLeftToBottomRight, "topLeftToBottomRight"},
         {Edge::bottomLeftToTopRight, "bottomLeftToTopRight"},
     }};
-};
+}
 
 /// A typed value as a source stored it, with its number and Boolean readings.
 struct TableCellValue {

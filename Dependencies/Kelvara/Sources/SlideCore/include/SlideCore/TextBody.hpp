@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include <SlideCore/Enumeration.hpp>
+#include <Platform/Enumeration.hpp>
 #include <SlideCore/Insets.hpp>
 #include <SlideCore/JSONCoding.hpp>
 #include <SlideCore/Paragraph.hpp>
@@ -20,14 +20,13 @@ namespace SlideCore {
 /// Vertical anchor of the text in its box; the raw values are the PPTX tokens.
 enum class VerticalAlignment { top, center, bottom };
 
-template <>
-struct EnumerationTable<VerticalAlignment> {
-    static constexpr std::array<std::pair<VerticalAlignment, std::string_view>, 3> cases = {{
+constexpr std::array<std::pair<VerticalAlignment, std::string_view>, 3> enumerationCases(VerticalAlignment) {
+    return {{
         {VerticalAlignment::top, "t"},
         {VerticalAlignment::center, "ctr"},
         {VerticalAlignment::bottom, "b"},
     }};
-};
+}
 
 struct TextBody {
     std::vector<Paragraph> paragraphs{};  // may be empty

@@ -5,46 +5,41 @@
 
 namespace SlideCore {
 
+using Platform::Field;
+
 std::int64_t PresentationSummary::expandedBytes() const {
     std::int64_t total = 0;
     for (const PackagePart& part : parts) total = saturatingAdd(total, part.expandedSize);
     return total;
 }
 
+constexpr auto recordFields(std::type_identity<PresentationSummary>) {
+    return std::tuple{Field{"format", &PresentationSummary::format}, Field{"size", &PresentationSummary::size},
+                      Field{"slideCount", &PresentationSummary::slideCount},
+                      Field{"metadata", &PresentationSummary::metadata}, Field{"parts", &PresentationSummary::parts}};
+}
+
 JSONValue encodeJSON(const PresentationSummary& summary) {
-    return JSONValue{
-        {"format", encodeJSON(summary.format)},         {"size", encodeJSON(summary.size)},
-        {"slideCount", encodeJSON(summary.slideCount)}, {"metadata", encodeJSON(summary.metadata)},
-        {"parts", encodeJSON(summary.parts)},
-    };
+    return FieldCoding::encodeRecord(summary);
 }
 
 template <>
 PresentationSummary decodeJSON<PresentationSummary>(const JSONValue& json) {
-    return PresentationSummary{
-        .format = decodeMember<PresentationFormat>(json, "format"),
-        .size = decodeMember<Size>(json, "size"),
-        .slideCount = decodeMember<std::int64_t>(json, "slideCount"),
-        .metadata = decodeMember<Metadata>(json, "metadata"),
-        .parts = decodeMember<std::vector<PackagePart>>(json, "parts"),
-    };
+    return FieldCoding::decodeRecord<PresentationSummary>(json);
+}
+
+constexpr auto recordFields(std::type_identity<SlideDescriptor>) {
+    return std::tuple{Field{"id", &SlideDescriptor::id}, Field{"name", &SlideDescriptor::name},
+                      Field{"index", &SlideDescriptor::index}};
 }
 
 JSONValue encodeJSON(const SlideDescriptor& descriptor) {
-    return JSONValue{
-        {"id", encodeJSON(descriptor.id)},
-        {"name", encodeJSON(descriptor.name)},
-        {"index", encodeJSON(descriptor.index)},
-    };
+    return FieldCoding::encodeRecord(descriptor);
 }
 
 template <>
 SlideDescriptor decodeJSON<SlideDescriptor>(const JSONValue& json) {
-    return SlideDescriptor{
-        .id = decodeMember<CanonicalText>(json, "id"),
-        .name = decodeMember<CanonicalText>(json, "name"),
-        .index = decodeMember<std::int64_t>(json, "index"),
-    };
+    return FieldCoding::decodeRecord<SlideDescriptor>(json);
 }
 
 }  // namespace SlideCore

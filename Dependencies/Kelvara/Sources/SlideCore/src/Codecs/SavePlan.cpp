@@ -18,6 +18,9 @@
 #include <SlideCore/SlideError.hpp>
 
 namespace SlideCore {
+
+using Platform::Field;
+
 namespace {
 
 // The written package is our own output and already bounded by the model, so
@@ -116,21 +119,18 @@ std::string joinedMessages(const std::vector<SlideDiagnostic>& diagnostics) {
 
 }  // namespace
 
+constexpr auto recordFields(std::type_identity<SavePartAction>) {
+    return std::tuple{Field{"part", &SavePartAction::part}, Field{"kind", &SavePartAction::kind},
+                      Field{"expandedBytes", &SavePartAction::expandedBytes}};
+}
+
 JSONValue encodeJSON(const SavePartAction& action) {
-    return JSONValue{
-        {"part", encodeJSON(action.part)},
-        {"kind", encodeJSON(action.kind)},
-        {"expandedBytes", encodeJSON(action.expandedBytes)},
-    };
+    return FieldCoding::encodeRecord(action);
 }
 
 template <>
 SavePartAction decodeJSON<SavePartAction>(const JSONValue& json) {
-    return SavePartAction{
-        .part = decodeMember<CanonicalText>(json, "part"),
-        .kind = decodeMember<SavePartAction::Kind>(json, "kind"),
-        .expandedBytes = decodeMember<std::int64_t>(json, "expandedBytes"),
-    };
+    return FieldCoding::decodeRecord<SavePartAction>(json);
 }
 
 bool SavePlan::canSave() const {

@@ -3,6 +3,9 @@
 #include "ModelCoding.hpp"
 
 namespace SlideCore {
+
+using Platform::Field;
+
 namespace {
 
 void encodeOptionalBox(JSONValue& json, std::string_view name, const OptionalBox<Diagram>& box) {
@@ -83,35 +86,26 @@ Element decodeJSON<Element>(const JSONValue& json) {
     };
 }
 
+constexpr auto recordFields(std::type_identity<Diagram>) {
+    return std::tuple{Field{"data", &Diagram::data},
+                      Field{"layout", &Diagram::layout},
+                      Field{"quickStyle", &Diagram::quickStyle},
+                      Field{"colors", &Diagram::colors},
+                      Field{"drawing", &Diagram::drawing},
+                      Field{"drawingFrame", &Diagram::drawingFrame},
+                      Field{"drawingChildFrame", &Diagram::drawingChildFrame},
+                      Field{"elements", &Diagram::elements},
+                      Field{"dataTexts", &Diagram::dataTexts},
+                      Field{"dataXML", &Diagram::dataXML}};
+}
+
 JSONValue encodeJSON(const Diagram& diagram) {
-    JSONValue json = JSONValue::object();
-    encodeOptionalMember(json, "data", diagram.data);
-    encodeOptionalMember(json, "layout", diagram.layout);
-    encodeOptionalMember(json, "quickStyle", diagram.quickStyle);
-    encodeOptionalMember(json, "colors", diagram.colors);
-    encodeOptionalMember(json, "drawing", diagram.drawing);
-    encodeOptionalMember(json, "drawingFrame", diagram.drawingFrame);
-    encodeOptionalMember(json, "drawingChildFrame", diagram.drawingChildFrame);
-    json["elements"] = encodeJSON(diagram.elements);
-    json["dataTexts"] = encodeJSON(diagram.dataTexts);
-    encodeOptionalMember(json, "dataXML", diagram.dataXML);
-    return json;
+    return FieldCoding::encodeRecord(diagram);
 }
 
 template <>
 Diagram decodeJSON<Diagram>(const JSONValue& json) {
-    return Diagram{
-        .data = decodeOptionalMember<PartReference>(json, "data"),
-        .layout = decodeOptionalMember<PartReference>(json, "layout"),
-        .quickStyle = decodeOptionalMember<PartReference>(json, "quickStyle"),
-        .colors = decodeOptionalMember<PartReference>(json, "colors"),
-        .drawing = decodeOptionalMember<PartReference>(json, "drawing"),
-        .drawingFrame = decodeOptionalMember<Rect>(json, "drawingFrame"),
-        .drawingChildFrame = decodeOptionalMember<Rect>(json, "drawingChildFrame"),
-        .elements = decodeMember<std::vector<Element>>(json, "elements"),
-        .dataTexts = decodeMember<std::vector<CanonicalText>>(json, "dataTexts"),
-        .dataXML = decodeOptionalMember<CanonicalText>(json, "dataXML"),
-    };
+    return FieldCoding::decodeRecord<Diagram>(json);
 }
 
 }  // namespace SlideCore

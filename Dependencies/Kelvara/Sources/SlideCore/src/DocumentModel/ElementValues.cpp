@@ -7,6 +7,8 @@
 
 namespace SlideCore {
 
+using Platform::Field;
+
 const ShapeGeometry ShapeGeometry::rectangle{"rect"};
 const ShapeGeometry ShapeGeometry::roundedRectangle{"roundRect"};
 const ShapeGeometry ShapeGeometry::ellipse{"ellipse"};
@@ -76,19 +78,17 @@ Image decodeJSON<Image>(const JSONValue& json) {
     };
 }
 
+constexpr auto recordFields(std::type_identity<Placeholder>) {
+    return std::tuple{Field{"kind", &Placeholder::kind}, Field{"index", &Placeholder::index}};
+}
+
 JSONValue encodeJSON(const Placeholder& placeholder) {
-    JSONValue json = JSONValue::object();
-    json["kind"] = encodeJSON(placeholder.kind);
-    encodeOptionalMember(json, "index", placeholder.index);
-    return json;
+    return FieldCoding::encodeRecord(placeholder);
 }
 
 template <>
 Placeholder decodeJSON<Placeholder>(const JSONValue& json) {
-    return Placeholder{
-        .kind = decodeMember<CanonicalText>(json, "kind"),
-        .index = decodeOptionalMember<std::int64_t>(json, "index"),
-    };
+    return FieldCoding::decodeRecord<Placeholder>(json);
 }
 
 }  // namespace SlideCore

@@ -3,38 +3,33 @@
 
 namespace SlideCore {
 
+using Platform::Field;
+
+constexpr auto recordFields(std::type_identity<Size>) {
+    return std::tuple{Field{"width", &Size::width}, Field{"height", &Size::height}};
+}
+
 JSONValue encodeJSON(const Size& size) {
-    JSONValue json = JSONValue::object();
-    json["width"] = encodeJSON(size.width);
-    json["height"] = encodeJSON(size.height);
-    return json;
+    return FieldCoding::encodeRecord(size);
 }
 
 template <>
 Size decodeJSON<Size>(const JSONValue& json) {
-    return Size{
-        .width = decodeMember<double>(json, "width"),
-        .height = decodeMember<double>(json, "height"),
-    };
+    return FieldCoding::decodeRecord<Size>(json);
+}
+
+constexpr auto recordFields(std::type_identity<Rect>) {
+    return std::tuple{Field{"x", &Rect::x}, Field{"y", &Rect::y}, Field{"width", &Rect::width},
+                      Field{"height", &Rect::height}};
 }
 
 JSONValue encodeJSON(const Rect& rect) {
-    JSONValue json = JSONValue::object();
-    json["x"] = encodeJSON(rect.x);
-    json["y"] = encodeJSON(rect.y);
-    json["width"] = encodeJSON(rect.width);
-    json["height"] = encodeJSON(rect.height);
-    return json;
+    return FieldCoding::encodeRecord(rect);
 }
 
 template <>
 Rect decodeJSON<Rect>(const JSONValue& json) {
-    return Rect{
-        .x = decodeMember<double>(json, "x"),
-        .y = decodeMember<double>(json, "y"),
-        .width = decodeMember<double>(json, "width"),
-        .height = decodeMember<double>(json, "height"),
-    };
+    return FieldCoding::decodeRecord<Rect>(json);
 }
 
 }  // namespace SlideCore

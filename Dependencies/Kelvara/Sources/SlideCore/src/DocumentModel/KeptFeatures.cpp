@@ -6,75 +6,58 @@
 
 namespace SlideCore {
 
+using Platform::Field;
+
+constexpr auto recordFields(std::type_identity<MediaReference>) {
+    return std::tuple{Field{"kind", &MediaReference::kind}, Field{"reference", &MediaReference::reference},
+                      Field{"contentType", &MediaReference::contentType}, Field{"rawXML", &MediaReference::rawXML}};
+}
+
 JSONValue encodeJSON(const MediaReference& media) {
-    JSONValue json = JSONValue::object();
-    json["kind"] = encodeJSON(media.kind);
-    json["reference"] = encodeJSON(media.reference);
-    encodeOptionalMember(json, "contentType", media.contentType);
-    json["rawXML"] = encodeJSON(media.rawXML);
-    return json;
+    return FieldCoding::encodeRecord(media);
 }
 
 template <>
 MediaReference decodeJSON<MediaReference>(const JSONValue& json) {
-    return MediaReference{
-        .kind = decodeMember<MediaReference::Kind>(json, "kind"),
-        .reference = decodeMember<PartReference>(json, "reference"),
-        .contentType = decodeOptionalMember<CanonicalText>(json, "contentType"),
-        .rawXML = decodeMember<CanonicalText>(json, "rawXML"),
-    };
+    return FieldCoding::decodeRecord<MediaReference>(json);
+}
+
+constexpr auto recordFields(std::type_identity<SlideComment>) {
+    return std::tuple{Field{"id", &SlideComment::id},
+                      Field{"authorID", &SlideComment::authorID},
+                      Field{"authorName", &SlideComment::authorName},
+                      Field{"authorInitials", &SlideComment::authorInitials},
+                      Field{"dateTime", &SlideComment::dateTime},
+                      Field{"x", &SlideComment::x},
+                      Field{"y", &SlideComment::y},
+                      Field{"text", &SlideComment::text},
+                      Field{"part", &SlideComment::part},
+                      Field{"rawXML", &SlideComment::rawXML}};
 }
 
 JSONValue encodeJSON(const SlideComment& comment) {
-    JSONValue json = JSONValue::object();
-    encodeOptionalMember(json, "id", comment.id);
-    encodeOptionalMember(json, "authorID", comment.authorID);
-    encodeOptionalMember(json, "authorName", comment.authorName);
-    encodeOptionalMember(json, "authorInitials", comment.authorInitials);
-    encodeOptionalMember(json, "dateTime", comment.dateTime);
-    encodeOptionalMember(json, "x", comment.x);
-    encodeOptionalMember(json, "y", comment.y);
-    json["text"] = encodeJSON(comment.text);
-    json["part"] = encodeJSON(comment.part);
-    json["rawXML"] = encodeJSON(comment.rawXML);
-    return json;
+    return FieldCoding::encodeRecord(comment);
 }
 
 template <>
 SlideComment decodeJSON<SlideComment>(const JSONValue& json) {
-    return SlideComment{
-        .id = decodeOptionalMember<CanonicalText>(json, "id"),
-        .authorID = decodeOptionalMember<CanonicalText>(json, "authorID"),
-        .authorName = decodeOptionalMember<CanonicalText>(json, "authorName"),
-        .authorInitials = decodeOptionalMember<CanonicalText>(json, "authorInitials"),
-        .dateTime = decodeOptionalMember<CanonicalText>(json, "dateTime"),
-        .x = decodeOptionalMember<double>(json, "x"),
-        .y = decodeOptionalMember<double>(json, "y"),
-        .text = decodeMember<CanonicalText>(json, "text"),
-        .part = decodeMember<CanonicalText>(json, "part"),
-        .rawXML = decodeMember<CanonicalText>(json, "rawXML"),
-    };
+    return FieldCoding::decodeRecord<SlideComment>(json);
+}
+
+constexpr auto recordFields(std::type_identity<NativeFeatureDescriptor>) {
+    return std::tuple{Field{"part", &NativeFeatureDescriptor::part}, Field{"name", &NativeFeatureDescriptor::name},
+                      Field{"namespace", &NativeFeatureDescriptor::namespaceURI},
+                      Field{"xml", &NativeFeatureDescriptor::xml},
+                      Field{"references", &NativeFeatureDescriptor::references}};
 }
 
 JSONValue encodeJSON(const NativeFeatureDescriptor& descriptor) {
-    JSONValue json = JSONValue::object();
-    json["part"] = encodeJSON(descriptor.part);
-    json["name"] = encodeJSON(descriptor.name);
-    json["namespace"] = encodeJSON(descriptor.namespaceURI);
-    json["xml"] = encodeJSON(descriptor.xml);
-    json["references"] = encodeJSON(descriptor.references);
-    return json;
+    return FieldCoding::encodeRecord(descriptor);
 }
 
 template <>
 NativeFeatureDescriptor decodeJSON<NativeFeatureDescriptor>(const JSONValue& json) {
-    return NativeFeatureDescriptor{
-        .part = decodeMember<CanonicalText>(json, "part"),
-        .name = decodeMember<CanonicalText>(json, "name"),
-        .namespaceURI = decodeMember<CanonicalText>(json, "namespace"),
-        .xml = decodeMember<CanonicalText>(json, "xml"),
-        .references = decodeMember<std::vector<PartReference>>(json, "references"),
-    };
+    return FieldCoding::decodeRecord<NativeFeatureDescriptor>(json);
 }
 
 }  // namespace SlideCore

@@ -6,6 +6,8 @@
 
 namespace SlideCore {
 
+using Platform::Field;
+
 PackageReference PackageReference::make(Kind kind, Knowledge knowledge, ReferenceLocation location, CanonicalText value,
                                         std::optional<CanonicalText> sourcePart,
                                         std::optional<CanonicalText> relationshipType,
@@ -25,113 +27,84 @@ PackageReference PackageReference::make(Kind kind, Knowledge knowledge, Referenc
     };
 }
 
+constexpr auto recordFields(std::type_identity<ReferenceLocation>) {
+    return std::tuple{Field{"part", &ReferenceLocation::part}, Field{"path", &ReferenceLocation::path},
+                      Field{"attribute", &ReferenceLocation::attribute}, Field{"slideID", &ReferenceLocation::slideID},
+                      Field{"elementID", &ReferenceLocation::elementID}};
+}
+
 JSONValue encodeJSON(const ReferenceLocation& location) {
-    JSONValue json = JSONValue::object();
-    json["part"] = encodeJSON(location.part);
-    json["path"] = encodeJSON(location.path);
-    encodeOptionalMember(json, "attribute", location.attribute);
-    encodeOptionalMember(json, "slideID", location.slideID);
-    encodeOptionalMember(json, "elementID", location.elementID);
-    return json;
+    return FieldCoding::encodeRecord(location);
 }
 
 template <>
 ReferenceLocation decodeJSON<ReferenceLocation>(const JSONValue& json) {
-    return ReferenceLocation{
-        .part = decodeMember<CanonicalText>(json, "part"),
-        .path = decodeMember<CanonicalText>(json, "path"),
-        .attribute = decodeOptionalMember<CanonicalText>(json, "attribute"),
-        .slideID = decodeOptionalMember<CanonicalText>(json, "slideID"),
-        .elementID = decodeOptionalMember<CanonicalText>(json, "elementID"),
-    };
+    return FieldCoding::decodeRecord<ReferenceLocation>(json);
+}
+
+constexpr auto recordFields(std::type_identity<PackageReference>) {
+    return std::tuple{Field{"kind", &PackageReference::kind},
+                      Field{"knowledge", &PackageReference::knowledge},
+                      Field{"sourcePart", &PackageReference::sourcePart},
+                      Field{"location", &PackageReference::location},
+                      Field{"value", &PackageReference::value},
+                      Field{"relationshipType", &PackageReference::relationshipType},
+                      Field{"targetPart", &PackageReference::targetPart},
+                      Field{"targetElementID", &PackageReference::targetElementID},
+                      Field{"isExternal", &PackageReference::isExternal}};
 }
 
 JSONValue encodeJSON(const PackageReference& reference) {
-    JSONValue json = JSONValue::object();
-    json["kind"] = encodeJSON(reference.kind);
-    json["knowledge"] = encodeJSON(reference.knowledge);
-    json["sourcePart"] = encodeJSON(reference.sourcePart);
-    json["location"] = encodeJSON(reference.location);
-    json["value"] = encodeJSON(reference.value);
-    encodeOptionalMember(json, "relationshipType", reference.relationshipType);
-    encodeOptionalMember(json, "targetPart", reference.targetPart);
-    encodeOptionalMember(json, "targetElementID", reference.targetElementID);
-    json["isExternal"] = encodeJSON(reference.isExternal);
-    return json;
+    return FieldCoding::encodeRecord(reference);
 }
 
 template <>
 PackageReference decodeJSON<PackageReference>(const JSONValue& json) {
-    return PackageReference{
-        .kind = decodeMember<PackageReference::Kind>(json, "kind"),
-        .knowledge = decodeMember<PackageReference::Knowledge>(json, "knowledge"),
-        .sourcePart = decodeMember<CanonicalText>(json, "sourcePart"),
-        .location = decodeMember<ReferenceLocation>(json, "location"),
-        .value = decodeMember<CanonicalText>(json, "value"),
-        .relationshipType = decodeOptionalMember<CanonicalText>(json, "relationshipType"),
-        .targetPart = decodeOptionalMember<CanonicalText>(json, "targetPart"),
-        .targetElementID = decodeOptionalMember<CanonicalText>(json, "targetElementID"),
-        .isExternal = decodeMember<bool>(json, "isExternal"),
-    };
+    return FieldCoding::decodeRecord<PackageReference>(json);
+}
+
+constexpr auto recordFields(std::type_identity<SourceIdentity>) {
+    return std::tuple{Field{"slideID", &SourceIdentity::slideID}, Field{"elementID", &SourceIdentity::elementID},
+                      Field{"part", &SourceIdentity::part}, Field{"sourceID", &SourceIdentity::sourceID}};
 }
 
 JSONValue encodeJSON(const SourceIdentity& identity) {
-    JSONValue json = JSONValue::object();
-    json["slideID"] = encodeJSON(identity.slideID);
-    encodeOptionalMember(json, "elementID", identity.elementID);
-    json["part"] = encodeJSON(identity.part);
-    encodeOptionalMember(json, "sourceID", identity.sourceID);
-    return json;
+    return FieldCoding::encodeRecord(identity);
 }
 
 template <>
 SourceIdentity decodeJSON<SourceIdentity>(const JSONValue& json) {
-    return SourceIdentity{
-        .slideID = decodeMember<CanonicalText>(json, "slideID"),
-        .elementID = decodeOptionalMember<CanonicalText>(json, "elementID"),
-        .part = decodeMember<CanonicalText>(json, "part"),
-        .sourceID = decodeOptionalMember<CanonicalText>(json, "sourceID"),
-    };
+    return FieldCoding::decodeRecord<SourceIdentity>(json);
+}
+
+constexpr auto recordFields(std::type_identity<PackageGraph>) {
+    return std::tuple{Field{"parts", &PackageGraph::parts}, Field{"identities", &PackageGraph::identities},
+                      Field{"references", &PackageGraph::references},
+                      Field{"unresolvedScopes", &PackageGraph::unresolvedScopes},
+                      Field{"uninspectedParts", &PackageGraph::uninspectedParts}};
 }
 
 JSONValue encodeJSON(const PackageGraph& graph) {
-    JSONValue json = JSONValue::object();
-    json["parts"] = encodeJSON(graph.parts);
-    json["identities"] = encodeJSON(graph.identities);
-    json["references"] = encodeJSON(graph.references);
-    json["unresolvedScopes"] = encodeJSON(graph.unresolvedScopes);
-    json["uninspectedParts"] = encodeJSON(graph.uninspectedParts);
-    return json;
+    return FieldCoding::encodeRecord(graph);
 }
 
 template <>
 PackageGraph decodeJSON<PackageGraph>(const JSONValue& json) {
-    return PackageGraph{
-        .parts = decodeMember<std::vector<PackagePart>>(json, "parts"),
-        .identities = decodeMember<std::vector<SourceIdentity>>(json, "identities"),
-        .references = decodeMember<std::vector<PackageReference>>(json, "references"),
-        .unresolvedScopes = decodeMember<std::vector<ReferenceLocation>>(json, "unresolvedScopes"),
-        .uninspectedParts = decodeMember<std::vector<CanonicalText>>(json, "uninspectedParts"),
-    };
+    return FieldCoding::decodeRecord<PackageGraph>(json);
+}
+
+constexpr auto recordFields(std::type_identity<CloneSlideLink>) {
+    return std::tuple{Field{"part", &CloneSlideLink::part}, Field{"relationshipID", &CloneSlideLink::relationshipID},
+                      Field{"slideID", &CloneSlideLink::slideID}, Field{"fragment", &CloneSlideLink::fragment}};
 }
 
 JSONValue encodeJSON(const CloneSlideLink& link) {
-    JSONValue json = JSONValue::object();
-    json["part"] = encodeJSON(link.part);
-    json["relationshipID"] = encodeJSON(link.relationshipID);
-    json["slideID"] = encodeJSON(link.slideID);
-    json["fragment"] = encodeJSON(link.fragment);
-    return json;
+    return FieldCoding::encodeRecord(link);
 }
 
 template <>
 CloneSlideLink decodeJSON<CloneSlideLink>(const JSONValue& json) {
-    return CloneSlideLink{
-        .part = decodeMember<CanonicalText>(json, "part"),
-        .relationshipID = decodeMember<CanonicalText>(json, "relationshipID"),
-        .slideID = decodeMember<CanonicalText>(json, "slideID"),
-        .fragment = decodeMember<CanonicalText>(json, "fragment"),
-    };
+    return FieldCoding::decodeRecord<CloneSlideLink>(json);
 }
 
 JSONValue encodeJSON(const SlideClone& clone) {

@@ -4,6 +4,9 @@
 #include "ModelCoding.hpp"
 
 namespace SlideCore {
+
+using Platform::Field;
+
 namespace {
 
 void encodeMilliseconds(JSONValue& json, std::string_view name, const std::optional<std::uint32_t>& value) {
@@ -63,21 +66,18 @@ TimingNode decodeJSON<TimingNode>(const JSONValue& json) {
     };
 }
 
+constexpr auto recordFields(std::type_identity<SlideTiming>) {
+    return std::tuple{Field{"root", &SlideTiming::root}, Field{"targetElementIDs", &SlideTiming::targetElementIDs},
+                      Field{"rawXML", &SlideTiming::rawXML}};
+}
+
 JSONValue encodeJSON(const SlideTiming& timing) {
-    JSONValue json = JSONValue::object();
-    json["root"] = encodeJSON(timing.root);
-    json["targetElementIDs"] = encodeJSON(timing.targetElementIDs);
-    json["rawXML"] = encodeJSON(timing.rawXML);
-    return json;
+    return FieldCoding::encodeRecord(timing);
 }
 
 template <>
 SlideTiming decodeJSON<SlideTiming>(const JSONValue& json) {
-    return SlideTiming{
-        .root = decodeMember<TimingNode>(json, "root"),
-        .targetElementIDs = decodeMember<std::vector<CanonicalText>>(json, "targetElementIDs"),
-        .rawXML = decodeMember<CanonicalText>(json, "rawXML"),
-    };
+    return FieldCoding::decodeRecord<SlideTiming>(json);
 }
 
 }  // namespace SlideCore

@@ -4,6 +4,8 @@
 
 namespace SlideCore {
 
+using Platform::Field;
+
 std::optional<double> TableCellValue::number() const {
     if (type != "float" && type != "percentage" && type != "currency") return std::nullopt;
     if (!lexicalValue) return std::nullopt;
@@ -44,90 +46,69 @@ std::string Table::plainText() const {
     return text;
 }
 
+constexpr auto recordFields(std::type_identity<TableCellBorder>) {
+    return std::tuple{Field{"edge", &TableCellBorder::edge}, Field{"stroke", &TableCellBorder::stroke},
+                      Field{"isExplicitlyNone", &TableCellBorder::isExplicitlyNone},
+                      Field{"rawXML", &TableCellBorder::rawXML}};
+}
+
 JSONValue encodeJSON(const TableCellBorder& border) {
-    JSONValue json = JSONValue::object();
-    json["edge"] = encodeJSON(border.edge);
-    encodeOptionalMember(json, "stroke", border.stroke);
-    json["isExplicitlyNone"] = encodeJSON(border.isExplicitlyNone);
-    json["rawXML"] = encodeJSON(border.rawXML);
-    return json;
+    return FieldCoding::encodeRecord(border);
 }
 
 template <>
 TableCellBorder decodeJSON<TableCellBorder>(const JSONValue& json) {
-    return TableCellBorder{
-        .edge = decodeMember<TableCellBorder::Edge>(json, "edge"),
-        .stroke = decodeOptionalMember<Stroke>(json, "stroke"),
-        .isExplicitlyNone = decodeMember<bool>(json, "isExplicitlyNone"),
-        .rawXML = decodeMember<CanonicalText>(json, "rawXML"),
-    };
+    return FieldCoding::decodeRecord<TableCellBorder>(json);
+}
+
+constexpr auto recordFields(std::type_identity<TableCellValue>) {
+    return std::tuple{Field{"type", &TableCellValue::type}, Field{"lexicalValue", &TableCellValue::lexicalValue},
+                      Field{"currency", &TableCellValue::currency}};
 }
 
 JSONValue encodeJSON(const TableCellValue& value) {
-    JSONValue json = JSONValue::object();
-    json["type"] = encodeJSON(value.type);
-    encodeOptionalMember(json, "lexicalValue", value.lexicalValue);
-    encodeOptionalMember(json, "currency", value.currency);
-    return json;
+    return FieldCoding::encodeRecord(value);
 }
 
 template <>
 TableCellValue decodeJSON<TableCellValue>(const JSONValue& json) {
-    return TableCellValue{
-        .type = decodeMember<CanonicalText>(json, "type"),
-        .lexicalValue = decodeOptionalMember<CanonicalText>(json, "lexicalValue"),
-        .currency = decodeOptionalMember<CanonicalText>(json, "currency"),
-    };
+    return FieldCoding::decodeRecord<TableCellValue>(json);
+}
+
+constexpr auto recordFields(std::type_identity<TableCell>) {
+    return std::tuple{Field{"borders", &TableCell::borders},
+                      Field{"value", &TableCell::value},
+                      Field{"formula", &TableCell::formula},
+                      Field{"text", &TableCell::text},
+                      Field{"fill", &TableCell::fill},
+                      Field{"border", &TableCell::border},
+                      Field{"insets", &TableCell::insets},
+                      Field{"rowSpan", &TableCell::rowSpan},
+                      Field{"columnSpan", &TableCell::columnSpan},
+                      Field{"isMergeContinuation", &TableCell::isMergeContinuation}};
 }
 
 JSONValue encodeJSON(const TableCell& cell) {
-    JSONValue json = JSONValue::object();
-    encodeOptionalMember(json, "borders", cell.borders);
-    encodeOptionalMember(json, "value", cell.value);
-    encodeOptionalMember(json, "formula", cell.formula);
-    json["text"] = encodeJSON(cell.text);
-    encodeOptionalMember(json, "fill", cell.fill);
-    encodeOptionalMember(json, "border", cell.border);
-    encodeOptionalMember(json, "insets", cell.insets);
-    json["rowSpan"] = encodeJSON(cell.rowSpan);
-    json["columnSpan"] = encodeJSON(cell.columnSpan);
-    json["isMergeContinuation"] = encodeJSON(cell.isMergeContinuation);
-    return json;
+    return FieldCoding::encodeRecord(cell);
 }
 
 template <>
 TableCell decodeJSON<TableCell>(const JSONValue& json) {
-    return TableCell{
-        .borders = decodeOptionalMember<std::vector<TableCellBorder>>(json, "borders"),
-        .value = decodeOptionalMember<TableCellValue>(json, "value"),
-        .formula = decodeOptionalMember<CanonicalText>(json, "formula"),
-        .text = decodeMember<TextBody>(json, "text"),
-        .fill = decodeOptionalMember<Fill>(json, "fill"),
-        .border = decodeOptionalMember<Stroke>(json, "border"),
-        .insets = decodeOptionalMember<Insets>(json, "insets"),
-        .rowSpan = decodeMember<std::int64_t>(json, "rowSpan"),
-        .columnSpan = decodeMember<std::int64_t>(json, "columnSpan"),
-        .isMergeContinuation = decodeMember<bool>(json, "isMergeContinuation"),
-    };
+    return FieldCoding::decodeRecord<TableCell>(json);
+}
+
+constexpr auto recordFields(std::type_identity<Table>) {
+    return std::tuple{Field{"columnWidths", &Table::columnWidths}, Field{"rowHeights", &Table::rowHeights},
+                      Field{"rows", &Table::rows}, Field{"styleID", &Table::styleID}};
 }
 
 JSONValue encodeJSON(const Table& table) {
-    JSONValue json = JSONValue::object();
-    json["columnWidths"] = encodeJSON(table.columnWidths);
-    json["rowHeights"] = encodeJSON(table.rowHeights);
-    json["rows"] = encodeJSON(table.rows);
-    encodeOptionalMember(json, "styleID", table.styleID);
-    return json;
+    return FieldCoding::encodeRecord(table);
 }
 
 template <>
 Table decodeJSON<Table>(const JSONValue& json) {
-    return Table{
-        .columnWidths = decodeMember<std::vector<double>>(json, "columnWidths"),
-        .rowHeights = decodeMember<std::vector<double>>(json, "rowHeights"),
-        .rows = decodeMember<std::vector<std::vector<TableCell>>>(json, "rows"),
-        .styleID = decodeOptionalMember<CanonicalText>(json, "styleID"),
-    };
+    return FieldCoding::decodeRecord<Table>(json);
 }
 
 }  // namespace SlideCore

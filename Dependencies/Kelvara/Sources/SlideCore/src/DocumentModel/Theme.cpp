@@ -9,6 +9,8 @@
 
 namespace SlideCore {
 
+using Platform::Field;
+
 ThemeHexColors Theme::defaultColors() {
     return {
         {"dk1", "000000"},     {"lt1", "FFFFFF"},     {"dk2", "172B4D"},     {"lt2", "F4F6F8"},
@@ -92,23 +94,19 @@ Metadata decodeJSON<Metadata>(const JSONValue& json) {
     };
 }
 
+constexpr auto recordFields(std::type_identity<PackagePart>) {
+    return std::tuple{Field{"path", &PackagePart::path}, Field{"contentType", &PackagePart::contentType},
+                      Field{"compressedSize", &PackagePart::compressedSize},
+                      Field{"expandedSize", &PackagePart::expandedSize}};
+}
+
 JSONValue encodeJSON(const PackagePart& part) {
-    JSONValue json = JSONValue::object();
-    json["path"] = encodeJSON(part.path);
-    encodeOptionalMember(json, "contentType", part.contentType);
-    json["compressedSize"] = encodeJSON(part.compressedSize);
-    json["expandedSize"] = encodeJSON(part.expandedSize);
-    return json;
+    return FieldCoding::encodeRecord(part);
 }
 
 template <>
 PackagePart decodeJSON<PackagePart>(const JSONValue& json) {
-    return PackagePart{
-        .path = decodeMember<CanonicalText>(json, "path"),
-        .contentType = decodeOptionalMember<CanonicalText>(json, "contentType"),
-        .compressedSize = decodeMember<std::int64_t>(json, "compressedSize"),
-        .expandedSize = decodeMember<std::int64_t>(json, "expandedSize"),
-    };
+    return FieldCoding::decodeRecord<PackagePart>(json);
 }
 
 }  // namespace SlideCore

@@ -2,23 +2,20 @@
 
 namespace SlideCore {
 
+using Platform::Field;
+
+constexpr auto recordFields(std::type_identity<Insets>) {
+    return std::tuple{Field{"top", &Insets::top}, Field{"left", &Insets::left}, Field{"bottom", &Insets::bottom},
+                      Field{"right", &Insets::right}};
+}
+
 JSONValue encodeJSON(const Insets& insets) {
-    return JSONValue{
-        {"top", encodeJSON(insets.top)},
-        {"left", encodeJSON(insets.left)},
-        {"bottom", encodeJSON(insets.bottom)},
-        {"right", encodeJSON(insets.right)},
-    };
+    return FieldCoding::encodeRecord(insets);
 }
 
 template <>
 Insets decodeJSON<Insets>(const JSONValue& json) {
-    return Insets{
-        .top = decodeMember<double>(json, "top"),
-        .left = decodeMember<double>(json, "left"),
-        .bottom = decodeMember<double>(json, "bottom"),
-        .right = decodeMember<double>(json, "right"),
-    };
+    return FieldCoding::decodeRecord<Insets>(json);
 }
 
 }  // namespace SlideCore

@@ -2,6 +2,8 @@
 
 namespace SlideCore {
 
+using Platform::Field;
+
 Paragraph Paragraph::withText(CanonicalText text, ParagraphStyle style, TextStyle textStyle) {
     return Paragraph{
         .runs = {TextRun{.text = std::move(text), .style = std::move(textStyle)}},
@@ -15,23 +17,19 @@ std::string Paragraph::plainText() const {
     return text;
 }
 
+constexpr auto recordFields(std::type_identity<Paragraph>) {
+    return std::tuple{Field{"runs", &Paragraph::runs}, Field{"style", &Paragraph::style},
+                      Field{"defaultTextStyle", &Paragraph::defaultTextStyle},
+                      Field{"endTextStyle", &Paragraph::endTextStyle}};
+}
+
 JSONValue encodeJSON(const Paragraph& paragraph) {
-    return JSONValue{
-        {"runs", encodeJSON(paragraph.runs)},
-        {"style", encodeJSON(paragraph.style)},
-        {"defaultTextStyle", encodeJSON(paragraph.defaultTextStyle)},
-        {"endTextStyle", encodeJSON(paragraph.endTextStyle)},
-    };
+    return FieldCoding::encodeRecord(paragraph);
 }
 
 template <>
 Paragraph decodeJSON<Paragraph>(const JSONValue& json) {
-    return Paragraph{
-        .runs = decodeMember<std::vector<TextRun>>(json, "runs"),
-        .style = decodeMember<ParagraphStyle>(json, "style"),
-        .defaultTextStyle = decodeMember<TextStyle>(json, "defaultTextStyle"),
-        .endTextStyle = decodeMember<TextStyle>(json, "endTextStyle"),
-    };
+    return FieldCoding::decodeRecord<Paragraph>(json);
 }
 
 }  // namespace SlideCore

@@ -58,38 +58,24 @@ ParagraphStyle ParagraphStyle::overlaying(const ParagraphStyle& overlay) const {
     return result;
 }
 
-JSONValue encodePayload(const Bullet::None&) {
-    return noPayload();
-}
-JSONValue encodePayload(const Bullet::Character& bullet) {
-    return unlabelled(encodeJSON(bullet.text));
-}
-JSONValue encodePayload(const Bullet::Numbered& bullet) {
-    return JSONValue{{"_0", encodeJSON(bullet.scheme)}, {"start", encodeJSON(bullet.start)}};
+constexpr auto caseFields(std::type_identity<Bullet::None>) {
+    return std::tuple{};
 }
 
-Bullet::None decodePayload(const JSONValue&, std::type_identity<Bullet::None>) {
-    return {};
-}
-Bullet::Character decodePayload(const JSONValue& json, std::type_identity<Bullet::Character>) {
-    return {decodeMember<CanonicalText>(json, "_0")};
-}
-Bullet::Numbered decodePayload(const JSONValue& json, std::type_identity<Bullet::Numbered>) {
-    return {decodeMember<CanonicalText>(json, "_0"), decodeMember<std::int64_t>(json, "start")};
+constexpr auto caseFields(std::type_identity<Bullet::Character>) {
+    return std::tuple{Field{"_0", &Bullet::Character::text}};
 }
 
-JSONValue encodePayload(const TextSpacing::Points& spacing) {
-    return unlabelled(encodeJSON(spacing.value));
-}
-JSONValue encodePayload(const TextSpacing::Percentage& spacing) {
-    return unlabelled(encodeJSON(spacing.value));
+constexpr auto caseFields(std::type_identity<Bullet::Numbered>) {
+    return std::tuple{Field{"_0", &Bullet::Numbered::scheme}, Field{"start", &Bullet::Numbered::start}};
 }
 
-TextSpacing::Points decodePayload(const JSONValue& json, std::type_identity<TextSpacing::Points>) {
-    return {decodeMember<double>(json, "_0")};
+constexpr auto caseFields(std::type_identity<TextSpacing::Points>) {
+    return std::tuple{Field{"_0", &TextSpacing::Points::value}};
 }
-TextSpacing::Percentage decodePayload(const JSONValue& json, std::type_identity<TextSpacing::Percentage>) {
-    return {decodeMember<double>(json, "_0")};
+
+constexpr auto caseFields(std::type_identity<TextSpacing::Percentage>) {
+    return std::tuple{Field{"_0", &TextSpacing::Percentage::value}};
 }
 
 JSONValue encodeJSON(const Bullet& bullet) {
@@ -100,20 +86,22 @@ JSONValue encodeJSON(const TextSpacing& spacing) {
     return encodeCases(spacing.payload);
 }
 
+constexpr auto recordFields(std::type_identity<ParagraphStyle>) {
+    return std::tuple{Field{"alignment", &ParagraphStyle::alignment},
+                      Field{"level", &ParagraphStyle::level},
+                      Field{"leftMargin", &ParagraphStyle::leftMargin},
+                      Field{"indent", &ParagraphStyle::indent},
+                      Field{"spaceBefore", &ParagraphStyle::spaceBefore},
+                      Field{"spaceAfter", &ParagraphStyle::spaceAfter},
+                      Field{"lineSpacing", &ParagraphStyle::lineSpacing},
+                      Field{"lineSpacingValue", &ParagraphStyle::lineSpacingValue},
+                      Field{"spaceBeforeValue", &ParagraphStyle::spaceBeforeValue},
+                      Field{"spaceAfterValue", &ParagraphStyle::spaceAfterValue},
+                      Field{"bullet", &ParagraphStyle::bullet}};
+}
+
 JSONValue encodeJSON(const ParagraphStyle& style) {
-    JSONValue json = JSONValue::object();
-    encodeOptionalMember(json, "alignment", style.alignment);
-    encodeOptionalMember(json, "level", style.level);
-    encodeOptionalMember(json, "leftMargin", style.leftMargin);
-    encodeOptionalMember(json, "indent", style.indent);
-    encodeOptionalMember(json, "spaceBefore", style.spaceBefore);
-    encodeOptionalMember(json, "spaceAfter", style.spaceAfter);
-    encodeOptionalMember(json, "lineSpacing", style.lineSpacing);
-    encodeOptionalMember(json, "lineSpacingValue", style.lineSpacingValue);
-    encodeOptionalMember(json, "spaceBeforeValue", style.spaceBeforeValue);
-    encodeOptionalMember(json, "spaceAfterValue", style.spaceAfterValue);
-    encodeOptionalMember(json, "bullet", style.bullet);
-    return json;
+    return FieldCoding::encodeRecord(style);
 }
 
 template <>
@@ -128,19 +116,7 @@ TextSpacing decodeJSON<TextSpacing>(const JSONValue& json) {
 
 template <>
 ParagraphStyle decodeJSON<ParagraphStyle>(const JSONValue& json) {
-    return ParagraphStyle{
-        .alignment = decodeOptionalMember<TextAlignment>(json, "alignment"),
-        .level = decodeOptionalMember<std::int64_t>(json, "level"),
-        .leftMargin = decodeOptionalMember<double>(json, "leftMargin"),
-        .indent = decodeOptionalMember<double>(json, "indent"),
-        .spaceBefore = decodeOptionalMember<double>(json, "spaceBefore"),
-        .spaceAfter = decodeOptionalMember<double>(json, "spaceAfter"),
-        .lineSpacing = decodeOptionalMember<double>(json, "lineSpacing"),
-        .lineSpacingValue = decodeOptionalMember<TextSpacing>(json, "lineSpacingValue"),
-        .spaceBeforeValue = decodeOptionalMember<TextSpacing>(json, "spaceBeforeValue"),
-        .spaceAfterValue = decodeOptionalMember<TextSpacing>(json, "spaceAfterValue"),
-        .bullet = decodeOptionalMember<Bullet>(json, "bullet"),
-    };
+    return FieldCoding::decodeRecord<ParagraphStyle>(json);
 }
 
 }  // namespace SlideCore

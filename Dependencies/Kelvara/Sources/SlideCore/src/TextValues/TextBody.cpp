@@ -2,6 +2,8 @@
 
 namespace SlideCore {
 
+using Platform::Field;
+
 TextBody TextBody::fromPlainText(std::string_view text, const TextStyle& style, std::optional<TextAlignment> alignment,
                                  std::optional<Insets> insets, std::optional<VerticalAlignment> verticalAlignment) {
     TextBody body{.insets = insets, .verticalAlignment = verticalAlignment};
@@ -27,24 +29,19 @@ std::string TextBody::plainText() const {
     return text;
 }
 
+constexpr auto recordFields(std::type_identity<TextBody>) {
+    return std::tuple{Field{"paragraphs", &TextBody::paragraphs}, Field{"insets", &TextBody::insets},
+                      Field{"verticalAlignment", &TextBody::verticalAlignment}, Field{"wrap", &TextBody::wrap},
+                      Field{"listStyle", &TextBody::listStyle}};
+}
+
 JSONValue encodeJSON(const TextBody& body) {
-    JSONValue json{{"paragraphs", encodeJSON(body.paragraphs)}};
-    encodeOptionalMember(json, "insets", body.insets);
-    encodeOptionalMember(json, "verticalAlignment", body.verticalAlignment);
-    encodeOptionalMember(json, "wrap", body.wrap);
-    encodeOptionalMember(json, "listStyle", body.listStyle);
-    return json;
+    return FieldCoding::encodeRecord(body);
 }
 
 template <>
 TextBody decodeJSON<TextBody>(const JSONValue& json) {
-    return TextBody{
-        .paragraphs = decodeMember<std::vector<Paragraph>>(json, "paragraphs"),
-        .insets = decodeOptionalMember<Insets>(json, "insets"),
-        .verticalAlignment = decodeOptionalMember<VerticalAlignment>(json, "verticalAlignment"),
-        .wrap = decodeOptionalMember<bool>(json, "wrap"),
-        .listStyle = decodeOptionalMember<TextListStyle>(json, "listStyle"),
-    };
+    return FieldCoding::decodeRecord<TextBody>(json);
 }
 
 }  // namespace SlideCore

@@ -9,6 +9,9 @@
 #include <Platform/Dates.hpp>
 
 namespace SlideCore {
+
+using Platform::Field;
+
 namespace {
 
 // The date and time formats, as Unicode date patterns, by field type.
@@ -108,55 +111,47 @@ TextFieldEvaluation TextFieldEvaluator::evaluate(const TextField& field, const T
     return TextFieldEvaluation{*text, {}};
 }
 
+constexpr auto recordFields(std::type_identity<TextField>) {
+    return std::tuple{Field{"id", &TextField::id}, Field{"type", &TextField::type},
+                      Field{"cachedText", &TextField::cachedText}, Field{"paragraphStyle", &TextField::paragraphStyle}};
+}
+
 JSONValue encodeJSON(const TextField& field) {
-    JSONValue json{
-        {"id", encodeJSON(field.id)},
-        {"type", encodeJSON(field.type)},
-        {"cachedText", encodeJSON(field.cachedText)},
-    };
-    encodeOptionalMember(json, "paragraphStyle", field.paragraphStyle);
-    return json;
+    return FieldCoding::encodeRecord(field);
+}
+
+constexpr auto recordFields(std::type_identity<TextFieldContext>) {
+    return std::tuple{Field{"slideNumber", &TextFieldContext::slideNumber}, Field{"date", &TextFieldContext::date},
+                      Field{"localeIdentifier", &TextFieldContext::localeIdentifier},
+                      Field{"timeZoneIdentifier", &TextFieldContext::timeZoneIdentifier}};
 }
 
 JSONValue encodeJSON(const TextFieldContext& context) {
-    return JSONValue{
-        {"slideNumber", encodeJSON(context.slideNumber)},
-        {"date", encodeJSON(context.date)},
-        {"localeIdentifier", encodeJSON(context.localeIdentifier)},
-        {"timeZoneIdentifier", encodeJSON(context.timeZoneIdentifier)},
-    };
+    return FieldCoding::encodeRecord(context);
+}
+
+constexpr auto recordFields(std::type_identity<TextFieldEvaluation>) {
+    return std::tuple{Field{"text", &TextFieldEvaluation::text},
+                      Field{"diagnostics", &TextFieldEvaluation::diagnostics}};
 }
 
 JSONValue encodeJSON(const TextFieldEvaluation& evaluation) {
-    return JSONValue{{"text", encodeJSON(evaluation.text)}, {"diagnostics", encodeJSON(evaluation.diagnostics)}};
+    return FieldCoding::encodeRecord(evaluation);
 }
 
 template <>
 TextField decodeJSON<TextField>(const JSONValue& json) {
-    return TextField{
-        .id = decodeMember<CanonicalText>(json, "id"),
-        .type = decodeMember<CanonicalText>(json, "type"),
-        .cachedText = decodeMember<CanonicalText>(json, "cachedText"),
-        .paragraphStyle = decodeOptionalMember<TextStyleLevel>(json, "paragraphStyle"),
-    };
+    return FieldCoding::decodeRecord<TextField>(json);
 }
 
 template <>
 TextFieldContext decodeJSON<TextFieldContext>(const JSONValue& json) {
-    return TextFieldContext{
-        .slideNumber = decodeMember<std::int64_t>(json, "slideNumber"),
-        .date = decodeMember<double>(json, "date"),
-        .localeIdentifier = decodeMember<CanonicalText>(json, "localeIdentifier"),
-        .timeZoneIdentifier = decodeMember<CanonicalText>(json, "timeZoneIdentifier"),
-    };
+    return FieldCoding::decodeRecord<TextFieldContext>(json);
 }
 
 template <>
 TextFieldEvaluation decodeJSON<TextFieldEvaluation>(const JSONValue& json) {
-    return TextFieldEvaluation{
-        .text = decodeMember<CanonicalText>(json, "text"),
-        .diagnostics = decodeMember<std::vector<SlideDiagnostic>>(json, "diagnostics"),
-    };
+    return FieldCoding::decodeRecord<TextFieldEvaluation>(json);
 }
 
 }  // namespace SlideCore

@@ -4,8 +4,14 @@
 
 namespace SlideCore {
 
+using Platform::Field;
+
+constexpr auto recordFields(std::type_identity<TextStyleLevel>) {
+    return std::tuple{Field{"paragraph", &TextStyleLevel::paragraph}, Field{"text", &TextStyleLevel::text}};
+}
+
 JSONValue encodeJSON(const TextStyleLevel& level) {
-    return JSONValue{{"paragraph", encodeJSON(level.paragraph)}, {"text", encodeJSON(level.text)}};
+    return FieldCoding::encodeRecord(level);
 }
 
 JSONValue encodeJSON(const TextListStyle& style) {
@@ -19,10 +25,7 @@ JSONValue encodeJSON(const TextListStyle& style) {
 
 template <>
 TextStyleLevel decodeJSON<TextStyleLevel>(const JSONValue& json) {
-    return TextStyleLevel{
-        .paragraph = decodeMember<ParagraphStyle>(json, "paragraph"),
-        .text = decodeMember<TextStyle>(json, "text"),
-    };
+    return FieldCoding::decodeRecord<TextStyleLevel>(json);
 }
 
 template <>

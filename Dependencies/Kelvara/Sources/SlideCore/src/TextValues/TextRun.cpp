@@ -4,29 +4,25 @@
 
 namespace SlideCore {
 
-JSONValue encodePayload(const Link::External& link) {
-    return unlabelled(encodeJSON(link.target));
-}
-JSONValue encodePayload(const Link::Slide& link) {
-    return unlabelled(encodeJSON(link.target));
+constexpr auto caseFields(std::type_identity<Link::External>) {
+    return std::tuple{Field{"_0", &Link::External::target}};
 }
 
-Link::External decodePayload(const JSONValue& json, std::type_identity<Link::External>) {
-    return {decodeMember<CanonicalText>(json, "_0")};
-}
-Link::Slide decodePayload(const JSONValue& json, std::type_identity<Link::Slide>) {
-    return {decodeMember<CanonicalText>(json, "_0")};
+constexpr auto caseFields(std::type_identity<Link::Slide>) {
+    return std::tuple{Field{"_0", &Link::Slide::target}};
 }
 
 JSONValue encodeJSON(const Link& link) {
     return encodeCases(link.payload);
 }
 
+constexpr auto recordFields(std::type_identity<TextRun>) {
+    return std::tuple{Field{"text", &TextRun::text}, Field{"style", &TextRun::style}, Field{"link", &TextRun::link},
+                      Field{"field", &TextRun::field}};
+}
+
 JSONValue encodeJSON(const TextRun& run) {
-    JSONValue json{{"text", encodeJSON(run.text)}, {"style", encodeJSON(run.style)}};
-    encodeOptionalMember(json, "link", run.link);
-    encodeOptionalMember(json, "field", run.field);
-    return json;
+    return FieldCoding::encodeRecord(run);
 }
 
 template <>
@@ -36,12 +32,7 @@ Link decodeJSON<Link>(const JSONValue& json) {
 
 template <>
 TextRun decodeJSON<TextRun>(const JSONValue& json) {
-    return TextRun{
-        .text = decodeMember<CanonicalText>(json, "text"),
-        .style = decodeMember<TextStyle>(json, "style"),
-        .link = decodeOptionalMember<Link>(json, "link"),
-        .field = decodeOptionalMember<TextField>(json, "field"),
-    };
+    return FieldCoding::decodeRecord<TextRun>(json);
 }
 
 }  // namespace SlideCore

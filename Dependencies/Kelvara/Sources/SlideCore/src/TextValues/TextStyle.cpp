@@ -2,26 +2,21 @@
 
 namespace SlideCore {
 
+using Platform::Field;
+
+constexpr auto recordFields(std::type_identity<TextStyle>) {
+    return std::tuple{Field{"font", &TextStyle::font},     Field{"bold", &TextStyle::bold},
+                      Field{"italic", &TextStyle::italic}, Field{"underline", &TextStyle::underline},
+                      Field{"color", &TextStyle::color},   Field{"language", &TextStyle::language}};
+}
+
 JSONValue encodeJSON(const TextStyle& style) {
-    JSONValue json{{"font", encodeJSON(style.font)}};
-    encodeOptionalMember(json, "bold", style.bold);
-    encodeOptionalMember(json, "italic", style.italic);
-    encodeOptionalMember(json, "underline", style.underline);
-    encodeOptionalMember(json, "color", style.color);
-    encodeOptionalMember(json, "language", style.language);
-    return json;
+    return FieldCoding::encodeRecord(style);
 }
 
 template <>
 TextStyle decodeJSON<TextStyle>(const JSONValue& json) {
-    return TextStyle{
-        .font = decodeMember<Font>(json, "font"),
-        .bold = decodeOptionalMember<bool>(json, "bold"),
-        .italic = decodeOptionalMember<bool>(json, "italic"),
-        .underline = decodeOptionalMember<bool>(json, "underline"),
-        .color = decodeOptionalMember<Color>(json, "color"),
-        .language = decodeOptionalMember<CanonicalText>(json, "language"),
-    };
+    return FieldCoding::decodeRecord<TextStyle>(json);
 }
 
 }  // namespace SlideCore

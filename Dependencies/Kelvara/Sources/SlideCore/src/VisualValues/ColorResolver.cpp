@@ -7,6 +7,9 @@
 #include <Platform/Numbers.hpp>
 
 namespace SlideCore {
+
+using Platform::Field;
+
 namespace {
 
 // The DrawingML main namespace in its transitional and Strict forms; only its
@@ -150,36 +153,31 @@ ColorResolution ColorResolver::resolve(const Color& color, const ThemeColors& th
     return ColorResolution{resolved, evaluation.takeDiagnostics()};
 }
 
+constexpr auto recordFields(std::type_identity<ResolvedColor>) {
+    return std::tuple{Field{"red", &ResolvedColor::red}, Field{"green", &ResolvedColor::green},
+                      Field{"blue", &ResolvedColor::blue}, Field{"alpha", &ResolvedColor::alpha}};
+}
+
 JSONValue encodeJSON(const ResolvedColor& color) {
-    return JSONValue{{"red", encodeJSON(color.red)},
-                     {"green", encodeJSON(color.green)},
-                     {"blue", encodeJSON(color.blue)},
-                     {"alpha", encodeJSON(color.alpha)}};
+    return FieldCoding::encodeRecord(color);
+}
+
+constexpr auto recordFields(std::type_identity<ColorResolution>) {
+    return std::tuple{Field{"color", &ColorResolution::color}, Field{"diagnostics", &ColorResolution::diagnostics}};
 }
 
 JSONValue encodeJSON(const ColorResolution& resolution) {
-    JSONValue json = JSONValue::object();
-    encodeOptionalMember(json, "color", resolution.color);
-    json["diagnostics"] = encodeJSON(resolution.diagnostics);
-    return json;
+    return FieldCoding::encodeRecord(resolution);
 }
 
 template <>
 ResolvedColor decodeJSON<ResolvedColor>(const JSONValue& json) {
-    return ResolvedColor{
-        .red = decodeMember<double>(json, "red"),
-        .green = decodeMember<double>(json, "green"),
-        .blue = decodeMember<double>(json, "blue"),
-        .alpha = decodeMember<double>(json, "alpha"),
-    };
+    return FieldCoding::decodeRecord<ResolvedColor>(json);
 }
 
 template <>
 ColorResolution decodeJSON<ColorResolution>(const JSONValue& json) {
-    return ColorResolution{
-        .color = decodeOptionalMember<ResolvedColor>(json, "color"),
-        .diagnostics = decodeMember<std::vector<SlideDiagnostic>>(json, "diagnostics"),
-    };
+    return FieldCoding::decodeRecord<ColorResolution>(json);
 }
 
 }  // namespace SlideCore

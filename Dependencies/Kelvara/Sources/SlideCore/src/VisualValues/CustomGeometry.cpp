@@ -4,92 +4,82 @@
 
 namespace SlideCore {
 
-JSONValue encodePayload(const PathCommand::Move& command) {
-    return unlabelled(encodeJSON(command.point));
-}
-JSONValue encodePayload(const PathCommand::Line& command) {
-    return unlabelled(encodeJSON(command.point));
-}
-JSONValue encodePayload(const PathCommand::Quadratic& command) {
-    return JSONValue{{"control", encodeJSON(command.control)}, {"end", encodeJSON(command.end)}};
-}
-JSONValue encodePayload(const PathCommand::Cubic& command) {
-    return JSONValue{{"control1", encodeJSON(command.control1)},
-                     {"control2", encodeJSON(command.control2)},
-                     {"end", encodeJSON(command.end)}};
-}
-JSONValue encodePayload(const PathCommand::Arc& command) {
-    return JSONValue{{"widthRadius", encodeJSON(command.widthRadius)},
-                     {"heightRadius", encodeJSON(command.heightRadius)},
-                     {"startAngle", encodeJSON(command.startAngle)},
-                     {"sweepAngle", encodeJSON(command.sweepAngle)}};
-}
-JSONValue encodePayload(const PathCommand::Close&) {
-    return noPayload();
-}
-JSONValue encodePayload(const PathCommand::Unsupported& command) {
-    return unlabelled(encodeJSON(command.xml));
+constexpr auto caseFields(std::type_identity<PathCommand::Move>) {
+    return std::tuple{Field{"_0", &PathCommand::Move::point}};
 }
 
-PathCommand::Move decodePayload(const JSONValue& json, std::type_identity<PathCommand::Move>) {
-    return {decodeMember<GeometryPoint>(json, "_0")};
+constexpr auto caseFields(std::type_identity<PathCommand::Line>) {
+    return std::tuple{Field{"_0", &PathCommand::Line::point}};
 }
-PathCommand::Line decodePayload(const JSONValue& json, std::type_identity<PathCommand::Line>) {
-    return {decodeMember<GeometryPoint>(json, "_0")};
+
+constexpr auto caseFields(std::type_identity<PathCommand::Quadratic>) {
+    return std::tuple{Field{"control", &PathCommand::Quadratic::control}, Field{"end", &PathCommand::Quadratic::end}};
 }
-PathCommand::Quadratic decodePayload(const JSONValue& json, std::type_identity<PathCommand::Quadratic>) {
-    return {decodeMember<GeometryPoint>(json, "control"), decodeMember<GeometryPoint>(json, "end")};
+
+constexpr auto caseFields(std::type_identity<PathCommand::Cubic>) {
+    return std::tuple{Field{"control1", &PathCommand::Cubic::control1},
+                      Field{"control2", &PathCommand::Cubic::control2}, Field{"end", &PathCommand::Cubic::end}};
 }
-PathCommand::Cubic decodePayload(const JSONValue& json, std::type_identity<PathCommand::Cubic>) {
-    return {decodeMember<GeometryPoint>(json, "control1"), decodeMember<GeometryPoint>(json, "control2"),
-            decodeMember<GeometryPoint>(json, "end")};
+
+constexpr auto caseFields(std::type_identity<PathCommand::Arc>) {
+    return std::tuple{
+        Field{"widthRadius", &PathCommand::Arc::widthRadius}, Field{"heightRadius", &PathCommand::Arc::heightRadius},
+        Field{"startAngle", &PathCommand::Arc::startAngle}, Field{"sweepAngle", &PathCommand::Arc::sweepAngle}};
 }
-PathCommand::Arc decodePayload(const JSONValue& json, std::type_identity<PathCommand::Arc>) {
-    return {decodeMember<CanonicalText>(json, "widthRadius"), decodeMember<CanonicalText>(json, "heightRadius"),
-            decodeMember<CanonicalText>(json, "startAngle"), decodeMember<CanonicalText>(json, "sweepAngle")};
+
+constexpr auto caseFields(std::type_identity<PathCommand::Close>) {
+    return std::tuple{};
 }
-PathCommand::Close decodePayload(const JSONValue&, std::type_identity<PathCommand::Close>) {
-    return {};
+
+constexpr auto caseFields(std::type_identity<PathCommand::Unsupported>) {
+    return std::tuple{Field{"_0", &PathCommand::Unsupported::xml}};
 }
-PathCommand::Unsupported decodePayload(const JSONValue& json, std::type_identity<PathCommand::Unsupported>) {
-    return {decodeMember<CanonicalText>(json, "_0")};
+
+constexpr auto recordFields(std::type_identity<GeometryPoint>) {
+    return std::tuple{Field{"x", &GeometryPoint::x}, Field{"y", &GeometryPoint::y}};
 }
 
 JSONValue encodeJSON(const GeometryPoint& point) {
-    return JSONValue{{"x", encodeJSON(point.x)}, {"y", encodeJSON(point.y)}};
+    return FieldCoding::encodeRecord(point);
 }
 
 JSONValue encodeJSON(const PathCommand& command) {
     return encodeCases(command.payload);
 }
 
+constexpr auto recordFields(std::type_identity<GeometryPath>) {
+    return std::tuple{Field{"width", &GeometryPath::width},
+                      Field{"height", &GeometryPath::height},
+                      Field{"fillMode", &GeometryPath::fillMode},
+                      Field{"stroke", &GeometryPath::stroke},
+                      Field{"extrusionOK", &GeometryPath::extrusionOK},
+                      Field{"commands", &GeometryPath::commands}};
+}
+
 JSONValue encodeJSON(const GeometryPath& path) {
-    JSONValue json = JSONValue::object();
-    encodeOptionalMember(json, "width", path.width);
-    encodeOptionalMember(json, "height", path.height);
-    encodeOptionalMember(json, "fillMode", path.fillMode);
-    encodeOptionalMember(json, "stroke", path.stroke);
-    encodeOptionalMember(json, "extrusionOK", path.extrusionOK);
-    json["commands"] = encodeJSON(path.commands);
-    return json;
+    return FieldCoding::encodeRecord(path);
+}
+
+constexpr auto recordFields(std::type_identity<GeometryGuide>) {
+    return std::tuple{Field{"name", &GeometryGuide::name}, Field{"formula", &GeometryGuide::formula}};
 }
 
 JSONValue encodeJSON(const GeometryGuide& guide) {
-    return JSONValue{{"name", encodeJSON(guide.name)}, {"formula", encodeJSON(guide.formula)}};
+    return FieldCoding::encodeRecord(guide);
+}
+
+constexpr auto recordFields(std::type_identity<CustomGeometry>) {
+    return std::tuple{Field{"paths", &CustomGeometry::paths}, Field{"guides", &CustomGeometry::guides},
+                      Field{"adjustments", &CustomGeometry::adjustments}, Field{"rawXML", &CustomGeometry::rawXML}};
 }
 
 JSONValue encodeJSON(const CustomGeometry& geometry) {
-    return JSONValue{
-        {"paths", encodeJSON(geometry.paths)},
-        {"guides", encodeJSON(geometry.guides)},
-        {"adjustments", encodeJSON(geometry.adjustments)},
-        {"rawXML", encodeJSON(geometry.rawXML)},
-    };
+    return FieldCoding::encodeRecord(geometry);
 }
 
 template <>
 GeometryPoint decodeJSON<GeometryPoint>(const JSONValue& json) {
-    return GeometryPoint{.x = decodeMember<CanonicalText>(json, "x"), .y = decodeMember<CanonicalText>(json, "y")};
+    return FieldCoding::decodeRecord<GeometryPoint>(json);
 }
 
 template <>
@@ -99,30 +89,17 @@ PathCommand decodeJSON<PathCommand>(const JSONValue& json) {
 
 template <>
 GeometryPath decodeJSON<GeometryPath>(const JSONValue& json) {
-    return GeometryPath{
-        .width = decodeOptionalMember<double>(json, "width"),
-        .height = decodeOptionalMember<double>(json, "height"),
-        .fillMode = decodeOptionalMember<CanonicalText>(json, "fillMode"),
-        .stroke = decodeOptionalMember<bool>(json, "stroke"),
-        .extrusionOK = decodeOptionalMember<bool>(json, "extrusionOK"),
-        .commands = decodeMember<std::vector<PathCommand>>(json, "commands"),
-    };
+    return FieldCoding::decodeRecord<GeometryPath>(json);
 }
 
 template <>
 GeometryGuide decodeJSON<GeometryGuide>(const JSONValue& json) {
-    return GeometryGuide{.name = decodeMember<CanonicalText>(json, "name"),
-                         .formula = decodeMember<CanonicalText>(json, "formula")};
+    return FieldCoding::decodeRecord<GeometryGuide>(json);
 }
 
 template <>
 CustomGeometry decodeJSON<CustomGeometry>(const JSONValue& json) {
-    return CustomGeometry{
-        .paths = decodeMember<std::vector<GeometryPath>>(json, "paths"),
-        .guides = decodeMember<std::vector<GeometryGuide>>(json, "guides"),
-        .adjustments = decodeMember<std::vector<GeometryGuide>>(json, "adjustments"),
-        .rawXML = decodeMember<CanonicalText>(json, "rawXML"),
-    };
+    return FieldCoding::decodeRecord<CustomGeometry>(json);
 }
 
 }  // namespace SlideCore

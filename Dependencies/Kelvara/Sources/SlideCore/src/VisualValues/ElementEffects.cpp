@@ -4,75 +4,59 @@
 
 namespace SlideCore {
 
-JSONValue encodePayload(const VisualEffect::Shadow& effect) {
-    return unlabelled(encodeJSON(effect.shadow));
-}
-JSONValue encodePayload(const VisualEffect::Unsupported& effect) {
-    return JSONValue{{"name", encodeJSON(effect.name)}, {"xml", encodeJSON(effect.xml)}};
+constexpr auto caseFields(std::type_identity<VisualEffect::Shadow>) {
+    return std::tuple{Field{"_0", &VisualEffect::Shadow::shadow}};
 }
 
-VisualEffect::Shadow decodePayload(const JSONValue& json, std::type_identity<VisualEffect::Shadow>) {
-    return {decodeMember<OuterShadow>(json, "_0")};
+constexpr auto caseFields(std::type_identity<VisualEffect::Unsupported>) {
+    return std::tuple{Field{"name", &VisualEffect::Unsupported::name}, Field{"xml", &VisualEffect::Unsupported::xml}};
 }
-VisualEffect::Unsupported decodePayload(const JSONValue& json, std::type_identity<VisualEffect::Unsupported>) {
-    return {decodeMember<CanonicalText>(json, "name"), decodeMember<CanonicalText>(json, "xml")};
+
+constexpr auto recordFields(std::type_identity<StyleReference>) {
+    return std::tuple{Field{"index", &StyleReference::index}, Field{"color", &StyleReference::color}};
 }
 
 JSONValue encodeJSON(const StyleReference& reference) {
-    JSONValue json = JSONValue::object();
-    encodeOptionalMember(json, "index", reference.index);
-    encodeOptionalMember(json, "color", reference.color);
-    return json;
+    return FieldCoding::encodeRecord(reference);
+}
+
+constexpr auto recordFields(std::type_identity<OuterShadow>) {
+    return std::tuple{Field{"blurRadius", &OuterShadow::blurRadius},
+                      Field{"distance", &OuterShadow::distance},
+                      Field{"direction", &OuterShadow::direction},
+                      Field{"scaleX", &OuterShadow::scaleX},
+                      Field{"scaleY", &OuterShadow::scaleY},
+                      Field{"skewX", &OuterShadow::skewX},
+                      Field{"skewY", &OuterShadow::skewY},
+                      Field{"alignment", &OuterShadow::alignment},
+                      Field{"rotateWithShape", &OuterShadow::rotateWithShape},
+                      Field{"color", &OuterShadow::color}};
 }
 
 JSONValue encodeJSON(const OuterShadow& shadow) {
-    JSONValue json = JSONValue::object();
-    encodeOptionalMember(json, "blurRadius", shadow.blurRadius);
-    encodeOptionalMember(json, "distance", shadow.distance);
-    encodeOptionalMember(json, "direction", shadow.direction);
-    encodeOptionalMember(json, "scaleX", shadow.scaleX);
-    encodeOptionalMember(json, "scaleY", shadow.scaleY);
-    encodeOptionalMember(json, "skewX", shadow.skewX);
-    encodeOptionalMember(json, "skewY", shadow.skewY);
-    encodeOptionalMember(json, "alignment", shadow.alignment);
-    encodeOptionalMember(json, "rotateWithShape", shadow.rotateWithShape);
-    encodeOptionalMember(json, "color", shadow.color);
-    return json;
+    return FieldCoding::encodeRecord(shadow);
 }
 
 JSONValue encodeJSON(const VisualEffect& effect) {
     return encodeCases(effect.payload);
 }
 
+constexpr auto recordFields(std::type_identity<ElementEffects>) {
+    return std::tuple{Field{"direct", &ElementEffects::direct}, Field{"reference", &ElementEffects::reference}};
+}
+
 JSONValue encodeJSON(const ElementEffects& effects) {
-    JSONValue json = JSONValue::object();
-    encodeOptionalMember(json, "direct", effects.direct);
-    encodeOptionalMember(json, "reference", effects.reference);
-    return json;
+    return FieldCoding::encodeRecord(effects);
 }
 
 template <>
 StyleReference decodeJSON<StyleReference>(const JSONValue& json) {
-    return StyleReference{
-        .index = decodeOptionalMember<std::int64_t>(json, "index"),
-        .color = decodeOptionalMember<Color>(json, "color"),
-    };
+    return FieldCoding::decodeRecord<StyleReference>(json);
 }
 
 template <>
 OuterShadow decodeJSON<OuterShadow>(const JSONValue& json) {
-    return OuterShadow{
-        .blurRadius = decodeOptionalMember<double>(json, "blurRadius"),
-        .distance = decodeOptionalMember<double>(json, "distance"),
-        .direction = decodeOptionalMember<double>(json, "direction"),
-        .scaleX = decodeOptionalMember<double>(json, "scaleX"),
-        .scaleY = decodeOptionalMember<double>(json, "scaleY"),
-        .skewX = decodeOptionalMember<double>(json, "skewX"),
-        .skewY = decodeOptionalMember<double>(json, "skewY"),
-        .alignment = decodeOptionalMember<CanonicalText>(json, "alignment"),
-        .rotateWithShape = decodeOptionalMember<bool>(json, "rotateWithShape"),
-        .color = decodeOptionalMember<Color>(json, "color"),
-    };
+    return FieldCoding::decodeRecord<OuterShadow>(json);
 }
 
 template <>
@@ -82,10 +66,7 @@ VisualEffect decodeJSON<VisualEffect>(const JSONValue& json) {
 
 template <>
 ElementEffects decodeJSON<ElementEffects>(const JSONValue& json) {
-    return ElementEffects{
-        .direct = decodeOptionalMember<std::vector<VisualEffect>>(json, "direct"),
-        .reference = decodeOptionalMember<StyleReference>(json, "reference"),
-    };
+    return FieldCoding::decodeRecord<ElementEffects>(json);
 }
 
 }  // namespace SlideCore

@@ -4,79 +4,74 @@
 
 namespace SlideCore {
 
-JSONValue encodePayload(const Fill::None&) {
-    return noPayload();
-}
-JSONValue encodePayload(const Fill::Solid& fill) {
-    return unlabelled(encodeJSON(fill.color));
-}
-JSONValue encodePayload(const Fill::Gradient& fill) {
-    return unlabelled(encodeJSON(fill.gradient));
-}
-JSONValue encodePayload(const Fill::Pattern& fill) {
-    return unlabelled(encodeJSON(fill.pattern));
-}
-JSONValue encodePayload(const Fill::Picture& fill) {
-    return unlabelled(encodeJSON(fill.picture));
+constexpr auto caseFields(std::type_identity<Fill::None>) {
+    return std::tuple{};
 }
 
-Fill::None decodePayload(const JSONValue&, std::type_identity<Fill::None>) {
-    return {};
+constexpr auto caseFields(std::type_identity<Fill::Solid>) {
+    return std::tuple{Field{"_0", &Fill::Solid::color}};
 }
-Fill::Solid decodePayload(const JSONValue& json, std::type_identity<Fill::Solid>) {
-    return {decodeMember<Color>(json, "_0")};
+
+constexpr auto caseFields(std::type_identity<Fill::Gradient>) {
+    return std::tuple{Field{"_0", &Fill::Gradient::gradient}};
 }
-Fill::Gradient decodePayload(const JSONValue& json, std::type_identity<Fill::Gradient>) {
-    return {decodeMember<GradientFill>(json, "_0")};
+
+constexpr auto caseFields(std::type_identity<Fill::Pattern>) {
+    return std::tuple{Field{"_0", &Fill::Pattern::pattern}};
 }
-Fill::Pattern decodePayload(const JSONValue& json, std::type_identity<Fill::Pattern>) {
-    return {decodeMember<PatternFill>(json, "_0")};
+
+constexpr auto caseFields(std::type_identity<Fill::Picture>) {
+    return std::tuple{Field{"_0", &Fill::Picture::picture}};
 }
-Fill::Picture decodePayload(const JSONValue& json, std::type_identity<Fill::Picture>) {
-    return {decodeMember<PictureFill>(json, "_0")};
+
+constexpr auto recordFields(std::type_identity<GradientStop>) {
+    return std::tuple{Field{"position", &GradientStop::position}, Field{"color", &GradientStop::color}};
 }
 
 JSONValue encodeJSON(const GradientStop& stop) {
-    return JSONValue{{"position", encodeJSON(stop.position)}, {"color", encodeJSON(stop.color)}};
+    return FieldCoding::encodeRecord(stop);
+}
+
+constexpr auto recordFields(std::type_identity<GradientFill>) {
+    return std::tuple{Field{"stops", &GradientFill::stops},   Field{"angle", &GradientFill::angle},
+                      Field{"scaled", &GradientFill::scaled}, Field{"path", &GradientFill::path},
+                      Field{"flip", &GradientFill::flip},     Field{"rotateWithShape", &GradientFill::rotateWithShape},
+                      Field{"rawXML", &GradientFill::rawXML}};
 }
 
 JSONValue encodeJSON(const GradientFill& gradient) {
-    JSONValue json{{"stops", encodeJSON(gradient.stops)}};
-    encodeOptionalMember(json, "angle", gradient.angle);
-    encodeOptionalMember(json, "scaled", gradient.scaled);
-    encodeOptionalMember(json, "path", gradient.path);
-    encodeOptionalMember(json, "flip", gradient.flip);
-    encodeOptionalMember(json, "rotateWithShape", gradient.rotateWithShape);
-    json["rawXML"] = encodeJSON(gradient.rawXML);
-    return json;
+    return FieldCoding::encodeRecord(gradient);
+}
+
+constexpr auto recordFields(std::type_identity<PatternFill>) {
+    return std::tuple{Field{"preset", &PatternFill::preset}, Field{"foreground", &PatternFill::foreground},
+                      Field{"background", &PatternFill::background}, Field{"rawXML", &PatternFill::rawXML}};
 }
 
 JSONValue encodeJSON(const PatternFill& pattern) {
-    JSONValue json = JSONValue::object();
-    encodeOptionalMember(json, "preset", pattern.preset);
-    encodeOptionalMember(json, "foreground", pattern.foreground);
-    encodeOptionalMember(json, "background", pattern.background);
-    json["rawXML"] = encodeJSON(pattern.rawXML);
-    return json;
+    return FieldCoding::encodeRecord(pattern);
+}
+
+constexpr auto recordFields(std::type_identity<ImageCrop>) {
+    return std::tuple{Field{"top", &ImageCrop::top}, Field{"left", &ImageCrop::left},
+                      Field{"bottom", &ImageCrop::bottom}, Field{"right", &ImageCrop::right}};
 }
 
 JSONValue encodeJSON(const ImageCrop& crop) {
-    JSONValue json = JSONValue::object();
-    encodeOptionalMember(json, "top", crop.top);
-    encodeOptionalMember(json, "left", crop.left);
-    encodeOptionalMember(json, "bottom", crop.bottom);
-    encodeOptionalMember(json, "right", crop.right);
-    return json;
+    return FieldCoding::encodeRecord(crop);
+}
+
+constexpr auto recordFields(std::type_identity<PictureFill>) {
+    return std::tuple{Field{"part", &PictureFill::part},
+                      Field{"image", &PictureFill::image},
+                      Field{"crop", &PictureFill::crop},
+                      Field{"isTiled", &PictureFill::isTiled},
+                      Field{"rotateWithShape", &PictureFill::rotateWithShape},
+                      Field{"rawXML", &PictureFill::rawXML}};
 }
 
 JSONValue encodeJSON(const PictureFill& picture) {
-    JSONValue json{{"part", encodeJSON(picture.part)}};
-    encodeOptionalMember(json, "image", picture.image);
-    encodeOptionalMember(json, "crop", picture.crop);
-    json["isTiled"] = encodeJSON(picture.isTiled);
-    encodeOptionalMember(json, "rotateWithShape", picture.rotateWithShape);
-    json["rawXML"] = encodeJSON(picture.rawXML);
-    return json;
+    return FieldCoding::encodeRecord(picture);
 }
 
 JSONValue encodeJSON(const Fill& fill) {
@@ -85,53 +80,27 @@ JSONValue encodeJSON(const Fill& fill) {
 
 template <>
 GradientStop decodeJSON<GradientStop>(const JSONValue& json) {
-    return GradientStop{.position = decodeMember<double>(json, "position"),
-                        .color = decodeMember<Color>(json, "color")};
+    return FieldCoding::decodeRecord<GradientStop>(json);
 }
 
 template <>
 GradientFill decodeJSON<GradientFill>(const JSONValue& json) {
-    return GradientFill{
-        .stops = decodeMember<std::vector<GradientStop>>(json, "stops"),
-        .angle = decodeOptionalMember<double>(json, "angle"),
-        .scaled = decodeOptionalMember<bool>(json, "scaled"),
-        .path = decodeOptionalMember<CanonicalText>(json, "path"),
-        .flip = decodeOptionalMember<CanonicalText>(json, "flip"),
-        .rotateWithShape = decodeOptionalMember<bool>(json, "rotateWithShape"),
-        .rawXML = decodeMember<CanonicalText>(json, "rawXML"),
-    };
+    return FieldCoding::decodeRecord<GradientFill>(json);
 }
 
 template <>
 PatternFill decodeJSON<PatternFill>(const JSONValue& json) {
-    return PatternFill{
-        .preset = decodeOptionalMember<CanonicalText>(json, "preset"),
-        .foreground = decodeOptionalMember<Color>(json, "foreground"),
-        .background = decodeOptionalMember<Color>(json, "background"),
-        .rawXML = decodeMember<CanonicalText>(json, "rawXML"),
-    };
+    return FieldCoding::decodeRecord<PatternFill>(json);
 }
 
 template <>
 ImageCrop decodeJSON<ImageCrop>(const JSONValue& json) {
-    return ImageCrop{
-        .top = decodeOptionalMember<double>(json, "top"),
-        .left = decodeOptionalMember<double>(json, "left"),
-        .bottom = decodeOptionalMember<double>(json, "bottom"),
-        .right = decodeOptionalMember<double>(json, "right"),
-    };
+    return FieldCoding::decodeRecord<ImageCrop>(json);
 }
 
 template <>
 PictureFill decodeJSON<PictureFill>(const JSONValue& json) {
-    return PictureFill{
-        .part = decodeMember<CanonicalText>(json, "part"),
-        .image = decodeOptionalMember<PartReference>(json, "image"),
-        .crop = decodeOptionalMember<ImageCrop>(json, "crop"),
-        .isTiled = decodeMember<bool>(json, "isTiled"),
-        .rotateWithShape = decodeOptionalMember<bool>(json, "rotateWithShape"),
-        .rawXML = decodeMember<CanonicalText>(json, "rawXML"),
-    };
+    return FieldCoding::decodeRecord<PictureFill>(json);
 }
 
 template <>

@@ -2,20 +2,20 @@
 
 namespace SlideCore {
 
+using Platform::Field;
+
+constexpr auto recordFields(std::type_identity<PartReference>) {
+    return std::tuple{Field{"relationshipID", &PartReference::relationshipID}, Field{"path", &PartReference::path},
+                      Field{"externalTarget", &PartReference::externalTarget}};
+}
+
 JSONValue encodeJSON(const PartReference& reference) {
-    JSONValue json{{"relationshipID", encodeJSON(reference.relationshipID)}};
-    encodeOptionalMember(json, "path", reference.path);
-    encodeOptionalMember(json, "externalTarget", reference.externalTarget);
-    return json;
+    return FieldCoding::encodeRecord(reference);
 }
 
 template <>
 PartReference decodeJSON<PartReference>(const JSONValue& json) {
-    return PartReference{
-        .relationshipID = decodeMember<CanonicalText>(json, "relationshipID"),
-        .path = decodeOptionalMember<CanonicalText>(json, "path"),
-        .externalTarget = decodeOptionalMember<CanonicalText>(json, "externalTarget"),
-    };
+    return FieldCoding::decodeRecord<PartReference>(json);
 }
 
 }  // namespace SlideCore

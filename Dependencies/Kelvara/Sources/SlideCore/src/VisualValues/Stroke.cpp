@@ -2,23 +2,20 @@
 
 namespace SlideCore {
 
+using Platform::Field;
+
+constexpr auto recordFields(std::type_identity<Stroke>) {
+    return std::tuple{Field{"color", &Stroke::color}, Field{"width", &Stroke::width}, Field{"dash", &Stroke::dash},
+                      Field{"startArrow", &Stroke::startArrow}, Field{"endArrow", &Stroke::endArrow}};
+}
+
 JSONValue encodeJSON(const Stroke& stroke) {
-    return JSONValue{
-        {"color", encodeJSON(stroke.color)},       {"width", encodeJSON(stroke.width)},
-        {"dash", encodeJSON(stroke.dash)},         {"startArrow", encodeJSON(stroke.startArrow)},
-        {"endArrow", encodeJSON(stroke.endArrow)},
-    };
+    return FieldCoding::encodeRecord(stroke);
 }
 
 template <>
 Stroke decodeJSON<Stroke>(const JSONValue& json) {
-    return Stroke{
-        .color = decodeMember<Color>(json, "color"),
-        .width = decodeMember<double>(json, "width"),
-        .dash = decodeMember<Stroke::Dash>(json, "dash"),
-        .startArrow = decodeMember<Arrowhead>(json, "startArrow"),
-        .endArrow = decodeMember<Arrowhead>(json, "endArrow"),
-    };
+    return FieldCoding::decodeRecord<Stroke>(json);
 }
 
 }  // namespace SlideCore

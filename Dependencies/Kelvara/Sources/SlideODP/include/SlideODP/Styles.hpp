@@ -21,7 +21,7 @@
 #include <tuple>
 #include <vector>
 
-#include <SlideCore/Enumeration.hpp>
+#include <Platform/Enumeration.hpp>
 #include <SlideCore/JSONCoding.hpp>
 #include <SlideCore/MarkupNode.hpp>
 #include <SlideCore/PackageLimits.hpp>
@@ -130,22 +130,21 @@ private:
     std::int64_t inheritanceLimit_ = 128;
 };
 
-SlideCore::JSONValue encodeJSON(const ODPStyleOrigin& origin);
-SlideCore::JSONValue encodeJSON(const ODPResolvedStyle& style);
-
-}  // namespace SlideODP
-
-template <>
-struct SlideCore::EnumerationTable<SlideODP::ODPStyleOrigin::Kind> {
-    using Kind = SlideODP::ODPStyleOrigin::Kind;
-    static constexpr std::array<std::pair<Kind, std::string_view>, 5> cases = {{
+constexpr std::array<std::pair<ODPStyleOrigin::Kind, std::string_view>, 5> enumerationCases(ODPStyleOrigin::Kind) {
+    using Kind = ODPStyleOrigin::Kind;
+    return {{
         {Kind::direct, "direct"},
         {Kind::automatic, "automatic"},
         {Kind::named, "named"},
         {Kind::defaultStyle, "defaultStyle"},
         {Kind::master, "master"},
     }};
-};
+}
+
+SlideCore::JSONValue encodeJSON(const ODPStyleOrigin& origin);
+SlideCore::JSONValue encodeJSON(const ODPResolvedStyle& style);
+
+}  // namespace SlideODP
 
 /// "kind" (one of the five raw values) and "part" are required; "name" may be missing.
 template <>

@@ -47,13 +47,13 @@ LayoutSlide slideOf(std::vector<LayoutNode> nodes) {
 TEST(TextLayoutPolicy, IsStoredAsItsExactRawValue) {
     std::vector<std::string> texts;
     for (TextLayoutPolicy policy : allTextLayoutPolicies) {
-        texts.emplace_back(PresentationModel::toString(policy));
+        texts.emplace_back(Platform::toString(policy));
         EXPECT_EQ(decodeTextLayoutPolicy(encodeJSON(policy)), policy);
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"preserve", "shrink", "expand"}));
     for (const char* other : {"Preserve", "SHRINK", " expand", "fitTextToLayout"}) {
         SCOPED_TRACE(other);
-        EXPECT_FALSE(PresentationModel::fromString<TextLayoutPolicy>(other));
+        EXPECT_FALSE(Platform::fromString<TextLayoutPolicy>(other));
         EXPECT_THROW(decodeTextLayoutPolicy(PresentationModel::JSONValue(other)), PresentationModel::JSONDecodingError);
     }
     EXPECT_THROW(decodeTextLayoutPolicy(PresentationModel::JSONValue(1)), PresentationModel::JSONDecodingError);

@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = argv[1];
     const LayoutSlide slide = sampleSlide();
     for (Rendering::TextLayoutPolicy policy : Rendering::allTextLayoutPolicies) {
-        const std::string name(toString(policy));
+        const std::string name(Platform::toString(policy));
         const Rendering::RenderedSlide rendered = Rendering::SlideRenderer::png(slide, {}, 1280.0 / 960, {policy});
         Platform::writeFileAtomically(folder / ("text-" + name + ".png"), rendered.png);
         std::cout << name << ":\n";

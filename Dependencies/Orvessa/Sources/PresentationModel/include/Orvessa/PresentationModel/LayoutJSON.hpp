@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <Platform/JSON.hpp>
+
 #include <Orvessa/PresentationModel/LayoutDocument.hpp>
 #include <Orvessa/PresentationModel/PresentationArchive.hpp>
 
@@ -75,34 +77,9 @@ concept LayoutModelValue = ORVESSA_LAYOUT_MODEL_TYPES(ORVESSA_IS_MODEL_TYPE)
 false;
 #undef ORVESSA_IS_MODEL_TYPE
 
-/// JSON that is not the form of the value asked for. `path` says where, as
-/// member names and list indices from the value read ("nodes[2].size.width";
-/// empty for the value itself).
-class JSONDecodingError : public std::runtime_error {
-public:
-    enum class Kind {
-        dataCorrupted,  // not JSON, a number the member cannot hold, an unknown raw value, bad Base64
-        keyNotFound,    // a required key is missing
-        valueNotFound,  // a required value is null
-        typeMismatch,   // a value of the wrong JSON kind, or a union without exactly one case key
-    };
-
-    JSONDecodingError(Kind kind, std::string description, std::string path = {});
-
-    Kind kind() const { return kind_; }
-    /// The reader's sentence, without the path.
-    const std::string& description() const { return description_; }
-    const std::string& path() const { return path_; }
-
-    /// The same error seen from the value holding this one under `key` or at `index`.
-    JSONDecodingError within(std::string_view key) const;
-    JSONDecodingError within(std::size_t index) const;
-
-private:
-    Kind kind_;
-    std::string description_;
-    std::string path_;
-};
+/// JSON that is not the form of the value asked for: the platform's decoding
+/// error, whose path says where ("nodes[2].size.width"; empty for the value itself).
+using JSONDecodingError = Platform::JSON::DecodingError;
 
 /// A value that has no JSON form: an infinite or NaN number, or text that is not UTF-8.
 class JSONEncodingError : public std::runtime_error {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include <Orvessa/PresentationModel/LayoutTransform.hpp>
-#include <Orvessa/PresentationModel/RawValue.hpp>
+#include <Platform/Enumeration.hpp>
 
 namespace Orvessa::PresentationModel {
 
@@ -57,10 +57,9 @@ struct LayoutPathCommand {
 
 enum class LayoutFillRule { nonzero, evenodd };
 
-template <>
-struct RawValues<LayoutFillRule> {
-    static constexpr std::array<std::string_view, 2> texts{"nonzero", "evenodd"};
-};
+constexpr std::array<std::pair<LayoutFillRule, std::string_view>, 2> enumerationCases(LayoutFillRule) {
+    return {{{LayoutFillRule::nonzero, "nonzero"}, {LayoutFillRule::evenodd, "evenodd"}}};
+}
 
 /// One drawable path of a node. A flag whose node has no fill (or no stroke)
 /// paints nothing for that flag.

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include <Orvessa/PresentationModel/LayoutColor.hpp>
-#include <Orvessa/PresentationModel/RawValue.hpp>
+#include <Platform/Enumeration.hpp>
 
 namespace Orvessa::PresentationModel {
 
@@ -21,23 +21,24 @@ enum class LayoutLineJoin { round, bevel, miter };
 
 enum class LayoutLineEndKind { none, triangle, stealth, diamond, oval, arrow };
 
-template <>
-struct RawValues<LayoutStrokeSource> {
-    static constexpr std::array<std::string_view, 2> texts{"drawingML", "svg"};
-};
+constexpr std::array<std::pair<LayoutStrokeSource, std::string_view>, 2> enumerationCases(LayoutStrokeSource) {
+    return {{{LayoutStrokeSource::drawingML, "drawingML"}, {LayoutStrokeSource::svg, "svg"}}};
+}
 /// The caps keep the DrawingML words.
-template <>
-struct RawValues<LayoutLineCap> {
-    static constexpr std::array<std::string_view, 3> texts{"flat", "rnd", "sq"};
-};
-template <>
-struct RawValues<LayoutLineJoin> {
-    static constexpr std::array<std::string_view, 3> texts{"round", "bevel", "miter"};
-};
-template <>
-struct RawValues<LayoutLineEndKind> {
-    static constexpr std::array<std::string_view, 6> texts{"none", "triangle", "stealth", "diamond", "oval", "arrow"};
-};
+constexpr std::array<std::pair<LayoutLineCap, std::string_view>, 3> enumerationCases(LayoutLineCap) {
+    return {{{LayoutLineCap::flat, "flat"}, {LayoutLineCap::round, "rnd"}, {LayoutLineCap::square, "sq"}}};
+}
+constexpr std::array<std::pair<LayoutLineJoin, std::string_view>, 3> enumerationCases(LayoutLineJoin) {
+    return {{{LayoutLineJoin::round, "round"}, {LayoutLineJoin::bevel, "bevel"}, {LayoutLineJoin::miter, "miter"}}};
+}
+constexpr std::array<std::pair<LayoutLineEndKind, std::string_view>, 6> enumerationCases(LayoutLineEndKind) {
+    return {{{LayoutLineEndKind::none, "none"},
+             {LayoutLineEndKind::triangle, "triangle"},
+             {LayoutLineEndKind::stealth, "stealth"},
+             {LayoutLineEndKind::diamond, "diamond"},
+             {LayoutLineEndKind::oval, "oval"},
+             {LayoutLineEndKind::arrow, "arrow"}}};
+}
 
 struct LayoutLineEnd {
     LayoutLineEndKind kind = LayoutLineEndKind::none;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include <Orvessa/PresentationModel/LayoutColor.hpp>
-#include <Orvessa/PresentationModel/RawValue.hpp>
+#include <Platform/Enumeration.hpp>
 
 namespace Orvessa::PresentationModel {
 
@@ -76,14 +76,16 @@ struct LayoutParagraph {
 enum class LayoutHorizontalTextOverflow { overflow, clip };
 enum class LayoutVerticalTextOverflow { overflow, clip, ellipsis };
 
-template <>
-struct RawValues<LayoutHorizontalTextOverflow> {
-    static constexpr std::array<std::string_view, 2> texts{"overflow", "clip"};
-};
-template <>
-struct RawValues<LayoutVerticalTextOverflow> {
-    static constexpr std::array<std::string_view, 3> texts{"overflow", "clip", "ellipsis"};
-};
+constexpr std::array<std::pair<LayoutHorizontalTextOverflow, std::string_view>, 2> enumerationCases(
+    LayoutHorizontalTextOverflow) {
+    return {{{LayoutHorizontalTextOverflow::overflow, "overflow"}, {LayoutHorizontalTextOverflow::clip, "clip"}}};
+}
+constexpr std::array<std::pair<LayoutVerticalTextOverflow, std::string_view>, 3> enumerationCases(
+    LayoutVerticalTextOverflow) {
+    return {{{LayoutVerticalTextOverflow::overflow, "overflow"},
+             {LayoutVerticalTextOverflow::clip, "clip"},
+             {LayoutVerticalTextOverflow::ellipsis, "ellipsis"}}};
+}
 
 struct LayoutTextOverflow {
     LayoutHorizontalTextOverflow horizontal = LayoutHorizontalTextOverflow::overflow;

@@ -5,7 +5,7 @@
 #include <array>
 
 #include <Orvessa/PresentationModel/LayoutJSON.hpp>
-#include <Orvessa/PresentationModel/RawValue.hpp>
+#include <Platform/Enumeration.hpp>
 
 namespace Orvessa::PresentationRendering {
 
@@ -17,6 +17,12 @@ enum class TextLayoutPolicy {
     /// Table rows and text boxes grow until their text fits; font sizes stay.
     fitLayoutToText,
 };
+
+constexpr std::array<std::pair<TextLayoutPolicy, std::string_view>, 3> enumerationCases(TextLayoutPolicy) {
+    return {{{TextLayoutPolicy::preserveLayout, "preserve"},
+             {TextLayoutPolicy::fitTextToLayout, "shrink"},
+             {TextLayoutPolicy::fitLayoutToText, "expand"}}};
+}
 
 /// Every policy, in case order.
 inline constexpr std::array<TextLayoutPolicy, 3> allTextLayoutPolicies{
@@ -36,10 +42,3 @@ struct RenderOptions {
 };
 
 }  // namespace Orvessa::PresentationRendering
-
-namespace Orvessa::PresentationModel {
-template <>
-struct RawValues<PresentationRendering::TextLayoutPolicy> {
-    static constexpr std::array<std::string_view, 3> texts{"preserve", "shrink", "expand"};
-};
-}  // namespace Orvessa::PresentationModel
