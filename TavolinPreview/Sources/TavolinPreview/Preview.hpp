@@ -88,8 +88,8 @@ using DocumentOpener = std::function<Orvessa::PresentationModel::LayoutDocument(
 
 /// Lays out the slide at an index of the input: a document whose `slides`
 /// holds that one slide, or absent when the input has no slide there. The
-/// program's is the layout engine's `openSlide`, which reads only what the
-/// slide needs.
+/// program's is the layout engine's `openSlide`, which lays out that slide from
+/// its own parts and reads the other slides beside it for the notices alone.
 using SlideOpener = std::function<std::optional<Orvessa::PresentationModel::LayoutDocument>(
     const std::filesystem::path&, std::int64_t, const Orvessa::PresentationLayout::LayoutOptions&)>;
 
