@@ -75,7 +75,8 @@ const InheritanceXML& InheritanceParts::tree(const std::string& path, std::optio
 }
 
 SlideCore::SharedBytes InheritanceParts::bytes(const std::string& path) const {
-    const bool asRead = session_ && presentation_.storage && presentation_.storage->archive().isSameArchive(session_->package().archive()) &&
+    const bool asRead = session_ && presentation_.storage &&
+                        presentation_.storage->archive().isSameArchive(session_->package().archive()) &&
                         presentation_.slideClones.empty();
     return asRead ? session_->bytes(path) : presentation_.asset(path);
 }
