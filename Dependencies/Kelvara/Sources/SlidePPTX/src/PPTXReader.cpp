@@ -12,11 +12,6 @@ PPTXReader PPTXReader::open(SharedBytes data, const ReadOptions& options) {
     return PPTXReader(ReadSession::open(std::move(data), options.limits), options);
 }
 
-PPTXReader PPTXReader::open(PackageArchive archive, const ReadOptions& options) {
-    // The bytes stay with the archive, which reads them from the file when a writer asks.
-    return PPTXReader(nullptr, OPCPackage(std::move(archive), options.limits), options);
-}
-
 PPTXReader::PPTXReader(SharedBytes data_, OPCPackage package_, ReadOptions options_)
     : PPTXReader(std::make_shared<const ReadSession>(std::move(data_), std::move(package_), options_.limits),
                  options_) {}

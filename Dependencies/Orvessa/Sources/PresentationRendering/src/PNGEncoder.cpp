@@ -230,10 +230,6 @@ bool appendImageData(Bytes& out, const Bytes& data, const std::vector<Strip>& st
     return true;
 }
 
-}  // namespace
-
-namespace {
-
 // The whole image converted and filtered, each strip the way its content packs best.
 struct FilteredImage {
     int width = 0;

@@ -72,8 +72,6 @@ struct PPTXReader {
     /// Opens the package under the options' limits. Throws the package
     /// layer's SlideError values.
     static PPTXReader open(SlideCore::SharedBytes data, const SlideCore::ReadOptions& options);
-    /// The same over an archive already opened (one read in place from its file).
-    static PPTXReader open(SlideCore::PackageArchive archive, const SlideCore::ReadOptions& options);
 
     /// A reader with a session of its own over the opened package.
     PPTXReader(SlideCore::SharedBytes data, SlideCore::OPCPackage package, SlideCore::ReadOptions options);
