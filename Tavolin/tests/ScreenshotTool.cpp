@@ -5,6 +5,7 @@
 // "pages-home.png", "pages-home-open.png" and "pages-home-narrow.png" (the start page without and
 // with a presentation, and in a narrow window) and
 // "pages-file-*.png" (each tab of the file details page, on a deck with links and properties),
+// "repair-sharing.png" (the repair page's Sharing tab on the same deck),
 // "repair-typography.png" (the repair page's Typography tab with rules and the conflict banner),
 // "repair-font-picker.png" (two typeface rows, one naming a font that is not installed) and
 // "repair-font-panel.png" (the font panel opened from a rule), "review-preview.png" (the Review & Save tab
@@ -355,6 +356,9 @@ int main(int argc, char* argv[]) {
             if (auto* view = window.findChild<TavolinWidgets::PresentationFileView*>()) view->setPage(page);
             saved &= save(window, out / (std::string("pages-file-") + tabs[page] + ".png"));
         }
+        app.commandRelay().setSelection(SidebarSelection::presentationRepair);
+        app.commandRelay().setRepairPage(RepairPage::sharing);
+        saved &= save(window, out / "repair-sharing.png");
     }
     {
         TavolinApp app(InspectionServices::engine(), data);

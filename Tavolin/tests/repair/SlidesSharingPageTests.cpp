@@ -129,6 +129,11 @@ TEST_F(SlidesSharingPageTest, DraftsMadeThroughBothTabsReachTheSavedCopy) {
     QWidget* authorRow = author->parentWidget();
     EXPECT_TRUE(waitUntil([&] { return author->width() > authorRow->width() * 3 / 4; }))
         << author->width() << " of " << authorRow->width();
+    // Every field starts on one line, whatever its label's length ("Title" against "Last saved by").
+    for (auto* field : properties->findChildren<QLineEdit*>()) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        EXPECT_EQ(field->mapTo(properties, QPoint()).x(), author->mapTo(properties, QPoint()).x());
+    }
     properties->findChild<QPushButton*>("clearNamesAndCompany")->click();
     EXPECT_EQ(author->text(), "");
     EXPECT_EQ(author->placeholderText(), "Not recorded");

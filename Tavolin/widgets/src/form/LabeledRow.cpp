@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace TavolinWidgets {
 
 LabeledRow::LabeledRow(const QString& label, QWidget* value, QWidget* parent) : QWidget(parent), value_(value) {
@@ -26,6 +28,13 @@ LabeledRow::LabeledRow(const QString& label, QWidget* value, QWidget* parent) : 
 
 QString LabeledRow::label() const {
     return label_->text();
+}
+
+void LabeledRow::alignLabels(QWidget* form) {
+    const auto rows = form->findChildren<LabeledRow*>(Qt::FindDirectChildrenOnly);
+    int widest = 0;
+    for (const auto* row : rows) widest = std::max(widest, row->label_->sizeHint().width());
+    for (auto* row : rows) row->label_->setMinimumWidth(widest);
 }
 
 }  // namespace TavolinWidgets

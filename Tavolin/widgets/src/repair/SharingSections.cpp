@@ -51,6 +51,7 @@ QWidget* propertyRows(InspectorModel& inspector, RepairModel& repair, QWidget* p
                 showText(edit, tab->propertyText(field, *inspector.documentProperties()));
         });
     }
+    LabeledRow::alignLabels(body);
     auto* clear = new QPushButton(literal(SharingTab::clearNamesTitle), body);
     clear->setObjectName("clearNamesAndCompany");
     clear->setEnabled(SharingTab::hasNamesToClear(*properties));

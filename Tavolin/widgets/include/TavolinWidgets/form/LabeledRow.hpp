@@ -17,6 +17,10 @@ public:
     QString label() const;
     QWidget* value() const { return value_; }
 
+    /// Gives every row directly inside `form` its widest label's width, so the rows' fields start
+    /// on one line rather than wherever each label happens to end.
+    static void alignLabels(QWidget* form);
+
 private:
     QLabel* label_ = nullptr;
     QWidget* value_ = nullptr;
