@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QIconEngine>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmapCache>
 
@@ -196,6 +197,16 @@ QPixmap tintedSymbolPixmap(std::string_view symbol, QSize size, const QColor& ti
     painter.end();
     QPixmapCache::insert(key, shape);
     return shape;
+}
+
+QLabel* tintedSymbolLabel(std::string_view symbol, int side, const QColor& tint, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    const qreal scale = parent->devicePixelRatioF();
+    QPixmap shape = tintedSymbolPixmap(symbol, QSize(side, side) * scale, tint);
+    shape.setDevicePixelRatio(scale);
+    label->setPixmap(shape);
+    label->setAccessibleName(QString());
+    return label;
 }
 
 // One icon for the application and its window, so its sizes are drawn once.

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <system_error>
 
 namespace OOXMLCore {
 
@@ -22,13 +21,9 @@ std::uint64_t nextID() {
 
 }  // namespace
 
-PackageSource::PackageSource(std::shared_ptr<const Bytes> bytes)
-    : bytes_(bytes ? std::move(bytes) : std::make_shared<const Bytes>()),
-      size_(static_cast<std::int64_t>(bytes_->size())),
-      id_(nextID()) {}
+PackageSource::PackageSource(std::shared_ptr<const Bytes> bytes) : bytes_(std::move(bytes)), id_(nextID()) {}
 
-PackageSource::PackageSource(Platform::UnchangedFile file)
-    : file_(std::move(file)), size_(file_->identity().size), id_(nextID()) {}
+PackageSource::PackageSource(Platform::UnchangedFile file) : bytes_(std::move(file)), id_(nextID()) {}
 
 void PackageSource::read(std::int64_t offset, std::span<std::uint8_t> out) const {
     readChecksummed(offset, out);
@@ -37,20 +32,16 @@ void PackageSource::read(std::int64_t offset, std::span<std::uint8_t> out) const
 
 void PackageSource::readChecksummed(std::int64_t offset, std::span<std::uint8_t> out) const {
     const auto length = static_cast<std::int64_t>(out.size());
-    if (!detail::spanFits(offset, length, size_)) throw OOXMLError::corruptedContainer("read past the end of the file");
-    if (bytes_) {
-        std::copy_n(bytes_->begin() + offset, length, out.begin());
-        return;
+    if (!detail::spanFits(offset, length, size()))
+        throw OOXMLError::corruptedContainer("read past the end of the file");
+    switch (bytes_.readAt(offset, out)) {
+        case Platform::ByteSource::Read::complete:
+            return;
+        case Platform::ByteSource::Read::cutShort:
+            throw changedError();
+        case Platform::ByteSource::Read::failed:
+            throw OOXMLError::corruptedContainer("the system could not read the file");
     }
-    bool complete = false;
-    try {
-        complete = file_->readAt(offset, out);
-    } catch (const std::system_error&) {
-        // The system's own wording stays out of what users read.
-        throw OOXMLError::corruptedContainer("the system could not read the file");
-    }
-    // A file that ends early was cut short since it was opened.
-    if (!complete) throw changedError();
 }
 
 OOXMLError PackageSource::changedError() {
@@ -58,19 +49,21 @@ OOXMLError PackageSource::changedError() {
 }
 
 PackageSource::Bytes PackageSource::read(std::int64_t offset, std::int64_t length) const {
-    if (!detail::spanFits(offset, length, size_)) throw OOXMLError::corruptedContainer("read past the end of the file");
+    if (!detail::spanFits(offset, length, size()))
+        throw OOXMLError::corruptedContainer("read past the end of the file");
     Bytes bytes(static_cast<std::size_t>(length));
     read(offset, bytes);
     return bytes;
 }
 
 void PackageSource::copyTo(ByteSink& sink, std::int64_t offset, std::int64_t length) const {
-    if (!detail::spanFits(offset, length, size_)) throw OOXMLError::corruptedContainer("read past the end of the file");
+    if (!detail::spanFits(offset, length, size()))
+        throw OOXMLError::corruptedContainer("read past the end of the file");
     const std::int64_t copied = std::clamp<std::int64_t>(sink.copyStored(offset, length), 0, length);
     offset += copied;
     length -= copied;
-    if (bytes_) {
-        sink.write(std::span(*bytes_).subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(length)));
+    if (const Bytes* held = memory()) {
+        sink.write(std::span(*held).subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(length)));
         return;
     }
     Bytes chunk;

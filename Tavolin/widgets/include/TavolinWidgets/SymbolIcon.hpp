@@ -11,6 +11,9 @@
 
 #include <string_view>
 
+class QLabel;
+class QWidget;
+
 namespace TavolinWidgets {
 
 /// The theme's icon for the symbol, else the bundled picture; a symbol the
@@ -26,6 +29,10 @@ bool isMappedSymbol(std::string_view symbol);
 
 /// The symbol's shape in one colour, as a monochrome symbol is drawn in a tint.
 QPixmap tintedSymbolPixmap(std::string_view symbol, QSize size, const QColor& tint);
+
+/// A label showing the tinted symbol `side` points square, sharp at the
+/// screen's pixel ratio; decoration only, so it has no accessible name.
+QLabel* tintedSymbolLabel(std::string_view symbol, int side, const QColor& tint, QWidget* parent);
 
 /// The app's own icon, for its windows.
 QIcon applicationIcon();

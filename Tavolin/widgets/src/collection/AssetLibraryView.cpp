@@ -8,6 +8,7 @@
 #include <TavolinWidgets/form/FormStyle.hpp>
 #include <TavolinWidgets/form/Layouts.hpp>
 #include <TavolinWidgets/form/RenameDialog.hpp>
+#include <TavolinWidgets/form/UnavailableView.hpp>
 
 #include <QComboBox>
 #include <QDialog>
@@ -118,35 +119,6 @@ QLabel* secondaryLabel(const QString& value, QWidget* parent) {
     label->setWordWrap(true);
     label->setForegroundRole(QPalette::PlaceholderText);
     return label;
-}
-
-QLabel* symbolLabel(const char* symbol, int side, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setPixmap(tintedSymbolPixmap(symbol, QSize(side, side), parent->palette().color(QPalette::PlaceholderText)));
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
-// The platform's content-unavailable view: a symbol, a title, a description and actions, centred.
-QWidget* unavailableView(const char* symbol, QLabel* title, const QString& description, QWidget* parent) {
-    auto* view = new QWidget(parent);
-    auto* column = new QVBoxLayout(view);
-    column->setSpacing(10);
-    column->addStretch(1);
-    column->addWidget(symbolLabel(symbol, 44, view), 0, Qt::AlignHCenter);
-    title->setParent(view);
-    title->setTextFormat(Qt::PlainText);
-    title->setAlignment(Qt::AlignCenter);
-    title->setWordWrap(true);
-    title->setFont(FormStyle::scaledFont(*title, 1.3, QFont::Bold));
-    column->addWidget(title);
-    if (!description.isEmpty()) {
-        auto* words = secondaryLabel(description, view);
-        words->setAlignment(Qt::AlignCenter);
-        column->addWidget(words);
-    }
-    column->addStretch(1);
-    return view;
 }
 
 QFrame* divider(QWidget* parent) {
@@ -283,29 +255,28 @@ QWidget* AssetLibraryView::buildFilterBar() {
 }
 
 QWidget* AssetLibraryView::buildEmptyState() {
-    auto* view = unavailableView("square.stack.3d.up", new QLabel(AssetLibraryPage::emptyTitle),
-                                 AssetLibraryPage::emptyDescription, this);
+    auto* view = new UnavailableView("square.stack.3d.up", new QLabel(AssetLibraryPage::emptyTitle),
+                                     AssetLibraryPage::emptyDescription, this);
     view->setObjectName("assetsEmpty");
     auto* button = new QPushButton(literal(AssetLibraryPage::emptyAction), view);
     button->setObjectName("assetsEmptyImport");
     connect(button, &QPushButton::clicked, this, [this] { page_.openPicker(); });
-    auto* column = static_cast<QVBoxLayout*>(view->layout());
-    column->insertWidget(column->count() - 1, button, 0, Qt::AlignHCenter);
+    view->addButton(button);
     return view;
 }
 
 QWidget* AssetLibraryView::buildNoResults() {
     noResultsTitle_ = new QLabel;
     noResultsTitle_->setObjectName("assetsNoResultsTitle");
-    auto* view =
-        unavailableView("doc.text.magnifyingglass", noResultsTitle_, "Check the spelling or try a new search.", this);
+    auto* view = new UnavailableView("doc.text.magnifyingglass", noResultsTitle_,
+                                     "Check the spelling or try a new search.", this);
     view->setObjectName("assetsNoResults");
     auto* button = new QPushButton(AssetLibraryPage::resetFiltersTitle, view);
     button->setObjectName("assetsResetFilters");
     connect(button, &QPushButton::clicked, this, [this] { page_.resetFilters(); });
-    auto* column = static_cast<QVBoxLayout*>(view->layout());
-    column->insertWidget(column->count() - 1, button, 0, Qt::AlignHCenter);
-    column->addSpacing(24);
+    view->addButton(button);
+    // Below the closing stretch: the column sits a little above the middle.
+    static_cast<QVBoxLayout*>(view->layout())->addSpacing(24);
     return view;
 }
 
@@ -335,7 +306,8 @@ QWidget* AssetLibraryView::buildSplit() {
     detailSide_ = new QStackedWidget(split);
     detailSide_->setMinimumWidth(270);
     detailSide_->setMaximumWidth(430);
-    auto* none = unavailableView("square.stack.3d.up", new QLabel(AssetLibraryPage::noSelectionTitle), {}, detailSide_);
+    auto* none =
+        new UnavailableView("square.stack.3d.up", new QLabel(AssetLibraryPage::noSelectionTitle), {}, detailSide_);
     none->setObjectName("assetNoSelection");
     detailSide_->addWidget(none);
     auto* scroller = new QScrollArea(detailSide_);

@@ -21,47 +21,18 @@ namespace TavolinWidgets {
 
 using namespace Tavolin;
 
-namespace {
-
-QLabel* symbolLabel(std::string_view symbol, int side, const QColor& tint, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    const qreal scale = parent->devicePixelRatioF();
-    QPixmap shape = tintedSymbolPixmap(symbol, QSize(side, side) * scale, tint);
-    shape.setDevicePixelRatio(scale);
-    label->setPixmap(shape);
-    label->setAccessibleName(QString());  // decoration only
-    return label;
-}
-
-}  // namespace
-
-// The connect view: the content-unavailable look (symbol, title, description, one action), centred.
-LibraryConnectView::LibraryConnectView(LibraryModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+LibraryConnectView::LibraryConnectView(LibraryModel& model, QWidget* parent)
+    : UnavailableView(LibraryViews::connectSymbol, plainLabel(LibraryViews::connectTitle, nullptr),
+                      LibraryViews::connectDescription, parent),
+      model_(model) {
     setObjectName("libraryConnect");
-    auto* column = new QVBoxLayout(this);
-    column->setSpacing(10);
-    column->addStretch(1);
-    column->addWidget(symbolLabel(LibraryViews::connectSymbol, 44, palette().color(QPalette::PlaceholderText), this), 0,
-                      Qt::AlignHCenter);
-    auto* title = plainLabel(LibraryViews::connectTitle, this);
-    title->setFont(FormStyle::scaledFont(*title, 1.3, QFont::Bold));
-    title->setAlignment(Qt::AlignCenter);
-    column->addWidget(title);
-    auto* description = plainLabel(LibraryViews::connectDescription, this);
-    description->setWordWrap(true);
-    description->setAlignment(Qt::AlignCenter);
-    description->setForegroundRole(QPalette::PlaceholderText);
     // A fixed width, so the wrapped lines get the height they need.
-    description->setFixedWidth(460);
-    description->setMinimumHeight(description->heightForWidth(460));
-    column->addWidget(description, 0, Qt::AlignHCenter);
+    setDescriptionWidth(460);
     auto* choose = new QPushButton(literal(LibraryViews::chooseFolderTitle), this);
     choose->setObjectName("chooseFolder");
     choose->setDefault(true);
     connect(choose, &QPushButton::clicked, this, &LibraryConnectView::choose);
-    column->addSpacing(6);
-    column->addWidget(choose, 0, Qt::AlignHCenter);
-    column->addStretch(1);
+    addButton(choose, 6);
 }
 
 QFileDialog* LibraryConnectView::picker() const {
@@ -143,7 +114,7 @@ void UnreadableFilesSection::setFiles(const std::vector<Themes::UnreadableScheme
         auto* row = new QWidget(this);
         auto* line = Layouts::row(row, 6, {0, 2, 0, 2});
         const int side = QFontMetrics(font()).height();
-        line->addWidget(symbolLabel(LibraryViews::unreadableSymbol, side, orange, row));
+        line->addWidget(tintedSymbolLabel(LibraryViews::unreadableSymbol, side, orange, row));
         auto* name = plainLabel(text(file.title), row);
         name->setObjectName("unreadableName");
         line->addWidget(name, 1);
@@ -165,7 +136,8 @@ QMenu* makeSchemeRowMenu(const LibraryViews::SchemeRowActions& actions, QWidget*
 LibraryPageHeader::LibraryPageHeader(const LibraryViews::PageHeader& header, QWidget* parent) : QWidget(parent) {
     setObjectName("libraryHeader");
     auto* row = Layouts::row(this, 18, Margins::page);
-    row->addWidget(symbolLabel(header.symbol, 32, palette().color(QPalette::Highlight), this), 0, Qt::AlignVCenter);
+    row->addWidget(tintedSymbolLabel(header.symbol, 32, palette().color(QPalette::Highlight), this), 0,
+                   Qt::AlignVCenter);
     auto* column = Layouts::column(nullptr, 5);
     auto* title = plainLabel(header.title, this);
     title->setObjectName("libraryHeaderTitle");

@@ -2,6 +2,7 @@
 
 #include <TavolinWidgets/form/FormStyle.hpp>
 #include <TavolinWidgets/form/Layouts.hpp>
+#include <TavolinWidgets/form/UnavailableView.hpp>
 #include <TavolinWidgets/library/LibraryViews.hpp>
 #include <TavolinWidgets/studio/StudioDesignEditor.hpp>
 #include <TavolinWidgets/SymbolIcon.hpp>
@@ -171,29 +172,15 @@ QWidget* StudioView::makeToolbar() {
 }
 
 QWidget* StudioView::makeEmptyState() {
-    empty_ = new QWidget(this);
+    auto* view = new UnavailableView(StudioPage::symbol, plainLabel(StudioPage::emptyTitle, nullptr),
+                                     StudioPage::emptyDescription, this);
+    empty_ = view;
     empty_->setObjectName("studioEmpty");
-    auto* column = new QVBoxLayout(empty_);
-    column->setSpacing(10);
-    column->addStretch(1);
-    auto* symbol = new QLabel(empty_);
-    symbol->setPixmap(
-        tintedSymbolPixmap(StudioPage::symbol, QSize(44, 44), palette().color(QPalette::PlaceholderText)));
-    column->addWidget(symbol, 0, Qt::AlignHCenter);
-    auto* title = wrappedLabel(StudioPage::emptyTitle, empty_);
-    title->setAlignment(Qt::AlignCenter);
-    title->setFont(FormStyle::scaledFont(*title, 1.3, QFont::Bold));
-    column->addWidget(title);
-    auto* description = wrappedLabel(StudioPage::emptyDescription, empty_);
-    description->setAlignment(Qt::AlignCenter);
-    description->setForegroundRole(QPalette::PlaceholderText);
-    column->addWidget(description);
     create_ = new QPushButton(literal(StudioPage::createAction), empty_);
     create_->setObjectName("createTheme");
     create_->setDefault(true);
     connect(create_, &QPushButton::clicked, this, [this] { page_.createDesign(); });
-    column->addWidget(create_, 0, Qt::AlignHCenter);
-    column->addStretch(1);
+    view->addButton(create_);
     return empty_;
 }
 

@@ -2,11 +2,11 @@
 
 #include <OOXMLCore/ByteSink.hpp>
 #include <OOXMLCore/OOXMLError.hpp>
+#include <Platform/ByteSource.hpp>
 #include <Platform/Files.hpp>
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -23,16 +23,16 @@ public:
     explicit PackageSource(std::shared_ptr<const Bytes> bytes);
     explicit PackageSource(Platform::UnchangedFile file);
 
-    std::int64_t size() const noexcept { return size_; }
+    std::int64_t size() const noexcept { return bytes_.size(); }
     // Tells this source from every other of the process, for what is kept of its bytes elsewhere.
     std::uint64_t id() const noexcept { return id_; }
     // The bytes when they are held in memory; null for a file read in place.
-    const Bytes* memory() const noexcept { return bytes_.get(); }
+    const Bytes* memory() const noexcept { return bytes_.memory().get(); }
     // The file when the bytes are read in place; null otherwise.
-    const Platform::UnchangedFile* file() const noexcept { return file_ ? &*file_ : nullptr; }
+    const Platform::UnchangedFile* file() const noexcept { return bytes_.file(); }
     // Whether the bytes are still those that were opened: always for memory, and for a file
     // while it keeps its identity.
-    bool isUnchanged() const { return !file_ || file_->isUnchanged(); }
+    bool isUnchanged() const { return bytes_.isUnchanged(); }
 
     // Copies the bytes from offset into `out`. Throws OOXMLError::corruptedContainer when they
     // lie outside the package, or the file cannot be read or changed since it was opened.
@@ -50,9 +50,7 @@ public:
     static OOXMLError changedError();
 
 private:
-    std::shared_ptr<const Bytes> bytes_;
-    std::optional<Platform::UnchangedFile> file_;
-    std::int64_t size_ = 0;
+    Platform::ByteSource bytes_;
     std::uint64_t id_;
 };
 

@@ -5,11 +5,11 @@
 #include <limits>
 #include <mutex>
 #include <optional>
-#include <system_error>
 #include <utility>
 
 #include <zlib.h>
 
+#include <Platform/ByteSource.hpp>
 #include <Platform/Tasks.hpp>
 
 #include <Platform/LittleEndian.hpp>
@@ -75,45 +75,40 @@ struct Span {
     std::int64_t end = 0;
 };
 
-SharedBytes orEmpty(SharedBytes data) {
-    return data ? std::move(data) : std::make_shared<const Bytes>();
-}
-
 [[noreturn]] void fileChanged() {
     corrupted("開いた後にファイルが変更されました");
 }
 
 }  // namespace
 
-// Where an archive's bytes are: a buffer, or a file read a range at a time
-// (positioned reads, never a mapping, so a file cut short gives an error
-// rather than a crash).
+// Where an archive's bytes are, with the whole archive kept once it is asked for.
 class PackageArchive::Source {
 public:
-    explicit Source(SharedBytes bytes) : memory_(orEmpty(std::move(bytes))), size_(std::ssize(*memory_)) {}
-    explicit Source(Platform::UnchangedFile file) : file_(std::move(file)), size_(file_->identity().size) {}
+    explicit Source(SharedBytes bytes) : bytes_(std::move(bytes)) {}
+    explicit Source(Platform::UnchangedFile file) : bytes_(std::move(file)) {}
 
-    std::int64_t size() const noexcept { return size_; }
+    std::int64_t size() const noexcept { return bytes_.size(); }
     /// The buffer, or null for a file.
-    const Bytes* memory() const noexcept { return memory_.get(); }
-    bool isUnchanged() const { return !file_ || file_->isUnchanged(); }
+    const Bytes* memory() const noexcept { return bytes_.memory().get(); }
+    bool isUnchanged() const { return bytes_.isUnchanged(); }
 
     /// Copies the file's bytes from offset; the caller has checked that they lie within its size.
     void read(std::int64_t offset, std::span<std::uint8_t> out) const {
-        bool complete = false;
-        try {
-            complete = file_->readAt(offset, out);
-        } catch (const std::system_error&) {
-            corrupted("ファイルを読み取れません");
+        switch (bytes_.readAt(offset, out)) {
+            case Platform::ByteSource::Read::complete:
+                return;
+            case Platform::ByteSource::Read::cutShort:
+                fileChanged();
+            case Platform::ByteSource::Read::failed:
+                corrupted("ファイルを読み取れません");
         }
-        if (!complete) fileChanged();
     }
 
     /// The whole archive, read from the file once.
     SharedBytes whole() const {
-        if (memory_) return memory_;
+        if (bytes_.memory()) return bytes_.memory();
         std::call_once(wholeOnce_, [&] {
-            Bytes bytes(static_cast<std::size_t>(size_));
+            Bytes bytes(static_cast<std::size_t>(size()));
             read(0, bytes);
             if (!isUnchanged()) fileChanged();
             whole_ = std::make_shared<const Bytes>(std::move(bytes));
@@ -122,9 +117,7 @@ public:
     }
 
 private:
-    SharedBytes memory_;
-    std::optional<Platform::UnchangedFile> file_;
-    std::int64_t size_ = 0;
+    Platform::ByteSource bytes_;
     mutable std::once_flag wholeOnce_;
     mutable SharedBytes whole_;
 };

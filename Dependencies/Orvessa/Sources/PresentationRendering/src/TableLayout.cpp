@@ -63,13 +63,10 @@ std::optional<double> neededHeight(const LayoutNode& cell) {
     const LayoutSize scale = cell.textScale.value_or(LayoutSize{1, 1});
     auto usable = [](double factor) { return std::isfinite(factor) && factor >= minCellTextScale; };
     if (!usable(scale.width) || !usable(scale.height)) return std::nullopt;
-    const PresentationModel::LayoutText& text = *cell.text;
-    const double boxWidth = cell.size.width * scale.width;
-    const double availableWidth = boxWidth - text.left - text.right;
-    if (!std::isfinite(availableWidth) || !(availableWidth > 0)) return std::nullopt;
-    const std::optional<LayoutSize> needed = measureText(text, boxWidth, cell.sourceElementID);
+    const std::optional<LayoutSize> needed =
+        measureForGrowth(*cell.text, cell.size.width * scale.width, cell.sourceElementID);
     if (!needed) return std::nullopt;
-    return (text.top + std::ceil(needed->height) + 1 + text.bottom) / scale.height;
+    return boxHolding(*cell.text, *needed, scale).height;
 }
 
 // Grows the rows of one valid table and re-places its cells; notices in the order they arise.

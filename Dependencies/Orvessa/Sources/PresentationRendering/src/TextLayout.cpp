@@ -53,18 +53,17 @@ void scaleSpacing(std::optional<LayoutSpacing>& spacing, double factor) {
 void expand(LayoutNode& node, LayoutSize scale, const LayoutSlide& slide, std::vector<RenderNotice>& notices) {
     const LayoutText& text = *node.text;
     const double boxWidth = node.size.width * scale.width;
-    const double availableWidth = boxWidth - text.left - text.right;
-    if (!std::isfinite(availableWidth) || !(availableWidth > 0)) return;
-    const std::optional<LayoutSize> needed = measureText(text, boxWidth, node.sourceElementID);
+    const std::optional<LayoutSize> needed = measureForGrowth(text, boxWidth, node.sourceElementID);
     if (!needed) return;
 
     // A candidate that is not a number leaves the side as it is; the box never shrinks.
     auto grown = [](double current, double candidate) { return candidate > current ? candidate : current; };
+    const LayoutSize holding = boxHolding(text, *needed, scale);
     LayoutSize size = node.size;
-    if (!text.wrap || needed->width > availableWidth + 1) {
-        size.width = grown(size.width, (std::ceil(needed->width) + 1 + text.left + text.right) / scale.width);
+    if (!text.wrap || needed->width > boxWidth - text.left - text.right + 1) {
+        size.width = grown(size.width, holding.width);
     }
-    size.height = grown(size.height, (text.top + std::ceil(needed->height) + 1 + text.bottom) / scale.height);
+    size.height = grown(size.height, holding.height);
 
     auto withinLimit = [](double side) { return std::isfinite(side) && side <= unconstrainedLength; };
     if (!withinLimit(size.width) || !withinLimit(size.height)) {

@@ -25,4 +25,14 @@ PresentationModel::LayoutSize suggestedSize(const PreparedText& text, bool wrap,
 std::optional<PresentationModel::LayoutSize> measureText(const PresentationModel::LayoutText& text, double boxWidth,
                                                          const std::string& id);
 
+/// measureText for a box that is to grow around its text: none as well when the
+/// insets leave no width (or not a number) to lay the text out in.
+std::optional<PresentationModel::LayoutSize> measureForGrowth(const PresentationModel::LayoutText& text,
+                                                              double boxWidth, const std::string& id);
+
+/// The box, in the node's own units before `scale`, that holds text measuring
+/// `needed`: the measure rounded up, one point more, and the insets.
+PresentationModel::LayoutSize boxHolding(const PresentationModel::LayoutText& text,
+                                         PresentationModel::LayoutSize needed, PresentationModel::LayoutSize scale);
+
 }  // namespace Orvessa::PresentationRendering

@@ -121,40 +121,20 @@ void SVGPathParser::execute(char command, bool relative, std::optional<Point> sa
             current_.y = y;
             return;
         }
-        case 'C': {
-            const Point control1 = point(relative, base);
-            const Point control2 = point(relative, base);
-            const Point to = point(relative, base);
-            append(LayoutPathCommand::cubic(control1, control2, to));
-            current_ = to;
-            cubicControl_ = control2;
+        case 'C':
+            cubicTo(point(relative, base), relative, base);
             return;
-        }
         case 'S': {
             const bool smooth = (previous_ == 'C' || previous_ == 'S') && savedCubic;
-            const Point control1 = smooth ? reflected(*savedCubic, current_) : current_;
-            const Point control2 = point(relative, base);
-            const Point to = point(relative, base);
-            append(LayoutPathCommand::cubic(control1, control2, to));
-            current_ = to;
-            cubicControl_ = control2;
+            cubicTo(smooth ? reflected(*savedCubic, current_) : current_, relative, base);
             return;
         }
-        case 'Q': {
-            const Point control = point(relative, base);
-            const Point to = point(relative, base);
-            append(LayoutPathCommand::quadratic(control, to));
-            current_ = to;
-            quadControl_ = control;
+        case 'Q':
+            quadraticTo(point(relative, base), relative, base);
             return;
-        }
         case 'T': {
             const bool smooth = (previous_ == 'Q' || previous_ == 'T') && savedQuad;
-            const Point control = smooth ? reflected(*savedQuad, current_) : current_;
-            const Point to = point(relative, base);
-            append(LayoutPathCommand::quadratic(control, to));
-            current_ = to;
-            quadControl_ = control;
+            quadraticTo(smooth ? reflected(*savedQuad, current_) : current_, relative, base);
             return;
         }
         case 'A': {
@@ -175,6 +155,21 @@ void SVGPathParser::execute(char command, bool relative, std::optional<Point> sa
         default:
             throw SVGImageError::invalidGeometry("未定義のパス命令");
     }
+}
+
+void SVGPathParser::cubicTo(Point control1, bool relative, Point base) {
+    const Point control2 = point(relative, base);
+    const Point to = point(relative, base);
+    append(LayoutPathCommand::cubic(control1, control2, to));
+    current_ = to;
+    cubicControl_ = control2;
+}
+
+void SVGPathParser::quadraticTo(Point control, bool relative, Point base) {
+    const Point to = point(relative, base);
+    append(LayoutPathCommand::quadratic(control, to));
+    current_ = to;
+    quadControl_ = control;
 }
 
 void SVGPathParser::append(LayoutPathCommand command) {

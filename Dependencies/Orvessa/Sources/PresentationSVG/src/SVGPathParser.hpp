@@ -29,6 +29,9 @@ private:
 
     void execute(char command, bool relative, std::optional<Point> savedCubic, std::optional<Point> savedQuad);
     Point point(bool relative, Point base);
+    /// Reads the rest of a curve whose first control is known (read or reflected) and draws it.
+    void cubicTo(Point control1, bool relative, Point base);
+    void quadraticTo(Point control, bool relative, Point base);
     void append(PresentationModel::LayoutPathCommand command);
     void arc(double rx, double ry, double rotation, bool large, bool sweep, Point end);
 

@@ -13,6 +13,7 @@
 
 #include <Tavolin/LibraryModel.hpp>
 #include <Tavolin/library/LibraryViews.hpp>
+#include <TavolinWidgets/form/UnavailableView.hpp>
 
 class QFileDialog;
 class QMenu;
@@ -23,7 +24,7 @@ namespace TavolinWidgets {
 /// Asks for the Office themes folder: "Choose Folder…" opens a folder picker
 /// at the model's suggested folder (else the home folder); the folder picked
 /// is connected without waiting. A cancelled picker does nothing.
-class LibraryConnectView : public QWidget {
+class LibraryConnectView : public UnavailableView {
     Q_OBJECT
 
 public:
