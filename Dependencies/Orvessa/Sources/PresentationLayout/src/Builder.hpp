@@ -21,13 +21,9 @@
 #include <SlideCore/Presentation.hpp>
 #include <SlideCore/Slide.hpp>
 
-#include "AssetStore.hpp"
-#include "SlideContext.hpp"
-#include "SlideNotices.hpp"
+#include "BuildContext.hpp"
 
 namespace Orvessa::PresentationLayout {
-
-namespace PM = PresentationModel;
 
 /// Reported when a picture's crop cannot be used and the whole picture fills its frame.
 inline constexpr std::string_view badImageCropNotice =
@@ -40,25 +36,7 @@ public:
     /// Lays out one slide. Throws cancellation, LayoutError, the slide
     /// number's SlideError and whatever the resolver and projections throw.
     PM::LayoutSlide slide(const SlideCore::Slide& slide);
-    /// Appends a finished node to the current slide; the node budget may throw.
-    void add(PM::LayoutNode node);
-    /// Records a notice on the current slide unless an equal one is there.
-    void warn(std::string_view code, std::string message, const std::optional<std::string>& elementID);
-
-    const std::map<std::string, PM::SharedBytes>& assets() const { return assets_.assets(); }
-
-    // Colours: the document core's resolver first, then the viewer's evaluator.
-    PM::LayoutColor resolve(const SlideCore::Color& color, PM::LayoutColor fallback,
-                            const std::optional<std::string>& id);
-    std::optional<PM::LayoutColor> color(const std::optional<SlideCore::Fill>& fill, PM::LayoutColor fallback,
-                                         const std::optional<std::string>& id);
-
-    // Strokes, gradients and shadows; they never throw.
-    std::optional<PM::LayoutStroke> stroke(const std::optional<SlideCore::Stroke>& stroke, const std::string& id);
-    std::optional<PM::LayoutGradient> gradient(const std::optional<SlideCore::Fill>& fill,
-                                               const std::optional<std::string>& id);
-    std::optional<PM::LayoutShadow> shadow(const std::optional<SlideCore::ElementEffects>& effects,
-                                           const PM::LayoutTransform& transform, const std::string& id);
+    const std::map<std::string, PM::SharedBytes>& assets() const { return context_.assets.assets(); }
 
     /// One element and its children, placed by `parent`.
     void append(const SlideCore::Element& element, const PM::LayoutTransform& parent,
@@ -108,21 +86,9 @@ private:
                                              const std::optional<SlideCore::CanonicalText>& language,
                                              std::string_view text, const std::string& id);
     std::optional<PM::LayoutSpacing> spacing(const std::optional<SlideCore::TextSpacing>& value, const std::string& id);
-    SlideCore::TextFieldContext fieldContext() const;
 
-    const SlideCore::Presentation& presentation_;
-    LayoutOptions options_;
     PPTXInheritance& inheritance_;
-
-    // The document's budgets: its pictures' bytes and its node count.
-    AssetStore assets_;
-    std::int64_t nodeCount_ = 0;
-
-    // The slide being laid out.
-    SlideContext slide_;
-    SlideNotices notices_;
-    std::vector<PM::LayoutNode> nodes_;
-    std::vector<PM::LayoutTable> tables_;
+    BuildContext context_;
 };
 
 }  // namespace Orvessa::PresentationLayout

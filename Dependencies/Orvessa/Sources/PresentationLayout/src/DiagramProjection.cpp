@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Builder.hpp"
+#include "VisualProjection.hpp"
 
 namespace Orvessa::PresentationLayout {
 
@@ -57,11 +58,11 @@ bool Builder::appendDiagram(const SlideCore::Diagram& diagram, const SlideCore::
                             PM::LayoutTextReflection reflection) {
     const std::string id = element.id.str();
     if (!diagram.drawing || !diagram.drawing->path) {
-        warn("layout.diagram", "SmartArtの保存済み描画がありません。データの文字を説明枠に残します。", id);
+        context_.warn("layout.diagram", "SmartArtの保存済み描画がありません。データの文字を説明枠に残します。", id);
         return false;
     }
     if (diagram.elements.empty() || !isUsableFrame(diagram.drawingFrame) || !isUsableFrame(diagram.drawingChildFrame)) {
-        warn("layout.diagram", "SmartArtの保存済み座標領域を解決できません。", id);
+        context_.warn("layout.diagram", "SmartArtの保存済み座標領域を解決できません。", id);
         return false;
     }
     const SlideCore::Rect& frame = *diagram.drawingFrame;
@@ -74,7 +75,7 @@ bool Builder::appendDiagram(const SlideCore::Diagram& diagram, const SlideCore::
     }
     for (const auto& stored : diagram.elements) append(hosted(stored, id), drawing, reflection);
     if (element.effects) {
-        warn("layout.effects", "SmartArt全体の効果は未対応です。保存済み個別要素の効果を使用します。", id);
+        context_.warn("layout.effects", "SmartArt全体の効果は未対応です。保存済み個別要素の効果を使用します。", id);
     }
     return true;
 }
@@ -88,8 +89,10 @@ std::string Builder::extractedText(const std::vector<SlideCore::Element>& elemen
             for (const auto& paragraph : element.text->paragraphs) {
                 std::string line;
                 for (const auto& run : paragraph.runs) {
-                    line += run.field ? SlideCore::TextFieldEvaluator::evaluate(*run.field, fieldContext()).text.str()
-                                      : run.text.str();
+                    line +=
+                        run.field
+                            ? SlideCore::TextFieldEvaluator::evaluate(*run.field, context_.fieldContext()).text.str()
+                            : run.text.str();
                 }
                 paragraphs.push_back(std::move(line));
             }

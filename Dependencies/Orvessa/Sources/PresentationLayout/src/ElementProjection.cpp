@@ -14,6 +14,7 @@
 #include <Platform/Tasks.hpp>
 
 #include "Builder.hpp"
+#include "VisualProjection.hpp"
 
 namespace Orvessa::PresentationLayout {
 
@@ -79,16 +80,16 @@ void Builder::append(const Element& element, const LayoutTransform& parent,
     const std::string id = element.id.str();
     if (!element.frame) {
         const std::string& name = element.name.empty() ? id : element.name.str();
-        warn("layout.missingFrame", name + " の位置は未解決です。抽出テキストで内容を確認できます。", id);
+        context_.warn("layout.missingFrame", name + " の位置は未解決です。抽出テキストで内容を確認できます。", id);
         return;
     }
     const SlideCore::Rect& frame = *element.frame;
     if (!isPlaceable(frame, element.rotation)) throw PM::LayoutError::invalidGeometry(id);
     if (element.media && !element.media->empty()) {
-        warn("layout.media", "音声・動画は再生せず、保存されたプレビューがある場合だけ表示します。", id);
+        context_.warn("layout.media", "音声・動画は再生せず、保存されたプレビューがある場合だけ表示します。", id);
     }
     if (element.nativeFeatures && !element.nativeFeatures->empty()) {
-        warn("layout.nativeFeature", "要素の追加機能には未対応の内容があります。", id);
+        context_.warn("layout.nativeFeature", "要素の追加機能には未対応の内容があります。", id);
     }
 
     const bool isTable = element.kind == Element::Kind::table && element.table;
@@ -99,11 +100,11 @@ void Builder::append(const Element& element, const LayoutTransform& parent,
         size = tableSize(*table, id);
         if (tableSideDiffers(frame.width, size.width) || tableSideDiffers(frame.height, size.height)) {
             using PM::decimalDescription;
-            warn("layout.tableExtent",
-                 "表の外枠 " + decimalDescription(frame.width) + " × " + decimalDescription(frame.height) +
-                     " pt と列幅・行高の合計 " + decimalDescription(size.width) + " × " +
-                     decimalDescription(size.height) + " pt が一致しません。原本の列幅・行高を使用します。",
-                 id);
+            context_.warn("layout.tableExtent",
+                          "表の外枠 " + decimalDescription(frame.width) + " × " + decimalDescription(frame.height) +
+                              " pt と列幅・行高の合計 " + decimalDescription(size.width) + " × " +
+                              decimalDescription(size.height) + " pt が一致しません。原本の列幅・行高を使用します。",
+                          id);
         }
     }
     const double w = size.width, h = size.height;
@@ -117,9 +118,9 @@ void Builder::append(const Element& element, const LayoutTransform& parent,
                                               inheritedReflection.vertical != element.flipVertical};
 
     if (element.kind == Element::Kind::group) {
-        if (element.effects) warn("layout.effects", "グループ全体の効果は未対応です。", id);
+        if (element.effects) context_.warn("layout.effects", "グループ全体の効果は未対応です。", id);
         if (!isUsableChildFrame(element.childFrame)) {
-            warn("layout.group", "グループ内の座標領域が未解決のため描画できません。", id);
+            context_.warn("layout.group", "グループ内の座標領域が未解決のため描画できません。", id);
             return;
         }
         const SlideCore::Rect& child = *element.childFrame;
@@ -131,8 +132,8 @@ void Builder::append(const Element& element, const LayoutTransform& parent,
     }
     const LayoutTransform origin = compose({LayoutTransform::translation(frame.x, frame.y), parent});
     if (isTable) {
-        if (element.effects) warn("layout.effects", "表全体の効果は未対応です。", id);
-        tables_.push_back(PM::LayoutTable{id, size.width, table->rowHeights, origin, element.rotation,
+        if (element.effects) context_.warn("layout.effects", "表全体の効果は未対応です。", id);
+        context_.addTable(PM::LayoutTable{id, size.width, table->rowHeights, origin, element.rotation,
                                           element.flipHorizontal, element.flipVertical});
         appendTable(*table, element, transform, reflection);
         return;
@@ -163,7 +164,7 @@ void Builder::append(const Element& element, const LayoutTransform& parent,
             label = element.kind == Element::Kind::image   ? "image"
                     : element.kind == Element::Kind::table ? "table"
                                                            : "opaque";
-        warn("layout.unsupported", label + " は説明枠で表示します。", id);
+        context_.warn("layout.unsupported", label + " は説明枠で表示します。", id);
         content = PM::LayoutContent::unsupported(element.name.empty() ? "未対応要素" : element.name.str());
     }
 
@@ -174,11 +175,11 @@ void Builder::append(const Element& element, const LayoutTransform& parent,
     node.size = size;
     node.transform = transform;
     node.content = std::move(content);
-    node.fill = color(element.fill, PM::LayoutColor::white, id);
+    node.fill = solidFillColor(context_, element.fill, PM::LayoutColor::white, id);
     if (element.kind == Element::Kind::shape && !element.isTextBox && !element.fill && !element.stroke) {
-        warn("layout.appearance", "図形の塗りと線が未指定です。継承外観は未解決のため透明で表示します。", id);
+        context_.warn("layout.appearance", "図形の塗りと線が未指定です。継承外観は未解決のため透明で表示します。", id);
     }
-    node.stroke = stroke(element.stroke, id);
+    node.stroke = layoutStroke(context_, element.stroke, id);
     std::optional<PM::LayoutText> text;
     if (element.text) text = this->text(*element.text, id, std::nullopt);
     {
@@ -187,12 +188,12 @@ void Builder::append(const Element& element, const LayoutTransform& parent,
         source.customGeometry = element.customGeometry ? &*element.customGeometry : nullptr;
         node.text = shapeText(std::move(text), source, size, adjustmentsFor(id),
                               [this](std::string_view code, const std::string& message, const std::string& elementID) {
-                                  warn(code, message, elementID);
+                                  context_.warn(code, message, elementID);
                               });
     }
-    node.shadow = shadow(element.effects, transform, id);
-    node.gradient = gradient(element.fill, id);
-    if (element.image && slide_.svgImagePaths.contains(id)) node.imageFallbackAssetID = assetKey(element);
+    node.shadow = layoutShadow(context_, element.effects, transform, id);
+    node.gradient = layoutGradient(context_, element.fill, id);
+    if (element.image && context_.slide.svgImagePaths.contains(id)) node.imageFallbackAssetID = assetKey(element);
     if (element.image && element.image->crop) {
         const SlideCore::ImageCrop& crop = *element.image->crop;
         PM::LayoutImageCrop layoutCrop{crop.top.value_or(0), crop.left.value_or(0), crop.bottom.value_or(0),
@@ -200,19 +201,19 @@ void Builder::append(const Element& element, const LayoutTransform& parent,
         if (layoutCrop.isValid()) {
             node.imageCrop = layoutCrop;
         } else {
-            warn("layout.imageCrop", std::string(badImageCropNotice), id);
+            context_.warn("layout.imageCrop", std::string(badImageCropNotice), id);
         }
     }
     node.textReflection = reflection;
     if (node.text)
         node.textFrame = PM::LayoutTextFrame{origin, element.rotation, element.flipHorizontal, element.flipVertical};
-    add(std::move(node));
+    context_.add(std::move(node));
 }
 
 const std::vector<SlideCore::GeometryGuide>& Builder::adjustmentsFor(const std::string& id) const {
     static const std::vector<SlideCore::GeometryGuide> none;
-    auto found = slide_.presetAdjustments.find(id);
-    return found != slide_.presetAdjustments.end() ? found->second : none;
+    auto found = context_.slide.presetAdjustments.find(id);
+    return found != context_.slide.presetAdjustments.end() ? found->second : none;
 }
 
 PM::LayoutContent Builder::presetContent(const Element& element, PM::LayoutSize size) {
@@ -222,18 +223,18 @@ PM::LayoutContent Builder::presetContent(const Element& element, PM::LayoutSize 
     if ((!element.geometry || presetShape(name)) && adjustments.empty()) {
         if (auto shape = presetShape(name)) {
             if (!element.geometry && !element.isTextBox) {
-                warn("layout.geometry", "図形形状未指定のため矩形を使います。", id);
+                context_.warn("layout.geometry", "図形形状未指定のため矩形を使います。", id);
             }
             return PM::LayoutContent::shape(*shape);
         }
     }
     auto paths = presetPaths(name, size, adjustments, id,
                              [this](std::string_view code, const std::string& message, const std::string& elementID) {
-                                 warn(code, message, elementID);
+                                 context_.warn(code, message, elementID);
                              });
     if (paths) return PM::LayoutContent::paths(std::move(*paths));
     const std::string preset = element.geometry ? element.geometry->preset.str() : std::string();
-    warn("layout.geometry", "図形 " + preset + " は未対応です。", id);
+    context_.warn("layout.geometry", "図形 " + preset + " は未対応です。", id);
     return PM::LayoutContent::unsupported(element.geometry ? preset : "未対応図形");
 }
 
@@ -243,13 +244,13 @@ PM::LayoutContent Builder::customContent(const Element& element, PM::LayoutSize 
     try {
         paths = DrawingPathProjector::project(*element.customGeometry, size, maxCustomGeometryOperations, {}, false);
     } catch (const GeometryProjectionError& error) {
-        warn("layout.customGeometry", error.description() + " 説明枠を表示します。", id);
+        context_.warn("layout.customGeometry", error.description() + " 説明枠を表示します。", id);
         return PM::LayoutContent::unsupported("未対応の自由曲線");
     }
     static const std::set<std::string> shadedModes = {"darken", "darkenLess", "lighten", "lightenLess"};
     for (const auto& path : element.customGeometry->paths) {
         if (path.fillMode && shadedModes.contains(path.fillMode->str())) {
-            warn("layout.shapeFillApproximation", "自由曲線のパス別の明暗は共通の塗りで近似します。", id);
+            context_.warn("layout.shapeFillApproximation", "自由曲線のパス別の明暗は共通の塗りで近似します。", id);
             break;
         }
     }
@@ -258,7 +259,7 @@ PM::LayoutContent Builder::customContent(const Element& element, PM::LayoutSize 
 
 std::string Builder::assetKey(const Element& element) const {
     if (element.image && element.image->path) return element.image->path->str();
-    return slide_.slideID + "/" + element.id.str();
+    return context_.slide.slideID + "/" + element.id.str();
 }
 
 PM::LayoutContent Builder::pictureContent(const Element& element) {
@@ -269,10 +270,10 @@ PM::LayoutContent Builder::pictureContent(const Element& element) {
     if (!element.image->data && !element.image->path) {
         return PM::LayoutContent::image(key, element.image->alternativeText.str());
     }
-    auto svg = slide_.svgImagePaths.find(id);
-    const std::string display = svg != slide_.svgImagePaths.end() ? svg->second : key;
-    assets_.load(key, true, *element.image);
-    if (display != key) assets_.load(display, false, *element.image);
+    auto svg = context_.slide.svgImagePaths.find(id);
+    const std::string display = svg != context_.slide.svgImagePaths.end() ? svg->second : key;
+    context_.assets.load(key, true, *element.image);
+    if (display != key) context_.assets.load(display, false, *element.image);
     return PM::LayoutContent::image(display, element.image->alternativeText.str());
 }
 

@@ -10,6 +10,7 @@
 #include <Platform/Tasks.hpp>
 
 #include "Builder.hpp"
+#include "VisualProjection.hpp"
 
 namespace Orvessa::PresentationLayout {
 
@@ -163,7 +164,7 @@ void Builder::appendTable(const SlideCore::Table& table, const SlideCore::Elemen
                           const PM::LayoutTransform& transform, PM::LayoutTextReflection reflection) {
     const std::string id = element.id.str();
     if (table.styleID) {
-        warn("layout.tableStyle", "表テーマの書式は未解決です。直接指定のセル書式を表示します。", id);
+        context_.warn("layout.tableStyle", "表テーマの書式は未解決です。直接指定のセル書式を表示します。", id);
     }
     const auto columns = static_cast<std::int64_t>(table.columnWidths.size());
     const auto rows = static_cast<std::int64_t>(table.rowHeights.size());
@@ -189,16 +190,16 @@ void Builder::appendTable(const SlideCore::Table& table, const SlideCore::Elemen
             node.size = {sum(table.columnWidths, c, c + cell.columnSpan), sum(table.rowHeights, r, r + cell.rowSpan)};
             node.transform = transform.multiplied(PM::LayoutTransform::translation(cellX, y));
             node.content = PM::LayoutContent::shape(PM::LayoutShape::rectangle);
-            node.fill = color(cell.fill, PM::LayoutColor::white, id);
-            node.stroke = stroke(cell.border, id);
+            node.fill = solidFillColor(context_, cell.fill, PM::LayoutColor::white, id);
+            node.stroke = layoutStroke(context_, cell.border, id);
             if (cell.borders && !cell.borders->empty()) {
-                warn("layout.tableBorders", "表の辺ごとの罫線は未対応です。従来の代表罫線で近似します。", id);
+                context_.warn("layout.tableBorders", "表の辺ごとの罫線は未対応です。従来の代表罫線で近似します。", id);
             }
             node.text = text(body, id, node.id);
             node.tableCell = PM::LayoutTableCell{id, r, cell.rowSpan, cellX};
             node.textReflection = reflection;
-            node.gradient = gradient(cell.fill, id);
-            add(std::move(node));
+            node.gradient = layoutGradient(context_, cell.fill, id);
+            context_.add(std::move(node));
         }
         y += table.rowHeights[r];
     }

@@ -9,6 +9,7 @@
 #include <Platform/Text.hpp>
 
 #include "Builder.hpp"
+#include "VisualProjection.hpp"
 
 namespace Orvessa::PresentationLayout {
 
@@ -101,8 +102,8 @@ PM::LayoutText Builder::text(const SlideCore::TextBody& body, const std::string&
     result.right = inset(insets.right);
     result.verticalAlignment = verticalAlignment(body.verticalAlignment);
     result.wrap = body.wrap.value_or(true);
-    auto overflow = slide_.textOverflows.find(overflowID.value_or(id));
-    if (overflow != slide_.textOverflows.end()) result.overflow = overflow->second;
+    auto overflow = context_.slide.textOverflows.find(overflowID.value_or(id));
+    if (overflow != context_.slide.textOverflows.end()) result.overflow = overflow->second;
     return result;
 }
 
@@ -142,13 +143,14 @@ PM::LayoutParagraph Builder::paragraph(const SlideCore::Paragraph& source, std::
             const std::int64_t start = numbered->start;
             const auto offset = static_cast<std::int64_t>(position);
             if (start < 1 || start > 32767 || offset > std::numeric_limits<std::int64_t>::max() - start) {
-                warn("layout.numbering", "箇条書きの開始番号が不正または番号が整数範囲を超えるため、記号で代替します。",
-                     id);
+                context_.warn("layout.numbering",
+                              "箇条書きの開始番号が不正または番号が整数範囲を超えるため、記号で代替します。", id);
                 bullet = "\u2022" + afterBullet;
             } else {
                 bullet = std::to_string(offset + start) + "." + afterBullet;
             }
-            warn("layout.numbering", "箇条書き " + numbered->scheme.str() + " は段落順の数字で近似します。", id);
+            context_.warn("layout.numbering", "箇条書き " + numbered->scheme.str() + " は段落順の数字で近似します。",
+                          id);
         }
     }
     if (!bullet.empty()) {
@@ -165,7 +167,8 @@ PM::LayoutParagraph Builder::paragraph(const SlideCore::Paragraph& source, std::
     }
 
     if (margin < 0 || margin + indent < 0) {
-        warn("layout.paragraphFormatting", "負の絶対字下げ位置は未対応です。描画時に0へ丸めて近似します。", id);
+        context_.warn("layout.paragraphFormatting", "負の絶対字下げ位置は未対応です。描画時に0へ丸めて近似します。",
+                      id);
     }
     bool endsWithLineBreak = false;
     for (auto run = source.runs.rbegin(); run != source.runs.rend(); ++run) {
@@ -205,27 +208,29 @@ PM::LayoutRun Builder::run(const SlideCore::TextRun& source, const TextStyle& de
     overlay(style, source.style);
     PM::LayoutRun result;
     if (source.field) {
-        auto evaluation = SlideCore::TextFieldEvaluator::evaluate(*source.field, fieldContext());
+        auto evaluation = SlideCore::TextFieldEvaluator::evaluate(*source.field, context_.fieldContext());
         result.text = evaluation.text.str();
-        for (const auto& diagnostic : evaluation.diagnostics) warn("layout.field", diagnostic.message.str(), id);
+        for (const auto& diagnostic : evaluation.diagnostics)
+            context_.warn("layout.field", diagnostic.message.str(), id);
     } else {
         result.text = source.text.str();
     }
     std::optional<double> size = source.style.font.size ? source.style.font.size : defaults.font.size;
     if (!size) {
-        warn("layout.fontSize", "文字サイズ未指定のため18 ptを使います。", id);
+        context_.warn("layout.fontSize", "文字サイズ未指定のため18 ptを使います。", id);
         size = defaultFontSize;
     }
     result.fontSize = clampedFontSize(*size);
     if (!source.style.font.family && !defaults.font.family) {
-        warn("layout.fontFamily", "フォントの継承値は未解決です。最終フォールバックを描画時に適用します。", id);
+        context_.warn("layout.fontFamily", "フォントの継承値は未解決です。最終フォールバックを描画時に適用します。",
+                      id);
     }
-    if (source.link) warn("layout.link", "リンクの文字は表示します。リンク移動は未対応です。", id);
+    if (source.link) context_.warn("layout.link", "リンクの文字は表示します。リンク移動は未対応です。", id);
     applyFamilies(result, style, result.text, id);
     result.bold = style.bold.value_or(false);
     result.italic = style.italic.value_or(false);
     result.underline = style.underline.value_or(false);
-    result.color = resolve(style.color.value_or(SlideCore::Color::black), PM::LayoutColor::black, id);
+    result.color = layoutColor(context_, style.color.value_or(SlideCore::Color::black), PM::LayoutColor::black, id);
     return result;
 }
 
@@ -240,7 +245,7 @@ PM::LayoutRun Builder::paragraphEnd(const SlideCore::Paragraph& source, const Te
     result.bold = style.bold.value_or(false);
     result.italic = style.italic.value_or(false);
     result.underline = style.underline.value_or(false);
-    result.color = resolve(style.color.value_or(SlideCore::Color::black), PM::LayoutColor::black, id);
+    result.color = layoutColor(context_, style.color.value_or(SlideCore::Color::black), PM::LayoutColor::black, id);
     return result;
 }
 
@@ -263,18 +268,18 @@ std::optional<std::string> Builder::fontReference(const std::optional<CanonicalT
     static const std::array<std::string_view, 6> references = {"+mj-lt", "+mn-lt", "+mj-ea",
                                                                "+mn-ea", "+mj-cs", "+mn-cs"};
     if (std::find(references.begin(), references.end(), reference) == references.end()) {
-        warn("layout.themeFont", "テーマフォント " + reference + " は未解決です。", id);
+        context_.warn("layout.themeFont", "テーマフォント " + reference + " は未解決です。", id);
         return reference;
     }
     const bool major = reference.starts_with("+mj-");
     const SlideCore::Font* font = nullptr;
-    if (slide_.theme) {
-        font = major ? &slide_.theme->titleFont : &slide_.theme->bodyFont;
-    } else if (presentation_.sourceFormat()) {
-        warn("layout.themeFont", reference + " に対応するテーマ参照を解決できません。参照を保持します。", id);
+    if (context_.slide.theme) {
+        font = major ? &context_.slide.theme->titleFont : &context_.slide.theme->bodyFont;
+    } else if (context_.presentation.sourceFormat()) {
+        context_.warn("layout.themeFont", reference + " に対応するテーマ参照を解決できません。参照を保持します。", id);
         return reference;
     } else {
-        font = major ? &presentation_.theme.titleFont : &presentation_.theme.bodyFont;
+        font = major ? &context_.presentation.theme.titleFont : &context_.presentation.theme.bodyFont;
     }
     const std::string_view slot = std::string_view(reference).substr(4);
     std::optional<CanonicalText> candidate;
@@ -291,7 +296,7 @@ std::optional<std::string> Builder::fontReference(const std::optional<CanonicalT
         }
     }
     if (candidate && !candidate->empty() && !candidate->str().starts_with('+')) return candidate->str();
-    warn("layout.themeFont", "テーマの " + reference + " に該当するフォントがありません。", id);
+    context_.warn("layout.themeFont", "テーマの " + reference + " に該当するフォントがありません。", id);
     return reference;
 }
 
@@ -301,15 +306,10 @@ std::optional<PM::LayoutSpacing> Builder::spacing(const std::optional<SlideCore:
     const auto* points = std::get_if<SlideCore::TextSpacing::Points>(&value->payload);
     const double number = points ? points->value : std::get<SlideCore::TextSpacing::Percentage>(value->payload).value;
     if (!std::isfinite(number) || number < 0 || number > 100000) {
-        warn("layout.textSpacing", "不正な文字間隔を既定値で表示します。", id);
+        context_.warn("layout.textSpacing", "不正な文字間隔を既定値で表示します。", id);
         return std::nullopt;
     }
     return points ? PM::LayoutSpacing::points(number) : PM::LayoutSpacing::percentage(number);
-}
-
-SlideCore::TextFieldContext Builder::fieldContext() const {
-    return SlideCore::TextFieldContext{slide_.slideNumber, options_.fieldDate, options_.fieldLocaleIdentifier,
-                                       options_.fieldTimeZoneIdentifier};
 }
 
 }  // namespace Orvessa::PresentationLayout
