@@ -42,27 +42,11 @@ public:
     void append(const SlideCore::Element& element, const PM::LayoutTransform& parent,
                 PM::LayoutTextReflection inheritedReflection);
 
-    // Text.
-    PM::LayoutText text(const SlideCore::TextBody& body, const std::string& id,
-                        const std::optional<std::string>& overflowID);
-
-    // Tables.
-    /// The table with each row stored 0 points high given the height its cells' text
-    /// and insets need; other heights as stored.
-    SlideCore::Table withTextRowHeights(const SlideCore::Table& table, const std::string& id);
-    PM::LayoutSize tableSize(const SlideCore::Table& table, const std::string& id) const;
-    void appendTable(const SlideCore::Table& table, const SlideCore::Element& element,
-                     const PM::LayoutTransform& transform, PM::LayoutTextReflection reflection);
-
     // Diagrams and the slide's plain text.
     /// False when the caller must draw the element another way.
     bool appendDiagram(const SlideCore::Diagram& diagram, const SlideCore::Element& element,
                        const PM::LayoutTransform& transform, PM::LayoutSize size, PM::LayoutTextReflection reflection);
     std::string extractedText(const std::vector<SlideCore::Element>& elements) const;
-
-    // Charts.
-    /// The chart as the chart geometry takes it, or none (after one "layout.chart" notice) when it cannot be drawn.
-    std::optional<PM::LayoutChart> chart(const SlideCore::Chart& chart, const std::string& id);
 
 private:
     // Element projection steps.
@@ -73,19 +57,6 @@ private:
     bool appendBackgroundPicture(const SlideCore::PictureFill& picture);
     std::string assetKey(const SlideCore::Element& element) const;
     const std::vector<SlideCore::GeometryGuide>& adjustmentsFor(const std::string& id) const;
-
-    // Text projection steps.
-    PM::LayoutParagraph paragraph(const SlideCore::Paragraph& paragraph, std::size_t position,
-                                  const std::optional<SlideCore::TextListStyle>& listStyle, const std::string& id);
-    PM::LayoutRun run(const SlideCore::TextRun& run, const SlideCore::TextStyle& defaults, const std::string& id);
-    PM::LayoutRun paragraphEnd(const SlideCore::Paragraph& paragraph, const SlideCore::TextStyle& defaults,
-                               const std::string& id);
-    void applyFamilies(PM::LayoutRun& run, const SlideCore::TextStyle& style, std::string_view text,
-                       const std::string& id);
-    std::optional<std::string> fontReference(const std::optional<SlideCore::CanonicalText>& name,
-                                             const std::optional<SlideCore::CanonicalText>& language,
-                                             std::string_view text, const std::string& id);
-    std::optional<PM::LayoutSpacing> spacing(const std::optional<SlideCore::TextSpacing>& value, const std::string& id);
 
     PPTXInheritance& inheritance_;
     BuildContext context_;

@@ -1,8 +1,5 @@
-// A document chart as a chart description for the chart geometry: the chart
-// model's groups, series, cached points and axes, completed from the raw XML
-// of groups, series and axes. Only single bar, line, area, pie, doughnut and
-// scatter plots and one bar-line combination are taken; any other chart, or
-// data that cannot be placed, is one "layout.chart" notice and no chart.
+#include "ChartProjection.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -13,7 +10,6 @@
 #include <Orvessa/PresentationModel/LayoutError.hpp>
 #include <SlideCore/SlideError.hpp>
 
-#include "Builder.hpp"
 #include "ChartXML.hpp"
 #include "VisualProjection.hpp"
 
@@ -658,11 +654,12 @@ private:
 
 }  // namespace
 
-std::optional<PM::LayoutChart> Builder::chart(const SlideCore::Chart& chart, const std::string& id) {
+std::optional<PM::LayoutChart> layoutChart(BuildContext& context, const SlideCore::Chart& chart,
+                                           const std::string& id) {
     try {
-        return ChartProjection(context_, chart, id).run();
+        return ChartProjection(context, chart, id).run();
     } catch (const ChartDropped& dropped) {
-        context_.warn("layout.chart", dropped.message, id);
+        context.warn("layout.chart", dropped.message, id);
         return std::nullopt;
     }
 }

@@ -14,6 +14,9 @@
 #include <Platform/Tasks.hpp>
 
 #include "Builder.hpp"
+#include "ChartProjection.hpp"
+#include "TableProjection.hpp"
+#include "TextProjection.hpp"
 #include "VisualProjection.hpp"
 
 namespace Orvessa::PresentationLayout {
@@ -96,7 +99,7 @@ void Builder::append(const Element& element, const LayoutTransform& parent,
     std::optional<SlideCore::Table> table;
     PM::LayoutSize size{frame.width, frame.height};
     if (isTable) {
-        table = withTextRowHeights(*element.table, id);
+        table = withTextRowHeights(context_, *element.table, id);
         size = tableSize(*table, id);
         if (tableSideDiffers(frame.width, size.width) || tableSideDiffers(frame.height, size.height)) {
             using PM::decimalDescription;
@@ -135,15 +138,15 @@ void Builder::append(const Element& element, const LayoutTransform& parent,
         if (element.effects) context_.warn("layout.effects", "表全体の効果は未対応です。", id);
         context_.addTable(PM::LayoutTable{id, size.width, table->rowHeights, origin, element.rotation,
                                           element.flipHorizontal, element.flipVertical});
-        appendTable(*table, element, transform, reflection);
+        appendTableCells(context_, *table, element, transform, reflection);
         return;
     }
 
     PM::LayoutContent content;
     if (element.diagram && appendDiagram(*element.diagram, element, transform, size, reflection)) return;
     if (element.chart) {
-        if (auto layoutChart = chart(*element.chart, id)) {
-            content = PM::LayoutContent::chart(std::move(*layoutChart));
+        if (auto projected = layoutChart(context_, *element.chart, id)) {
+            content = PM::LayoutContent::chart(std::move(*projected));
         } else {
             // A chart that cannot be drawn is its labelled placeholder.
             content =
@@ -181,7 +184,7 @@ void Builder::append(const Element& element, const LayoutTransform& parent,
     }
     node.stroke = layoutStroke(context_, element.stroke, id);
     std::optional<PM::LayoutText> text;
-    if (element.text) text = this->text(*element.text, id, std::nullopt);
+    if (element.text) text = layoutText(context_, *element.text, id, std::nullopt);
     {
         ShapeGeometrySource source{id};
         if (element.geometry) source.preset = element.geometry->preset.str();
