@@ -7,8 +7,9 @@
 #include <string>
 
 #include <SlideCore/Color.hpp>
-#include <SlideCore/Element.hpp>
+#include <SlideCore/ElementEffects.hpp>
 #include <SlideCore/Fill.hpp>
+#include <SlideCore/Stroke.hpp>
 
 #include "BuildContext.hpp"
 
