@@ -1,37 +1,24 @@
 #pragma once
-// The layout builder's working state for one document: it lays out one slide
-// at a time into nodes, tables and notices, while the picture store and the
-// node count run over the whole document (they are the document's budgets).
-// What the inheritance step found for the slide (its SlideContext, colours
-// included) is set once per slide. Every projection is an operation on it,
-// adds its nodes through add() and reports through warn(). Used by one call of
+// The layout builder of one document: it lays out one slide at a time. For
+// each slide it asks the inheritance step for what the slide inherits, starts
+// the slide on its BuildContext (which keeps the document's budgets, its
+// pictures' bytes and node count, from slide to slide), paints the
+// background, hands each element to the element projection and assembles the
+// slide's nodes, tables, notices and plain text. Used by one call of
 // LayoutEngine::build only; it refers to the presentation and the resolver of
 // that call.
-#include <cstdint>
 #include <map>
-#include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include <Orvessa/PresentationLayout/LayoutOptions.hpp>
 #include <Orvessa/PresentationLayout/PPTXInheritance.hpp>
 #include <Orvessa/PresentationModel/LayoutDocument.hpp>
-#include <SlideCore/Element.hpp>
 #include <SlideCore/Presentation.hpp>
 #include <SlideCore/Slide.hpp>
 
-#include "AssetStore.hpp"
-#include "SlideContext.hpp"
-#include "SlideNotices.hpp"
+#include "BuildContext.hpp"
 
 namespace Orvessa::PresentationLayout {
-
-namespace PM = PresentationModel;
-
-/// Reported when a picture's crop cannot be used and the whole picture fills its frame.
-inline constexpr std::string_view badImageCropNotice =
-    "画像のトリミング範囲が不正または上限外のため、元画像を枠へ配置します。";
 
 class Builder {
 public:
@@ -40,89 +27,12 @@ public:
     /// Lays out one slide. Throws cancellation, LayoutError, the slide
     /// number's SlideError and whatever the resolver and projections throw.
     PM::LayoutSlide slide(const SlideCore::Slide& slide);
-    /// Appends a finished node to the current slide; the node budget may throw.
-    void add(PM::LayoutNode node);
-    /// Records a notice on the current slide unless an equal one is there.
-    void warn(std::string_view code, std::string message, const std::optional<std::string>& elementID);
-
-    const std::map<std::string, PM::SharedBytes>& assets() const { return assets_.assets(); }
-
-    // Colours: the document core's resolver first, then the viewer's evaluator.
-    PM::LayoutColor resolve(const SlideCore::Color& color, PM::LayoutColor fallback,
-                            const std::optional<std::string>& id);
-    std::optional<PM::LayoutColor> color(const std::optional<SlideCore::Fill>& fill, PM::LayoutColor fallback,
-                                         const std::optional<std::string>& id);
-
-    // Strokes, gradients and shadows; they never throw.
-    std::optional<PM::LayoutStroke> stroke(const std::optional<SlideCore::Stroke>& stroke, const std::string& id);
-    std::optional<PM::LayoutGradient> gradient(const std::optional<SlideCore::Fill>& fill,
-                                               const std::optional<std::string>& id);
-    std::optional<PM::LayoutShadow> shadow(const std::optional<SlideCore::ElementEffects>& effects,
-                                           const PM::LayoutTransform& transform, const std::string& id);
-
-    /// One element and its children, placed by `parent`.
-    void append(const SlideCore::Element& element, const PM::LayoutTransform& parent,
-                PM::LayoutTextReflection inheritedReflection);
-
-    // Text.
-    PM::LayoutText text(const SlideCore::TextBody& body, const std::string& id,
-                        const std::optional<std::string>& overflowID);
-
-    // Tables.
-    /// The table with each row stored 0 points high given the height its cells' text
-    /// and insets need; other heights as stored.
-    SlideCore::Table withTextRowHeights(const SlideCore::Table& table, const std::string& id);
-    PM::LayoutSize tableSize(const SlideCore::Table& table, const std::string& id) const;
-    void appendTable(const SlideCore::Table& table, const SlideCore::Element& element,
-                     const PM::LayoutTransform& transform, PM::LayoutTextReflection reflection);
-
-    // Diagrams and the slide's plain text.
-    /// False when the caller must draw the element another way.
-    bool appendDiagram(const SlideCore::Diagram& diagram, const SlideCore::Element& element,
-                       const PM::LayoutTransform& transform, PM::LayoutSize size, PM::LayoutTextReflection reflection);
-    std::string extractedText(const std::vector<SlideCore::Element>& elements) const;
-
-    // Charts.
-    /// The chart as the chart geometry takes it, or none (after one "layout.chart" notice) when it cannot be drawn.
-    std::optional<PM::LayoutChart> chart(const SlideCore::Chart& chart, const std::string& id);
+    /// The pictures of every slide laid out so far, by asset key.
+    const std::map<std::string, PM::SharedBytes>& assets() const { return context_.assets.assets(); }
 
 private:
-    // Element projection steps.
-    PM::LayoutContent presetContent(const SlideCore::Element& element, PM::LayoutSize size);
-    PM::LayoutContent customContent(const SlideCore::Element& element, PM::LayoutSize size);
-    PM::LayoutContent pictureContent(const SlideCore::Element& element);
-    /// False when the picture cannot be drawn as the slide's background.
-    bool appendBackgroundPicture(const SlideCore::PictureFill& picture);
-    std::string assetKey(const SlideCore::Element& element) const;
-    const std::vector<SlideCore::GeometryGuide>& adjustmentsFor(const std::string& id) const;
-
-    // Text projection steps.
-    PM::LayoutParagraph paragraph(const SlideCore::Paragraph& paragraph, std::size_t position,
-                                  const std::optional<SlideCore::TextListStyle>& listStyle, const std::string& id);
-    PM::LayoutRun run(const SlideCore::TextRun& run, const SlideCore::TextStyle& defaults, const std::string& id);
-    PM::LayoutRun paragraphEnd(const SlideCore::Paragraph& paragraph, const SlideCore::TextStyle& defaults,
-                               const std::string& id);
-    void applyFamilies(PM::LayoutRun& run, const SlideCore::TextStyle& style, std::string_view text,
-                       const std::string& id);
-    std::optional<std::string> fontReference(const std::optional<SlideCore::CanonicalText>& name,
-                                             const std::optional<SlideCore::CanonicalText>& language,
-                                             std::string_view text, const std::string& id);
-    std::optional<PM::LayoutSpacing> spacing(const std::optional<SlideCore::TextSpacing>& value, const std::string& id);
-    SlideCore::TextFieldContext fieldContext() const;
-
-    const SlideCore::Presentation& presentation_;
-    LayoutOptions options_;
     PPTXInheritance& inheritance_;
-
-    // The document's budgets: its pictures' bytes and its node count.
-    AssetStore assets_;
-    std::int64_t nodeCount_ = 0;
-
-    // The slide being laid out.
-    SlideContext slide_;
-    SlideNotices notices_;
-    std::vector<PM::LayoutNode> nodes_;
-    std::vector<PM::LayoutTable> tables_;
+    BuildContext context_;
 };
 
 }  // namespace Orvessa::PresentationLayout

@@ -1,8 +1,5 @@
-// A document chart as a chart description for the chart geometry: the chart
-// model's groups, series, cached points and axes, completed from the raw XML
-// of groups, series and axes. Only single bar, line, area, pie, doughnut and
-// scatter plots and one bar-line combination are taken; any other chart, or
-// data that cannot be placed, is one "layout.chart" notice and no chart.
+#include "ChartProjection.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -13,8 +10,8 @@
 #include <Orvessa/PresentationModel/LayoutError.hpp>
 #include <SlideCore/SlideError.hpp>
 
-#include "Builder.hpp"
 #include "ChartXML.hpp"
+#include "VisualProjection.hpp"
 
 namespace Orvessa::PresentationLayout {
 namespace {
@@ -148,8 +145,8 @@ std::optional<ScatterData> scatterData(const InheritanceXML& series, std::string
 
 class ChartProjection {
 public:
-    ChartProjection(Builder& builder, const SlideCore::Chart& chart, const std::string& id)
-        : builder_(builder), chart_(chart), id_(id) {}
+    ChartProjection(BuildContext& context, const SlideCore::Chart& chart, const std::string& id)
+        : context_(context), chart_(chart), id_(id) {}
 
     LayoutChart run() {
         checkSupport();
@@ -159,7 +156,7 @@ public:
     }
 
 private:
-    void warn(std::string_view code, std::string message) { builder_.warn(code, std::move(message), id_); }
+    void warn(std::string_view code, std::string message) { context_.warn(code, std::move(message), id_); }
 
     // The name raw XML errors carry: the chart part's path, else what the XML is.
     std::string partName(const char* fallback) const {
@@ -306,10 +303,10 @@ private:
         if (series.fill && std::holds_alternative<SlideCore::Fill::None>(series.fill->payload)) {
             return {0, 0, 0, 0};
         }
-        if (auto color = builder_.color(series.fill, PM::LayoutColor::white, id_)) return *color;
-        if (series.stroke) return builder_.resolve(series.stroke->color, PM::LayoutColor::black, id_);
+        if (auto color = solidFillColor(context_, series.fill, PM::LayoutColor::white, id_)) return *color;
+        if (series.stroke) return layoutColor(context_, series.stroke->color, PM::LayoutColor::black, id_);
         const std::string accent = "accent" + std::to_string(series_.size() % 6 + 1);
-        return builder_.resolve(SlideCore::Color::theme(accent), PM::LayoutColor::fromHex("2364AA", 1), id_);
+        return layoutColor(context_, SlideCore::Color::theme(accent), PM::LayoutColor::fromHex("2364AA", 1), id_);
     }
 
     // A name given by a cell reference is shown as its cached text; the cells of a
@@ -391,12 +388,12 @@ private:
         if (!std::isfinite(width) || width < 0 || width > 100000) throw PM::ChartGeometryError::invalid();
         PM::LayoutColor color = result.color;
         if (auto fill = ChartXML::colorValue(ln->child("solidFill"))) {
-            color = builder_.resolve(*fill, PM::LayoutColor::black, id_);
+            color = layoutColor(context_, *fill, PM::LayoutColor::black, id_);
         } else if (modelStroke) {
-            color = builder_.resolve(modelStroke->color, PM::LayoutColor::black, id_);
+            color = layoutColor(context_, modelStroke->color, PM::LayoutColor::black, id_);
         }
         SlideCore::Stroke base = modelStroke.value_or(SlideCore::Stroke{SlideCore::Color::rgb("000000"), width});
-        if (auto stroke = builder_.stroke(base, id_)) {
+        if (auto stroke = layoutStroke(context_, base, id_)) {
             stroke->color = color;
             stroke->width = width;
             result.line = std::move(stroke);
@@ -440,7 +437,8 @@ private:
             result.negativeStroke = result.line;
         } else {
             result.negativeStroke = PM::LayoutStroke{
-                .color = builder_.resolve(SlideCore::Color::theme("tx1"), PM::LayoutColor::black, id_), .width = 0.75};
+                .color = layoutColor(context_, SlideCore::Color::theme("tx1"), PM::LayoutColor::black, id_),
+                .width = 0.75};
         }
     }
 
@@ -457,7 +455,7 @@ private:
             const InheritanceXML* shape = ChartXML::child(&point, "spPr");
             std::optional<PM::LayoutColor> color;
             if (auto fill = ChartXML::colorValue(shape ? shape->child("solidFill") : nullptr)) {
-                color = builder_.resolve(*fill, PM::LayoutColor::black, id_);
+                color = layoutColor(context_, *fill, PM::LayoutColor::black, id_);
             }
             overrides[*index] = {color, ChartXML::boolean(ChartXML::child(&point, "invertIfNegative"))};
             if (shape && shape->child("ln")) {
@@ -645,7 +643,7 @@ private:
         }
     }
 
-    Builder& builder_;
+    BuildContext& context_;
     const SlideCore::Chart& chart_;
     const std::string& id_;
     std::int64_t categoryCount_ = 0;
@@ -656,11 +654,12 @@ private:
 
 }  // namespace
 
-std::optional<PM::LayoutChart> Builder::chart(const SlideCore::Chart& chart, const std::string& id) {
+std::optional<PM::LayoutChart> layoutChart(BuildContext& context, const SlideCore::Chart& chart,
+                                           const std::string& id) {
     try {
-        return ChartProjection(*this, chart, id).run();
+        return ChartProjection(context, chart, id).run();
     } catch (const ChartDropped& dropped) {
-        warn("layout.chart", dropped.message, id);
+        context.warn("layout.chart", dropped.message, id);
         return std::nullopt;
     }
 }

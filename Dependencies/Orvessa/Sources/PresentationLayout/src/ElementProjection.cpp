@@ -1,7 +1,5 @@
-// One element of a slide into nodes: its frame checked and turned into a
-// transform, groups recursed into, tables, diagrams and charts handed to their
-// own projections, and shapes, custom geometry and pictures given content and
-// the fill, stroke, text, shadow and gradient of the neighbouring projections.
+#include "ElementProjection.hpp"
+
 #include <cmath>
 #include <initializer_list>
 #include <set>
@@ -13,7 +11,12 @@
 #include <Orvessa/PresentationModel/LayoutError.hpp>
 #include <Platform/Tasks.hpp>
 
-#include "Builder.hpp"
+#include "ChartProjection.hpp"
+#include "DiagramProjection.hpp"
+#include "PictureProjection.hpp"
+#include "TableProjection.hpp"
+#include "TextProjection.hpp"
+#include "VisualProjection.hpp"
 
 namespace Orvessa::PresentationLayout {
 
@@ -71,39 +74,86 @@ std::string joined(const std::vector<SlideCore::CanonicalText>& texts, std::stri
     return result;
 }
 
+// The adjust-value overrides in force for the element; none when it has no entry.
+const std::vector<SlideCore::GeometryGuide>& adjustmentsFor(const BuildContext& context, const std::string& id) {
+    static const std::vector<SlideCore::GeometryGuide> none;
+    auto found = context.slide.presetAdjustments.find(id);
+    return found != context.slide.presetAdjustments.end() ? found->second : none;
+}
+
+PM::LayoutContent presetContent(BuildContext& context, const Element& element, PM::LayoutSize size) {
+    const std::string id = element.id.str();
+    const std::string name = element.geometry ? element.geometry->preset.str() : "rect";
+    const auto& adjustments = adjustmentsFor(context, id);
+    if ((!element.geometry || presetShape(name)) && adjustments.empty()) {
+        if (auto shape = presetShape(name)) {
+            if (!element.geometry && !element.isTextBox) {
+                context.warn("layout.geometry", "図形形状未指定のため矩形を使います。", id);
+            }
+            return PM::LayoutContent::shape(*shape);
+        }
+    }
+    auto paths = presetPaths(name, size, adjustments, id,
+                             [&context](std::string_view code, const std::string& message,
+                                        const std::string& elementID) { context.warn(code, message, elementID); });
+    if (paths) return PM::LayoutContent::paths(std::move(*paths));
+    const std::string preset = element.geometry ? element.geometry->preset.str() : std::string();
+    context.warn("layout.geometry", "図形 " + preset + " は未対応です。", id);
+    return PM::LayoutContent::unsupported(element.geometry ? preset : "未対応図形");
+}
+
+PM::LayoutContent customContent(BuildContext& context, const Element& element, PM::LayoutSize size) {
+    const std::string id = element.id.str();
+    std::vector<PM::LayoutPath> paths;
+    try {
+        paths = DrawingPathProjector::project(*element.customGeometry, size, maxCustomGeometryOperations, {}, false);
+    } catch (const GeometryProjectionError& error) {
+        context.warn("layout.customGeometry", error.description() + " 説明枠を表示します。", id);
+        return PM::LayoutContent::unsupported("未対応の自由曲線");
+    }
+    static const std::set<std::string> shadedModes = {"darken", "darkenLess", "lighten", "lightenLess"};
+    for (const auto& path : element.customGeometry->paths) {
+        if (path.fillMode && shadedModes.contains(path.fillMode->str())) {
+            context.warn("layout.shapeFillApproximation", "自由曲線のパス別の明暗は共通の塗りで近似します。", id);
+            break;
+        }
+    }
+    return PM::LayoutContent::paths(std::move(paths));
+}
+
 }  // namespace
 
-void Builder::append(const Element& element, const LayoutTransform& parent,
-                     PM::LayoutTextReflection inheritedReflection) {
+void appendElement(BuildContext& context, const Element& element, const LayoutTransform& parent,
+                   PM::LayoutTextReflection inheritedReflection) {
     Platform::checkCancellation();
     const std::string id = element.id.str();
     if (!element.frame) {
         const std::string& name = element.name.empty() ? id : element.name.str();
-        warn("layout.missingFrame", name + " の位置は未解決です。抽出テキストで内容を確認できます。", id);
+        context.warn("layout.missingFrame", name + " の位置は未解決です。抽出テキストで内容を確認できます。", id);
         return;
     }
     const SlideCore::Rect& frame = *element.frame;
     if (!isPlaceable(frame, element.rotation)) throw PM::LayoutError::invalidGeometry(id);
     if (element.media && !element.media->empty()) {
-        warn("layout.media", "音声・動画は再生せず、保存されたプレビューがある場合だけ表示します。", id);
+        context.warn("layout.media", "音声・動画は再生せず、保存されたプレビューがある場合だけ表示します。", id);
     }
     if (element.nativeFeatures && !element.nativeFeatures->empty()) {
-        warn("layout.nativeFeature", "要素の追加機能には未対応の内容があります。", id);
+        context.warn("layout.nativeFeature", "要素の追加機能には未対応の内容があります。", id);
     }
 
     const bool isTable = element.kind == Element::Kind::table && element.table;
     std::optional<SlideCore::Table> table;
     PM::LayoutSize size{frame.width, frame.height};
     if (isTable) {
-        table = withTextRowHeights(*element.table, id);
+        table = withTextRowHeights(context, *element.table, id);
         size = tableSize(*table, id);
         if (tableSideDiffers(frame.width, size.width) || tableSideDiffers(frame.height, size.height)) {
             using PM::decimalDescription;
-            warn("layout.tableExtent",
-                 "表の外枠 " + decimalDescription(frame.width) + " × " + decimalDescription(frame.height) +
-                     " pt と列幅・行高の合計 " + decimalDescription(size.width) + " × " +
-                     decimalDescription(size.height) + " pt が一致しません。原本の列幅・行高を使用します。",
-                 id);
+            context.warn("layout.tableExtent",
+                         "表の外枠 " + decimalDescription(frame.width) + " × " + decimalDescription(frame.height) +
+                             " pt と列幅・行高の合計 " + decimalDescription(size.width) + " × " +
+                             decimalDescription(size.height) + " pt が一致しません。原本の列幅・行高を使用します。",
+                         id);
         }
     }
     const double w = size.width, h = size.height;
@@ -117,32 +167,32 @@ void Builder::append(const Element& element, const LayoutTransform& parent,
                                               inheritedReflection.vertical != element.flipVertical};
 
     if (element.kind == Element::Kind::group) {
-        if (element.effects) warn("layout.effects", "グループ全体の効果は未対応です。", id);
+        if (element.effects) context.warn("layout.effects", "グループ全体の効果は未対応です。", id);
         if (!isUsableChildFrame(element.childFrame)) {
-            warn("layout.group", "グループ内の座標領域が未解決のため描画できません。", id);
+            context.warn("layout.group", "グループ内の座標領域が未解決のため描画できません。", id);
             return;
         }
         const SlideCore::Rect& child = *element.childFrame;
         const LayoutTransform childTransform =
             compose({LayoutTransform::translation(-child.x, -child.y),
                      LayoutTransform::scale(w / child.width, h / child.height), transform});
-        for (const auto& member : element.children) append(member, childTransform, reflection);
+        for (const auto& member : element.children) appendElement(context, member, childTransform, reflection);
         return;
     }
     const LayoutTransform origin = compose({LayoutTransform::translation(frame.x, frame.y), parent});
     if (isTable) {
-        if (element.effects) warn("layout.effects", "表全体の効果は未対応です。", id);
-        tables_.push_back(PM::LayoutTable{id, size.width, table->rowHeights, origin, element.rotation,
-                                          element.flipHorizontal, element.flipVertical});
-        appendTable(*table, element, transform, reflection);
+        if (element.effects) context.warn("layout.effects", "表全体の効果は未対応です。", id);
+        context.addTable(PM::LayoutTable{id, size.width, table->rowHeights, origin, element.rotation,
+                                         element.flipHorizontal, element.flipVertical});
+        appendTableCells(context, *table, element, transform, reflection);
         return;
     }
 
     PM::LayoutContent content;
-    if (element.diagram && appendDiagram(*element.diagram, element, transform, size, reflection)) return;
+    if (element.diagram && appendStoredDiagram(context, *element.diagram, element, transform, size, reflection)) return;
     if (element.chart) {
-        if (auto layoutChart = chart(*element.chart, id)) {
-            content = PM::LayoutContent::chart(std::move(*layoutChart));
+        if (auto projected = layoutChart(context, *element.chart, id)) {
+            content = PM::LayoutContent::chart(std::move(*projected));
         } else {
             // A chart that cannot be drawn is its labelled placeholder.
             content =
@@ -152,18 +202,18 @@ void Builder::append(const Element& element, const LayoutTransform& parent,
         const auto& texts = element.diagram->dataTexts;
         content = PM::LayoutContent::unsupported(texts.empty() ? "未対応SmartArt" : joined(texts, "・"));
     } else if (element.customGeometry) {
-        content = customContent(element, size);
+        content = customContent(context, element, size);
     } else if (element.kind == Element::Kind::shape || element.kind == Element::Kind::connector) {
-        content = presetContent(element, size);
+        content = presetContent(context, element, size);
     } else if (element.kind == Element::Kind::image && element.image) {
-        content = pictureContent(element);
+        content = pictureContent(context, element);
     } else {
         std::string label = element.name.str();
         if (label.empty())
             label = element.kind == Element::Kind::image   ? "image"
                     : element.kind == Element::Kind::table ? "table"
                                                            : "opaque";
-        warn("layout.unsupported", label + " は説明枠で表示します。", id);
+        context.warn("layout.unsupported", label + " は説明枠で表示します。", id);
         content = PM::LayoutContent::unsupported(element.name.empty() ? "未対応要素" : element.name.str());
     }
 
@@ -174,106 +224,30 @@ void Builder::append(const Element& element, const LayoutTransform& parent,
     node.size = size;
     node.transform = transform;
     node.content = std::move(content);
-    node.fill = color(element.fill, PM::LayoutColor::white, id);
+    node.fill = solidFillColor(context, element.fill, PM::LayoutColor::white, id);
     if (element.kind == Element::Kind::shape && !element.isTextBox && !element.fill && !element.stroke) {
-        warn("layout.appearance", "図形の塗りと線が未指定です。継承外観は未解決のため透明で表示します。", id);
+        context.warn("layout.appearance", "図形の塗りと線が未指定です。継承外観は未解決のため透明で表示します。", id);
     }
-    node.stroke = stroke(element.stroke, id);
+    node.stroke = layoutStroke(context, element.stroke, id);
     std::optional<PM::LayoutText> text;
-    if (element.text) text = this->text(*element.text, id, std::nullopt);
+    if (element.text) text = layoutText(context, *element.text, id, std::nullopt);
     {
         ShapeGeometrySource source{id};
         if (element.geometry) source.preset = element.geometry->preset.str();
         source.customGeometry = element.customGeometry ? &*element.customGeometry : nullptr;
-        node.text = shapeText(std::move(text), source, size, adjustmentsFor(id),
-                              [this](std::string_view code, const std::string& message, const std::string& elementID) {
-                                  warn(code, message, elementID);
-                              });
+        node.text = shapeText(std::move(text), source, size, adjustmentsFor(context, id),
+                              [&context](std::string_view code, const std::string& message,
+                                         const std::string& elementID) { context.warn(code, message, elementID); });
     }
-    node.shadow = shadow(element.effects, transform, id);
-    node.gradient = gradient(element.fill, id);
-    if (element.image && slide_.svgImagePaths.contains(id)) node.imageFallbackAssetID = assetKey(element);
-    if (element.image && element.image->crop) {
-        const SlideCore::ImageCrop& crop = *element.image->crop;
-        PM::LayoutImageCrop layoutCrop{crop.top.value_or(0), crop.left.value_or(0), crop.bottom.value_or(0),
-                                       crop.right.value_or(0)};
-        if (layoutCrop.isValid()) {
-            node.imageCrop = layoutCrop;
-        } else {
-            warn("layout.imageCrop", std::string(badImageCropNotice), id);
-        }
-    }
+    node.shadow = layoutShadow(context, element.effects, transform, id);
+    node.gradient = layoutGradient(context, element.fill, id);
+    if (element.image && context.slide.svgImagePaths.contains(id))
+        node.imageFallbackAssetID = pictureAssetKey(context, element);
+    if (element.image && element.image->crop) node.imageCrop = layoutImageCrop(context, *element.image->crop, id);
     node.textReflection = reflection;
     if (node.text)
         node.textFrame = PM::LayoutTextFrame{origin, element.rotation, element.flipHorizontal, element.flipVertical};
-    add(std::move(node));
-}
-
-const std::vector<SlideCore::GeometryGuide>& Builder::adjustmentsFor(const std::string& id) const {
-    static const std::vector<SlideCore::GeometryGuide> none;
-    auto found = slide_.presetAdjustments.find(id);
-    return found != slide_.presetAdjustments.end() ? found->second : none;
-}
-
-PM::LayoutContent Builder::presetContent(const Element& element, PM::LayoutSize size) {
-    const std::string id = element.id.str();
-    const std::string name = element.geometry ? element.geometry->preset.str() : "rect";
-    const auto& adjustments = adjustmentsFor(id);
-    if ((!element.geometry || presetShape(name)) && adjustments.empty()) {
-        if (auto shape = presetShape(name)) {
-            if (!element.geometry && !element.isTextBox) {
-                warn("layout.geometry", "図形形状未指定のため矩形を使います。", id);
-            }
-            return PM::LayoutContent::shape(*shape);
-        }
-    }
-    auto paths = presetPaths(name, size, adjustments, id,
-                             [this](std::string_view code, const std::string& message, const std::string& elementID) {
-                                 warn(code, message, elementID);
-                             });
-    if (paths) return PM::LayoutContent::paths(std::move(*paths));
-    const std::string preset = element.geometry ? element.geometry->preset.str() : std::string();
-    warn("layout.geometry", "図形 " + preset + " は未対応です。", id);
-    return PM::LayoutContent::unsupported(element.geometry ? preset : "未対応図形");
-}
-
-PM::LayoutContent Builder::customContent(const Element& element, PM::LayoutSize size) {
-    const std::string id = element.id.str();
-    std::vector<PM::LayoutPath> paths;
-    try {
-        paths = DrawingPathProjector::project(*element.customGeometry, size, maxCustomGeometryOperations, {}, false);
-    } catch (const GeometryProjectionError& error) {
-        warn("layout.customGeometry", error.description() + " 説明枠を表示します。", id);
-        return PM::LayoutContent::unsupported("未対応の自由曲線");
-    }
-    static const std::set<std::string> shadedModes = {"darken", "darkenLess", "lighten", "lightenLess"};
-    for (const auto& path : element.customGeometry->paths) {
-        if (path.fillMode && shadedModes.contains(path.fillMode->str())) {
-            warn("layout.shapeFillApproximation", "自由曲線のパス別の明暗は共通の塗りで近似します。", id);
-            break;
-        }
-    }
-    return PM::LayoutContent::paths(std::move(paths));
-}
-
-std::string Builder::assetKey(const Element& element) const {
-    if (element.image && element.image->path) return element.image->path->str();
-    return slide_.slideID + "/" + element.id.str();
-}
-
-PM::LayoutContent Builder::pictureContent(const Element& element) {
-    const std::string id = element.id.str();
-    const std::string key = assetKey(element);
-    // A picture the document names but does not hold (the reader has said so)
-    // has no bytes: the renderer draws its placeholder in their place.
-    if (!element.image->data && !element.image->path) {
-        return PM::LayoutContent::image(key, element.image->alternativeText.str());
-    }
-    auto svg = slide_.svgImagePaths.find(id);
-    const std::string display = svg != slide_.svgImagePaths.end() ? svg->second : key;
-    assets_.load(key, true, *element.image);
-    if (display != key) assets_.load(display, false, *element.image);
-    return PM::LayoutContent::image(display, element.image->alternativeText.str());
+    context.add(std::move(node));
 }
 
 }  // namespace Orvessa::PresentationLayout

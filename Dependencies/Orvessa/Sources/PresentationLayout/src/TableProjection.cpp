@@ -1,6 +1,5 @@
-// A table element as one rectangle node per drawn cell on the table's grid,
-// each with its own fill, border and text. Table styles are not applied: only
-// what the cells state is drawn.
+#include "TableProjection.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -9,7 +8,8 @@
 #include <Orvessa/PresentationModel/LayoutError.hpp>
 #include <Platform/Tasks.hpp>
 
-#include "Builder.hpp"
+#include "TextProjection.hpp"
+#include "VisualProjection.hpp"
 
 namespace Orvessa::PresentationLayout {
 
@@ -112,7 +112,7 @@ bool isSizedByText(double rowHeight) {
 
 }  // namespace
 
-SlideCore::Table Builder::withTextRowHeights(const SlideCore::Table& table, const std::string& id) {
+SlideCore::Table withTextRowHeights(BuildContext& context, const SlideCore::Table& table, const std::string& id) {
     SlideCore::Table sized = table;
     const std::size_t columns = table.columnWidths.size();
     const bool isGrid =
@@ -132,7 +132,8 @@ SlideCore::Table Builder::withTextRowHeights(const SlideCore::Table& table, cons
             SlideCore::TextBody body = cell.text;
             if (cell.insets) body.insets = cell.insets;
             const std::string nodeID = id + "/" + std::to_string(r) + "/" + std::to_string(c);
-            height = std::max(height, textHeight(text(body, id, nodeID), sum(table.columnWidths, c, c + span)));
+            height = std::max(height,
+                              textHeight(layoutText(context, body, id, nodeID), sum(table.columnWidths, c, c + span)));
         }
         if (!(height > 0) || !std::isfinite(height)) height = defaultCellFontSize * singleLine;
         sized.rowHeights[r] = height;
@@ -140,7 +141,7 @@ SlideCore::Table Builder::withTextRowHeights(const SlideCore::Table& table, cons
     return sized;
 }
 
-PM::LayoutSize Builder::tableSize(const SlideCore::Table& table, const std::string& id) const {
+PM::LayoutSize tableSize(const SlideCore::Table& table, const std::string& id) {
     const auto grid = [&] { return PM::LayoutError::invalidGeometry("表 " + id); };
     if (table.columnWidths.empty() || table.rowHeights.empty() || table.rowHeights.size() != table.rows.size()) {
         throw grid();
@@ -159,11 +160,11 @@ PM::LayoutSize Builder::tableSize(const SlideCore::Table& table, const std::stri
     return {width, height};
 }
 
-void Builder::appendTable(const SlideCore::Table& table, const SlideCore::Element& element,
-                          const PM::LayoutTransform& transform, PM::LayoutTextReflection reflection) {
+void appendTableCells(BuildContext& context, const SlideCore::Table& table, const SlideCore::Element& element,
+                      const PM::LayoutTransform& transform, PM::LayoutTextReflection reflection) {
     const std::string id = element.id.str();
     if (table.styleID) {
-        warn("layout.tableStyle", "表テーマの書式は未解決です。直接指定のセル書式を表示します。", id);
+        context.warn("layout.tableStyle", "表テーマの書式は未解決です。直接指定のセル書式を表示します。", id);
     }
     const auto columns = static_cast<std::int64_t>(table.columnWidths.size());
     const auto rows = static_cast<std::int64_t>(table.rowHeights.size());
@@ -189,16 +190,16 @@ void Builder::appendTable(const SlideCore::Table& table, const SlideCore::Elemen
             node.size = {sum(table.columnWidths, c, c + cell.columnSpan), sum(table.rowHeights, r, r + cell.rowSpan)};
             node.transform = transform.multiplied(PM::LayoutTransform::translation(cellX, y));
             node.content = PM::LayoutContent::shape(PM::LayoutShape::rectangle);
-            node.fill = color(cell.fill, PM::LayoutColor::white, id);
-            node.stroke = stroke(cell.border, id);
+            node.fill = solidFillColor(context, cell.fill, PM::LayoutColor::white, id);
+            node.stroke = layoutStroke(context, cell.border, id);
             if (cell.borders && !cell.borders->empty()) {
-                warn("layout.tableBorders", "表の辺ごとの罫線は未対応です。従来の代表罫線で近似します。", id);
+                context.warn("layout.tableBorders", "表の辺ごとの罫線は未対応です。従来の代表罫線で近似します。", id);
             }
-            node.text = text(body, id, node.id);
+            node.text = layoutText(context, body, id, node.id);
             node.tableCell = PM::LayoutTableCell{id, r, cell.rowSpan, cellX};
             node.textReflection = reflection;
-            node.gradient = gradient(cell.fill, id);
-            add(std::move(node));
+            node.gradient = layoutGradient(context, cell.fill, id);
+            context.add(std::move(node));
         }
         y += table.rowHeights[r];
     }

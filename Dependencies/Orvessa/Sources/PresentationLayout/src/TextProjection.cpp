@@ -1,14 +1,12 @@
-// A text body into the LayoutText of a node: list-level and paragraph
-// formatting merged, every run with concrete font names and a resolved
-// colour, fields evaluated, bullets and automatic numbers as leading runs, the
-// run of the paragraph mark, insets, anchoring, wrapping and overflow.
+#include "TextProjection.hpp"
+
 #include <cmath>
 #include <limits>
 
 #include <Orvessa/PresentationLayout/TextStyleOverlay.hpp>
 #include <Platform/Text.hpp>
 
-#include "Builder.hpp"
+#include "VisualProjection.hpp"
 
 namespace Orvessa::PresentationLayout {
 
@@ -86,29 +84,122 @@ std::optional<std::string> optionalText(const std::optional<CanonicalText>& valu
     return value->str();
 }
 
-}  // namespace
-
-PM::LayoutText Builder::text(const SlideCore::TextBody& body, const std::string& id,
-                             const std::optional<std::string>& overflowID) {
-    PM::LayoutText result;
-    for (std::size_t i = 0; i < body.paragraphs.size(); ++i) {
-        result.paragraphs.push_back(paragraph(body.paragraphs[i], i, body.listStyle, id));
+// The family a run draws with: a theme font reference ("+mj-lt" and the like)
+// resolved in the slide's theme, any other name as given.
+std::optional<std::string> resolvedFontFamily(BuildContext& context, const std::optional<CanonicalText>& name,
+                                              const std::optional<CanonicalText>& language, std::string_view text,
+                                              const std::string& id) {
+    if (!name || name->empty()) return std::nullopt;
+    const std::string& reference = name->str();
+    if (!reference.starts_with('+')) return reference;
+    static const std::array<std::string_view, 6> references = {"+mj-lt", "+mn-lt", "+mj-ea",
+                                                               "+mn-ea", "+mj-cs", "+mn-cs"};
+    if (std::find(references.begin(), references.end(), reference) == references.end()) {
+        context.warn("layout.themeFont", "テーマフォント " + reference + " は未解決です。", id);
+        return reference;
     }
-    const SlideCore::Insets insets = body.insets.value_or(SlideCore::Insets{3.6, 7.2, 3.6, 7.2});
-    result.top = inset(insets.top);
-    result.left = inset(insets.left);
-    result.bottom = inset(insets.bottom);
-    result.right = inset(insets.right);
-    result.verticalAlignment = verticalAlignment(body.verticalAlignment);
-    result.wrap = body.wrap.value_or(true);
-    auto overflow = slide_.textOverflows.find(overflowID.value_or(id));
-    if (overflow != slide_.textOverflows.end()) result.overflow = overflow->second;
+    const bool major = reference.starts_with("+mj-");
+    const SlideCore::Font* font = nullptr;
+    if (context.slide.theme) {
+        font = major ? &context.slide.theme->titleFont : &context.slide.theme->bodyFont;
+    } else if (context.presentation.sourceFormat()) {
+        context.warn("layout.themeFont", reference + " に対応するテーマ参照を解決できません。参照を保持します。", id);
+        return reference;
+    } else {
+        font = major ? &context.presentation.theme.titleFont : &context.presentation.theme.bodyFont;
+    }
+    const std::string_view slot = std::string_view(reference).substr(4);
+    std::optional<CanonicalText> candidate;
+    if (slot == "lt") {
+        candidate = font->family;
+    } else {
+        candidate = slot == "ea" ? font->eastAsianFamily : font->complexScriptFamily;
+        if (!candidate || candidate->empty()) {
+            candidate.reset();
+            if (auto tag = scriptTag(language, text)) {
+                auto supplemental = font->supplementalFamilies.find(CanonicalText(*tag));
+                if (supplemental != font->supplementalFamilies.end()) candidate = supplemental->second;
+            }
+        }
+    }
+    if (candidate && !candidate->empty() && !candidate->str().starts_with('+')) return candidate->str();
+    context.warn("layout.themeFont", "テーマの " + reference + " に該当するフォントがありません。", id);
+    return reference;
+}
+
+void applyFontFamilies(BuildContext& context, PM::LayoutRun& run, const TextStyle& style, std::string_view text,
+                       const std::string& id) {
+    run.language = optionalText(style.language);
+    const auto& font = style.font;
+    run.fontFamily = resolvedFontFamily(context, font.family, style.language, text, id);
+    run.eastAsianFontFamily =
+        resolvedFontFamily(context, slotFamily(font.eastAsianFamily, font.family, "ea"), style.language, text, id);
+    run.complexScriptFontFamily =
+        resolvedFontFamily(context, slotFamily(font.complexScriptFamily, font.family, "cs"), style.language, text, id);
+}
+
+std::optional<PM::LayoutSpacing> layoutSpacing(BuildContext& context,
+                                               const std::optional<SlideCore::TextSpacing>& value,
+                                               const std::string& id) {
+    if (!value) return std::nullopt;
+    const auto* points = std::get_if<SlideCore::TextSpacing::Points>(&value->payload);
+    const double number = points ? points->value : std::get<SlideCore::TextSpacing::Percentage>(value->payload).value;
+    if (!std::isfinite(number) || number < 0 || number > 100000) {
+        context.warn("layout.textSpacing", "不正な文字間隔を既定値で表示します。", id);
+        return std::nullopt;
+    }
+    return points ? PM::LayoutSpacing::points(number) : PM::LayoutSpacing::percentage(number);
+}
+
+PM::LayoutRun layoutRun(BuildContext& context, const SlideCore::TextRun& source, const TextStyle& defaults,
+                        const std::string& id) {
+    TextStyle style = defaults;
+    overlay(style, source.style);
+    PM::LayoutRun result;
+    if (source.field) {
+        auto evaluation = SlideCore::TextFieldEvaluator::evaluate(*source.field, context.fieldContext());
+        result.text = evaluation.text.str();
+        for (const auto& diagnostic : evaluation.diagnostics)
+            context.warn("layout.field", diagnostic.message.str(), id);
+    } else {
+        result.text = source.text.str();
+    }
+    std::optional<double> size = source.style.font.size ? source.style.font.size : defaults.font.size;
+    if (!size) {
+        context.warn("layout.fontSize", "文字サイズ未指定のため18 ptを使います。", id);
+        size = defaultFontSize;
+    }
+    result.fontSize = clampedFontSize(*size);
+    if (!source.style.font.family && !defaults.font.family) {
+        context.warn("layout.fontFamily", "フォントの継承値は未解決です。最終フォールバックを描画時に適用します。", id);
+    }
+    if (source.link) context.warn("layout.link", "リンクの文字は表示します。リンク移動は未対応です。", id);
+    applyFontFamilies(context, result, style, result.text, id);
+    result.bold = style.bold.value_or(false);
+    result.italic = style.italic.value_or(false);
+    result.underline = style.underline.value_or(false);
+    result.color = layoutColor(context, style.color.value_or(SlideCore::Color::black), PM::LayoutColor::black, id);
     return result;
 }
 
-PM::LayoutParagraph Builder::paragraph(const SlideCore::Paragraph& source, std::size_t position,
-                                       const std::optional<SlideCore::TextListStyle>& listStyle,
-                                       const std::string& id) {
+// The run of the paragraph mark, which sizes an empty paragraph and the line after a break.
+PM::LayoutRun paragraphEndRun(BuildContext& context, const SlideCore::Paragraph& source, const TextStyle& defaults,
+                              const std::string& id) {
+    TextStyle style = defaults;
+    if (style == TextStyle{} && !source.runs.empty()) overlay(style, source.runs.back().style);
+    overlay(style, source.endTextStyle);
+    PM::LayoutRun result;
+    applyFontFamilies(context, result, style, "", id);
+    result.fontSize = clampedFontSize(style.font.size.value_or(defaultFontSize));
+    result.bold = style.bold.value_or(false);
+    result.italic = style.italic.value_or(false);
+    result.underline = style.underline.value_or(false);
+    result.color = layoutColor(context, style.color.value_or(SlideCore::Color::black), PM::LayoutColor::black, id);
+    return result;
+}
+
+PM::LayoutParagraph layoutParagraph(BuildContext& context, const SlideCore::Paragraph& source, std::size_t position,
+                                    const std::optional<SlideCore::TextListStyle>& listStyle, const std::string& id) {
     SlideCore::ParagraphStyle effective = source.style;
     TextStyle defaults = source.defaultTextStyle;
     if (listStyle) {
@@ -127,7 +218,7 @@ PM::LayoutParagraph Builder::paragraph(const SlideCore::Paragraph& source, std::
     }
 
     PM::LayoutParagraph result;
-    for (const auto& run : source.runs) result.runs.push_back(this->run(run, defaults, id));
+    for (const auto& run : source.runs) result.runs.push_back(layoutRun(context, run, defaults, id));
 
     const double margin = finiteOrZero(effective.leftMargin);
     const double indent = finiteOrZero(effective.indent);
@@ -142,13 +233,14 @@ PM::LayoutParagraph Builder::paragraph(const SlideCore::Paragraph& source, std::
             const std::int64_t start = numbered->start;
             const auto offset = static_cast<std::int64_t>(position);
             if (start < 1 || start > 32767 || offset > std::numeric_limits<std::int64_t>::max() - start) {
-                warn("layout.numbering", "箇条書きの開始番号が不正または番号が整数範囲を超えるため、記号で代替します。",
-                     id);
+                context.warn("layout.numbering",
+                             "箇条書きの開始番号が不正または番号が整数範囲を超えるため、記号で代替します。", id);
                 bullet = "\u2022" + afterBullet;
             } else {
                 bullet = std::to_string(offset + start) + "." + afterBullet;
             }
-            warn("layout.numbering", "箇条書き " + numbered->scheme.str() + " は段落順の数字で近似します。", id);
+            context.warn("layout.numbering", "箇条書き " + numbered->scheme.str() + " は段落順の数字で近似します。",
+                         id);
         }
     }
     if (!bullet.empty()) {
@@ -165,7 +257,7 @@ PM::LayoutParagraph Builder::paragraph(const SlideCore::Paragraph& source, std::
     }
 
     if (margin < 0 || margin + indent < 0) {
-        warn("layout.paragraphFormatting", "負の絶対字下げ位置は未対応です。描画時に0へ丸めて近似します。", id);
+        context.warn("layout.paragraphFormatting", "負の絶対字下げ位置は未対応です。描画時に0へ丸めて近似します。", id);
     }
     bool endsWithLineBreak = false;
     for (auto run = source.runs.rbegin(); run != source.runs.rend(); ++run) {
@@ -188,128 +280,38 @@ PM::LayoutParagraph Builder::paragraph(const SlideCore::Paragraph& source, std::
         if (!plain) return std::nullopt;
         return percentage ? SlideCore::TextSpacing::percentage(*plain) : SlideCore::TextSpacing::points(*plain);
     };
-    result.lineSpacingValue = spacing(value(effective.lineSpacingValue, effective.lineSpacing, true), id);
-    result.spaceBeforeValue = spacing(value(effective.spaceBeforeValue, effective.spaceBefore, false), id);
-    result.spaceAfterValue = spacing(value(effective.spaceAfterValue, effective.spaceAfter, false), id);
+    result.lineSpacingValue =
+        layoutSpacing(context, value(effective.lineSpacingValue, effective.lineSpacing, true), id);
+    result.spaceBeforeValue =
+        layoutSpacing(context, value(effective.spaceBeforeValue, effective.spaceBefore, false), id);
+    result.spaceAfterValue = layoutSpacing(context, value(effective.spaceAfterValue, effective.spaceAfter, false), id);
 
     const bool hasText =
         std::any_of(source.runs.begin(), source.runs.end(), [](const auto& r) { return !r.text.empty(); });
     if (!hasText || endsWithLineBreak || source.endTextStyle != TextStyle{}) {
-        result.endRun = paragraphEnd(source, defaults, id);
+        result.endRun = paragraphEndRun(context, source, defaults, id);
     }
     return result;
 }
 
-PM::LayoutRun Builder::run(const SlideCore::TextRun& source, const TextStyle& defaults, const std::string& id) {
-    TextStyle style = defaults;
-    overlay(style, source.style);
-    PM::LayoutRun result;
-    if (source.field) {
-        auto evaluation = SlideCore::TextFieldEvaluator::evaluate(*source.field, fieldContext());
-        result.text = evaluation.text.str();
-        for (const auto& diagnostic : evaluation.diagnostics) warn("layout.field", diagnostic.message.str(), id);
-    } else {
-        result.text = source.text.str();
+}  // namespace
+
+PM::LayoutText layoutText(BuildContext& context, const SlideCore::TextBody& body, const std::string& id,
+                          const std::optional<std::string>& overflowID) {
+    PM::LayoutText result;
+    for (std::size_t i = 0; i < body.paragraphs.size(); ++i) {
+        result.paragraphs.push_back(layoutParagraph(context, body.paragraphs[i], i, body.listStyle, id));
     }
-    std::optional<double> size = source.style.font.size ? source.style.font.size : defaults.font.size;
-    if (!size) {
-        warn("layout.fontSize", "文字サイズ未指定のため18 ptを使います。", id);
-        size = defaultFontSize;
-    }
-    result.fontSize = clampedFontSize(*size);
-    if (!source.style.font.family && !defaults.font.family) {
-        warn("layout.fontFamily", "フォントの継承値は未解決です。最終フォールバックを描画時に適用します。", id);
-    }
-    if (source.link) warn("layout.link", "リンクの文字は表示します。リンク移動は未対応です。", id);
-    applyFamilies(result, style, result.text, id);
-    result.bold = style.bold.value_or(false);
-    result.italic = style.italic.value_or(false);
-    result.underline = style.underline.value_or(false);
-    result.color = resolve(style.color.value_or(SlideCore::Color::black), PM::LayoutColor::black, id);
+    const SlideCore::Insets insets = body.insets.value_or(SlideCore::Insets{3.6, 7.2, 3.6, 7.2});
+    result.top = inset(insets.top);
+    result.left = inset(insets.left);
+    result.bottom = inset(insets.bottom);
+    result.right = inset(insets.right);
+    result.verticalAlignment = verticalAlignment(body.verticalAlignment);
+    result.wrap = body.wrap.value_or(true);
+    auto overflow = context.slide.textOverflows.find(overflowID.value_or(id));
+    if (overflow != context.slide.textOverflows.end()) result.overflow = overflow->second;
     return result;
-}
-
-PM::LayoutRun Builder::paragraphEnd(const SlideCore::Paragraph& source, const TextStyle& defaults,
-                                    const std::string& id) {
-    TextStyle style = defaults;
-    if (style == TextStyle{} && !source.runs.empty()) overlay(style, source.runs.back().style);
-    overlay(style, source.endTextStyle);
-    PM::LayoutRun result;
-    applyFamilies(result, style, "", id);
-    result.fontSize = clampedFontSize(style.font.size.value_or(defaultFontSize));
-    result.bold = style.bold.value_or(false);
-    result.italic = style.italic.value_or(false);
-    result.underline = style.underline.value_or(false);
-    result.color = resolve(style.color.value_or(SlideCore::Color::black), PM::LayoutColor::black, id);
-    return result;
-}
-
-void Builder::applyFamilies(PM::LayoutRun& run, const TextStyle& style, std::string_view text, const std::string& id) {
-    run.language = optionalText(style.language);
-    const auto& font = style.font;
-    run.fontFamily = fontReference(font.family, style.language, text, id);
-    run.eastAsianFontFamily =
-        fontReference(slotFamily(font.eastAsianFamily, font.family, "ea"), style.language, text, id);
-    run.complexScriptFontFamily =
-        fontReference(slotFamily(font.complexScriptFamily, font.family, "cs"), style.language, text, id);
-}
-
-std::optional<std::string> Builder::fontReference(const std::optional<CanonicalText>& name,
-                                                  const std::optional<CanonicalText>& language, std::string_view text,
-                                                  const std::string& id) {
-    if (!name || name->empty()) return std::nullopt;
-    const std::string& reference = name->str();
-    if (!reference.starts_with('+')) return reference;
-    static const std::array<std::string_view, 6> references = {"+mj-lt", "+mn-lt", "+mj-ea",
-                                                               "+mn-ea", "+mj-cs", "+mn-cs"};
-    if (std::find(references.begin(), references.end(), reference) == references.end()) {
-        warn("layout.themeFont", "テーマフォント " + reference + " は未解決です。", id);
-        return reference;
-    }
-    const bool major = reference.starts_with("+mj-");
-    const SlideCore::Font* font = nullptr;
-    if (slide_.theme) {
-        font = major ? &slide_.theme->titleFont : &slide_.theme->bodyFont;
-    } else if (presentation_.sourceFormat()) {
-        warn("layout.themeFont", reference + " に対応するテーマ参照を解決できません。参照を保持します。", id);
-        return reference;
-    } else {
-        font = major ? &presentation_.theme.titleFont : &presentation_.theme.bodyFont;
-    }
-    const std::string_view slot = std::string_view(reference).substr(4);
-    std::optional<CanonicalText> candidate;
-    if (slot == "lt") {
-        candidate = font->family;
-    } else {
-        candidate = slot == "ea" ? font->eastAsianFamily : font->complexScriptFamily;
-        if (!candidate || candidate->empty()) {
-            candidate.reset();
-            if (auto tag = scriptTag(language, text)) {
-                auto supplemental = font->supplementalFamilies.find(CanonicalText(*tag));
-                if (supplemental != font->supplementalFamilies.end()) candidate = supplemental->second;
-            }
-        }
-    }
-    if (candidate && !candidate->empty() && !candidate->str().starts_with('+')) return candidate->str();
-    warn("layout.themeFont", "テーマの " + reference + " に該当するフォントがありません。", id);
-    return reference;
-}
-
-std::optional<PM::LayoutSpacing> Builder::spacing(const std::optional<SlideCore::TextSpacing>& value,
-                                                  const std::string& id) {
-    if (!value) return std::nullopt;
-    const auto* points = std::get_if<SlideCore::TextSpacing::Points>(&value->payload);
-    const double number = points ? points->value : std::get<SlideCore::TextSpacing::Percentage>(value->payload).value;
-    if (!std::isfinite(number) || number < 0 || number > 100000) {
-        warn("layout.textSpacing", "不正な文字間隔を既定値で表示します。", id);
-        return std::nullopt;
-    }
-    return points ? PM::LayoutSpacing::points(number) : PM::LayoutSpacing::percentage(number);
-}
-
-SlideCore::TextFieldContext Builder::fieldContext() const {
-    return SlideCore::TextFieldContext{slide_.slideNumber, options_.fieldDate, options_.fieldLocaleIdentifier,
-                                       options_.fieldTimeZoneIdentifier};
 }
 
 }  // namespace Orvessa::PresentationLayout

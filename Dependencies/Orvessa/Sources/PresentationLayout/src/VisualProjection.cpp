@@ -1,6 +1,5 @@
-// Strokes with dashes, caps, joins and line ends; linear gradients; the one
-// outer shadow a node draws. Nothing here throws: what cannot be drawn is
-// reported and left out, or drawn with the stated substitute.
+#include "VisualProjection.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -9,8 +8,6 @@
 #include <Orvessa/PresentationModel/LayoutError.hpp>
 #include <Platform/Numbers.hpp>
 #include <SlideCore/SlideError.hpp>
-
-#include "Builder.hpp"
 
 namespace Orvessa::PresentationLayout {
 
@@ -96,22 +93,43 @@ double radians(double degrees) {
 
 }  // namespace
 
-std::optional<PM::LayoutStroke> Builder::stroke(const std::optional<SlideCore::Stroke>& source, const std::string& id) {
+PM::LayoutColor layoutColor(BuildContext& context, const SlideCore::Color& color, PM::LayoutColor fallback,
+                            const std::optional<std::string>& id) {
+    auto resolved = context.slide.colors.resolve(color);
+    for (auto& message : resolved.messages) context.warn("layout.color", std::move(message), id);
+    return resolved.color.value_or(fallback);
+}
+
+std::optional<PM::LayoutColor> solidFillColor(BuildContext& context, const std::optional<SlideCore::Fill>& fill,
+                                              PM::LayoutColor fallback, const std::optional<std::string>& id) {
+    if (!fill) return std::nullopt;
+    if (const auto* solid = std::get_if<SlideCore::Fill::Solid>(&fill->payload)) {
+        return layoutColor(context, solid->color, fallback, id);
+    }
+    if (std::holds_alternative<SlideCore::Fill::Pattern>(fill->payload) ||
+        std::holds_alternative<SlideCore::Fill::Picture>(fill->payload)) {
+        context.warn("layout.fill", "パターン・画像の塗りは未対応です。背景は白、要素は透明で代替します。", id);
+    }
+    return std::nullopt;
+}
+
+std::optional<PM::LayoutStroke> layoutStroke(BuildContext& context, const std::optional<SlideCore::Stroke>& source,
+                                             const std::string& id) {
     if (!source) return std::nullopt;
     double width = source->width;
     if (!std::isfinite(width) || width < 0 || width > 100000) {
-        warn("layout.stroke", "線幅が不正または上限外のため1 ptを使います。", id);
+        context.warn("layout.stroke", "線幅が不正または上限外のため1 ptを使います。", id);
         width = 1;
     }
     const std::vector<double>& pattern = dashPattern(source->dash);
-    auto formatting = slide_.lineFormatting.find(id);
+    auto formatting = context.slide.lineFormatting.find(id);
     const InheritedLineFormatting none;
-    const InheritedLineFormatting& line = formatting != slide_.lineFormatting.end() ? formatting->second : none;
+    const InheritedLineFormatting& line = formatting != context.slide.lineFormatting.end() ? formatting->second : none;
     if (source->startArrow != SlideCore::Arrowhead::none || source->endArrow != SlideCore::Arrowhead::none) {
-        warn("layout.arrow", "線端の形状を保持し、矢印の寸法と軸線の接合は線幅に基づいて近似します。", id);
+        context.warn("layout.arrow", "線端の形状を保持し、矢印の寸法と軸線の接合は線幅に基づいて近似します。", id);
     }
     PM::LayoutStroke result;
-    result.color = resolve(source->color, PM::LayoutColor::black, id);
+    result.color = layoutColor(context, source->color, PM::LayoutColor::black, id);
     result.width = width;
     for (double length : pattern) result.dash.push_back(length * std::max(width, 0.01));
     result.startArrow = source->startArrow != SlideCore::Arrowhead::none;
@@ -123,8 +141,8 @@ std::optional<PM::LayoutStroke> Builder::stroke(const std::optional<SlideCore::S
     return result;
 }
 
-std::optional<PM::LayoutGradient> Builder::gradient(const std::optional<SlideCore::Fill>& fill,
-                                                    const std::optional<std::string>& id) {
+std::optional<PM::LayoutGradient> layoutGradient(BuildContext& context, const std::optional<SlideCore::Fill>& fill,
+                                                 const std::optional<std::string>& id) {
     if (!fill) return std::nullopt;
     const auto* source = std::get_if<SlideCore::Fill::Gradient>(&fill->payload);
     if (!source) return std::nullopt;
@@ -132,18 +150,19 @@ std::optional<PM::LayoutGradient> Builder::gradient(const std::optional<SlideCor
     if (g.rawXML.str().find("tileRect") != std::string::npos) {
         switch (tileRect(g.rawXML.str())) {
             case TileRect::unreadable:
-                warn("layout.fill", "グラデーションのtileRect情報を解析できません。", id);
+                context.warn("layout.fill", "グラデーションのtileRect情報を解析できません。", id);
                 return std::nullopt;
             case TileRect::offset:
-                warn("layout.fill", "グラデーションのtileRectによる配置調整は未対応です。", id);
+                context.warn("layout.fill", "グラデーションのtileRectによる配置調整は未対応です。", id);
                 return std::nullopt;
             case TileRect::absentOrZero:
                 break;
         }
     }
     if (g.path || (g.flip && g.flip->str() != "none") || g.rotateWithShape == false) {
-        warn("layout.fill",
-             "経路・反復・図形と独立した回転のグラデーションは未対応です。背景は白、要素は透明で代替します。", id);
+        context.warn("layout.fill",
+                     "経路・反復・図形と独立した回転のグラデーションは未対応です。背景は白、要素は透明で代替します。",
+                     id);
         return std::nullopt;
     }
     const double angle = g.angle.value_or(0);
@@ -152,22 +171,23 @@ std::optional<PM::LayoutGradient> Builder::gradient(const std::optional<SlideCor
             return std::isfinite(stop.position) && stop.position >= 0 && stop.position <= 1;
         });
     if (!std::isfinite(angle) || !stopsUsable) {
-        warn("layout.fill", "グラデーションの角度・色位置・色数が不正または上限外です。", id);
+        context.warn("layout.fill", "グラデーションの角度・色位置・色数が不正または上限外です。", id);
         return std::nullopt;
     }
     std::vector<SlideCore::GradientStop> stops = g.stops;
     std::stable_sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.position < b.position; });
     PM::LayoutGradient result;
     for (const auto& stop : stops) {
-        result.stops.push_back({stop.position, resolve(stop.color, PM::LayoutColor::black, id)});
+        result.stops.push_back({stop.position, layoutColor(context, stop.color, PM::LayoutColor::black, id)});
     }
     result.angle = std::fmod(angle, 360.0);
     result.scaled = g.scaled.value_or(false);
     return result;
 }
 
-std::optional<PM::LayoutShadow> Builder::shadow(const std::optional<SlideCore::ElementEffects>& effects,
-                                                const PM::LayoutTransform& transform, const std::string& id) {
+std::optional<PM::LayoutShadow> layoutShadow(BuildContext& context,
+                                             const std::optional<SlideCore::ElementEffects>& effects,
+                                             const PM::LayoutTransform& transform, const std::string& id) {
     if (!effects) return std::nullopt;
     const std::string unresolvedReference = "テーマ効果の参照が未解決です。";
     std::vector<SlideCore::VisualEffect> list;
@@ -176,12 +196,13 @@ std::optional<PM::LayoutShadow> Builder::shadow(const std::optional<SlideCore::E
     } else if (effects->reference) {
         const auto& index = effects->reference->index;
         if (!index || *index < 0) {
-            warn("layout.effects", unresolvedReference, id);
+            context.warn("layout.effects", unresolvedReference, id);
         } else if (*index >= 1) {
             const auto n = static_cast<std::uint64_t>(*index);
-            if (!slide_.theme || !slide_.theme->effectStyles || slide_.theme->effectStyles->size() < n) {
-                warn("layout.effects", unresolvedReference, id);
-            } else if (const auto& style = (*slide_.theme->effectStyles)[n - 1]; style.direct) {
+            if (!context.slide.theme || !context.slide.theme->effectStyles ||
+                context.slide.theme->effectStyles->size() < n) {
+                context.warn("layout.effects", unresolvedReference, id);
+            } else if (const auto& style = (*context.slide.theme->effectStyles)[n - 1]; style.direct) {
                 list = *style.direct;
             }
         }
@@ -193,11 +214,11 @@ std::optional<PM::LayoutShadow> Builder::shadow(const std::optional<SlideCore::E
     for (const auto& effect : list) {
         const auto* outer = std::get_if<SlideCore::VisualEffect::Shadow>(&effect.payload);
         if (!outer) {
-            warn("layout.effects", "外側の影以外の効果は未対応です。", id);
+            context.warn("layout.effects", "外側の影以外の効果は未対応です。", id);
             continue;
         }
         if (taken) {
-            warn("layout.effects", "複数の影は最初の外側の影で近似します。", id);
+            context.warn("layout.effects", "複数の影は最初の外側の影で近似します。", id);
             continue;
         }
         const SlideCore::OuterShadow& s = outer->shadow;
@@ -206,16 +227,16 @@ std::optional<PM::LayoutShadow> Builder::shadow(const std::optional<SlideCore::E
         const double direction = s.direction.value_or(0);
         if (!std::isfinite(distance) || !std::isfinite(blur) || !std::isfinite(direction) || distance < 0 ||
             distance > 100000 || blur < 0 || blur > 1000) {
-            warn("layout.effects", "影の距離・方向・ぼかしが不正です。", id);
+            context.warn("layout.effects", "影の距離・方向・ぼかしが不正です。", id);
             continue;
         }
         if ((s.scaleX && *s.scaleX != 1) || (s.scaleY && *s.scaleY != 1) || (s.skewX && *s.skewX != 0) ||
             (s.skewY && *s.skewY != 0)) {
-            warn("layout.shadowApproximation", "影の拡大・傾斜は未対応です。通常の外側の影で近似します。", id);
+            context.warn("layout.shadowApproximation", "影の拡大・傾斜は未対応です。通常の外側の影で近似します。", id);
         }
         const SlideCore::Color color = s.color.value_or(SlideCore::Color::black);
-        auto resolved = slide_.colors.resolve(color, placeholder);
-        for (auto& message : resolved.messages) warn("layout.effects", std::move(message), id);
+        auto resolved = context.slide.colors.resolve(color, placeholder);
+        for (auto& message : resolved.messages) context.warn("layout.effects", std::move(message), id);
         const PM::LayoutColor shadowColor = resolved.color.value_or(PM::LayoutColor::black);
         double dx = distance * std::cos(radians(direction));
         double dy = distance * std::sin(radians(direction));
@@ -225,10 +246,10 @@ std::optional<PM::LayoutShadow> Builder::shadow(const std::optional<SlideCore::E
             dy = transform.b * x + transform.d * dy;
         }
         if (std::isfinite(dx) && std::isfinite(dy) && std::fabs(dx) <= 1000000 && std::fabs(dy) <= 1000000) {
-            warn("layout.shadowApproximation", "外側の影のぼかしはCore Graphicsで近似します。", id);
+            context.warn("layout.shadowApproximation", "外側の影のぼかしはCore Graphicsで近似します。", id);
             taken = PM::LayoutShadow{dx, dy, blur, shadowColor};
         } else {
-            warn("layout.effects", "変換後の影の距離が不正または上限外です。", id);
+            context.warn("layout.effects", "変換後の影の距離が不正または上限外です。", id);
         }
     }
     return taken;

@@ -55,6 +55,16 @@ TEST(TableProjection, MergedCellsSpanTheirColumnsAndKeepTheGrid) {
     EXPECT_EQ(slide.extractedText, "00\t01\n10\t11") << "covered cells take part as their texts";
 }
 
+TEST(TableProjection, ASlideKeepsOnlyItsOwnTablesAndNodes) {
+    const PM::LayoutDocument document =
+        layout(deck({slide("S1", {tableElement(grid({50}, {10}))}), slide("S2", {shape("A")})}));
+    ASSERT_TRUE(document.slides[0].tables);
+    EXPECT_EQ(document.slides[0].tables->size(), 1u);
+    EXPECT_FALSE(document.slides[1].tables) << "the first slide's table stays on it";
+    ASSERT_EQ(document.slides[1].nodes.size(), 1u);
+    EXPECT_EQ(document.slides[1].nodes[0].id, "A");
+}
+
 TEST(TableProjection, EachCellKeepsItsOwnVerticalAnchor) {
     Table table = grid({50, 50, 50}, {30});
     table.rows[0][0].text.verticalAlignment = SlideCore::VerticalAlignment::center;
