@@ -2,16 +2,18 @@
 // timed as the app runs it (a fresh process, wall time until it exits) with its
 // peak resident memory, side by side with an office suite's headless
 // conversion of the same deck to PNG in the same run when `soffice` is on the
-// PATH. Targets: a typical deck (1–3 MB) in at most 1/40 of the suite's time;
-// a 400-slide deck in at most 1/150 of its time and 1/10 of its memory.
+// PATH. Targets: a typical deck (1–3 MB) in at most 1/40 of the suite's time
+// and 1/10 of its memory; a 400-slide deck in at most 1/150 of its time and
+// 1/10 of its memory.
 //
 // With --slide-cost, the same run also times the last slide of a large deck
 // beside the first slide of a one-slide deck: the preview reads the package in
 // place, so one slide should cost about the same whatever the deck around it
 // (target: at most 1.25 times).
 //
-//   PreviewBench [--runs N] [--slide-cost <large.pptx> <one-slide.pptx>] <deck.pptx>...
-//                (runs: default 3; the median time and the largest peak memory are shown)
+//   PreviewBench [--runs N] [--program <TavolinPreview>] [--slide-cost <large.pptx> <one-slide.pptx>] <deck.pptx>...
+//                (runs: default 3; the median time and the largest peak memory are shown;
+//                 --program measures another build of the preview program, to set two builds side by side)
 //
 // bench/make_preview_decks.py <small.pptx> <folder> builds the 400-slide decks
 // (the small deck's slides copied, and the same with a large picture on every
@@ -40,6 +42,7 @@ namespace {
 
 struct Arguments {
     int runs = 3;
+    std::string program = TAVOLIN_PREVIEW_PROGRAM;
     std::optional<std::pair<fs::path, fs::path>> slideCost;  // the large deck, the one-slide deck
     std::vector<fs::path> decks;
 };
@@ -50,6 +53,8 @@ std::optional<Arguments> parsed(int argc, char** argv) {
         const std::string argument = argv[i];
         if (argument == "--runs" && i + 1 < argc) {
             arguments.runs = std::max(1, std::atoi(argv[++i]));
+        } else if (argument == "--program" && i + 1 < argc) {
+            arguments.program = argv[++i];
         } else if (argument == "--slide-cost" && i + 2 < argc) {
             arguments.slideCost = {fs::absolute(argv[i + 1]), fs::absolute(argv[i + 2])};
             i += 2;
@@ -81,12 +86,13 @@ Outcome measure(const std::vector<std::string>& arguments, const fs::path& error
 
 class Bench {
 public:
-    Bench(fs::path folder, int runs) : folder_(std::move(folder)), runs_(runs) {}
+    Bench(fs::path folder, int runs, std::string program)
+        : folder_(std::move(folder)), runs_(runs), program_(std::move(program)) {}
 
     // The preview of one slide; none (with the reason printed) when it fails.
     std::optional<Outcome> preview(const fs::path& deck, std::int64_t index) const {
         const Outcome outcome =
-            measure({TAVOLIN_PREVIEW_PROGRAM, deck.string(), std::to_string(index), (folder_ / "slide.png").string()},
+            measure({program_, deck.string(), std::to_string(index), (folder_ / "slide.png").string()},
                     folder_ / "preview-errors.txt", runs_);
         if (outcome.status == 0) return outcome;
         std::printf("TavolinPreview failed on %s (exit status %d): %s\n", deck.c_str(), outcome.status,
@@ -111,6 +117,7 @@ public:
 private:
     fs::path folder_;
     int runs_;
+    std::string program_;
 };
 
 double megabytesOf(const fs::path& deck) {
@@ -123,11 +130,18 @@ std::int64_t slideCount(const fs::path& deck) {
     return Kelvara::inspect(deck, SlideCore::PackageLimits{}).slideCount;
 }
 
+// How many times ours goes into theirs, as "1/N" with one decimal.
+std::string ratio(double theirs, double ours) {
+    char text[32];
+    std::snprintf(text, sizeof text, "1/%.1f", ours > 0 ? theirs / ours : 0.0);
+    return text;
+}
+
 // Each deck's first slide against the suite's conversion; false when a run failed.
 bool compareWithSuite(const Bench& bench, const std::vector<fs::path>& decks) {
     bool succeeded = true;
-    std::printf("%-34s %8s %10s %10s %10s %12s %10s\n", "deck", "MB", "ours s", "suite s", "ours/suite", "ours MB",
-                "suite MB");
+    std::printf("%-34s %8s %10s %10s %10s %12s %10s %10s\n", "deck", "MB", "ours s", "suite s", "ours/suite", "ours MB",
+                "suite MB", "ours/suite");
     for (const fs::path& deck : decks) {
         const std::optional<Outcome> ours = bench.preview(deck, 0);
         const std::optional<Outcome> theirs = bench.suite(deck);
@@ -135,11 +149,11 @@ bool compareWithSuite(const Bench& bench, const std::vector<fs::path>& decks) {
         if (!ours) continue;
         std::printf("%-34s %8.1f %10.3f ", deck.filename().c_str(), megabytesOf(deck), ours->seconds);
         if (theirs) {
-            std::printf("%10.3f %10s %12.1f %10.1f\n", theirs->seconds,
-                        ("1/" + std::to_string(static_cast<int>(theirs->seconds / ours->seconds))).c_str(),
-                        ours->peakMegabytes, theirs->peakMegabytes);
+            std::printf("%10.3f %10s %12.1f %10.1f %10s\n", theirs->seconds,
+                        ratio(theirs->seconds, ours->seconds).c_str(), ours->peakMegabytes, theirs->peakMegabytes,
+                        ratio(theirs->peakMegabytes, ours->peakMegabytes).c_str());
         } else {
-            std::printf("%10s %10s %12.1f %10s\n", "-", "-", ours->peakMegabytes, "-");
+            std::printf("%10s %10s %12.1f %10s %10s\n", "-", "-", ours->peakMegabytes, "-", "-");
         }
     }
     if (!onPath("soffice"))
@@ -167,7 +181,8 @@ bool compareSlideCost(const Bench& bench, const fs::path& large, const fs::path&
 int main(int argc, char** argv) {
     const std::optional<Arguments> arguments = parsed(argc, argv);
     if (!arguments) {
-        std::cerr << "usage: PreviewBench [--runs N] [--slide-cost <large.pptx> <one-slide.pptx>] <deck.pptx>...\n";
+        std::cerr << "usage: PreviewBench [--runs N] [--program <TavolinPreview>] [--slide-cost <large.pptx> "
+                     "<one-slide.pptx>] <deck.pptx>...\n";
         return 2;
     }
     std::string pattern = (Platform::temporaryFolder() / "preview-bench-XXXXXX").string();
@@ -176,8 +191,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path folder = pattern;
-    const Bench bench(folder, arguments->runs);
-    std::printf("%d runs each, median time and largest peak memory\n\n", arguments->runs);
+    const Bench bench(folder, arguments->runs, arguments->program);
+    std::printf("%s\n%d runs each, median time and largest peak memory\n\n", arguments->program.c_str(),
+                arguments->runs);
     bool succeeded = true;
     try {
         if (!arguments->decks.empty()) succeeded = compareWithSuite(bench, arguments->decks);

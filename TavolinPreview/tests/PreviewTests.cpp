@@ -322,9 +322,9 @@ TEST(Preview, TheProgramExitsWithAFailureAndWritesNothingWhenItCannotRun) {
 }
 
 // A one-slide deck: a text box whose run carries `link` in its properties,
-// then `picture`, with `relationships` beside the slide's own.
+// then `picture`, with `relationships` beside the slide's own and `media` among the parts.
 std::vector<std::uint8_t> flawedDeck(const std::string& link, const std::string& picture,
-                                     const std::string& relationships) {
+                                     const std::string& relationships, const SlideCore::ZIPWriter::Parts& media = {}) {
     using namespace SlideCore::Testing;
     const std::string p(SlideCore::NS::p), a(SlideCore::NS::a), r(SlideCore::NS::r);
     SlideCore::ZIPWriter::Parts parts;
@@ -343,6 +343,7 @@ std::vector<std::uint8_t> flawedDeck(const std::string& link, const std::string&
         bytesOf(relationshipsXML(relationshipEntry("rId1", r + "/slide", "slides/slide1.xml")));
     parts["ppt/slides/_rels/slide1.xml.rels"] = bytesOf(relationshipsXML(relationships));
     parts["ppt/media/broken.png"] = bytesOf("not a picture");
+    for (const auto& [name, bytes] : media) parts[name] = bytes;
     parts["ppt/slides/slide1.xml"] = bytesOf(
         R"(<p:sld xmlns:p=")" + p + R"(" xmlns:a=")" + a + R"(" xmlns:r=")" + r +
         R"("><p:cSld><p:spTree><p:nvGrpSpPr><p:cNvPr id="1" name=""/><p:cNvGrpSpPr/><p:nvPr/></p:nvGrpSpPr>)"
@@ -449,6 +450,27 @@ PresentationTestSupport::Bytes oneSlideDeck(
     return deck.build();
 }
 
+TEST(Preview, TheProgramDrawsATIFFPictureAsItDrawsAPNG) {
+    // The program loads the TIFF library only when it meets a TIFF picture.
+    using SlideCore::Testing::relationshipEntry;
+    const std::string image = std::string(SlideCore::NS::r) + "/image";
+    const auto red = [](int, int) { return RenderFixtures::red; };
+    const auto withPicture = [&](const std::string& name, std::vector<std::uint8_t> bytes) {
+        return preview(flawedDeck(
+            "", pictureWith(R"(<p:blipFill><a:blip r:embed="rIdP"/><a:stretch><a:fillRect/></a:stretch></p:blipFill>)"),
+            relationshipEntry("rIdP", image, "../media/" + name), {{"ppt/media/" + name, std::move(bytes)}}));
+    };
+    const Shown png = withPicture("picture.png", RenderFixtures::pngFile(8, 6, red));
+    const Shown tiff = withPicture("picture.tif", RenderFixtures::tiffFile(8, 6, red, {.compressed = true}));
+    ASSERT_EQ(png.status, 0);
+    ASSERT_EQ(tiff.status, 0);
+    EXPECT_EQ(tiff.report, png.report);
+    const auto pixels = RenderFixtures::Pixels::fromPNG(
+        std::span(reinterpret_cast<const std::uint8_t*>(tiff.png.data()), tiff.png.size()));
+    // The picture fills 0–200 by 100–250 points of the 720 × 405 point slide, drawn 1280 pixels wide.
+    EXPECT_PIXEL(pixels, 178, 311, RenderFixtures::red, 2);
+    EXPECT_PIXEL(pixels, 600, 311, RenderFixtures::white, 0);
+}
 TEST(Preview, TheProgramShowsTemplatesSlideShowsAndDecksWithBytesAfterTheirEnd) {
     PresentationTestSupport::Bytes trailing = oneSlideDeck();
     trailing.push_back('\n');

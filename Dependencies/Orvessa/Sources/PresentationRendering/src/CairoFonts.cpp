@@ -20,8 +20,8 @@ cairo_font_face_t* cairoFace(const Font& font) {
     std::lock_guard lock(mutex);
     FT_FaceRec_* freeType = font.freeTypeFace();
     if (auto found = faces.find(freeType); found != faces.end()) return found->second.face;
-    cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(freeType, 0);
-    if (cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
+    cairo_font_face_t* face = freeType ? cairo_ft_font_face_create_for_ft_face(freeType, 0) : nullptr;
+    if (face && cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
         cairo_font_face_destroy(face);
         face = nullptr;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -18,12 +19,14 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Fast deflate: a slide image is written once and read once.
 constexpr int compressionLevel = 1;
-// Rows of about this much raw data are deflated as one strip, each strip on its own
+// Rows of about this much raw data are deflated as one strip, each strip by one
 // worker and into its own IDAT chunk. Fixed rather than derived from the worker
 // count, so the bytes written do not depend on the machine; smaller images are one strip.
 constexpr std::size_t stripBytes = 256 * 1024;
 // Deflate's window: how far back a strip may refer into the one before it.
 constexpr std::size_t windowBytes = 32 * 1024;
+// Strips deflated at once (see deflatedStrips).
+constexpr std::size_t stripsInFlight = 4;
 // The zlib stream's header: a 32 KB window at the fastest level.
 constexpr std::array<std::uint8_t, 2> zlibHeader{0x78, 0x01};
 
@@ -106,47 +109,75 @@ struct Strip {
     std::size_t endRow = 0;
     std::size_t begin = 0;  // in bytes
     std::size_t end = 0;
-    const StripCoding* coding = &stripCodings.front();  // chosen when its rows are filtered
+    const StripCoding* coding = &stripCodings.front();  // chosen from its pixels before any is deflated
 };
 
 const std::uint32_t* sourceRow(const unsigned char* pixels, int stride, std::size_t y) {
     return reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
 }
 
-const StripCoding& codingFor(const unsigned char* pixels, int width, int stride, const Strip& strip) {
+// The rendered surface with how its rows are laid out as filtered image data.
+struct SourceImage {
+    const unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+    bool opaque = true;
+    std::size_t rowBytes = 0;  // a filtered row: its filter byte, then the pixels
+    std::size_t rowsPerStrip = 1;
+    std::vector<Strip> strips;
+};
+
+const StripCoding& codingFor(const SourceImage& image, const Strip& strip) {
     std::size_t flat = 0;
     for (std::size_t y = strip.firstRow; y < strip.endRow; ++y) {
-        const std::uint32_t* row = sourceRow(pixels, stride, y);
-        for (int x = 1; x < width; ++x) flat += row[x] == row[x - 1];
+        const std::uint32_t* row = sourceRow(image.pixels, image.stride, y);
+        for (int x = 1; x < image.width; ++x) flat += row[x] == row[x - 1];
     }
-    const double share = static_cast<double>(flat) / static_cast<double>((strip.endRow - strip.firstRow) * width);
+    const double share = static_cast<double>(flat) / static_cast<double>((strip.endRow - strip.firstRow) * image.width);
     return *std::find_if(stripCodings.begin(), stripCodings.end(),
                          [&](const StripCoding& coding) { return share >= coding.minimumFlatShare; });
 }
 
-// The strip's rows converted and filtered into `filtered`, each after its filter byte.
-// The row above a strip's first row is converted again here, as its own strip may
-// already have filtered it in place.
-void filterStrip(const unsigned char* pixels, int width, int stride, bool opaque, std::size_t rowBytes,
-                 const Strip& strip, std::uint8_t* filtered) {
-    std::uint8_t* row = filtered + strip.begin;
-    if (strip.coding->filter == filterNone) {
-        for (std::size_t y = strip.firstRow; y < strip.endRow; ++y, row += rowBytes) {
-            row[0] = filterNone;
-            convertRow(sourceRow(pixels, stride, y), width, opaque, row + 1);
+// Filters rows one at a time, each the way its strip codes it, converting every
+// source row once. The row above the first is converted again here, as its bytes
+// are needed unfiltered.
+class RowFilter {
+public:
+    RowFilter(const SourceImage& image, std::size_t firstRow)
+        : image_(image),
+          row_(firstRow),
+          above_(image.rowBytes - 1, 0),
+          current_(image.rowBytes - 1),
+          filtered_(image.rowBytes) {
+        // Above the first row of the image lies a row of zeros.
+        if (firstRow > 0)
+            convertRow(sourceRow(image.pixels, image.stride, firstRow - 1), image.width, image.opaque, above_.data());
+    }
+
+    /// The next row filtered, valid until the next call.
+    const Bytes& next() {
+        convertRow(sourceRow(image_.pixels, image_.stride, row_), image_.width, image_.opaque, current_.data());
+        const std::uint8_t filter = image_.strips[row_ / image_.rowsPerStrip].coding->filter;
+        filtered_[0] = filter;
+        if (filter == filterNone) {
+            std::copy(current_.begin(), current_.end(), filtered_.begin() + 1);
+        } else {
+            for (std::size_t i = 0; i < current_.size(); ++i)
+                filtered_[i + 1] = static_cast<std::uint8_t>(current_[i] - above_[i]);
         }
-        return;
+        std::swap(above_, current_);
+        ++row_;
+        return filtered_;
     }
-    // Above the first row of the image lies a row of zeros.
-    std::vector<std::uint8_t> above(rowBytes - 1, 0), current(rowBytes - 1);
-    if (strip.firstRow > 0) convertRow(sourceRow(pixels, stride, strip.firstRow - 1), width, opaque, above.data());
-    for (std::size_t y = strip.firstRow; y < strip.endRow; ++y, row += rowBytes) {
-        convertRow(sourceRow(pixels, stride, y), width, opaque, current.data());
-        row[0] = filterUp;
-        for (std::size_t i = 0; i < current.size(); ++i) row[i + 1] = static_cast<std::uint8_t>(current[i] - above[i]);
-        std::swap(above, current);
-    }
-}
+
+private:
+    const SourceImage& image_;
+    std::size_t row_;
+    Bytes above_;
+    Bytes current_;
+    Bytes filtered_;
+};
 
 // An IDAT chunk holding one strip's piece of the zlib stream, still without the
 // checksum the last piece ends with and without the chunk's length and CRC.
@@ -159,36 +190,66 @@ struct DeflatedStrip {
 
 constexpr std::size_t chunkPrefixBytes = 8;
 
-// Raw deflate of one strip. Every strip but the last ends on a byte boundary
-// (a sync flush), so the strips joined make one deflate stream; each is primed
-// with the data before it, so matches may still reach back across the seam.
-DeflatedStrip deflateStrip(const Bytes& data, Strip strip, bool first, bool last) {
+// Deflate's output for the input given and the flush, appended to the chunk;
+// false on a stream error or, when finishing, when the stream does not end.
+bool deflateInto(z_stream& stream, int flush, Bytes& chunk) {
+    std::array<std::uint8_t, 16 * 1024> out;
+    int status = Z_OK;
+    do {
+        stream.next_out = out.data();
+        stream.avail_out = static_cast<uInt>(out.size());
+        status = deflate(&stream, flush);
+        if (status == Z_STREAM_ERROR) return false;
+        chunk.insert(chunk.end(), out.data(), out.data() + (out.size() - stream.avail_out));
+        if (status == Z_STREAM_END || (status == Z_BUF_ERROR && stream.avail_out == out.size())) break;
+    } while (stream.avail_out == 0);
+    return flush == Z_FINISH ? status == Z_STREAM_END : stream.avail_in == 0;
+}
+
+// Raw deflate of one strip, its rows filtered and fed to deflate one at a time.
+// Every strip but the last ends on a byte boundary (a sync flush), so the strips
+// joined make one deflate stream; each is primed with the filtered data before
+// it, so matches may still reach back across the seam. The bytes do not depend
+// on how the input was split, only on the data and the flushes.
+DeflatedStrip deflateStrip(const SourceImage& image, std::size_t index) {
+    const Strip& strip = image.strips[index];
+    const bool first = index == 0;
+    const bool last = index + 1 == image.strips.size();
     DeflatedStrip result;
     z_stream stream{};
     if (deflateInit2(&stream, compressionLevel, Z_DEFLATED, -15, 8, strip.coding->strategy) != Z_OK) return result;
-    const std::size_t length = strip.end - strip.begin;
+    bool ok = true;
     const std::size_t dictionary = std::min(strip.begin, windowBytes);
-    bool ok = dictionary == 0 || deflateSetDictionary(&stream, data.data() + strip.begin - dictionary,
-                                                      static_cast<uInt>(dictionary)) == Z_OK;
+    if (dictionary > 0) {
+        // The rows before the strip that hold its last `dictionary` bytes, filtered again.
+        const std::size_t rowsBack = (dictionary + image.rowBytes - 1) / image.rowBytes;
+        RowFilter before(image, strip.firstRow - rowsBack);
+        Bytes window;
+        window.reserve(rowsBack * image.rowBytes);
+        for (std::size_t row = 0; row < rowsBack; ++row) {
+            const Bytes& filtered = before.next();
+            window.insert(window.end(), filtered.begin(), filtered.end());
+        }
+        ok = deflateSetDictionary(&stream, window.data() + window.size() - dictionary, static_cast<uInt>(dictionary)) ==
+             Z_OK;
+    }
     if (ok) {
         result.chunk = {0, 0, 0, 0, 'I', 'D', 'A', 'T'};
         if (first) result.chunk.insert(result.chunk.end(), zlibHeader.begin(), zlibHeader.end());
-        const std::size_t dataAt = result.chunk.size();
-        // Room for the worst case plus the flush marker, so one call does it all.
-        result.chunk.resize(dataAt + deflateBound(&stream, static_cast<uLong>(length)) + 16);
-        stream.next_in = const_cast<Bytef*>(data.data() + strip.begin);
-        stream.avail_in = static_cast<uInt>(length);
-        stream.next_out = result.chunk.data() + dataAt;
-        stream.avail_out = static_cast<uInt>(result.chunk.size() - dataAt);
-        const int status = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
-        ok = (last ? status == Z_STREAM_END : status == Z_OK) && stream.avail_in == 0;
-        result.chunk.resize(result.chunk.size() - stream.avail_out);
-        // The worst case reserved above is mostly unused, and every strip's chunk waits for the last.
+        RowFilter rows(image, strip.firstRow);
+        for (std::size_t y = strip.firstRow; y < strip.endRow && ok; ++y) {
+            const Bytes& filtered = rows.next();
+            result.adler = adler32(result.adler, filtered.data(), static_cast<uInt>(filtered.size()));
+            stream.next_in = const_cast<Bytef*>(filtered.data());
+            stream.avail_in = static_cast<uInt>(filtered.size());
+            ok = deflateInto(stream, Z_NO_FLUSH, result.chunk);
+        }
+        ok = ok && deflateInto(stream, last ? Z_FINISH : Z_SYNC_FLUSH, result.chunk);
+        // Every strip's chunk waits for the last: growth's spare room goes.
         result.chunk.shrink_to_fit();
         result.crc = crc32(0L, result.chunk.data() + 4, static_cast<uInt>(result.chunk.size() - 4));
     }
     deflateEnd(&stream);
-    result.adler = adler32(1L, data.data() + strip.begin, static_cast<uInt>(length));
     result.ok = ok;
     return result;
 }
@@ -203,21 +264,61 @@ std::vector<Strip> stripsOf(std::size_t rowBytes, std::size_t rows) {
     return strips;
 }
 
-// The IDAT chunks of the filtered data, its strips deflated at once on the task pool.
-bool appendImageData(Bytes& out, const Bytes& data, const std::vector<Strip>& strips) {
-    std::vector<DeflatedStrip> deflated = Platform::TaskGroup::map<DeflatedStrip>(
-        strips.size(),
-        [&](std::size_t index) { return deflateStrip(data, strips[index], index == 0, index + 1 == strips.size()); });
-    // Each chunk gains its CRC and the last the stream's checksum; IEND follows.
-    std::size_t total = out.size() + 4 + 12;
-    for (const DeflatedStrip& piece : deflated) total += piece.chunk.size() + 4;
+std::optional<SourceImage> sourceImage(cairo_surface_t* surface) {
+    if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) return std::nullopt;
+    SourceImage image;
+    image.width = cairo_image_surface_get_width(surface);
+    image.height = cairo_image_surface_get_height(surface);
+    image.stride = cairo_image_surface_get_stride(surface);
+    image.pixels = cairo_image_surface_get_data(surface);
+    if (!image.pixels || image.width <= 0 || image.height <= 0) return std::nullopt;
+    image.opaque = isOpaque(image.pixels, image.width, image.height, image.stride);
+    image.rowBytes = 1 + static_cast<std::size_t>(image.width) * (image.opaque ? 3 : 4);
+    image.rowsPerStrip = std::max<std::size_t>(1, stripBytes / image.rowBytes);
+    image.strips = stripsOf(image.rowBytes, static_cast<std::size_t>(image.height));
+    Platform::TaskGroup::forEach(image.strips.size(), [&](std::size_t index) {
+        image.strips[index].coding = &codingFor(image, image.strips[index]);
+    });
+    return image;
+}
+
+// Every strip deflated, a few at once: each holds a deflate state of a quarter
+// megabyte while the surface is still held, so more at once would raise the
+// program's peak memory for little time.
+std::optional<std::vector<DeflatedStrip>> deflatedStrips(const SourceImage& image) {
+    std::vector<DeflatedStrip> deflated(image.strips.size());
+    std::atomic<std::size_t> next{0};
+    const std::size_t workers = std::min(stripsInFlight, image.strips.size());
+    Platform::TaskGroup::forEach(workers, [&](std::size_t) {
+        for (std::size_t index = next++; index < image.strips.size(); index = next++)
+            deflated[index] = deflateStrip(image, index);
+    });
+    for (const DeflatedStrip& piece : deflated) {
+        if (!piece.ok) return std::nullopt;
+    }
+    return deflated;
+}
+
+// The PNG file of the deflated strips: each chunk gains its CRC and the last the
+// stream's checksum; IEND follows.
+Bytes assembled(const SourceImage& image, std::vector<DeflatedStrip>& deflated) {
+    Bytes header;
+    Platform::BigEndian::append32(header, static_cast<std::uint32_t>(image.width));
+    Platform::BigEndian::append32(header, static_cast<std::uint32_t>(image.height));
+    // 8 bits a sample; deflate, the five adaptive filters, no interlacing.
+    header.insert(header.end(), {8, image.opaque ? colourTypeRGB : colourTypeRGBA, 0, 0, 0});
+
+    std::size_t total = signature.size() + 25 + 12;
+    for (const DeflatedStrip& piece : deflated) total += piece.chunk.size() + 8;
+    Bytes out(signature.begin(), signature.end());
     out.reserve(total);
+    appendChunk(out, "IHDR", header);
     uLong adler = 1;
-    for (std::size_t index = 0; index < strips.size(); ++index) {
+    for (std::size_t index = 0; index < deflated.size(); ++index) {
         DeflatedStrip& piece = deflated[index];
-        if (!piece.ok) return false;
-        adler = adler32_combine(adler, piece.adler, static_cast<z_off_t>(strips[index].end - strips[index].begin));
-        if (index + 1 == strips.size()) {
+        const Strip& strip = image.strips[index];
+        adler = adler32_combine(adler, piece.adler, static_cast<z_off_t>(strip.end - strip.begin));
+        if (index + 1 == deflated.size()) {
             // The stream ends with the checksum of all the data, known only now.
             Platform::BigEndian::append32(piece.chunk, static_cast<std::uint32_t>(adler));
             piece.crc = crc32(piece.crc, piece.chunk.data() + piece.chunk.size() - 4, 4);
@@ -226,51 +327,8 @@ bool appendImageData(Bytes& out, const Bytes& data, const std::vector<Strip>& st
         Platform::BigEndian::put32(piece.chunk, 0, length);
         out.insert(out.end(), piece.chunk.begin(), piece.chunk.end());
         Platform::BigEndian::append32(out, static_cast<std::uint32_t>(piece.crc));
+        Bytes().swap(piece.chunk);
     }
-    return true;
-}
-
-// The whole image converted and filtered, each strip the way its content packs best.
-struct FilteredImage {
-    int width = 0;
-    int height = 0;
-    bool opaque = true;
-    std::vector<Strip> strips;
-    Bytes data;
-};
-
-std::optional<FilteredImage> filtered(cairo_surface_t* surface) {
-    if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) return std::nullopt;
-    FilteredImage image;
-    image.width = cairo_image_surface_get_width(surface);
-    image.height = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const unsigned char* pixels = cairo_image_surface_get_data(surface);
-    if (!pixels || image.width <= 0 || image.height <= 0) return std::nullopt;
-
-    image.opaque = isOpaque(pixels, image.width, image.height, stride);
-    // Each row is its filter byte, then the pixels.
-    const std::size_t rowBytes = 1 + static_cast<std::size_t>(image.width) * (image.opaque ? 3 : 4);
-    image.strips = stripsOf(rowBytes, static_cast<std::size_t>(image.height));
-    image.data.resize(rowBytes * static_cast<std::size_t>(image.height));
-    Platform::TaskGroup::forEach(image.strips.size(), [&](std::size_t index) {
-        Strip& strip = image.strips[index];
-        strip.coding = &codingFor(pixels, image.width, stride, strip);
-        filterStrip(pixels, image.width, stride, image.opaque, rowBytes, strip, image.data.data());
-    });
-    return image;
-}
-
-std::optional<Bytes> encoded(const FilteredImage& image) {
-    Bytes header;
-    Platform::BigEndian::append32(header, static_cast<std::uint32_t>(image.width));
-    Platform::BigEndian::append32(header, static_cast<std::uint32_t>(image.height));
-    // 8 bits a sample; deflate, the five adaptive filters, no interlacing.
-    header.insert(header.end(), {8, image.opaque ? colourTypeRGB : colourTypeRGBA, 0, 0, 0});
-
-    Bytes out(signature.begin(), signature.end());
-    appendChunk(out, "IHDR", header);
-    if (!appendImageData(out, image.data, image.strips)) return std::nullopt;
     appendChunk(out, "IEND", {});
     return out;
 }
@@ -278,18 +336,22 @@ std::optional<Bytes> encoded(const FilteredImage& image) {
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> encodePNG(cairo_surface_t* surface) {
-    const std::optional<FilteredImage> image = filtered(surface);
+    const std::optional<SourceImage> image = sourceImage(surface);
     if (!image) return std::nullopt;
-    return encoded(*image);
+    std::optional<std::vector<DeflatedStrip>> deflated = deflatedStrips(*image);
+    if (!deflated) return std::nullopt;
+    return assembled(*image, *deflated);
 }
 
 std::optional<std::vector<std::uint8_t>> encodePNG(CairoSurface surface) {
-    const std::optional<FilteredImage> image = filtered(surface.get());
-    // The filtered rows hold everything the file needs: the pixels go before deflate
-    // adds its buffers, so the two never take memory at once.
-    surface.reset();
+    const std::optional<SourceImage> image = sourceImage(surface.get());
     if (!image) return std::nullopt;
-    return encoded(*image);
+    std::optional<std::vector<DeflatedStrip>> deflated = deflatedStrips(*image);
+    // The deflated strips hold everything the file needs: the pixels go before the
+    // strips are joined into it.
+    surface.reset();
+    if (!deflated) return std::nullopt;
+    return assembled(*image, *deflated);
 }
 
 }  // namespace Orvessa::PresentationRendering

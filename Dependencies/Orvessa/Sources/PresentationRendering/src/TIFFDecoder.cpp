@@ -3,11 +3,14 @@
 // one kind of pixel. Only the first page is read. libtiff reads only our span
 // (through client procedures and as its mapping), reports to handlers of this decode alone, and
 // refuses any single allocation over a cap.
+#include <dlfcn.h>
 #include <tiffio.h>
 
 #include <algorithm>
 #include <cstdarg>
 #include <memory>
+#include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "ImageDecoders.hpp"
@@ -74,16 +77,70 @@ int ignoreMessage(TIFF*, void*, const char*, const char*, va_list) {
     return 1;  // handled: nothing reaches libtiff's global handlers (standard error)
 }
 
+// The TIFF library's calls made here, the library loaded on the first TIFF
+// picture. TIFF pictures are rare in decks, and the library with the codecs it
+// brings (WebP, LERC, JBIG, Zstandard, LZMA, libdeflate) would otherwise be
+// loaded and relocated at every start of the preview program, a run that draws
+// one slide.
+struct TIFFLibrary {
+    decltype(&TIFFOpenOptionsAlloc) openOptionsAlloc = nullptr;
+    decltype(&TIFFOpenOptionsFree) openOptionsFree = nullptr;
+    decltype(&TIFFOpenOptionsSetMaxSingleMemAlloc) setMaxSingleMemAlloc = nullptr;
+    decltype(&TIFFOpenOptionsSetErrorHandlerExtR) setErrorHandler = nullptr;
+    decltype(&TIFFOpenOptionsSetWarningHandlerExtR) setWarningHandler = nullptr;
+    decltype(&TIFFClientOpenExt) clientOpen = nullptr;
+    decltype(&TIFFClose) close = nullptr;
+    decltype(&TIFFGetField) getField = nullptr;
+    decltype(&TIFFRGBAImageOK) imageOK = nullptr;
+    decltype(&TIFFRGBAImageBegin) imageBegin = nullptr;
+    decltype(&TIFFRGBAImageGet) imageGet = nullptr;
+    decltype(&TIFFRGBAImageEnd) imageEnd = nullptr;
+
+    /// None when the library cannot be loaded: TIFF pictures then cannot be decoded.
+    static const TIFFLibrary* shared() {
+        static const std::optional<TIFFLibrary> library = load();
+        return library ? &*library : nullptr;
+    }
+
+private:
+    static std::optional<TIFFLibrary> load() {
+        // Never closed: the calls stay bound until the process ends.
+        void* handle = dlopen(TAVOLIN_TIFF_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!handle) return std::nullopt;
+        TIFFLibrary library;
+        const auto bind = [handle](auto& call, const char* name) {
+            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(handle, name));
+            return call != nullptr;
+        };
+        const bool bound = bind(library.openOptionsAlloc, "TIFFOpenOptionsAlloc") &&
+                           bind(library.openOptionsFree, "TIFFOpenOptionsFree") &&
+                           bind(library.setMaxSingleMemAlloc, "TIFFOpenOptionsSetMaxSingleMemAlloc") &&
+                           bind(library.setErrorHandler, "TIFFOpenOptionsSetErrorHandlerExtR") &&
+                           bind(library.setWarningHandler, "TIFFOpenOptionsSetWarningHandlerExtR") &&
+                           bind(library.clientOpen, "TIFFClientOpenExt") && bind(library.close, "TIFFClose") &&
+                           bind(library.getField, "TIFFGetField") && bind(library.imageOK, "TIFFRGBAImageOK") &&
+                           bind(library.imageBegin, "TIFFRGBAImageBegin") &&
+                           bind(library.imageGet, "TIFFRGBAImageGet") && bind(library.imageEnd, "TIFFRGBAImageEnd");
+        if (!bound) {
+            dlclose(handle);
+            return std::nullopt;
+        }
+        return library;
+    }
+};
+
 struct TIFFRelease {
-    void operator()(TIFF* tiff) const { TIFFClose(tiff); }
-    void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
+    const TIFFLibrary* library;
+    void operator()(TIFF* tiff) const { library->close(tiff); }
+    void operator()(TIFFOpenOptions* options) const { library->openOptionsFree(options); }
 };
 
 struct RGBAReader {
+    const TIFFLibrary& library;
     TIFFRGBAImage image{};
     bool begun = false;
     ~RGBAReader() {
-        if (begun) TIFFRGBAImageEnd(&image);
+        if (begun) library.imageEnd(&image);
     }
 };
 
@@ -121,26 +178,29 @@ bool hasTIFFSignature(std::span<const std::uint8_t> bytes) {
 
 std::optional<RasterImage> decodeTIFF(std::span<const std::uint8_t> bytes, int maxSize) {
     if (!hasTIFFSignature(bytes)) return std::nullopt;
-    const std::unique_ptr<TIFFOpenOptions, TIFFRelease> options(TIFFOpenOptionsAlloc());
+    const TIFFLibrary* library = TIFFLibrary::shared();
+    if (!library) return std::nullopt;
+    const std::unique_ptr<TIFFOpenOptions, TIFFRelease> options(library->openOptionsAlloc(), TIFFRelease{library});
     if (!options) return std::nullopt;
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), maxSingleAllocation);
-    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), ignoreMessage, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), ignoreMessage, nullptr);
+    library->setMaxSingleMemAlloc(options.get(), maxSingleAllocation);
+    library->setErrorHandler(options.get(), ignoreMessage, nullptr);
+    library->setWarningHandler(options.get(), ignoreMessage, nullptr);
     TIFFInput input{bytes};
-    const std::unique_ptr<TIFF, TIFFRelease> tiff(TIFFClientOpenExt("picture", "r", &input, readBytes, refuseWrite,
-                                                                    seekTo, closeNothing, sizeOf, mapBytes,
-                                                                    unmapNothing, options.get()));
+    const std::unique_ptr<TIFF, TIFFRelease> tiff(
+        library->clientOpen("picture", "r", &input, readBytes, refuseWrite, seekTo, closeNothing, sizeOf, mapBytes,
+                            unmapNothing, options.get()),
+        TIFFRelease{library});
     if (!tiff) return std::nullopt;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    if (TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width) != 1 ||
-        TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height) != 1 || !PixelDownscaler::accepts(width, height)) {
+    if (library->getField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width) != 1 ||
+        library->getField(tiff.get(), TIFFTAG_IMAGELENGTH, &height) != 1 || !PixelDownscaler::accepts(width, height)) {
         return std::nullopt;
     }
     char message[1024] = "";
-    if (TIFFRGBAImageOK(tiff.get(), message) != 1) return std::nullopt;
-    RGBAReader reader;
-    if (TIFFRGBAImageBegin(&reader.image, tiff.get(), 1, message) != 1) return std::nullopt;
+    if (library->imageOK(tiff.get(), message) != 1) return std::nullopt;
+    RGBAReader reader{*library};
+    if (library->imageBegin(&reader.image, tiff.get(), 1, message) != 1) return std::nullopt;
     reader.begun = true;
     // Asking for the stored orientation keeps rows and columns as stored; the
     // downscaler turns them upright, the four turned orientations included,
@@ -149,7 +209,7 @@ std::optional<RasterImage> decodeTIFF(std::span<const std::uint8_t> bytes, int m
 
     // Not cleared first: the reader writes every pixel of a picture it reads whole.
     const auto pixels = std::make_unique_for_overwrite<std::uint32_t[]>(std::size_t{width} * height);
-    if (TIFFRGBAImageGet(&reader.image, pixels.get(), width, height) != 1) return std::nullopt;
+    if (library->imageGet(&reader.image, pixels.get(), width, height) != 1) return std::nullopt;
 
     PixelDownscaler downscaler(width, height, maxSize, orientationOf(reader.image));
     if (!downscaler.isReady()) return std::nullopt;

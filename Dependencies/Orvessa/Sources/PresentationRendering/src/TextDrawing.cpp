@@ -57,8 +57,8 @@ void drawUnderline(cairo_t* context, const Font& font, const GlyphRun& run, doub
     const FT_FaceRec_* face = font.freeTypeFace();
     const double unitsPerEm = font.unitsPerEm() > 0 ? font.unitsPerEm() : 1000;
     // FreeType gives the line's centre below the baseline as a negative position.
-    double position = -face->underline_position / unitsPerEm * font.pointSize();
-    double thickness = face->underline_thickness / unitsPerEm * font.pointSize();
+    double position = face ? -face->underline_position / unitsPerEm * font.pointSize() : 0;
+    double thickness = face ? face->underline_thickness / unitsPerEm * font.pointSize() : 0;
     if (!(thickness > 0)) thickness = font.pointSize() / 14;
     if (!(position > 0)) position = thickness;
     cairo_rectangle(context, x + start, y + position - thickness / 2, end - start, thickness);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <zlib.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -163,6 +165,31 @@ TEST(PNGEncoder, WritesTheSameBytesEveryTime) {
     const auto first = encodePNG(surface.get());
     ASSERT_TRUE(first);
     for (int run = 0; run < 3; ++run) EXPECT_EQ(encodePNG(surface.get()), first);
+}
+
+TEST(PNGEncoder, WritesTheBytesItAlwaysWrote) {
+    // Slide previews are compared byte for byte with earlier ones: a change in how the
+    // rows are filtered or fed to deflate must not change a single byte written.
+    struct Expected {
+        EncodeCase image;
+        std::size_t size;
+        std::uint32_t crc;
+    };
+    const Expected cases[] = {
+        {{"FlatAndPhotoBands", 1280, 720, false, true}, 1831636, 41257279u},
+        {{"TransparentFlatAndPhotoBands", 1280, 720, true, true}, 2037463, 3597632269u},
+        {{"WideTransparentRows", 32000, 5, true}, 515508, 2985868440u},
+        {{"TallTransparent", 300, 1001, true}, 1015321, 1253258455u},
+    };
+    for (const Expected& expected : cases) {
+        SCOPED_TRACE(expected.image.name);
+        const Surface surface =
+            makeSurface(expected.image.width, expected.image.height, expected.image.transparent, expected.image.banded);
+        const auto png = encodePNG(surface.get());
+        ASSERT_TRUE(png);
+        EXPECT_EQ(png->size(), expected.size);
+        EXPECT_EQ(crc32(0L, png->data(), static_cast<uInt>(png->size())), expected.crc);
+    }
 }
 
 TEST(PNGEncoder, ASurfaceHandedOverGivesTheSameBytes) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "FontFace.hpp"
-#include "FontTables.hpp"
 
 namespace Orvessa::PresentationRendering {
 
@@ -51,7 +50,7 @@ bool Font::hasCharacter(char32_t scalar) const {
 }
 
 std::optional<std::vector<std::uint8_t>> Font::table(std::string_view tag) const {
-    return FontTables::copy(face_->shapingFace(), tag);
+    return face_->table(tag);
 }
 
 unsigned Font::unitsPerEm() const {

@@ -1,13 +1,11 @@
 #include "FontFace.hpp"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <map>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
 
+#include "FontFile.hpp"
 #include "FontTables.hpp"
 
 namespace Orvessa::PresentationRendering {
@@ -16,11 +14,13 @@ namespace {
 
 struct FaceRegistry {
     std::mutex mutex;
+    /// FreeType's library opens and closes one face at a time; faces load on first use,
+    /// outside `mutex`.
+    std::mutex libraryMutex;
     FT_Library library = nullptr;
     std::map<std::pair<std::string, int>, std::shared_ptr<const FontFace>> faces;
-    /// Each font file once, mapped rather than read: a collection of CJK faces
-    /// is tens of megabytes, of which a slide touches a few tables and glyphs.
-    std::map<std::string, hb_blob_t*> files;
+    /// Each font file opened once, for all its faces.
+    std::map<std::string, std::unique_ptr<FontFile>> files;
     /// Faces that failed to open, so a damaged file is read once.
     std::map<std::pair<std::string, int>, std::string> failures;
 };
@@ -29,6 +29,18 @@ struct FaceRegistry {
 FaceRegistry& registry() {
     static auto* shared = new FaceRegistry;
     return *shared;
+}
+
+// FreeType reads the file through this; a read of nothing is a seek, which fails past the end.
+unsigned long readFontFile(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+    const auto* file = static_cast<const FontFile*>(stream->descriptor.pointer);
+    if (count == 0) return offset <= file->size() ? 0 : 1;
+    return file->read(offset, buffer, count);
+}
+
+hb_blob_t* faceTable(hb_face_t*, hb_tag_t tag, void* face) {
+    const auto* opened = static_cast<const FontFace*>(face);
+    return opened->file().table(static_cast<unsigned>(opened->description().index), tag);
 }
 
 }  // namespace
@@ -42,38 +54,38 @@ std::shared_ptr<const FontFace> FontFace::open(const FontDescription& descriptio
         throw std::runtime_error(failed->second);
     }
     try {
-        hb_blob_t*& file = shared.files[description.file];
-        if (!file) file = hb_blob_create_from_file_or_fail(description.file.c_str());
-        if (!file) throw std::runtime_error("the file cannot be read");
-        auto face = std::make_shared<const FontFace>(description, file);
+        std::unique_ptr<FontFile>& file = shared.files[description.file];
+        if (!file) file = std::make_unique<FontFile>(description.file);
+        auto face = std::make_shared<const FontFace>(description, *file);
         shared.faces.emplace(key, face);
         return face;
     } catch (const std::exception& error) {
-        if (auto file = shared.files.find(description.file); file != shared.files.end()) {
-            hb_blob_destroy(file->second);
-            shared.files.erase(file);
-        }
         std::string message = "cannot open the font " + description.file + ": " + error.what();
         shared.failures.emplace(key, message);
         throw std::runtime_error(message);
     }
 }
 
-FontFace::FontFace(const FontDescription& description, hb_blob_t* file)
-    : description_(description), blob_(hb_blob_reference(file)) {
+FontFace::FontFace(const FontDescription& description, FontFile& file) : description_(description), file_(file) {
     FaceRegistry& shared = registry();
-    if (!shared.library && FT_Init_FreeType(&shared.library) != 0) {
-        hb_blob_destroy(blob_);
-        throw std::runtime_error("FreeType cannot start");
+    if (!shared.library && FT_Init_FreeType(&shared.library) != 0) throw std::runtime_error("FreeType cannot start");
+    stream_.size = static_cast<unsigned long>(file_.size());
+    stream_.descriptor.pointer = &file_;
+    stream_.read = readFontFile;
+    // A negative index only asks FreeType whether it knows the file's format and
+    // how many faces it holds, which costs a few reads instead of a whole face.
+    FT_Open_Args arguments = openArguments();
+    bool usable = false;
+    {
+        std::lock_guard lock(shared.libraryMutex);
+        FT_Face probe = nullptr;
+        usable = FT_Open_Face(shared.library, &arguments, -1, &probe) == 0 &&
+                 (description_.index & 0xFFFF) < probe->num_faces;
+        if (probe) FT_Done_Face(probe);
     }
-    unsigned length = 0;
-    const char* data = hb_blob_get_data(blob_, &length);
-    if (FT_New_Memory_Face(shared.library, reinterpret_cast<const FT_Byte*>(data), static_cast<FT_Long>(length),
-                           description_.index, &freeType_) != 0) {
-        hb_blob_destroy(blob_);
-        throw std::runtime_error("not a usable font: " + description_.file);
-    }
-    face_ = hb_face_create(blob_, static_cast<unsigned>(description_.index));
+    if (!usable) throw std::runtime_error("not a usable font: " + description_.file);
+    face_ = hb_face_create_for_tables(faceTable, this, nullptr);
+    hb_face_set_index(face_, static_cast<unsigned>(description_.index));
     unitsPerEm_ = hb_face_get_upem(face_);
     font_ = hb_font_create(face_);
     hb_font_set_scale(font_, static_cast<int>(unitsPerEm_), static_cast<int>(unitsPerEm_));
@@ -81,26 +93,60 @@ FontFace::FontFace(const FontDescription& description, hb_blob_t* file)
     readLineMetrics();
 }
 
+FT_Open_Args FontFace::openArguments() const {
+    FT_Open_Args arguments{};
+    arguments.flags = FT_OPEN_STREAM;
+    arguments.stream = &stream_;
+    return arguments;
+}
+
+FT_FaceRec_* FontFace::freeTypeFace() const {
+    std::call_once(freeTypeLoaded_, [this] {
+        FT_Open_Args arguments = openArguments();
+        FaceRegistry& shared = registry();
+        std::lock_guard lock(shared.libraryMutex);
+        if (FT_Open_Face(shared.library, &arguments, description_.index, &freeType_) != 0) freeType_ = nullptr;
+    });
+    return freeType_;
+}
+
 FontFace::~FontFace() {
     hb_font_destroy(font_);
     hb_face_destroy(face_);
-    hb_blob_destroy(blob_);
-    if (freeType_) FT_Done_Face(freeType_);
+    if (freeType_) {
+        std::lock_guard lock(registry().libraryMutex);
+        FT_Done_Face(freeType_);
+    }
+}
+
+std::optional<std::vector<std::uint8_t>> FontFace::table(std::string_view tag) const {
+    if (tag.size() != 4) return std::nullopt;
+    const hb_tag_t wanted = HB_TAG(tag[0], tag[1], tag[2], tag[3]);
+    const auto index = static_cast<unsigned>(description_.index);
+    if (!file_.hasTable(index, wanted)) return std::nullopt;
+    hb_blob_t* blob = file_.table(index, wanted);
+    unsigned length = 0;
+    const char* data = hb_blob_get_data(blob, &length);
+    std::vector<std::uint8_t> bytes(data, data + length);
+    hb_blob_destroy(blob);
+    return bytes;
 }
 
 // The horizontal header decides line heights. A face without one falls back
 // to FreeType's reading of the typographic metrics.
 void FontFace::readLineMetrics() {
-    std::vector<std::uint8_t> hhea = FontTables::copy(face_, "hhea").value_or(std::vector<std::uint8_t>{});
+    std::vector<std::uint8_t> hhea = table("hhea").value_or(std::vector<std::uint8_t>{});
     if (hhea.size() >= 10) {
         ascender_ = FontTables::int16At(hhea, 4);
         descender_ = -FontTables::int16At(hhea, 6);
         lineGap_ = FontTables::int16At(hhea, 8);
         return;
     }
-    ascender_ = freeType_->ascender;
-    descender_ = -freeType_->descender;
-    lineGap_ = freeType_->height - freeType_->ascender + freeType_->descender;
+    const FT_FaceRec_* freeType = freeTypeFace();
+    if (!freeType) return;
+    ascender_ = freeType->ascender;
+    descender_ = -freeType->descender;
+    lineGap_ = freeType->height - freeType->ascender + freeType->descender;
 }
 
 }  // namespace Orvessa::PresentationRendering

@@ -1,16 +1,23 @@
 #pragma once
-// An opened font face: the file mapped once, the FreeType face and the
-// HarfBuzz face and font made over them. Faces are shared by every Font of
-// any size and stay open for the process's lifetime.
+// An opened font face: the HarfBuzz face and font, and the FreeType face that
+// draws its glyphs, both reading the font file where they need it. Faces are
+// shared by every Font of any size and stay open for the process's lifetime.
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <hb.h>
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include <Orvessa/PresentationRendering/Font.hpp>
 
 namespace Orvessa::PresentationRendering {
+
+class FontFile;
 
 class FontFace {
 public:
@@ -18,17 +25,23 @@ public:
     /// Throws std::runtime_error when the file cannot be read or is no font.
     static std::shared_ptr<const FontFace> open(const FontDescription& description);
 
-    /// Takes a reference to `file`, the whole font file's bytes.
-    FontFace(const FontDescription& description, hb_blob_t* file);
+    /// The face of `file` the description names; `file` outlives it.
+    FontFace(const FontDescription& description, FontFile& file);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
     const FontDescription& description() const { return description_; }
+    FontFile& file() const { return file_; }
     unsigned unitsPerEm() const { return unitsPerEm_; }
     hb_font_t* shapingFont() const { return font_; }
     hb_face_t* shapingFace() const { return face_; }
-    FT_FaceRec_* freeTypeFace() const { return freeType_; }
+    /// Loaded on first use: text is measured with the shaping face, and many faces
+    /// a slide asks about (a fallback, a bold one) never draw a glyph. Null when
+    /// FreeType cannot load it after all.
+    FT_FaceRec_* freeTypeFace() const;
+    /// The table's bytes, absent when the face has no table with that tag.
+    std::optional<std::vector<std::uint8_t>> table(std::string_view tag) const;
 
     /// Horizontal header metrics in font units; the descender is positive downward.
     int ascender() const { return ascender_; }
@@ -37,10 +50,13 @@ public:
 
 private:
     void readLineMetrics();
+    FT_Open_Args openArguments() const;
 
     FontDescription description_;
-    FT_FaceRec_* freeType_ = nullptr;
-    hb_blob_t* blob_ = nullptr;
+    FontFile& file_;
+    mutable FT_StreamRec stream_{};
+    mutable std::once_flag freeTypeLoaded_;
+    mutable FT_FaceRec_* freeType_ = nullptr;
     hb_face_t* face_ = nullptr;
     hb_font_t* font_ = nullptr;
     unsigned unitsPerEm_ = 0;

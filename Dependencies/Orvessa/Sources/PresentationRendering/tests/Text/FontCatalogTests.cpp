@@ -1,8 +1,14 @@
 // The font catalog over the tests' own font configuration: system fonts per
-// language, fallback by character, faces by traits, and faces that cannot open.
+// language, fallback by character, faces by traits, faces that cannot open, and
+// the tables each face of a collection reads.
 #include <gtest/gtest.h>
+#include <hb.h>
 
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <Orvessa/PresentationRendering/FontCatalog.hpp>
 
@@ -45,9 +51,46 @@ TEST_F(FontCatalogTest, FindsFacesOfAFamilyByTraits) {
 }
 
 TEST_F(FontCatalogTest, RefusesAFaceItCannotOpenEveryTime) {
-    FontDescription missing{.file = "/nonexistent/font.ttf", .postScriptName = "Missing"};
-    EXPECT_THROW(Font(missing, 12), std::runtime_error);
-    EXPECT_THROW(Font(missing, 12), std::runtime_error);
+    const std::filesystem::path notAFont = testing::TempDir() + "not-a-font.ttf";
+    std::ofstream(notAFont) << "plain text, no font tables";
+    const Font dejaVu = FontCatalog::systemFont(std::nullopt, 12);
+    const std::vector<FontDescription> unusable{
+        {.file = "/nonexistent/font.ttf", .postScriptName = "Missing"},
+        {.file = notAFont.string(), .postScriptName = "NotAFont"},
+        {.file = dejaVu.description().file, .index = 3, .postScriptName = "NoSuchFace"},
+    };
+    for (const FontDescription& description : unusable) {
+        SCOPED_TRACE(description.postScriptName);
+        EXPECT_THROW(Font(description, 12), std::runtime_error);
+        EXPECT_THROW(Font(description, 12), std::runtime_error);
+    }
+}
+
+// Each face of a collection has its own table directory, some tables shared and
+// some not: every face must read the bytes HarfBuzz finds for it in the whole file.
+TEST_F(FontCatalogTest, ReadsEachFaceOfACollectionFromItsOwnTables) {
+    const std::string collection = FontCatalog::systemFont(std::string("ko"), 12).description().file;
+    ASSERT_TRUE(collection.ends_with(".ttc")) << collection;
+    hb_blob_t* file = hb_blob_create_from_file_or_fail(collection.c_str());
+    ASSERT_NE(file, nullptr);
+    const unsigned faces = hb_face_count(file);
+    ASSERT_GT(faces, 1u);
+    for (unsigned index = 0; index < faces; ++index) {
+        hb_face_t* whole = hb_face_create(file, index);
+        const Font font(FontDescription{.file = collection, .index = static_cast<int>(index)}, 12);
+        for (const char* tag : {"name", "OS/2", "cmap", "hhea", "GSUB"}) {
+            SCOPED_TRACE(std::to_string(index) + " " + tag);
+            hb_blob_t* expected = hb_face_reference_table(whole, hb_tag_from_string(tag, 4));
+            unsigned length = 0;
+            const char* data = hb_blob_get_data(expected, &length);
+            EXPECT_EQ(font.table(tag), std::vector<std::uint8_t>(data, data + length));
+            hb_blob_destroy(expected);
+        }
+        // A CFF face has no glyf table.
+        EXPECT_FALSE(font.table("glyf"));
+        hb_face_destroy(whole);
+    }
+    hb_blob_destroy(file);
 }
 
 }  // namespace

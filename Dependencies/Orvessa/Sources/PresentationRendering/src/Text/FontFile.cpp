@@ -1,0 +1,113 @@
+#include "FontFile.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+
+#include <Platform/BigEndian.hpp>
+
+namespace Orvessa::PresentationRendering {
+
+namespace {
+
+constexpr hb_tag_t collectionTag = HB_TAG('t', 't', 'c', 'f');
+constexpr std::size_t directoryHeaderBytes = 12;
+constexpr std::size_t tableRecordBytes = 16;
+
+}  // namespace
+
+FontFile::FontFile(const std::string& path) {
+    descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    if (descriptor_ < 0 || ::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) {
+        if (descriptor_ >= 0) ::close(descriptor_);
+        throw std::runtime_error("the file cannot be read");
+    }
+    size_ = static_cast<std::size_t>(status.st_size);
+}
+
+FontFile::~FontFile() {
+    for (auto& [range, blob] : tables_) hb_blob_destroy(blob);
+    ::close(descriptor_);
+}
+
+std::size_t FontFile::read(std::size_t offset, std::uint8_t* buffer, std::size_t length) const {
+    std::size_t done = 0;
+    while (done < length && offset + done < size_) {
+        const ssize_t count = ::pread(descriptor_, buffer + done, length - done, static_cast<off_t>(offset + done));
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) break;
+        done += static_cast<std::size_t>(count);
+    }
+    return done;
+}
+
+// The face's table records, as HarfBuzz finds them in a whole-file blob: a
+// collection's member by its index, else the one face; none when the header or
+// the records lie outside the file.
+std::vector<FontFile::TableRecord> FontFile::readDirectory(unsigned index) const {
+    std::vector<std::uint8_t> header(directoryHeaderBytes);
+    if (read(0, header.data(), header.size()) != header.size()) return {};
+    std::size_t faceAt = 0;
+    if (Platform::BigEndian::u32(header, 0) == collectionTag) {
+        const std::uint16_t major = Platform::BigEndian::u16(header, 4);
+        if (major != 1 && major != 2) return {};
+        if (index >= Platform::BigEndian::u32(header, 8)) return {};
+        std::vector<std::uint8_t> offset(4);
+        if (read(directoryHeaderBytes + 4 * static_cast<std::size_t>(index), offset.data(), 4) != 4) return {};
+        faceAt = Platform::BigEndian::u32(offset, 0);
+        if (read(faceAt, header.data(), header.size()) != header.size()) return {};
+    }
+    const std::size_t count = Platform::BigEndian::u16(header, 4);
+    std::vector<std::uint8_t> records(count * tableRecordBytes);
+    if (read(faceAt + directoryHeaderBytes, records.data(), records.size()) != records.size()) return {};
+    std::vector<TableRecord> tables(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = i * tableRecordBytes;
+        tables[i] = {Platform::BigEndian::u32(records, at), Platform::BigEndian::u32(records, at + 8),
+                     Platform::BigEndian::u32(records, at + 12)};
+    }
+    return tables;
+}
+
+const std::vector<FontFile::TableRecord>& FontFile::directory(unsigned index) {
+    auto found = directories_.find(index);
+    if (found == directories_.end()) found = directories_.emplace(index, readDirectory(index)).first;
+    return found->second;
+}
+
+std::optional<FontFile::TableRecord> FontFile::record(unsigned index, hb_tag_t tag) {
+    const std::vector<TableRecord>& tables = directory(index);
+    auto found = std::ranges::find(tables, tag, &TableRecord::tag);
+    if (found == tables.end()) return std::nullopt;
+    return *found;
+}
+
+bool FontFile::hasTable(unsigned index, hb_tag_t tag) {
+    std::lock_guard lock(mutex_);
+    return record(index, tag).has_value();
+}
+
+hb_blob_t* FontFile::table(unsigned index, hb_tag_t tag) {
+    std::lock_guard lock(mutex_);
+    const std::optional<TableRecord> found = record(index, tag);
+    // A table reaching past the end of the file is cut at the end, as in a blob of the whole file.
+    if (!found || found->offset >= size_) return hb_blob_get_empty();
+    const std::size_t length = std::min<std::size_t>(found->length, size_ - found->offset);
+    hb_blob_t*& blob = tables_[{found->offset, static_cast<std::uint32_t>(length)}];
+    if (!blob) {
+        auto* bytes = static_cast<std::uint8_t*>(std::malloc(std::max<std::size_t>(length, 1)));
+        if (!bytes) return hb_blob_get_empty();
+        const std::size_t got = read(found->offset, bytes, length);
+        blob = hb_blob_create(reinterpret_cast<const char*>(bytes), static_cast<unsigned>(got), HB_MEMORY_MODE_READONLY,
+                              bytes, std::free);
+    }
+    return hb_blob_reference(blob);
+}
+
+}  // namespace Orvessa::PresentationRendering

@@ -1,0 +1,56 @@
+#pragma once
+// A font file read where its faces need it, neither read whole nor mapped: a
+// collection of CJK faces is tens of megabytes of which a slide needs a few
+// tables and glyphs, and the pages of a mapped file come into memory in large
+// blocks around every byte touched.
+#include <hb.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Orvessa::PresentationRendering {
+
+class FontFile {
+public:
+    /// Throws std::runtime_error when the file cannot be opened.
+    explicit FontFile(const std::string& path);
+    ~FontFile();
+    FontFile(const FontFile&) = delete;
+    FontFile& operator=(const FontFile&) = delete;
+
+    std::size_t size() const { return size_; }
+    /// Up to `length` bytes from `offset`, fewer where the file ends; returns how many.
+    std::size_t read(std::size_t offset, std::uint8_t* buffer, std::size_t length) const;
+
+    /// The table of the face at `index` (its place in a collection; a single font
+    /// has one face whatever the index) as a new HarfBuzz reference, empty when the
+    /// face has no such table. Faces of a collection that share a table share its bytes.
+    hb_blob_t* table(unsigned index, hb_tag_t tag);
+    /// Whether the face has a table with this tag, empty or not.
+    bool hasTable(unsigned index, hb_tag_t tag);
+
+private:
+    struct TableRecord {
+        hb_tag_t tag = 0;
+        std::uint32_t offset = 0;
+        std::uint32_t length = 0;
+    };
+    // Both with the mutex held.
+    const std::vector<TableRecord>& directory(unsigned index);
+    std::optional<TableRecord> record(unsigned index, hb_tag_t tag);
+    std::vector<TableRecord> readDirectory(unsigned index) const;
+
+    int descriptor_ = -1;
+    std::size_t size_ = 0;
+    std::mutex mutex_;
+    std::map<unsigned, std::vector<TableRecord>> directories_;
+    std::map<std::pair<std::uint32_t, std::uint32_t>, hb_blob_t*> tables_;
+};
+
+}  // namespace Orvessa::PresentationRendering
