@@ -29,14 +29,6 @@ std::string placeholderType(const InheritanceXML& ph) {
     return *type == "ctrTitle" ? "title" : *type;
 }
 
-const InheritanceXML* childPath(const InheritanceXML* node, std::initializer_list<std::string_view> names) {
-    for (const std::string_view name : names) {
-        if (!node) return nullptr;
-        node = node->child(name);
-    }
-    return node;
-}
-
 // The typed element of a layout or master shape, by the identifier it was read under.
 const Element* sourceModel(const std::string* id, const std::unordered_map<std::string, const Element*>& models) {
     const auto found = id ? models.find(*id) : models.end();
@@ -111,19 +103,19 @@ const InheritanceXML* InheritanceResolver::match(const InheritanceXML* placehold
 
 Element InheritanceResolver::effective(Element element, const InheritanceXML* raw, const InheritanceXML* layout,
                                        const InheritanceXML* master, const std::optional<std::string>& part) {
-    MatchedChain chain{.raw = raw, .id = element.id.str()};
+    const std::string id = element.id.str();
     const InheritanceXML* rawPlaceholder = raw ? raw->placeholder() : nullptr;
-    chain.layoutShape = match(rawPlaceholder, layout, true, chain.id);
-    chain.masterShape =
-        match(chain.layoutShape ? chain.layoutShape->placeholder() : rawPlaceholder, master, false, chain.id);
-    for (const InheritanceXML* member : {chain.masterShape, chain.layoutShape, raw}) {
-        if (member) chain.members.push_back(member);
-    }
+    const InheritanceXML* layoutShape = match(rawPlaceholder, layout, true, id);
+    const InheritanceXML* masterShape =
+        match(layoutShape ? layoutShape->placeholder() : rawPlaceholder, master, false, id);
+    InheritanceChain chain = InheritanceChain::of(raw, layoutShape, masterShape, id);
+    chain.layoutModel = sourceModel(shapeIndexes.identifier(layoutShape), layoutModels);
+    chain.masterModel = sourceModel(shapeIndexes.identifier(masterShape), masterModels);
 
     inheritGeometry(element, chain);
     if (!element.effects) {
-        const Element* fromLayout = sourceModel(shapeIndexes.identifier(chain.layoutShape), layoutModels);
-        const Element* fromMaster = sourceModel(shapeIndexes.identifier(chain.masterShape), masterModels);
+        const Element* fromLayout = chain.layoutModel;
+        const Element* fromMaster = chain.masterModel;
         if (fromLayout && fromLayout->effects) {
             element.effects = fromLayout->effects;
         } else if (fromMaster && fromMaster->effects) {
@@ -143,13 +135,9 @@ Element InheritanceResolver::effective(Element element, const InheritanceXML* ra
             const std::string* type = ph->attr("type");
             kind = type ? *type : "obj";
         }
-        element.text = effectiveText(std::move(*element.text), chain.members, master, kind, chain.id);
-        std::vector<const InheritanceXML*> bodies;
-        for (const InheritanceXML* member : chain.members) {
-            if (const InheritanceXML* body = childPath(member, {"txBody", "bodyPr"})) bodies.push_back(body);
-        }
-        textOverflows.insert_or_assign(chain.id,
-                                       projectTextOverflow(bodies, chain.id, LayoutHorizontalTextOverflow::overflow));
+        element.text = effectiveText(std::move(*element.text), chain, master, kind);
+        textOverflows.insert_or_assign(chain.id, projectTextOverflow(chain.stated({"txBody", "bodyPr"}), chain.id,
+                                                                     LayoutHorizontalTextOverflow::overflow));
     }
     if (element.kind == Element::Kind::image) projectImagePlacement(raw, chain.id, part);
     if (element.table) projectTableCells(*element.table, raw, chain.id);
@@ -165,7 +153,7 @@ Element InheritanceResolver::effective(Element element, const InheritanceXML* ra
     return element;
 }
 
-void InheritanceResolver::inheritGeometry(Element& element, const MatchedChain& chain) {
+void InheritanceResolver::inheritGeometry(Element& element, const InheritanceChain& chain) {
     const auto presetOf = [](const InheritanceXML* member) { return childPath(member, {"spPr", "prstGeom"}); };
     std::optional<std::string> nearestPreset;
     for (auto member = chain.members.rbegin(); member != chain.members.rend() && !nearestPreset; ++member) {
@@ -180,12 +168,8 @@ void InheritanceResolver::inheritGeometry(Element& element, const MatchedChain& 
             const InheritanceXML* preset = presetOf(*member);
             if (!preset && !childPath(*member, {"spPr", "custGeom"})) continue;
             if (const std::string* name = preset ? preset->attr("prst") : nullptr) nearestPreset = *name;
-            const Element* source = nullptr;
-            if (*member == chain.layoutShape)
-                source = sourceModel(shapeIndexes.identifier(chain.layoutShape), layoutModels);
-            if (*member == chain.masterShape)
-                source = sourceModel(shapeIndexes.identifier(chain.masterShape), masterModels);
-            if (*member != chain.raw && !(preset && preset->attr("prst"))) {
+            const Element* source = chain.modelOf(*member);
+            if (*member != chain.own && !(preset && preset->attr("prst"))) {
                 element.customGeometry = source ? source->customGeometry : std::nullopt;
             }
             break;
@@ -213,13 +197,13 @@ void InheritanceResolver::inheritGeometry(Element& element, const MatchedChain& 
     }
 }
 
-void InheritanceResolver::inheritPosition(Element& element, const MatchedChain& chain) {
+void InheritanceResolver::inheritPosition(Element& element, const InheritanceChain& chain) {
     std::vector<const InheritanceXML*> transforms;
     for (const InheritanceXML* member : chain.members) {
         if (const InheritanceXML* transform = member->transform()) transforms.push_back(transform);
     }
     if (!element.frame) element.frame = frameOf(transforms);
-    const InheritanceXML* own = chain.raw ? chain.raw->transform() : nullptr;
+    const InheritanceXML* own = chain.own ? chain.own->transform() : nullptr;
     if (!(own && own->attr("rot")) && element.rotation == 0) {
         for (auto transform = transforms.rbegin(); transform != transforms.rend(); ++transform) {
             if (const auto rotation = (*transform)->number("rot")) {
@@ -240,7 +224,7 @@ void InheritanceResolver::inheritPosition(Element& element, const MatchedChain& 
     }
 }
 
-void InheritanceResolver::inheritFill(Element& element, const MatchedChain& chain) {
+void InheritanceResolver::inheritFill(Element& element, const InheritanceChain& chain) {
     const InheritanceXML* source = nullptr;
     for (auto member = chain.members.rbegin(); member != chain.members.rend() && !source; ++member) {
         if (hasFill((*member)->child("spPr")) || childPath(*member, {"style", "fillRef"})) source = *member;
@@ -248,28 +232,24 @@ void InheritanceResolver::inheritFill(Element& element, const MatchedChain& chai
     if (!source) return;
     // The reader's fill is refilled only when it is what the element's own spPr says on its own.
     std::optional<Fill> own;
-    if (const InheritanceXML* properties = chain.raw ? chain.raw->child("spPr") : nullptr) {
+    if (const InheritanceXML* properties = chain.own ? chain.own->child("spPr") : nullptr) {
         if (properties->child("noFill")) {
             own = Fill::none();
         } else if (auto colour = baseColor(properties->child("solidFill"))) {
             own = Fill::solid(std::move(*colour));
         }
     }
-    if (!element.fill || (source == chain.raw && element.fill == own)) element.fill = shapeFill(*source, chain.id);
+    if (!element.fill || (source == chain.own && element.fill == own)) element.fill = shapeFill(*source, chain.id);
 }
 
-void InheritanceResolver::inheritOutline(Element& element, const MatchedChain& chain) {
-    const InheritanceXML* ownLine = chain.raw ? childPath(chain.raw, {"spPr", "ln"}) : nullptr;
+void InheritanceResolver::inheritOutline(Element& element, const InheritanceChain& chain) {
+    const InheritanceXML* ownLine = chain.own ? childPath(chain.own, {"spPr", "ln"}) : nullptr;
     const std::optional<Stroke> ownStroke = ownLine ? ownSimpleStroke(*ownLine) : std::nullopt;
     if (!element.stroke || (ownLine && ownStroke == element.stroke)) {
-        element.stroke = inheritedStroke(chain.members, chain.id);
+        element.stroke = inheritedStroke(chain);
         return;
     }
-    std::vector<const InheritanceXML*> lines;
-    for (const InheritanceXML* member : chain.members) {
-        if (const InheritanceXML* line = childPath(member, {"spPr", "ln"})) lines.push_back(line);
-    }
-    diagnoseLine(lines, chain.id);
+    diagnoseLine(chain.stated({"spPr", "ln"}), chain.id);
 }
 
 void InheritanceResolver::projectTableCells(SlideCore::Table& table, const InheritanceXML* raw, const std::string& id) {

@@ -247,7 +247,7 @@ void InheritanceResolver::inheritBodyProperties(TextBody& body,
 SlideCore::Paragraph InheritanceResolver::effectiveParagraph(SlideCore::Paragraph paragraph, const TextSources& sources,
                                                              const InheritanceXML* xmlParagraph,
                                                              const std::string& id) {
-    const InheritanceChain& chain = sources.chain;
+    const std::vector<const InheritanceXML*>& chain = sources.chain.members;
     const std::int64_t level = paragraph.style.level.value_or(0);
     if (level < 0 || level > 8) {
         warn("layout.textLevel", "段落レベルが範囲外のため継承できません。", id);
@@ -343,10 +343,11 @@ SlideCore::Paragraph InheritanceResolver::effectiveParagraph(SlideCore::Paragrap
 }
 
 TextBody InheritanceResolver::effectiveText(TextBody body, const InheritanceChain& chain, const InheritanceXML* master,
-                                            const std::optional<std::string>& kind, const std::string& id) {
+                                            const std::optional<std::string>& kind) {
+    const std::string& id = chain.id;
     std::vector<const InheritanceXML*> bodies;
     std::vector<const InheritanceXML*> bodyProperties;
-    for (const InheritanceXML* member : chain) {
+    for (const InheritanceXML* member : chain.members) {
         const InheritanceXML* textBody = member->child("txBody");
         if (!textBody) continue;
         bodies.push_back(textBody);
@@ -369,10 +370,10 @@ TextBody InheritanceResolver::effectiveText(TextBody body, const InheritanceChai
     };
     // The placeholder text of layout and master shapes lends each level the
     // properties of its first paragraph at that level.
-    for (std::size_t m = 0; m + 1 < chain.size(); ++m) {
+    for (std::size_t m = 0; m + 1 < chain.members.size(); ++m) {
         std::array<const InheritanceXML*, 9> firsts{};
         std::array<bool, 9> seen{};
-        const InheritanceXML* memberBody = chain[m]->child("txBody");
+        const InheritanceXML* memberBody = chain.members[m]->child("txBody");
         for (const InheritanceXML* sample :
              memberBody ? memberBody->named("p") : std::vector<const InheritanceXML*>{}) {
             const InheritanceXML* properties = sample->child("pPr");

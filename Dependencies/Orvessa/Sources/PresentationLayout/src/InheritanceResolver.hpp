@@ -27,17 +27,13 @@
 #include <SlideCore/Stroke.hpp>
 #include <SlideCore/TextBody.hpp>
 
+#include "DrawingNumbers.hpp"
+#include "InheritanceChain.hpp"
+#include "InheritanceNotices.hpp"
 #include "InheritanceParts.hpp"
 #include "ShapeIndexes.hpp"
 
 namespace Orvessa::PresentationLayout {
-
-/// The shape nodes an element inherits from, farthest first: the matched
-/// master placeholder, the matched layout placeholder, the element's own shape.
-using InheritanceChain = std::vector<const InheritanceXML*>;
-
-/// An element identifier for notices; absent for backgrounds.
-using NoticeTarget = std::optional<std::string>;
 
 class InheritanceResolver {
 public:
@@ -107,35 +103,25 @@ public:
 
     // ---- Effective elements (EffectiveElement.cpp) ----
 
-    /// An element's own shape and the layout and master placeholders it matched.
-    struct MatchedChain {
-        const InheritanceXML* raw = nullptr;
-        const InheritanceXML* layoutShape = nullptr;
-        const InheritanceXML* masterShape = nullptr;
-        InheritanceChain members{};
-        std::string id{};
-    };
-
     SlideCore::Element effective(SlideCore::Element element, const InheritanceXML* raw, const InheritanceXML* layout,
                                  const InheritanceXML* master, const std::optional<std::string>& part);
     const InheritanceXML* match(const InheritanceXML* placeholder, const InheritanceXML* root, bool byIndex,
                                 const std::string& id);
-    void inheritGeometry(SlideCore::Element& element, const MatchedChain& chain);
-    void inheritPosition(SlideCore::Element& element, const MatchedChain& chain);
-    void inheritFill(SlideCore::Element& element, const MatchedChain& chain);
-    void inheritOutline(SlideCore::Element& element, const MatchedChain& chain);
+    void inheritGeometry(SlideCore::Element& element, const InheritanceChain& chain);
+    void inheritPosition(SlideCore::Element& element, const InheritanceChain& chain);
+    void inheritFill(SlideCore::Element& element, const InheritanceChain& chain);
+    void inheritOutline(SlideCore::Element& element, const InheritanceChain& chain);
     void projectTableCells(SlideCore::Table& table, const InheritanceXML* raw, const std::string& id);
 
     // ---- Lines (InheritedLines.cpp) ----
 
-    std::optional<SlideCore::Stroke> inheritedStroke(const InheritanceChain& chain, const std::string& id);
+    std::optional<SlideCore::Stroke> inheritedStroke(const InheritanceChain& chain);
     void diagnoseLine(const std::vector<const InheritanceXML*>& lines, const std::string& id);
 
     // ---- Text (EffectiveText.cpp) ----
 
     SlideCore::TextBody effectiveText(SlideCore::TextBody body, const InheritanceChain& chain,
-                                      const InheritanceXML* master, const std::optional<std::string>& kind,
-                                      const std::string& id);
+                                      const InheritanceXML* master, const std::optional<std::string>& kind);
     /// What every paragraph of one text body inherits from.
     struct TextSources {
         const InheritanceChain& chain;
@@ -195,24 +181,11 @@ public:
     std::optional<SlideCore::ThemePart> theme;
     const InheritanceXML* formatScheme = nullptr;
     std::map<std::string, std::string> colorMap;
-    std::vector<PresentationModel::LayoutNotice> notices;
-    /// The code, message and element of every notice in `notices`.
-    std::set<std::tuple<std::string, std::string, NoticeTarget>> noticeKeys;
+    InheritanceNotices notices;
     std::map<std::string, PresentationModel::LayoutTextOverflow> textOverflows;
     std::map<std::string, std::vector<SlideCore::GeometryGuide>> presetAdjustments;
     std::map<std::string, InheritedLineFormatting> lineFormatting;
     std::map<std::string, std::string> svgImagePaths;
-    std::string slideID;
 };
-
-/// Notices worded once, where more than one step raises them.
-namespace InheritanceNotice {
-inline constexpr std::string_view badColor = "未対応または不正な色指定があります。";
-}
-
-/// A DrawingML percentage: "50%" is 0.5, "50000" is 0.5; absent when not a finite number.
-std::optional<double> drawingPercentage(const std::string* text);
-/// A whole decimal integer (optional sign); absent otherwise.
-std::optional<std::int64_t> wholeNumber(const std::string* text);
 
 }  // namespace Orvessa::PresentationLayout

@@ -8,8 +8,6 @@
 #include <cstdio>
 
 #include <Orvessa/PresentationLayout/ViewerColorResolver.hpp>
-#include <Platform/Numbers.hpp>
-#include <SlideCore/SourceNumber.hpp>
 #include <SlideCore/ColorResolver.hpp>
 #include <SlideCore/NS.hpp>
 
@@ -101,20 +99,6 @@ Color resolvedValue(const SlideCore::ResolvedColor& colour) {
 }
 
 }  // namespace
-
-std::optional<double> drawingPercentage(const std::string* text) {
-    if (!text) return std::nullopt;
-    if (text->ends_with("%")) {
-        const auto value = SlideCore::sourceNumber(std::string_view(*text).substr(0, text->size() - 1));
-        return value ? std::optional<double>(*value / 100) : std::nullopt;
-    }
-    const auto value = SlideCore::sourceNumber(*text);
-    return value ? std::optional<double>(*value / 100000) : std::nullopt;
-}
-
-std::optional<std::int64_t> wholeNumber(const std::string* text) {
-    return text ? Platform::parseInt64(*text) : std::nullopt;
-}
 
 std::optional<Color> InheritanceResolver::baseColor(const InheritanceXML* node) {
     if (!node) return std::nullopt;

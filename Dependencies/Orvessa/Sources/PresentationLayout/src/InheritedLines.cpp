@@ -39,7 +39,8 @@ void setIfStated(std::optional<std::string>& field, const InheritanceXML* node, 
 
 }  // namespace
 
-std::optional<Stroke> InheritanceResolver::inheritedStroke(const InheritanceChain& chain, const std::string& id) {
+std::optional<Stroke> InheritanceResolver::inheritedStroke(const InheritanceChain& chain) {
+    const std::string& id = chain.id;
     LineState state;
     std::vector<const InheritanceXML*> lines;
 
@@ -93,7 +94,7 @@ std::optional<Stroke> InheritanceResolver::inheritedStroke(const InheritanceChai
         state.stroke = stroke;
     };
 
-    for (const InheritanceXML* shape : chain) {
+    for (const InheritanceXML* shape : chain.members) {
         const InheritanceXML* style = shape->child("style");
         if (const InheritanceXML* reference = style ? style->child("lnRef") : nullptr) {
             state = LineState{};

@@ -159,20 +159,18 @@ std::optional<std::string> InheritanceResolver::target(const std::string& part, 
 }
 
 void InheritanceResolver::warn(std::string code, std::string message, NoticeTarget elementID) {
-    if (!noticeKeys.emplace(code, message, elementID).second) return;
-    notices.push_back(PresentationModel::LayoutNotice{
-        .code = std::move(code), .message = std::move(message), .slideID = slideID, .elementID = std::move(elementID)});
+    notices.warn(std::move(code), std::move(message), std::move(elementID));
 }
 
 InheritedSlide InheritanceResolver::resolve(const SlideCore::Slide& slide) {
     startSlide(slide.id.str());
 
-    const auto slidePath = slidePaths.find(slideID);
+    const auto slidePath = slidePaths.find(slide.id.str());
     if (slidePath == slidePaths.end()) {
         if (slide.layoutPath) {
             warn("layout.inheritanceReference", "スライドの原本参照がないため、継承を解決できません。", std::nullopt);
         }
-        return InheritedSlide{.slide = slide, .notices = notices};
+        return InheritedSlide{.slide = slide, .notices = notices.list()};
     }
     SlideChain chain = readChain(slide, slidePath->second);
     reportReaderDiagnostics(chain);
@@ -184,7 +182,7 @@ InheritedSlide InheritanceResolver::resolve(const SlideCore::Slide& slide) {
     return InheritedSlide{.slide = std::move(result),
                           .theme = theme,
                           .colorMap = colorMap,
-                          .notices = notices,
+                          .notices = notices.list(),
                           .textOverflows = textOverflows,
                           .presetAdjustments = presetAdjustments,
                           .lineFormatting = lineFormatting,
@@ -192,9 +190,7 @@ InheritedSlide InheritanceResolver::resolve(const SlideCore::Slide& slide) {
 }
 
 void InheritanceResolver::startSlide(std::string id) {
-    slideID = std::move(id);
-    notices.clear();
-    noticeKeys.clear();
+    notices.startSlide(std::move(id));
     textOverflows.clear();
     presetAdjustments.clear();
     lineFormatting.clear();

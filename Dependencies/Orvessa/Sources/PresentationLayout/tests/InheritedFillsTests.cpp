@@ -14,7 +14,7 @@ using SlideCore::Fill;
 struct ColourHarness : Testing::ResolverHarness {
     std::vector<std::string> noticeMessages() const {
         std::vector<std::string> messages;
-        for (const auto& notice : resolver.notices) messages.push_back(notice.code + " " + notice.message);
+        for (const auto& notice : resolver.notices.list()) messages.push_back(notice.code + " " + notice.message);
         return messages;
     }
 };
@@ -57,7 +57,7 @@ TEST(InheritedFills, FillElementsInTheirOrder) {
     ColourHarness h;
     EXPECT_EQ(h.resolver.fill(&h.xml("<p:spPr><a:noFill/><a:solidFill/></p:spPr>"), std::nullopt, "1"), Fill::none());
     EXPECT_EQ(h.resolver.fill(&h.xml("<p:spPr><a:ln/></p:spPr>"), std::nullopt, "1"), std::nullopt);
-    EXPECT_TRUE(h.resolver.notices.empty());
+    EXPECT_TRUE(h.resolver.notices.list().empty());
 
     // A solid fill without a usable colour is transparent and says so.
     EXPECT_EQ(h.resolver.fill(&h.xml("<p:spPr><a:solidFill><a:other/></a:solidFill></p:spPr>"), std::nullopt, "1"),
@@ -84,7 +84,7 @@ TEST(InheritedFills, Gradients) {
     EXPECT_EQ(
         gradient(R"(<a:path path="circle"/>)"),
         Fill::gradient(SlideCore::GradientFill{.path = "circle", .flip = "x", .rotateWithShape = true, .rawXML = {}}));
-    EXPECT_TRUE(h.resolver.notices.empty());
+    EXPECT_TRUE(h.resolver.notices.list().empty());
 
     EXPECT_EQ(gradient(R"(<a:tileRect l="-10000"/>)"), Fill::none());
     EXPECT_EQ(gradient(R"(<a:gsLst><a:gs pos="x"><a:srgbClr val="000000"/></a:gs></a:gsLst>)"), Fill::none());
@@ -108,7 +108,7 @@ TEST(InheritedFills, StyleMatrixReferences) {
     EXPECT_EQ(reference("+2"), Fill::none());
     EXPECT_EQ(reference("1001"), Fill::solid(Color::rgb("123456")));
     EXPECT_EQ(reference("0"), Fill::none());
-    EXPECT_TRUE(h.resolver.notices.empty());
+    EXPECT_TRUE(h.resolver.notices.list().empty());
 
     const std::string badIndex = "layout.fillReference テーマ塗りの参照番号が不正です。";
     const std::string noTarget = "layout.fillReference テーマ塗りの参照先がありません。";
@@ -149,7 +149,7 @@ TEST(InheritedFills, PlaceholderColourWithTransformsIsResolvedToAnSRGBValueWithA
     };
     EXPECT_EQ(resolved("1"), Fill::solid(Color::value({ColorBase::sRGB("ED7D31"), {transform("alpha", "100000.0")}})));
     EXPECT_EQ(resolved("2"), Fill::solid(Color::value({ColorBase::sRGB("ED7D31"), {transform("alpha", "25000.0")}})));
-    EXPECT_TRUE(h.resolver.notices.empty());
+    EXPECT_TRUE(h.resolver.notices.list().empty());
 }
 
 TEST(InheritedFills, ShapeFillPrefersTheShapesOwnFill) {

@@ -25,11 +25,14 @@ struct LineHarness : Testing::ResolverHarness {
                     (reference.empty() ? "" : "<p:style>" + reference + "</p:style>") + "</p:sp>");
     }
 
-    std::optional<Stroke> stroke(const InheritanceChain& chain) { return resolver.inheritedStroke(chain, "e"); }
+    /// The stroke of element "e" whose chain holds these shapes, farthest first.
+    std::optional<Stroke> stroke(const std::vector<const InheritanceXML*>& members) {
+        return resolver.inheritedStroke(InheritanceChain{.members = members, .id = "e"});
+    }
 
     std::vector<std::string> messages() const {
         std::vector<std::string> found;
-        for (const auto& notice : resolver.notices) found.push_back(notice.message);
+        for (const auto& notice : resolver.notices.list()) found.push_back(notice.message);
         return found;
     }
 };
@@ -82,7 +85,7 @@ TEST(InheritedLines, LinesWithoutAFillAnywhereAreNotDrawn) {
     fromTheme.endArrow = Arrowhead::arrow;
     const struct {
         const char* name;
-        InheritanceChain chain;
+        std::vector<const InheritanceXML*> chain;
         std::optional<Stroke> expected;
     } cases[] = {
         {"alone", {bare}, std::nullopt},

@@ -11,10 +11,7 @@ struct ResolverHarness {
     InheritanceResolver resolver{presentation, testOptions(), TypedPartReads{}};
     Snippets xml;
 
-    void clearNotices() {
-        resolver.notices.clear();
-        resolver.noticeKeys.clear();
-    }
+    void clearNotices() { resolver.notices.startSlide({}); }
 };
 
 }  // namespace Orvessa::PresentationLayout::Testing
