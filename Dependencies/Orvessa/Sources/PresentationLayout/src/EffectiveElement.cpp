@@ -54,8 +54,7 @@ std::optional<SlideCore::Rect> frameOf(const std::vector<const InheritanceXML*>&
 // The stroke the element's own ln states on its own, as the reader would have read it.
 std::optional<Stroke> ownSimpleStroke(const InheritanceXML& line) {
     if (line.child("noFill")) return std::nullopt;
-    Stroke stroke{.color =
-                      InheritanceResolver::baseColor(line.child("solidFill")).value_or(SlideCore::Color::theme("tx1"))};
+    Stroke stroke{.color = baseColor(line.child("solidFill")).value_or(SlideCore::Color::theme("tx1"))};
     stroke.width = line.number("w").value_or(emuPerPoint) / emuPerPoint;
     const InheritanceXML* dash = line.child("prstDash");
     const std::string* dashName = dash ? dash->attr("val") : nullptr;
@@ -126,7 +125,7 @@ Element InheritanceResolver::effective(Element element, const InheritanceXML* ra
         warn("layout.placeholderMissing", "同じidxのレイアウト・プレースホルダーがありません。", chain.id);
     }
     inheritPosition(element, chain);
-    inheritFill(element, chain);
+    fills().inherit(element, chain);
     inheritOutline(element, chain);
 
     if (element.text) {
@@ -222,24 +221,6 @@ void InheritanceResolver::inheritPosition(Element& element, const InheritanceCha
             }
         }
     }
-}
-
-void InheritanceResolver::inheritFill(Element& element, const InheritanceChain& chain) {
-    const InheritanceXML* source = nullptr;
-    for (auto member = chain.members.rbegin(); member != chain.members.rend() && !source; ++member) {
-        if (hasFill((*member)->child("spPr")) || childPath(*member, {"style", "fillRef"})) source = *member;
-    }
-    if (!source) return;
-    // The reader's fill is refilled only when it is what the element's own spPr says on its own.
-    std::optional<Fill> own;
-    if (const InheritanceXML* properties = chain.own ? chain.own->child("spPr") : nullptr) {
-        if (properties->child("noFill")) {
-            own = Fill::none();
-        } else if (auto colour = baseColor(properties->child("solidFill"))) {
-            own = Fill::solid(std::move(*colour));
-        }
-    }
-    if (!element.fill || (source == chain.own && element.fill == own)) element.fill = shapeFill(*source, chain.id);
 }
 
 void InheritanceResolver::inheritOutline(Element& element, const InheritanceChain& chain) {

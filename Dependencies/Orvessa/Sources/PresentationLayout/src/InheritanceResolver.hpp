@@ -31,7 +31,9 @@
 #include "InheritanceChain.hpp"
 #include "InheritanceNotices.hpp"
 #include "InheritanceParts.hpp"
+#include "InheritedFills.hpp"
 #include "ShapeIndexes.hpp"
+#include "SlideTheme.hpp"
 
 namespace Orvessa::PresentationLayout {
 
@@ -80,26 +82,8 @@ public:
     /// Adds a notice for the current slide unless an equal one is there.
     void warn(std::string code, std::string message, NoticeTarget elementID);
 
-    // ---- Colours and fills (InheritedFills.cpp) ----
-
-    static std::optional<SlideCore::Color> baseColor(const InheritanceXML* node);
-    std::optional<SlideCore::Color> color(const InheritanceXML* node,
-                                          const std::optional<SlideCore::Color>& placeholder, const NoticeTarget& id);
-    std::optional<SlideCore::Fill> fill(const InheritanceXML* node, const std::optional<SlideCore::Color>& placeholder,
-                                        const NoticeTarget& id);
-    /// The fill elements one fill-bearing element holds, in the order they are tried.
-    struct FillElements {
-        bool none = false;
-        const InheritanceXML* solid = nullptr;
-        const InheritanceXML* gradient = nullptr;
-        /// Any fill element (picture, pattern and group fills included).
-        bool other = false;
-    };
-    std::optional<SlideCore::Fill> fillOf(const FillElements& fills, const std::optional<SlideCore::Color>& placeholder,
-                                          const NoticeTarget& id);
-    std::optional<SlideCore::Fill> referenceFill(const InheritanceXML& reference, const NoticeTarget& id);
-    std::optional<SlideCore::Fill> shapeFill(const InheritanceXML& shape, const NoticeTarget& id);
-    static bool hasFill(const InheritanceXML* node);
+    /// The colour and fill steps over this slide's theme.
+    InheritedFills fills() { return InheritedFills(slideTheme, notices); }
 
     // ---- Effective elements (EffectiveElement.cpp) ----
 
@@ -109,7 +93,6 @@ public:
                                 const std::string& id);
     void inheritGeometry(SlideCore::Element& element, const InheritanceChain& chain);
     void inheritPosition(SlideCore::Element& element, const InheritanceChain& chain);
-    void inheritFill(SlideCore::Element& element, const InheritanceChain& chain);
     void inheritOutline(SlideCore::Element& element, const InheritanceChain& chain);
     void projectTableCells(SlideCore::Table& table, const InheritanceXML* raw, const std::string& id);
 
@@ -178,9 +161,7 @@ public:
     std::unordered_map<std::string, const SlideCore::Element*> layoutModels;
     std::unordered_map<std::string, const SlideCore::Element*> masterModels;
     std::map<SlideCore::CanonicalText, SlideCore::TextListStyle> masterTextStyles;
-    std::optional<SlideCore::ThemePart> theme;
-    const InheritanceXML* formatScheme = nullptr;
-    std::map<std::string, std::string> colorMap;
+    SlideTheme slideTheme;
     InheritanceNotices notices;
     std::map<std::string, PresentationModel::LayoutTextOverflow> textOverflows;
     std::map<std::string, std::vector<SlideCore::GeometryGuide>> presetAdjustments;

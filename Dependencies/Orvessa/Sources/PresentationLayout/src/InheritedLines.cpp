@@ -51,7 +51,7 @@ std::optional<Stroke> InheritanceResolver::inheritedStroke(const InheritanceChai
             state.hidden = true;
             state.filled = true;
         } else if (const InheritanceXML* solid = line.child("solidFill")) {
-            stroke.color = color(solid, placeholder, id).value_or(Color::theme("tx1"));
+            stroke.color = fills().color(solid, placeholder, id).value_or(Color::theme("tx1"));
             state.hidden = false;
             state.filled = true;
         } else if (hasFill(&line)) {
@@ -99,7 +99,8 @@ std::optional<Stroke> InheritanceResolver::inheritedStroke(const InheritanceChai
         if (const InheritanceXML* reference = style ? style->child("lnRef") : nullptr) {
             state = LineState{};
             std::vector<const InheritanceXML*> themeLines;
-            if (const InheritanceXML* list = formatScheme ? formatScheme->child("lnStyleLst") : nullptr) {
+            const InheritanceXML* scheme = slideTheme.formatScheme;
+            if (const InheritanceXML* list = scheme ? scheme->child("lnStyleLst") : nullptr) {
                 for (const auto& child : list->children) {
                     if (child.isDrawingElement("ln")) themeLines.push_back(&child);
                 }

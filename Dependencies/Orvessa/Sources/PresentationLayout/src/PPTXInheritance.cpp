@@ -180,8 +180,8 @@ InheritedSlide InheritanceResolver::resolve(const SlideCore::Slide& slide) {
     inheritBackground(result, chain);
     result.elements = drawnElements(slide, chain);
     return InheritedSlide{.slide = std::move(result),
-                          .theme = theme,
-                          .colorMap = colorMap,
+                          .theme = slideTheme.theme,
+                          .colorMap = slideTheme.colorMap,
                           .notices = notices.list(),
                           .textOverflows = textOverflows,
                           .presetAdjustments = presetAdjustments,
@@ -195,9 +195,7 @@ void InheritanceResolver::startSlide(std::string id) {
     presetAdjustments.clear();
     lineFormatting.clear();
     svgImagePaths.clear();
-    colorMap.clear();
-    theme.reset();
-    formatScheme = nullptr;
+    slideTheme = SlideTheme{};
     layoutElements.clear();
     masterElements.clear();
     layoutModels.clear();
@@ -275,9 +273,9 @@ void InheritanceResolver::readThemes(SlideChain& chain) {
         chain.masterTree = &parts.tree(*chain.masterPath, "sldMaster");
         if (const auto themePath = target(*chain.masterPath, "theme")) {
             const InheritanceXML& themeTree = parts.tree(*themePath, "theme");
-            theme = readTheme(themeTree, *themePath, theme);
+            slideTheme.theme = readTheme(themeTree, *themePath, slideTheme.theme);
             const InheritanceXML* elements = themeTree.child("themeElements");
-            formatScheme = elements ? elements->child("fmtScheme") : nullptr;
+            slideTheme.formatScheme = elements ? elements->child("fmtScheme") : nullptr;
         } else {
             warn("layout.themeReference", missingTheme, std::nullopt);
         }
@@ -289,8 +287,8 @@ void InheritanceResolver::readThemes(SlideChain& chain) {
         const auto overridePath = target(path, "themeOverride");
         if (!overridePath) continue;
         const InheritanceXML& overrideTree = parts.tree(*overridePath, "themeOverride");
-        theme = readTheme(overrideTree, *overridePath, theme);
-        if (const InheritanceXML* scheme = overrideTree.child("fmtScheme")) formatScheme = scheme;
+        slideTheme.theme = readTheme(overrideTree, *overridePath, slideTheme.theme);
+        if (const InheritanceXML* scheme = overrideTree.child("fmtScheme")) slideTheme.formatScheme = scheme;
     }
 }
 
@@ -298,6 +296,7 @@ void InheritanceResolver::readThemes(SlideChain& chain) {
 void InheritanceResolver::readColorMap(const SlideChain& chain) {
     const std::map<std::string, std::string> masterMap =
         attributesOf(chain.masterTree ? chain.masterTree->child("clrMap") : nullptr);
+    std::map<std::string, std::string>& colorMap = slideTheme.colorMap;
     colorMap = masterMap;
     for (const InheritanceXML* root : {chain.layoutTree, chain.slideTree}) {
         const InheritanceXML* override = root ? root->child("clrMapOvr") : nullptr;
@@ -402,8 +401,9 @@ ThemePart InheritanceResolver::readTheme(const InheritanceXML& root, const std::
 }
 
 std::optional<Fill> InheritanceResolver::background(const InheritanceXML& bg) {
-    if (const InheritanceXML* properties = bg.child("bgPr")) return fill(properties, std::nullopt, std::nullopt);
-    if (const InheritanceXML* reference = bg.child("bgRef")) return referenceFill(*reference, std::nullopt);
+    if (const InheritanceXML* properties = bg.child("bgPr"))
+        return fills().fill(properties, std::nullopt, std::nullopt);
+    if (const InheritanceXML* reference = bg.child("bgRef")) return fills().referenceFill(*reference, std::nullopt);
     warn("layout.background", "継承した背景を解決できません。白を使います。", std::nullopt);
     return std::nullopt;
 }

@@ -11,7 +11,7 @@ using SlideCore::Stroke;
 
 struct LineHarness : Testing::ResolverHarness {
     LineHarness() {
-        resolver.formatScheme = &xml(
+        resolver.slideTheme.formatScheme = &xml(
             R"(<a:fmtScheme><a:lnStyleLst>)"
             R"(<a:ln w="6350" cap="rnd" cmpd="sng" algn="ctr"><a:solidFill><a:schemeClr val="phClr"/></a:solidFill>)"
             R"(<a:headEnd w="med" len="med"/><a:tailEnd w="med" len="med"/></a:ln>)"
