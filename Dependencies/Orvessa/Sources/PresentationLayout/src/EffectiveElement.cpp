@@ -12,7 +12,6 @@ namespace Orvessa::PresentationLayout {
 using PresentationModel::LayoutHorizontalTextOverflow;
 using SlideCore::Element;
 using SlideCore::Fill;
-using SlideCore::Stroke;
 
 namespace {
 
@@ -49,25 +48,6 @@ std::optional<SlideCore::Rect> frameOf(const std::vector<const InheritanceXML*>&
     const auto cy = extent->number("cy");
     if (!x || !y || !cx || !cy) return std::nullopt;
     return SlideCore::Rect{*x / emuPerPoint, *y / emuPerPoint, *cx / emuPerPoint, *cy / emuPerPoint};
-}
-
-// The stroke the element's own ln states on its own, as the reader would have read it.
-std::optional<Stroke> ownSimpleStroke(const InheritanceXML& line) {
-    if (line.child("noFill")) return std::nullopt;
-    Stroke stroke{.color = baseColor(line.child("solidFill")).value_or(SlideCore::Color::theme("tx1"))};
-    stroke.width = line.number("w").value_or(emuPerPoint) / emuPerPoint;
-    const InheritanceXML* dash = line.child("prstDash");
-    const std::string* dashName = dash ? dash->attr("val") : nullptr;
-    stroke.dash =
-        dashName ? Platform::fromString<Stroke::Dash>(*dashName).value_or(Stroke::Dash::solid) : Stroke::Dash::solid;
-    for (const auto& [name, arrow] :
-         {std::pair{"headEnd", &stroke.startArrow}, std::pair{"tailEnd", &stroke.endArrow}}) {
-        const InheritanceXML* end = line.child(name);
-        const std::string* type = end ? end->attr("type") : nullptr;
-        *arrow = type ? Platform::fromString<SlideCore::Arrowhead>(*type).value_or(SlideCore::Arrowhead::none)
-                      : SlideCore::Arrowhead::none;
-    }
-    return stroke;
 }
 
 }  // namespace
@@ -126,7 +106,9 @@ Element InheritanceResolver::effective(Element element, const InheritanceXML* ra
     }
     inheritPosition(element, chain);
     fills().inherit(element, chain);
-    inheritOutline(element, chain);
+    if (auto formatting = lines().inherit(element, chain)) {
+        lineFormatting.insert_or_assign(chain.id, std::move(*formatting));
+    }
 
     if (element.text) {
         std::optional<std::string> kind;
@@ -221,16 +203,6 @@ void InheritanceResolver::inheritPosition(Element& element, const InheritanceCha
             }
         }
     }
-}
-
-void InheritanceResolver::inheritOutline(Element& element, const InheritanceChain& chain) {
-    const InheritanceXML* ownLine = chain.own ? childPath(chain.own, {"spPr", "ln"}) : nullptr;
-    const std::optional<Stroke> ownStroke = ownLine ? ownSimpleStroke(*ownLine) : std::nullopt;
-    if (!element.stroke || (ownLine && ownStroke == element.stroke)) {
-        element.stroke = inheritedStroke(chain);
-        return;
-    }
-    diagnoseLine(chain.stated({"spPr", "ln"}), chain.id);
 }
 
 void InheritanceResolver::projectTableCells(SlideCore::Table& table, const InheritanceXML* raw, const std::string& id) {

@@ -32,6 +32,7 @@
 #include "InheritanceNotices.hpp"
 #include "InheritanceParts.hpp"
 #include "InheritedFills.hpp"
+#include "InheritedLines.hpp"
 #include "ShapeIndexes.hpp"
 #include "SlideTheme.hpp"
 
@@ -84,6 +85,8 @@ public:
 
     /// The colour and fill steps over this slide's theme.
     InheritedFills fills() { return InheritedFills(slideTheme, notices); }
+    /// The line steps over this slide's theme.
+    InheritedLines lines() { return InheritedLines(slideTheme, notices); }
 
     // ---- Effective elements (EffectiveElement.cpp) ----
 
@@ -93,13 +96,7 @@ public:
                                 const std::string& id);
     void inheritGeometry(SlideCore::Element& element, const InheritanceChain& chain);
     void inheritPosition(SlideCore::Element& element, const InheritanceChain& chain);
-    void inheritOutline(SlideCore::Element& element, const InheritanceChain& chain);
     void projectTableCells(SlideCore::Table& table, const InheritanceXML* raw, const std::string& id);
-
-    // ---- Lines (InheritedLines.cpp) ----
-
-    std::optional<SlideCore::Stroke> inheritedStroke(const InheritanceChain& chain);
-    void diagnoseLine(const std::vector<const InheritanceXML*>& lines, const std::string& id);
 
     // ---- Text (EffectiveText.cpp) ----
 
