@@ -116,7 +116,7 @@ Element InheritanceResolver::effective(Element element, const InheritanceXML* ra
             const std::string* type = ph->attr("type");
             kind = type ? *type : "obj";
         }
-        element.text = effectiveText(std::move(*element.text), chain, master, kind);
+        element.text = text().resolve(std::move(*element.text), chain, master, kind);
         textOverflows.insert_or_assign(chain.id, projectTextOverflow(chain.stated({"txBody", "bodyPr"}), chain.id,
                                                                      LayoutHorizontalTextOverflow::overflow));
     }

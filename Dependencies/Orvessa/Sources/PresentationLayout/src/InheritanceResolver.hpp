@@ -28,6 +28,7 @@
 #include <SlideCore/TextBody.hpp>
 
 #include "DrawingNumbers.hpp"
+#include "EffectiveText.hpp"
 #include "InheritanceChain.hpp"
 #include "InheritanceNotices.hpp"
 #include "InheritanceParts.hpp"
@@ -87,6 +88,11 @@ public:
     InheritedFills fills() { return InheritedFills(slideTheme, notices); }
     /// The line steps over this slide's theme.
     InheritedLines lines() { return InheritedLines(slideTheme, notices); }
+    /// The text steps over this slide's master text styles and the presentation's defaults.
+    EffectiveText text() {
+        return EffectiveText(presentation.defaultTextStyle(), main ? main->child("defaultTextStyle") : nullptr,
+                             masterTextStyles, notices);
+    }
 
     // ---- Effective elements (EffectiveElement.cpp) ----
 
@@ -97,28 +103,6 @@ public:
     void inheritGeometry(SlideCore::Element& element, const InheritanceChain& chain);
     void inheritPosition(SlideCore::Element& element, const InheritanceChain& chain);
     void projectTableCells(SlideCore::Table& table, const InheritanceXML* raw, const std::string& id);
-
-    // ---- Text (EffectiveText.cpp) ----
-
-    SlideCore::TextBody effectiveText(SlideCore::TextBody body, const InheritanceChain& chain,
-                                      const InheritanceXML* master, const std::optional<std::string>& kind);
-    /// What every paragraph of one text body inherits from.
-    struct TextSources {
-        const InheritanceChain& chain;
-        const InheritanceXML* presentationDefaults;   // the presentation part's defaultTextStyle
-        const InheritanceXML* masterList;             // the master's titleStyle, bodyStyle or otherStyle
-        const SlideCore::TextListStyle* masterModel;  // the same style as the typed master read it
-        /// For each chain member but the last, its first sample paragraph properties at each
-        /// level 0 to 8 (an absent pPr is none, as is a missing level).
-        std::vector<std::array<const InheritanceXML*, 9>> samples;
-    };
-    void inheritBodyProperties(SlideCore::TextBody& body, const std::vector<const InheritanceXML*>& bodyProperties,
-                               const InheritanceXML* nearestBody, const std::string& id);
-    SlideCore::Paragraph effectiveParagraph(SlideCore::Paragraph paragraph, const TextSources& sources,
-                                            const InheritanceXML* xmlParagraph, const std::string& id);
-    SlideCore::TextStyle textStyle(const InheritanceXML* properties, const std::string& id);
-    std::optional<SlideCore::Color> textColor(const InheritanceXML* properties, const std::string& id);
-    SlideCore::ParagraphStyle paragraphStyle(const InheritanceXML* properties, const std::string& id);
 
     // ---- Text overflow and pictures (OverflowAndPictures.cpp) ----
 
@@ -157,7 +141,7 @@ public:
     /// The typed layout and master elements by identifier, the first in depth-first order.
     std::unordered_map<std::string, const SlideCore::Element*> layoutModels;
     std::unordered_map<std::string, const SlideCore::Element*> masterModels;
-    std::map<SlideCore::CanonicalText, SlideCore::TextListStyle> masterTextStyles;
+    MasterTextStyles masterTextStyles;
     SlideTheme slideTheme;
     InheritanceNotices notices;
     std::map<std::string, PresentationModel::LayoutTextOverflow> textOverflows;
