@@ -34,6 +34,7 @@
 #include "InheritanceParts.hpp"
 #include "InheritedFills.hpp"
 #include "InheritedLines.hpp"
+#include "PlaceholderMatcher.hpp"
 #include "ShapeIndexes.hpp"
 #include "SlideTheme.hpp"
 
@@ -96,12 +97,11 @@ public:
 
     // ---- Effective elements (EffectiveElement.cpp) ----
 
+    /// The chain of an element with this raw shape, matched in these layout and master roots.
+    InheritanceChain chainOf(const InheritanceXML* raw, const InheritanceXML* layout, const InheritanceXML* master,
+                             const std::string& id);
     SlideCore::Element effective(SlideCore::Element element, const InheritanceXML* raw, const InheritanceXML* layout,
                                  const InheritanceXML* master, const std::optional<std::string>& part);
-    const InheritanceXML* match(const InheritanceXML* placeholder, const InheritanceXML* root, bool byIndex,
-                                const std::string& id);
-    void inheritGeometry(SlideCore::Element& element, const InheritanceChain& chain);
-    void inheritPosition(SlideCore::Element& element, const InheritanceChain& chain);
     void projectTableCells(SlideCore::Table& table, const InheritanceXML* raw, const std::string& id);
 
     // ---- Text overflow and pictures (OverflowAndPictures.cpp) ----
@@ -119,20 +119,11 @@ public:
     TypedPartReads reads;
     InheritanceParts parts;
     ShapeIndexes shapeIndexes;
+    PlaceholderMatcher placeholders{shapeIndexes};
     const InheritanceXML* main = nullptr;
     std::map<std::string, std::string> slidePaths;
     std::map<std::string, SlideCore::SlideLayoutReadResult> layouts;
     std::map<std::string, SlideCore::SlideMasterReadResult> masters;
-    /// How many placeholders of a part root share an index or a type, and the first of them.
-    struct Candidates {
-        std::size_t count = 0;
-        const InheritanceXML* first = nullptr;
-    };
-    struct PlaceholderIndex {
-        std::map<std::string, Candidates> byIndex;
-        std::map<std::string, Candidates> byType;
-    };
-    std::map<const InheritanceXML*, PlaceholderIndex> placeholderIndexes;
 
     // ---- Per slide ----
 
