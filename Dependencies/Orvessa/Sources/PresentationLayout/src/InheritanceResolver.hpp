@@ -1,33 +1,29 @@
 #pragma once
-// The inheritance resolver's state and steps. PPTXInheritance owns one; each
-// group of steps is defined in the source file named in its comment. The
+// The inheritance resolver: what PPTXInheritance does for one presentation.
+// For each slide it assembles the chain of parts the slide inherits from
+// (layout, master, theme and its overrides, colour map) and, for each element,
+// the element's InheritanceChain; the per-concept steps do the rest, each
+// over the chain it is handed: PlaceholderMatcher, inheritGeometry,
+// inheritPlacement, InheritedFills, InheritedLines and EffectiveText. The
 // package parts it reads and the shape indexes of their roots are types of
 // their own. The per-presentation caches grow only; the per-slide fields are
 // reset by resolve() at the start of every slide.
-#include <array>
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
 #include <Orvessa/PresentationLayout/InheritanceXML.hpp>
 #include <Orvessa/PresentationLayout/LayoutOptions.hpp>
 #include <Orvessa/PresentationLayout/PPTXInheritance.hpp>
-#include <SlideCore/Color.hpp>
 #include <SlideCore/Fill.hpp>
 #include <SlideCore/Presentation.hpp>
 #include <SlideCore/SlideLayoutPart.hpp>
 #include <SlideCore/SlideMasterPart.hpp>
-#include <SlideCore/Stroke.hpp>
-#include <SlideCore/TextBody.hpp>
 
-#include "DrawingNumbers.hpp"
 #include "EffectiveText.hpp"
 #include "InheritanceChain.hpp"
 #include "InheritanceNotices.hpp"
