@@ -32,6 +32,7 @@
 #include "InheritedLines.hpp"
 #include "PlaceholderMatcher.hpp"
 #include "ShapeIndexes.hpp"
+#include "SlideChain.hpp"
 #include "SlideTheme.hpp"
 
 namespace Orvessa::PresentationLayout {
@@ -46,19 +47,6 @@ public:
 
     // ---- Slide resolution (PPTXInheritance.cpp) ----
 
-    /// The parts one slide inherits from, found in that order.
-    struct SlideChain {
-        std::string slidePath;
-        const InheritanceXML* slideTree = nullptr;
-        std::optional<std::string> layoutPath{};
-        const SlideCore::SlideLayoutReadResult* layoutRead = nullptr;
-        const InheritanceXML* layoutTree = nullptr;
-        std::optional<std::string> masterPath{};
-        const SlideCore::SlideMasterReadResult* masterRead = nullptr;
-        /// Parsed with the master's theme.
-        const InheritanceXML* masterTree = nullptr;
-    };
-
     InheritedSlide resolve(const SlideCore::Slide& slide);
     /// Empties every per-slide field for the slide with this identifier.
     void startSlide(std::string id);
@@ -66,11 +54,9 @@ public:
     void reportReaderDiagnostics(const SlideChain& chain);
     void readThemes(SlideChain& chain);
     void readColorMap(const SlideChain& chain);
-    void inheritBackground(SlideCore::Slide& slide, const SlideChain& chain);
     std::vector<SlideCore::Element> drawnElements(const SlideCore::Slide& slide, const SlideChain& chain);
     SlideCore::ThemePart readTheme(const InheritanceXML& root, const std::string& path,
                                    const std::optional<SlideCore::ThemePart>& base);
-    std::optional<SlideCore::Fill> background(const InheritanceXML& bg);
     std::vector<SlideCore::Element> decorations(const std::vector<SlideCore::Element>& elements,
                                                 const InheritanceXML& root, const std::string& part,
                                                 const InheritanceXML* master);

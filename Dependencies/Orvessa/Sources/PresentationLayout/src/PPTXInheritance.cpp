@@ -11,6 +11,7 @@
 #include <SlidePPTX/PPTXReader.hpp>
 
 #include "InheritanceResolver.hpp"
+#include "InheritedBackground.hpp"
 
 namespace Orvessa::PresentationLayout {
 
@@ -177,7 +178,7 @@ InheritedSlide InheritanceResolver::resolve(const SlideCore::Slide& slide) {
     readThemes(chain);
     readColorMap(chain);
     SlideCore::Slide result = slide;
-    inheritBackground(result, chain);
+    inheritBackground(result, chain, fills(), notices);
     result.elements = drawnElements(slide, chain);
     return InheritedSlide{.slide = std::move(result),
                           .theme = slideTheme.theme,
@@ -203,8 +204,7 @@ void InheritanceResolver::startSlide(std::string id) {
     masterTextStyles.clear();
 }
 
-InheritanceResolver::SlideChain InheritanceResolver::readChain(const SlideCore::Slide& slide,
-                                                               const std::string& slidePath) {
+SlideChain InheritanceResolver::readChain(const SlideCore::Slide& slide, const std::string& slidePath) {
     SlideChain chain{.slidePath = slidePath, .slideTree = &parts.tree(slidePath, "sld")};
     chain.layoutPath =
         slide.layoutPath ? std::optional<std::string>(slide.layoutPath->str()) : target(slidePath, "slideLayout");
@@ -309,44 +309,6 @@ void InheritanceResolver::readColorMap(const SlideChain& chain) {
     }
 }
 
-// The nearest bg of the chain, unless the reader gave the slide a fill other
-// than what its own bg simply says (a gradient or picture it read itself). A
-// picture the layout or master paints comes from its typed read, which found
-// the picture's part through that part's relationships.
-void InheritanceResolver::inheritBackground(SlideCore::Slide& slide, const SlideChain& chain) {
-    struct Background {
-        const InheritanceXML* bg;
-        const std::optional<Fill>* typed;
-    };
-    const std::optional<Fill>* layoutFill = chain.layoutRead ? &chain.layoutRead->layout().background : nullptr;
-    const std::optional<Fill>* masterFill = chain.masterRead ? &chain.masterRead->master().background : nullptr;
-    std::vector<Background> backgrounds;
-    for (const auto& [root, typed] :
-         {std::pair{chain.slideTree, static_cast<const std::optional<Fill>*>(nullptr)},
-          std::pair{chain.layoutTree, layoutFill}, std::pair{chain.masterTree, masterFill}}) {
-        const InheritanceXML* common = root ? root->child("cSld") : nullptr;
-        if (const InheritanceXML* bg = common ? common->child("bg") : nullptr) backgrounds.push_back({bg, typed});
-    }
-    if (backgrounds.empty()) return;
-    const InheritanceXML* common = chain.slideTree->child("cSld");
-    const InheritanceXML* ownBg = common ? common->child("bg") : nullptr;
-    const InheritanceXML* properties = ownBg ? ownBg->child("bgPr") : nullptr;
-    std::optional<Fill> simple;
-    if (properties && properties->child("noFill")) {
-        simple = Fill::none();
-    } else if (properties) {
-        if (auto colour = baseColor(properties->child("solidFill"))) simple = Fill::solid(std::move(*colour));
-    }
-    if (slide.background && slide.background != simple) return;
-    const Background& nearest = backgrounds.front();
-    if (nearest.typed && *nearest.typed && std::holds_alternative<Fill::Picture>((*nearest.typed)->payload)) {
-        slide.background = *nearest.typed;
-        return;
-    }
-    slide.background = background(*nearest.bg);
-    if (!slide.background) slide.background = Fill::solid(Color::white);
-}
-
 // Master decorations, layout decorations, then the slide's own elements in their effective form.
 std::vector<Element> InheritanceResolver::drawnElements(const SlideCore::Slide& slide, const SlideChain& chain) {
     std::vector<Element> elements;
@@ -398,14 +360,6 @@ ThemePart InheritanceResolver::readTheme(const InheritanceXML& root, const std::
     }
     if (elements->child("fmtScheme")) merged.effectStyles = typed->effectStyles;
     return merged;
-}
-
-std::optional<Fill> InheritanceResolver::background(const InheritanceXML& bg) {
-    if (const InheritanceXML* properties = bg.child("bgPr"))
-        return fills().fill(properties, std::nullopt, std::nullopt);
-    if (const InheritanceXML* reference = bg.child("bgRef")) return fills().referenceFill(*reference, std::nullopt);
-    warn("layout.background", "継承した背景を解決できません。白を使います。", std::nullopt);
-    return std::nullopt;
 }
 
 std::vector<Element> InheritanceResolver::decorations(const std::vector<Element>& elements, const InheritanceXML& root,
