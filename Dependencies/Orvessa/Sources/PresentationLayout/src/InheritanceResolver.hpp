@@ -53,10 +53,7 @@ public:
     SlideChain readChain(const SlideCore::Slide& slide, const std::string& slidePath);
     void reportReaderDiagnostics(const SlideChain& chain);
     void readThemes(SlideChain& chain);
-    void readColorMap(const SlideChain& chain);
     std::vector<SlideCore::Element> drawnElements(const SlideCore::Slide& slide, const SlideChain& chain);
-    SlideCore::ThemePart readTheme(const InheritanceXML& root, const std::string& path,
-                                   const std::optional<SlideCore::ThemePart>& base);
     std::vector<SlideCore::Element> decorations(const std::vector<SlideCore::Element>& elements,
                                                 const InheritanceXML& root, const std::string& part,
                                                 const InheritanceXML* master);

@@ -63,10 +63,6 @@ SlidePPTX::PPTXReader openReader(const SlideCore::Presentation& presentation, So
     return reader;
 }
 
-std::map<std::string, std::string> attributesOf(const InheritanceXML* node) {
-    return node ? node->attributes : std::map<std::string, std::string>{};
-}
-
 template <class Value>
 void moveEntry(std::map<std::string, Value>& table, const std::string& from, const std::string& to) {
     const auto found = table.find(from);
@@ -176,7 +172,7 @@ InheritedSlide InheritanceResolver::resolve(const SlideCore::Slide& slide) {
     SlideChain chain = readChain(slide, slidePath->second);
     reportReaderDiagnostics(chain);
     readThemes(chain);
-    readColorMap(chain);
+    slideTheme.colorMap = colorMapOf(chain);
     SlideCore::Slide result = slide;
     inheritBackground(result, chain, fills(), notices);
     result.elements = drawnElements(slide, chain);
@@ -273,7 +269,7 @@ void InheritanceResolver::readThemes(SlideChain& chain) {
         chain.masterTree = &parts.tree(*chain.masterPath, "sldMaster");
         if (const auto themePath = target(*chain.masterPath, "theme")) {
             const InheritanceXML& themeTree = parts.tree(*themePath, "theme");
-            slideTheme.theme = readTheme(themeTree, *themePath, slideTheme.theme);
+            slideTheme.theme = themeOver(slideTheme.theme, themeTree, *themePath, presentation.sourceThemes(), notices);
             const InheritanceXML* elements = themeTree.child("themeElements");
             slideTheme.formatScheme = elements ? elements->child("fmtScheme") : nullptr;
         } else {
@@ -287,25 +283,9 @@ void InheritanceResolver::readThemes(SlideChain& chain) {
         const auto overridePath = target(path, "themeOverride");
         if (!overridePath) continue;
         const InheritanceXML& overrideTree = parts.tree(*overridePath, "themeOverride");
-        slideTheme.theme = readTheme(overrideTree, *overridePath, slideTheme.theme);
+        slideTheme.theme =
+            themeOver(slideTheme.theme, overrideTree, *overridePath, presentation.sourceThemes(), notices);
         if (const InheritanceXML* scheme = overrideTree.child("fmtScheme")) slideTheme.formatScheme = scheme;
-    }
-}
-
-// The master's colour map, overridden by the layout and then the slide.
-void InheritanceResolver::readColorMap(const SlideChain& chain) {
-    const std::map<std::string, std::string> masterMap =
-        attributesOf(chain.masterTree ? chain.masterTree->child("clrMap") : nullptr);
-    std::map<std::string, std::string>& colorMap = slideTheme.colorMap;
-    colorMap = masterMap;
-    for (const InheritanceXML* root : {chain.layoutTree, chain.slideTree}) {
-        const InheritanceXML* override = root ? root->child("clrMapOvr") : nullptr;
-        if (!override) continue;
-        if (override->child("masterClrMapping")) {
-            colorMap = masterMap;
-        } else if (const InheritanceXML* mapping = override->child("overrideClrMapping")) {
-            colorMap = mapping->attributes;
-        }
     }
 }
 
@@ -336,30 +316,6 @@ std::vector<Element> InheritanceResolver::drawnElements(const SlideCore::Slide& 
                                      chain.masterTree, chain.slidePath));
     }
     return elements;
-}
-
-ThemePart InheritanceResolver::readTheme(const InheritanceXML& root, const std::string& path,
-                                         const std::optional<ThemePart>& base) {
-    const auto& themes = presentation.sourceThemes();
-    const auto typed =
-        std::find_if(themes.begin(), themes.end(), [&](const ThemePart& part) { return part.path.str() == path; });
-    if (typed == themes.end()) {
-        warn("layout.themeReference", "型付きテーマを取得できません。", std::nullopt);
-        if (base) return *base;
-        return ThemePart{.path = path};
-    }
-    if (!base) return *typed;
-    ThemePart merged = *base;
-    merged.path = path;
-    const InheritanceXML* elements = root.child("themeElements");
-    if (!elements) elements = &root;
-    if (elements->child("clrScheme")) merged.colors = typed->colors;
-    if (elements->child("fontScheme")) {
-        merged.titleFont = typed->titleFont;
-        merged.bodyFont = typed->bodyFont;
-    }
-    if (elements->child("fmtScheme")) merged.effectStyles = typed->effectStyles;
-    return merged;
 }
 
 std::vector<Element> InheritanceResolver::decorations(const std::vector<Element>& elements, const InheritanceXML& root,

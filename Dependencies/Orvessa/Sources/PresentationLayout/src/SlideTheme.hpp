@@ -6,9 +6,13 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <Orvessa/PresentationLayout/InheritanceXML.hpp>
 #include <SlideCore/ThemePart.hpp>
+
+#include "InheritanceNotices.hpp"
+#include "SlideChain.hpp"
 
 namespace Orvessa::PresentationLayout {
 
@@ -19,5 +23,15 @@ struct SlideTheme {
     /// Scheme colour name to theme colour name.
     std::map<std::string, std::string> colorMap{};
 };
+
+/// The theme a theme or theme override part at `path` makes of `base`: the
+/// typed theme of that path (among `themes`) when there is no base, else the
+/// base with the colour, font and format schemes the part holds. Without a
+/// typed theme of that path, the base stays and a notice says so.
+SlideCore::ThemePart themeOver(const std::optional<SlideCore::ThemePart>& base, const InheritanceXML& root,
+                               const std::string& path, const std::vector<SlideCore::ThemePart>& themes,
+                               InheritanceNotices& notices);
+/// The master's colour map, overridden by the layout and then the slide.
+std::map<std::string, std::string> colorMapOf(const SlideChain& chain);
 
 }  // namespace Orvessa::PresentationLayout
