@@ -1,13 +1,14 @@
 #pragma once
 // The inheritance resolver: what PPTXInheritance does for one presentation.
-// For each slide it assembles the chain of parts the slide inherits from
-// (layout, master, theme and its overrides, colour map) and, for each element,
-// the element's InheritanceChain; the per-concept steps do the rest, each
-// over the chain it is handed: PlaceholderMatcher, inheritGeometry,
-// inheritPlacement, InheritedFills, InheritedLines and EffectiveText. The
-// package parts it reads and the shape indexes of their roots are types of
-// their own. The per-presentation caches grow only; the per-slide fields are
-// reset by resolve() at the start of every slide.
+// For each slide it assembles the SlideChain of parts the slide inherits from
+// and, for each element, the element's InheritanceChain; the per-concept
+// steps do the rest, each over the chain it is handed: the slide's theme and
+// colour map (SlideTheme) and background (inheritBackground), and for each
+// element PlaceholderMatcher, inheritGeometry, inheritPlacement,
+// InheritedFills, InheritedLines and EffectiveText. The package parts it
+// reads and the shape indexes of their roots are types of their own. The
+// per-presentation caches grow only; the per-slide fields are reset by
+// resolve() at the start of every slide.
 #include <map>
 #include <memory>
 #include <optional>
