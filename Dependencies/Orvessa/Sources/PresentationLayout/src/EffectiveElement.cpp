@@ -1,41 +1,21 @@
-// One element in its effective form: placeholder matching in layout and
-// master, then geometry, adjustments, effects, frame, rotation, flips, fill,
-// outline, text, picture, table cells and group members, in that order.
+// One element in its effective form: its chain assembled by placeholder
+// matching in layout and master, then geometry, adjustments, effects, frame,
+// rotation, flips, fill, outline, text, picture, table cells and group
+// members, in that order.
 #include <functional>
 
 #include <SlideCore/Element.hpp>
 
 #include "InheritanceResolver.hpp"
+#include "InheritedGeometry.hpp"
+#include "InheritedPlacement.hpp"
 
 namespace Orvessa::PresentationLayout {
 
 using PresentationModel::LayoutHorizontalTextOverflow;
 using SlideCore::Element;
-using SlideCore::Fill;
-using SlideCore::Stroke;
 
 namespace {
-
-constexpr double emuPerPoint = 12700;
-
-std::string placeholderIndex(const InheritanceXML& ph) {
-    const std::string* index = ph.attr("idx");
-    return index ? *index : "0";
-}
-
-std::string placeholderType(const InheritanceXML& ph) {
-    const std::string* type = ph.attr("type");
-    if (!type) return "obj";
-    return *type == "ctrTitle" ? "title" : *type;
-}
-
-const InheritanceXML* childPath(const InheritanceXML* node, std::initializer_list<std::string_view> names) {
-    for (const std::string_view name : names) {
-        if (!node) return nullptr;
-        node = node->child(name);
-    }
-    return node;
-}
 
 // The typed element of a layout or master shape, by the identifier it was read under.
 const Element* sourceModel(const std::string* id, const std::unordered_map<std::string, const Element*>& models) {
@@ -43,113 +23,56 @@ const Element* sourceModel(const std::string* id, const std::unordered_map<std::
     return found == models.end() ? nullptr : found->second;
 }
 
-std::optional<SlideCore::Rect> frameOf(const std::vector<const InheritanceXML*>& transforms) {
-    const InheritanceXML* offset = nullptr;
-    const InheritanceXML* extent = nullptr;
-    for (const InheritanceXML* transform : transforms) {
-        if (const InheritanceXML* found = transform->child("off")) offset = found;
-        if (const InheritanceXML* found = transform->child("ext")) extent = found;
+// Effects the element lacks come from the layout placeholder's typed read, else the master's.
+void inheritEffects(Element& element, const InheritanceChain& chain) {
+    if (element.effects) return;
+    if (chain.layoutModel && chain.layoutModel->effects) {
+        element.effects = chain.layoutModel->effects;
+    } else if (chain.masterModel && chain.masterModel->effects) {
+        element.effects = chain.masterModel->effects;
     }
-    if (!offset || !extent) return std::nullopt;
-    const auto x = offset->number("x");
-    const auto y = offset->number("y");
-    const auto cx = extent->number("cx");
-    const auto cy = extent->number("cy");
-    if (!x || !y || !cx || !cy) return std::nullopt;
-    return SlideCore::Rect{*x / emuPerPoint, *y / emuPerPoint, *cx / emuPerPoint, *cy / emuPerPoint};
-}
-
-// The stroke the element's own ln states on its own, as the reader would have read it.
-std::optional<Stroke> ownSimpleStroke(const InheritanceXML& line) {
-    if (line.child("noFill")) return std::nullopt;
-    Stroke stroke{.color =
-                      InheritanceResolver::baseColor(line.child("solidFill")).value_or(SlideCore::Color::theme("tx1"))};
-    stroke.width = line.number("w").value_or(emuPerPoint) / emuPerPoint;
-    const InheritanceXML* dash = line.child("prstDash");
-    const std::string* dashName = dash ? dash->attr("val") : nullptr;
-    stroke.dash =
-        dashName ? Platform::fromString<Stroke::Dash>(*dashName).value_or(Stroke::Dash::solid) : Stroke::Dash::solid;
-    for (const auto& [name, arrow] :
-         {std::pair{"headEnd", &stroke.startArrow}, std::pair{"tailEnd", &stroke.endArrow}}) {
-        const InheritanceXML* end = line.child(name);
-        const std::string* type = end ? end->attr("type") : nullptr;
-        *arrow = type ? Platform::fromString<SlideCore::Arrowhead>(*type).value_or(SlideCore::Arrowhead::none)
-                      : SlideCore::Arrowhead::none;
-    }
-    return stroke;
 }
 
 }  // namespace
 
-const InheritanceXML* InheritanceResolver::match(const InheritanceXML* placeholder, const InheritanceXML* root,
-                                                 bool byIndex, const std::string& id) {
-    if (!placeholder || !root) return nullptr;
-    auto index = placeholderIndexes.find(root);
-    if (index == placeholderIndexes.end()) {
-        // Only the shape tree's direct children are candidates, never members of groups.
-        shapeIndexes.root(*root);
-        PlaceholderIndex built;
-        for (const InheritanceXML* shape : root->shapes()) {
-            const InheritanceXML* candidate = shape->placeholder();
-            if (!candidate) continue;
-            for (Candidates* entry :
-                 {&built.byIndex[placeholderIndex(*candidate)], &built.byType[placeholderType(*candidate)]}) {
-                if (entry->count++ == 0) entry->first = shape;
-            }
-        }
-        index = placeholderIndexes.emplace(root, std::move(built)).first;
+InheritanceChain InheritanceResolver::chainOf(const InheritanceXML* raw, const InheritanceXML* layout,
+                                              const InheritanceXML* master, const std::string& id) {
+    const InheritanceXML* rawPlaceholder = raw ? raw->placeholder() : nullptr;
+    const InheritanceXML* layoutShape = placeholders.inLayout(rawPlaceholder, layout, id, notices);
+    const InheritanceXML* masterShape =
+        placeholders.inMaster(layoutShape ? layoutShape->placeholder() : rawPlaceholder, master, id, notices);
+    if (rawPlaceholder && layout && !layoutShape) {
+        warn("layout.placeholderMissing", "同じidxのレイアウト・プレースホルダーがありません。", id);
     }
-    const auto& table = byIndex ? index->second.byIndex : index->second.byType;
-    const auto found = table.find(byIndex ? placeholderIndex(*placeholder) : placeholderType(*placeholder));
-    if (found == table.end()) return nullptr;
-    if (found->second.count > 1) {
-        warn("layout.placeholderAmbiguous", "プレースホルダーの継承元が複数あります。曖昧な値は継承しません。", id);
-        return nullptr;
-    }
-    return found->second.first;
+    InheritanceChain chain = InheritanceChain::of(raw, layoutShape, masterShape, id);
+    chain.layoutModel = sourceModel(shapeIndexes.identifier(layoutShape), layoutModels);
+    chain.masterModel = sourceModel(shapeIndexes.identifier(masterShape), masterModels);
+    return chain;
 }
 
 Element InheritanceResolver::effective(Element element, const InheritanceXML* raw, const InheritanceXML* layout,
                                        const InheritanceXML* master, const std::optional<std::string>& part) {
-    MatchedChain chain{.raw = raw, .id = element.id.str()};
-    const InheritanceXML* rawPlaceholder = raw ? raw->placeholder() : nullptr;
-    chain.layoutShape = match(rawPlaceholder, layout, true, chain.id);
-    chain.masterShape =
-        match(chain.layoutShape ? chain.layoutShape->placeholder() : rawPlaceholder, master, false, chain.id);
-    for (const InheritanceXML* member : {chain.masterShape, chain.layoutShape, raw}) {
-        if (member) chain.members.push_back(member);
+    const InheritanceChain chain = chainOf(raw, layout, master, element.id.str());
+    if (auto adjustments = inheritGeometry(element, chain)) {
+        presetAdjustments.insert_or_assign(chain.id, std::move(*adjustments));
     }
-
-    inheritGeometry(element, chain);
-    if (!element.effects) {
-        const Element* fromLayout = sourceModel(shapeIndexes.identifier(chain.layoutShape), layoutModels);
-        const Element* fromMaster = sourceModel(shapeIndexes.identifier(chain.masterShape), masterModels);
-        if (fromLayout && fromLayout->effects) {
-            element.effects = fromLayout->effects;
-        } else if (fromMaster && fromMaster->effects) {
-            element.effects = fromMaster->effects;
-        }
+    inheritEffects(element, chain);
+    inheritPlacement(element, chain);
+    fills().inherit(element, chain);
+    if (auto formatting = lines().inherit(element, chain)) {
+        lineFormatting.insert_or_assign(chain.id, std::move(*formatting));
     }
-    if (rawPlaceholder && layout && !chain.layoutShape) {
-        warn("layout.placeholderMissing", "同じidxのレイアウト・プレースホルダーがありません。", chain.id);
-    }
-    inheritPosition(element, chain);
-    inheritFill(element, chain);
-    inheritOutline(element, chain);
-
     if (element.text) {
+        // The text list follows the layout placeholder's type, else the element's own.
         std::optional<std::string> kind;
-        if (const InheritanceXML* ph = chain.layoutShape ? chain.layoutShape->placeholder() : rawPlaceholder) {
+        const InheritanceXML* typed = chain.layoutShape ? chain.layoutShape : raw;
+        if (const InheritanceXML* ph = typed ? typed->placeholder() : nullptr) {
             const std::string* type = ph->attr("type");
             kind = type ? *type : "obj";
         }
-        element.text = effectiveText(std::move(*element.text), chain.members, master, kind, chain.id);
-        std::vector<const InheritanceXML*> bodies;
-        for (const InheritanceXML* member : chain.members) {
-            if (const InheritanceXML* body = childPath(member, {"txBody", "bodyPr"})) bodies.push_back(body);
-        }
-        textOverflows.insert_or_assign(chain.id,
-                                       projectTextOverflow(bodies, chain.id, LayoutHorizontalTextOverflow::overflow));
+        element.text = text().resolve(std::move(*element.text), chain, master, kind);
+        textOverflows.insert_or_assign(chain.id, projectTextOverflow(chain.stated({"txBody", "bodyPr"}), chain.id,
+                                                                     LayoutHorizontalTextOverflow::overflow));
     }
     if (element.kind == Element::Kind::image) projectImagePlacement(raw, chain.id, part);
     if (element.table) projectTableCells(*element.table, raw, chain.id);
@@ -163,113 +86,6 @@ Element InheritanceResolver::effective(Element element, const InheritanceXML* ra
         }
     }
     return element;
-}
-
-void InheritanceResolver::inheritGeometry(Element& element, const MatchedChain& chain) {
-    const auto presetOf = [](const InheritanceXML* member) { return childPath(member, {"spPr", "prstGeom"}); };
-    std::optional<std::string> nearestPreset;
-    for (auto member = chain.members.rbegin(); member != chain.members.rend() && !nearestPreset; ++member) {
-        const InheritanceXML* preset = presetOf(*member);
-        if (const std::string* name = preset ? preset->attr("prst") : nullptr) nearestPreset = *name;
-    }
-
-    // The element's own geometry stays; otherwise the nearest member stating a
-    // geometry decides, a layout or master custom geometry coming from the typed read.
-    if (!element.geometry && !element.customGeometry) {
-        for (auto member = chain.members.rbegin(); member != chain.members.rend(); ++member) {
-            const InheritanceXML* preset = presetOf(*member);
-            if (!preset && !childPath(*member, {"spPr", "custGeom"})) continue;
-            if (const std::string* name = preset ? preset->attr("prst") : nullptr) nearestPreset = *name;
-            const Element* source = nullptr;
-            if (*member == chain.layoutShape)
-                source = sourceModel(shapeIndexes.identifier(chain.layoutShape), layoutModels);
-            if (*member == chain.masterShape)
-                source = sourceModel(shapeIndexes.identifier(chain.masterShape), masterModels);
-            if (*member != chain.raw && !(preset && preset->attr("prst"))) {
-                element.customGeometry = source ? source->customGeometry : std::nullopt;
-            }
-            break;
-        }
-    }
-    if (!element.geometry && nearestPreset) element.geometry = SlideCore::ShapeGeometry(*nearestPreset);
-
-    // Adjustments of the nearest preset when it is the element's, never merged across members.
-    for (auto member = chain.members.rbegin(); member != chain.members.rend(); ++member) {
-        const InheritanceXML* preset = presetOf(*member);
-        if (!preset) continue;
-        const std::string* name = preset->attr("prst");
-        const bool same = element.geometry ? (name && element.geometry->preset.str() == *name) : !name;
-        if (!same) break;
-        std::vector<SlideCore::GeometryGuide> guides;
-        if (const InheritanceXML* list = preset->child("avLst")) {
-            for (const InheritanceXML* guide : list->named("gd")) {
-                const std::string* guideName = guide->attr("name");
-                const std::string* formula = guide->attr("fmla");
-                guides.push_back({guideName ? *guideName : "", formula ? *formula : ""});
-            }
-        }
-        presetAdjustments.insert_or_assign(chain.id, std::move(guides));
-        break;
-    }
-}
-
-void InheritanceResolver::inheritPosition(Element& element, const MatchedChain& chain) {
-    std::vector<const InheritanceXML*> transforms;
-    for (const InheritanceXML* member : chain.members) {
-        if (const InheritanceXML* transform = member->transform()) transforms.push_back(transform);
-    }
-    if (!element.frame) element.frame = frameOf(transforms);
-    const InheritanceXML* own = chain.raw ? chain.raw->transform() : nullptr;
-    if (!(own && own->attr("rot")) && element.rotation == 0) {
-        for (auto transform = transforms.rbegin(); transform != transforms.rend(); ++transform) {
-            if (const auto rotation = (*transform)->number("rot")) {
-                element.rotation = *rotation / 60000;
-                break;
-            }
-        }
-    }
-    for (const auto& [name, flag] :
-         {std::pair{"flipH", &element.flipHorizontal}, std::pair{"flipV", &element.flipVertical}}) {
-        if ((own && own->attr(name)) || *flag) continue;
-        for (auto transform = transforms.rbegin(); transform != transforms.rend(); ++transform) {
-            if (const auto value = (*transform)->boolean(name)) {
-                *flag = *value;
-                break;
-            }
-        }
-    }
-}
-
-void InheritanceResolver::inheritFill(Element& element, const MatchedChain& chain) {
-    const InheritanceXML* source = nullptr;
-    for (auto member = chain.members.rbegin(); member != chain.members.rend() && !source; ++member) {
-        if (hasFill((*member)->child("spPr")) || childPath(*member, {"style", "fillRef"})) source = *member;
-    }
-    if (!source) return;
-    // The reader's fill is refilled only when it is what the element's own spPr says on its own.
-    std::optional<Fill> own;
-    if (const InheritanceXML* properties = chain.raw ? chain.raw->child("spPr") : nullptr) {
-        if (properties->child("noFill")) {
-            own = Fill::none();
-        } else if (auto colour = baseColor(properties->child("solidFill"))) {
-            own = Fill::solid(std::move(*colour));
-        }
-    }
-    if (!element.fill || (source == chain.raw && element.fill == own)) element.fill = shapeFill(*source, chain.id);
-}
-
-void InheritanceResolver::inheritOutline(Element& element, const MatchedChain& chain) {
-    const InheritanceXML* ownLine = chain.raw ? childPath(chain.raw, {"spPr", "ln"}) : nullptr;
-    const std::optional<Stroke> ownStroke = ownLine ? ownSimpleStroke(*ownLine) : std::nullopt;
-    if (!element.stroke || (ownLine && ownStroke == element.stroke)) {
-        element.stroke = inheritedStroke(chain.members, chain.id);
-        return;
-    }
-    std::vector<const InheritanceXML*> lines;
-    for (const InheritanceXML* member : chain.members) {
-        if (const InheritanceXML* line = childPath(member, {"spPr", "ln"})) lines.push_back(line);
-    }
-    diagnoseLine(lines, chain.id);
 }
 
 void InheritanceResolver::projectTableCells(SlideCore::Table& table, const InheritanceXML* raw, const std::string& id) {

@@ -1,7 +1,5 @@
-// Effective text: body properties inherited along the chain, and for each
-// paragraph the cascade of presentation defaults, master text styles, list
-// styles and sample paragraphs of layout and master placeholders, the
-// paragraph's own properties and its runs.
+#include "EffectiveText.hpp"
+
 #include <Orvessa/PresentationLayout/TextStyleOverlay.hpp>
 
 #include <array>
@@ -10,7 +8,8 @@
 #include <Platform/Enumeration.hpp>
 #include <SlideCore/NS.hpp>
 
-#include "InheritanceResolver.hpp"
+#include "DrawingNumbers.hpp"
+#include "InheritedFills.hpp"
 
 namespace Orvessa::PresentationLayout {
 
@@ -68,23 +67,24 @@ bool isRunElement(const InheritanceXML& node) {
 
 }  // namespace
 
-TextStyle InheritanceResolver::textStyle(const InheritanceXML* properties, const std::string& id) {
+TextStyle EffectiveText::textStyle(const InheritanceXML* properties, const std::string& id) {
     if (!properties) return TextStyle{};
     const std::string notice = "layout.textFormatting";
     for (const std::string_view name : {"spc", "baseline"}) {
         if (properties->attr(name) && properties->number(name) != std::optional<double>(0)) {
-            warn(notice, "文字属性 " + std::string(name) + " は未対応です。通常の文字間隔・位置で近似します。", id);
+            notices_.warn(notice, "文字属性 " + std::string(name) + " は未対応です。通常の文字間隔・位置で近似します。",
+                          id);
         }
     }
     if (const std::string* strike = properties->attr("strike"); strike && *strike != "noStrike") {
-        warn(notice, "取り消し線 " + *strike + " は未対応です。", id);
+        notices_.warn(notice, "取り消し線 " + *strike + " は未対応です。", id);
     }
     if (const std::string* caps = properties->attr("cap"); caps && *caps != "none") {
-        warn(notice, "大文字・小型大文字指定 " + *caps + " は未対応です。保存された文字を表示します。", id);
+        notices_.warn(notice, "大文字・小型大文字指定 " + *caps + " は未対応です。保存された文字を表示します。", id);
     }
     const std::string* underline = properties->attr("u");
     if (underline && *underline != "none" && *underline != "sng") {
-        warn(notice, "下線の種類 " + *underline + " は単線で近似します。", id);
+        notices_.warn(notice, "下線の種類 " + *underline + " は単線で近似します。", id);
     }
     TextStyle style;
     style.font.family = typeface(properties, "latin");
@@ -99,7 +99,7 @@ TextStyle InheritanceResolver::textStyle(const InheritanceXML* properties, const
     return style;
 }
 
-std::optional<Color> InheritanceResolver::textColor(const InheritanceXML* properties, const std::string& id) {
+std::optional<Color> EffectiveText::textColor(const InheritanceXML* properties, const std::string& id) {
     if (!properties) return std::nullopt;
     if (properties->child("noFill")) {
         return Color::value(SlideCore::ColorValue{
@@ -109,30 +109,33 @@ std::optional<Color> InheritanceResolver::textColor(const InheritanceXML* proper
     }
     if (const InheritanceXML* solid = properties->child("solidFill")) {
         auto colour = baseColor(solid);
-        if (!colour) warn("layout.color", std::string(InheritanceNotice::badColor), id);
+        if (!colour) notices_.warn("layout.color", std::string(InheritanceNotice::badColor), id);
         return colour;
     }
     if (hasFill(properties)) {
-        warn("layout.textFill", "文字のグラデーション・パターンなどの塗りは未対応です。継承した単色で代替します。", id);
+        notices_.warn("layout.textFill",
+                      "文字のグラデーション・パターンなどの塗りは未対応です。継承した単色で代替します。", id);
     }
     return std::nullopt;
 }
 
-ParagraphStyle InheritanceResolver::paragraphStyle(const InheritanceXML* properties, const std::string& id) {
+ParagraphStyle EffectiveText::paragraphStyle(const InheritanceXML* properties, const std::string& id) {
     if (!properties) return ParagraphStyle{};
     const std::string notice = "layout.paragraphFormatting";
     for (const std::string_view name :
          {"marR", "rtl", "defTabSz", "fontAlgn", "hangingPunct", "eaLnBrk", "latinLnBrk"}) {
         if (properties->attr(name)) {
-            warn(notice, "段落属性 " + std::string(name) + " は未対応です。対応する揃え・余白で近似します。", id);
+            notices_.warn(notice, "段落属性 " + std::string(name) + " は未対応です。対応する揃え・余白で近似します。",
+                          id);
         }
     }
     if (properties->child("tabLst")) {
-        warn(notice, "段落の個別タブ位置 tabLst は未対応です。既定のタブ位置で近似します。", id);
+        notices_.warn(notice, "段落の個別タブ位置 tabLst は未対応です。既定のタブ位置で近似します。", id);
     }
     const std::string* align = properties->attr("algn");
     const auto alignment = align ? Platform::fromString<SlideCore::TextAlignment>(*align) : std::nullopt;
-    if (align && !alignment) warn(notice, "段落の揃え " + *align + " は未対応です。対応する揃えで近似します。", id);
+    if (align && !alignment)
+        notices_.warn(notice, "段落の揃え " + *align + " は未対応です。対応する揃えで近似します。", id);
 
     ParagraphStyle style;
     style.alignment = alignment;
@@ -154,9 +157,8 @@ ParagraphStyle InheritanceResolver::paragraphStyle(const InheritanceXML* propert
     return style;
 }
 
-void InheritanceResolver::inheritBodyProperties(TextBody& body,
-                                                const std::vector<const InheritanceXML*>& bodyProperties,
-                                                const InheritanceXML* nearestBody, const std::string& id) {
+void EffectiveText::inheritBodyProperties(TextBody& body, const std::vector<const InheritanceXML*>& bodyProperties,
+                                          const InheritanceXML* nearestBody, const std::string& id) {
     std::map<std::string, std::string> merged;
     for (const InheritanceXML* properties : bodyProperties) {
         for (const auto& [key, value] : properties->attributes) merged.insert_or_assign(key, value);
@@ -168,19 +170,19 @@ void InheritanceResolver::inheritBodyProperties(TextBody& body,
     };
     if (const std::string* rotation = mergedValue("rot");
         rotation && SlideCore::sourceNumber(*rotation) != std::optional<double>(0)) {
-        warn(bodyNotice, "テキスト領域だけの回転は未対応です。図形の回転で表示します。", id);
+        notices_.warn(bodyNotice, "テキスト領域だけの回転は未対応です。図形の回転で表示します。", id);
     }
     if (const std::string* vertical = mergedValue("vert"); vertical && *vertical != "horz") {
-        warn(bodyNotice, "縦書き・文字方向 " + *vertical + " は未対応です。横書きで近似します。", id);
+        notices_.warn(bodyNotice, "縦書き・文字方向 " + *vertical + " は未対応です。横書きで近似します。", id);
     }
     for (const std::string name : {"upright", "rtlCol", "anchorCtr"}) {
         if (const std::string* value = mergedValue(name); value && isTrueWord(*value)) {
-            warn(bodyNotice, "テキスト領域の属性 " + name + " は未対応です。", id);
+            notices_.warn(bodyNotice, "テキスト領域の属性 " + name + " は未対応です。", id);
         }
     }
     if (const std::string* columns = mergedValue("numCol");
         columns && wholeNumber(columns) != std::optional<std::int64_t>(1)) {
-        warn(bodyNotice, "複数列のテキスト領域は未対応です。1列で表示します。", id);
+        notices_.warn(bodyNotice, "複数列のテキスト領域は未対応です。1列で表示します。", id);
     }
     for (auto properties = bodyProperties.rbegin(); properties != bodyProperties.rend(); ++properties) {
         const InheritanceXML* autofit = nullptr;
@@ -193,7 +195,7 @@ void InheritanceResolver::inheritBodyProperties(TextBody& body,
         }
         if (!autofit) continue;
         if (autofit->name != "noAutofit") {
-            warn(bodyNotice, "原本の自動縮小・自動拡張は未対応です。ビューアーの文字配置設定を使います。", id);
+            notices_.warn(bodyNotice, "原本の自動縮小・自動拡張は未対応です。ビューアーの文字配置設定を使います。", id);
         }
         break;
     }
@@ -244,13 +246,12 @@ void InheritanceResolver::inheritBodyProperties(TextBody& body,
     }
 }
 
-SlideCore::Paragraph InheritanceResolver::effectiveParagraph(SlideCore::Paragraph paragraph, const TextSources& sources,
-                                                             const InheritanceXML* xmlParagraph,
-                                                             const std::string& id) {
-    const InheritanceChain& chain = sources.chain;
+SlideCore::Paragraph EffectiveText::effectiveParagraph(SlideCore::Paragraph paragraph, const TextSources& sources,
+                                                       const InheritanceXML* xmlParagraph, const std::string& id) {
+    const std::vector<const InheritanceXML*>& chain = sources.chain.members;
     const std::int64_t level = paragraph.style.level.value_or(0);
     if (level < 0 || level > 8) {
-        warn("layout.textLevel", "段落レベルが範囲外のため継承できません。", id);
+        notices_.warn("layout.textLevel", "段落レベルが範囲外のため継承できません。", id);
         return paragraph;
     }
     TextStyle text;
@@ -277,10 +278,9 @@ SlideCore::Paragraph InheritanceResolver::effectiveParagraph(SlideCore::Paragrap
         applyProperties(levelNode(list, level));
     };
 
-    const auto& defaults = presentation.defaultTextStyle();
-    applyModel(defaults ? &*defaults : nullptr);
+    applyModel(presentationModel_ ? &*presentationModel_ : nullptr);
     applyModel(sources.masterModel);
-    applyList(sources.presentationDefaults);
+    applyList(presentationDefaults_);
     applyList(sources.masterList);
     for (std::size_t m = 0; m < chain.size(); ++m) {
         const InheritanceXML* member = chain[m];
@@ -294,7 +294,7 @@ SlideCore::Paragraph InheritanceResolver::effectiveParagraph(SlideCore::Paragrap
             themed.font.eastAsianFamily = "+" + scheme + "-ea";
             themed.font.complexScriptFamily = "+" + scheme + "-cs";
             themed.color = baseColor(fontReference);
-            if (!themed.color) warn("layout.color", std::string(InheritanceNotice::badColor), id);
+            if (!themed.color) notices_.warn("layout.color", std::string(InheritanceNotice::badColor), id);
             overlay(text, themed);
         }
         const InheritanceXML* memberBody = member->child("txBody");
@@ -342,11 +342,12 @@ SlideCore::Paragraph InheritanceResolver::effectiveParagraph(SlideCore::Paragrap
     return paragraph;
 }
 
-TextBody InheritanceResolver::effectiveText(TextBody body, const InheritanceChain& chain, const InheritanceXML* master,
-                                            const std::optional<std::string>& kind, const std::string& id) {
+TextBody EffectiveText::resolve(TextBody body, const InheritanceChain& chain, const InheritanceXML* master,
+                                const std::optional<std::string>& kind) {
+    const std::string& id = chain.id;
     std::vector<const InheritanceXML*> bodies;
     std::vector<const InheritanceXML*> bodyProperties;
-    for (const InheritanceXML* member : chain) {
+    for (const InheritanceXML* member : chain.members) {
         const InheritanceXML* textBody = member->child("txBody");
         if (!textBody) continue;
         bodies.push_back(textBody);
@@ -359,20 +360,19 @@ TextBody InheritanceResolver::effectiveText(TextBody body, const InheritanceChai
     // Paragraphs: the cascade is worked out afresh for each.
     const std::string listName = styleListName(kind);
     const InheritanceXML* masterStyles = master ? master->child("txStyles") : nullptr;
-    const auto masterModel = masterTextStyles.find(listName);
+    const auto masterModel = masterStyles_.find(listName);
     TextSources sources{
         .chain = chain,
-        .presentationDefaults = main ? main->child("defaultTextStyle") : nullptr,
         .masterList = masterStyles ? masterStyles->child(listName) : nullptr,
-        .masterModel = masterModel == masterTextStyles.end() ? nullptr : &masterModel->second,
+        .masterModel = masterModel == masterStyles_.end() ? nullptr : &masterModel->second,
         .samples = {},
     };
     // The placeholder text of layout and master shapes lends each level the
     // properties of its first paragraph at that level.
-    for (std::size_t m = 0; m + 1 < chain.size(); ++m) {
+    for (std::size_t m = 0; m + 1 < chain.members.size(); ++m) {
         std::array<const InheritanceXML*, 9> firsts{};
         std::array<bool, 9> seen{};
-        const InheritanceXML* memberBody = chain[m]->child("txBody");
+        const InheritanceXML* memberBody = chain.members[m]->child("txBody");
         for (const InheritanceXML* sample :
              memberBody ? memberBody->named("p") : std::vector<const InheritanceXML*>{}) {
             const InheritanceXML* properties = sample->child("pPr");

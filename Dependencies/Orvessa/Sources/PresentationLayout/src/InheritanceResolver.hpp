@@ -1,43 +1,42 @@
 #pragma once
-// The inheritance resolver's state and steps. PPTXInheritance owns one; each
-// group of steps is defined in the source file named in its comment. The
-// package parts it reads and the shape indexes of their roots are types of
-// their own. The per-presentation caches grow only; the per-slide fields are
-// reset by resolve() at the start of every slide.
-#include <array>
-#include <cstdint>
+// The inheritance resolver: what PPTXInheritance does for one presentation.
+// For each slide it assembles the SlideChain of parts the slide inherits from
+// and, for each element, the element's InheritanceChain; the per-concept
+// steps do the rest, each over the chain it is handed: the slide's theme and
+// colour map (SlideTheme) and background (inheritBackground), and for each
+// element PlaceholderMatcher, inheritGeometry, inheritPlacement,
+// InheritedFills, InheritedLines and EffectiveText. The package parts it
+// reads and the shape indexes of their roots are types of their own. The
+// per-presentation caches grow only; the per-slide fields are reset by
+// resolve() at the start of every slide.
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
 #include <Orvessa/PresentationLayout/InheritanceXML.hpp>
 #include <Orvessa/PresentationLayout/LayoutOptions.hpp>
 #include <Orvessa/PresentationLayout/PPTXInheritance.hpp>
-#include <SlideCore/Color.hpp>
 #include <SlideCore/Fill.hpp>
 #include <SlideCore/Presentation.hpp>
 #include <SlideCore/SlideLayoutPart.hpp>
 #include <SlideCore/SlideMasterPart.hpp>
-#include <SlideCore/Stroke.hpp>
-#include <SlideCore/TextBody.hpp>
 
+#include "EffectiveText.hpp"
+#include "InheritanceChain.hpp"
+#include "InheritanceNotices.hpp"
 #include "InheritanceParts.hpp"
+#include "InheritedFills.hpp"
+#include "InheritedLines.hpp"
+#include "PlaceholderMatcher.hpp"
 #include "ShapeIndexes.hpp"
+#include "SlideChain.hpp"
+#include "SlideTheme.hpp"
 
 namespace Orvessa::PresentationLayout {
-
-/// The shape nodes an element inherits from, farthest first: the matched
-/// master placeholder, the matched layout placeholder, the element's own shape.
-using InheritanceChain = std::vector<const InheritanceXML*>;
-
-/// An element identifier for notices; absent for backgrounds.
-using NoticeTarget = std::optional<std::string>;
 
 class InheritanceResolver {
 public:
@@ -49,31 +48,13 @@ public:
 
     // ---- Slide resolution (PPTXInheritance.cpp) ----
 
-    /// The parts one slide inherits from, found in that order.
-    struct SlideChain {
-        std::string slidePath;
-        const InheritanceXML* slideTree = nullptr;
-        std::optional<std::string> layoutPath{};
-        const SlideCore::SlideLayoutReadResult* layoutRead = nullptr;
-        const InheritanceXML* layoutTree = nullptr;
-        std::optional<std::string> masterPath{};
-        const SlideCore::SlideMasterReadResult* masterRead = nullptr;
-        /// Parsed with the master's theme.
-        const InheritanceXML* masterTree = nullptr;
-    };
-
     InheritedSlide resolve(const SlideCore::Slide& slide);
     /// Empties every per-slide field for the slide with this identifier.
     void startSlide(std::string id);
     SlideChain readChain(const SlideCore::Slide& slide, const std::string& slidePath);
     void reportReaderDiagnostics(const SlideChain& chain);
     void readThemes(SlideChain& chain);
-    void readColorMap(const SlideChain& chain);
-    void inheritBackground(SlideCore::Slide& slide, const SlideChain& chain);
     std::vector<SlideCore::Element> drawnElements(const SlideCore::Slide& slide, const SlideChain& chain);
-    SlideCore::ThemePart readTheme(const InheritanceXML& root, const std::string& path,
-                                   const std::optional<SlideCore::ThemePart>& base);
-    std::optional<SlideCore::Fill> background(const InheritanceXML& bg);
     std::vector<SlideCore::Element> decorations(const std::vector<SlideCore::Element>& elements,
                                                 const InheritanceXML& root, const std::string& part,
                                                 const InheritanceXML* master);
@@ -84,75 +65,24 @@ public:
     /// Adds a notice for the current slide unless an equal one is there.
     void warn(std::string code, std::string message, NoticeTarget elementID);
 
-    // ---- Colours and fills (InheritedFills.cpp) ----
-
-    static std::optional<SlideCore::Color> baseColor(const InheritanceXML* node);
-    std::optional<SlideCore::Color> color(const InheritanceXML* node,
-                                          const std::optional<SlideCore::Color>& placeholder, const NoticeTarget& id);
-    std::optional<SlideCore::Fill> fill(const InheritanceXML* node, const std::optional<SlideCore::Color>& placeholder,
-                                        const NoticeTarget& id);
-    /// The fill elements one fill-bearing element holds, in the order they are tried.
-    struct FillElements {
-        bool none = false;
-        const InheritanceXML* solid = nullptr;
-        const InheritanceXML* gradient = nullptr;
-        /// Any fill element (picture, pattern and group fills included).
-        bool other = false;
-    };
-    std::optional<SlideCore::Fill> fillOf(const FillElements& fills, const std::optional<SlideCore::Color>& placeholder,
-                                          const NoticeTarget& id);
-    std::optional<SlideCore::Fill> referenceFill(const InheritanceXML& reference, const NoticeTarget& id);
-    std::optional<SlideCore::Fill> shapeFill(const InheritanceXML& shape, const NoticeTarget& id);
-    static bool hasFill(const InheritanceXML* node);
+    /// The colour and fill steps over this slide's theme.
+    InheritedFills fills() { return InheritedFills(slideTheme, notices); }
+    /// The line steps over this slide's theme.
+    InheritedLines lines() { return InheritedLines(slideTheme, notices); }
+    /// The text steps over this slide's master text styles and the presentation's defaults.
+    EffectiveText text() {
+        return EffectiveText(presentation.defaultTextStyle(), main ? main->child("defaultTextStyle") : nullptr,
+                             masterTextStyles, notices);
+    }
 
     // ---- Effective elements (EffectiveElement.cpp) ----
 
-    /// An element's own shape and the layout and master placeholders it matched.
-    struct MatchedChain {
-        const InheritanceXML* raw = nullptr;
-        const InheritanceXML* layoutShape = nullptr;
-        const InheritanceXML* masterShape = nullptr;
-        InheritanceChain members{};
-        std::string id{};
-    };
-
+    /// The chain of an element with this raw shape, matched in these layout and master roots.
+    InheritanceChain chainOf(const InheritanceXML* raw, const InheritanceXML* layout, const InheritanceXML* master,
+                             const std::string& id);
     SlideCore::Element effective(SlideCore::Element element, const InheritanceXML* raw, const InheritanceXML* layout,
                                  const InheritanceXML* master, const std::optional<std::string>& part);
-    const InheritanceXML* match(const InheritanceXML* placeholder, const InheritanceXML* root, bool byIndex,
-                                const std::string& id);
-    void inheritGeometry(SlideCore::Element& element, const MatchedChain& chain);
-    void inheritPosition(SlideCore::Element& element, const MatchedChain& chain);
-    void inheritFill(SlideCore::Element& element, const MatchedChain& chain);
-    void inheritOutline(SlideCore::Element& element, const MatchedChain& chain);
     void projectTableCells(SlideCore::Table& table, const InheritanceXML* raw, const std::string& id);
-
-    // ---- Lines (InheritedLines.cpp) ----
-
-    std::optional<SlideCore::Stroke> inheritedStroke(const InheritanceChain& chain, const std::string& id);
-    void diagnoseLine(const std::vector<const InheritanceXML*>& lines, const std::string& id);
-
-    // ---- Text (EffectiveText.cpp) ----
-
-    SlideCore::TextBody effectiveText(SlideCore::TextBody body, const InheritanceChain& chain,
-                                      const InheritanceXML* master, const std::optional<std::string>& kind,
-                                      const std::string& id);
-    /// What every paragraph of one text body inherits from.
-    struct TextSources {
-        const InheritanceChain& chain;
-        const InheritanceXML* presentationDefaults;   // the presentation part's defaultTextStyle
-        const InheritanceXML* masterList;             // the master's titleStyle, bodyStyle or otherStyle
-        const SlideCore::TextListStyle* masterModel;  // the same style as the typed master read it
-        /// For each chain member but the last, its first sample paragraph properties at each
-        /// level 0 to 8 (an absent pPr is none, as is a missing level).
-        std::vector<std::array<const InheritanceXML*, 9>> samples;
-    };
-    void inheritBodyProperties(SlideCore::TextBody& body, const std::vector<const InheritanceXML*>& bodyProperties,
-                               const InheritanceXML* nearestBody, const std::string& id);
-    SlideCore::Paragraph effectiveParagraph(SlideCore::Paragraph paragraph, const TextSources& sources,
-                                            const InheritanceXML* xmlParagraph, const std::string& id);
-    SlideCore::TextStyle textStyle(const InheritanceXML* properties, const std::string& id);
-    std::optional<SlideCore::Color> textColor(const InheritanceXML* properties, const std::string& id);
-    SlideCore::ParagraphStyle paragraphStyle(const InheritanceXML* properties, const std::string& id);
 
     // ---- Text overflow and pictures (OverflowAndPictures.cpp) ----
 
@@ -169,20 +99,11 @@ public:
     TypedPartReads reads;
     InheritanceParts parts;
     ShapeIndexes shapeIndexes;
+    PlaceholderMatcher placeholders{shapeIndexes};
     const InheritanceXML* main = nullptr;
     std::map<std::string, std::string> slidePaths;
     std::map<std::string, SlideCore::SlideLayoutReadResult> layouts;
     std::map<std::string, SlideCore::SlideMasterReadResult> masters;
-    /// How many placeholders of a part root share an index or a type, and the first of them.
-    struct Candidates {
-        std::size_t count = 0;
-        const InheritanceXML* first = nullptr;
-    };
-    struct PlaceholderIndex {
-        std::map<std::string, Candidates> byIndex;
-        std::map<std::string, Candidates> byType;
-    };
-    std::map<const InheritanceXML*, PlaceholderIndex> placeholderIndexes;
 
     // ---- Per slide ----
 
@@ -191,28 +112,13 @@ public:
     /// The typed layout and master elements by identifier, the first in depth-first order.
     std::unordered_map<std::string, const SlideCore::Element*> layoutModels;
     std::unordered_map<std::string, const SlideCore::Element*> masterModels;
-    std::map<SlideCore::CanonicalText, SlideCore::TextListStyle> masterTextStyles;
-    std::optional<SlideCore::ThemePart> theme;
-    const InheritanceXML* formatScheme = nullptr;
-    std::map<std::string, std::string> colorMap;
-    std::vector<PresentationModel::LayoutNotice> notices;
-    /// The code, message and element of every notice in `notices`.
-    std::set<std::tuple<std::string, std::string, NoticeTarget>> noticeKeys;
+    MasterTextStyles masterTextStyles;
+    SlideTheme slideTheme;
+    InheritanceNotices notices;
     std::map<std::string, PresentationModel::LayoutTextOverflow> textOverflows;
     std::map<std::string, std::vector<SlideCore::GeometryGuide>> presetAdjustments;
     std::map<std::string, InheritedLineFormatting> lineFormatting;
     std::map<std::string, std::string> svgImagePaths;
-    std::string slideID;
 };
-
-/// Notices worded once, where more than one step raises them.
-namespace InheritanceNotice {
-inline constexpr std::string_view badColor = "未対応または不正な色指定があります。";
-}
-
-/// A DrawingML percentage: "50%" is 0.5, "50000" is 0.5; absent when not a finite number.
-std::optional<double> drawingPercentage(const std::string* text);
-/// A whole decimal integer (optional sign); absent otherwise.
-std::optional<std::int64_t> wholeNumber(const std::string* text);
 
 }  // namespace Orvessa::PresentationLayout

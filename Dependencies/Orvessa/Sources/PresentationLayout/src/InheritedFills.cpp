@@ -1,6 +1,5 @@
-// Colours and fills read from raw DrawingML: colour elements, fill-bearing
-// elements and references into the theme's style matrix, with the placeholder
-// colour (phClr) resolved where a reference supplies it.
+#include "InheritedFills.hpp"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -8,12 +7,10 @@
 #include <cstdio>
 
 #include <Orvessa/PresentationLayout/ViewerColorResolver.hpp>
-#include <Platform/Numbers.hpp>
-#include <SlideCore/SourceNumber.hpp>
 #include <SlideCore/ColorResolver.hpp>
 #include <SlideCore/NS.hpp>
 
-#include "InheritanceResolver.hpp"
+#include "DrawingNumbers.hpp"
 
 namespace Orvessa::PresentationLayout {
 
@@ -102,21 +99,7 @@ Color resolvedValue(const SlideCore::ResolvedColor& colour) {
 
 }  // namespace
 
-std::optional<double> drawingPercentage(const std::string* text) {
-    if (!text) return std::nullopt;
-    if (text->ends_with("%")) {
-        const auto value = SlideCore::sourceNumber(std::string_view(*text).substr(0, text->size() - 1));
-        return value ? std::optional<double>(*value / 100) : std::nullopt;
-    }
-    const auto value = SlideCore::sourceNumber(*text);
-    return value ? std::optional<double>(*value / 100000) : std::nullopt;
-}
-
-std::optional<std::int64_t> wholeNumber(const std::string* text) {
-    return text ? Platform::parseInt64(*text) : std::nullopt;
-}
-
-std::optional<Color> InheritanceResolver::baseColor(const InheritanceXML* node) {
+std::optional<Color> baseColor(const InheritanceXML* node) {
     if (!node) return std::nullopt;
     const InheritanceXML* element = nullptr;
     for (const auto& child : node->children) {
@@ -142,11 +125,11 @@ std::optional<Color> InheritanceResolver::baseColor(const InheritanceXML* node) 
     return Color::value(ColorValue{.base = std::move(*base), .transforms = std::move(transforms)});
 }
 
-std::optional<Color> InheritanceResolver::color(const InheritanceXML* node, const std::optional<Color>& placeholder,
-                                                const NoticeTarget& id) {
+std::optional<Color> InheritedFills::color(const InheritanceXML* node, const std::optional<Color>& placeholder,
+                                           const NoticeTarget& id) {
     std::optional<Color> found = baseColor(node);
     if (!found) {
-        if (node) warn("layout.color", std::string(InheritanceNotice::badColor), id);
+        if (node) notices_.warn("layout.color", std::string(InheritanceNotice::badColor), id);
         return std::nullopt;
     }
     if (!placeholder) return found;
@@ -154,11 +137,12 @@ std::optional<Color> InheritanceResolver::color(const InheritanceXML* node, cons
     const auto* value = std::get_if<Color::Value>(&found->payload);
     if (!value || value->value.base != ColorBase::scheme("phClr")) return found;
 
-    const SlideCore::ThemeColors colors = theme ? theme->colors : SlideCore::ThemeColors{};
-    const auto resolution = SlideCore::ColorResolver::resolve(*found, colors, coreColorMap(colorMap), placeholder);
+    const SlideCore::ThemeColors colors = theme_.theme ? theme_.theme->colors : SlideCore::ThemeColors{};
+    const auto resolution =
+        SlideCore::ColorResolver::resolve(*found, colors, coreColorMap(theme_.colorMap), placeholder);
     if (resolution.color) return resolvedValue(*resolution.color);
-    const auto viewer = ViewerColorResolver::resolve(*found, viewerTheme(colors), colorMap, placeholder);
-    for (const auto& message : viewer.messages) warn("layout.color", message, id);
+    const auto viewer = ViewerColorResolver::resolve(*found, viewerTheme(colors), theme_.colorMap, placeholder);
+    for (const auto& message : viewer.messages) notices_.warn("layout.color", message, id);
     if (viewer.color) {
         return resolvedValue(SlideCore::ResolvedColor{.red = viewer.color->red,
                                                       .green = viewer.color->green,
@@ -168,8 +152,8 @@ std::optional<Color> InheritanceResolver::color(const InheritanceXML* node, cons
     return found;
 }
 
-std::optional<Fill> InheritanceResolver::fill(const InheritanceXML* node, const std::optional<Color>& placeholder,
-                                              const NoticeTarget& id) {
+std::optional<Fill> InheritedFills::fill(const InheritanceXML* node, const std::optional<Color>& placeholder,
+                                         const NoticeTarget& id) {
     if (!node) return std::nullopt;
     return fillOf(FillElements{.none = node->child("noFill") != nullptr,
                                .solid = node->child("solidFill"),
@@ -178,8 +162,8 @@ std::optional<Fill> InheritanceResolver::fill(const InheritanceXML* node, const 
                   placeholder, id);
 }
 
-std::optional<Fill> InheritanceResolver::fillOf(const FillElements& fills, const std::optional<Color>& placeholder,
-                                                const NoticeTarget& id) {
+std::optional<Fill> InheritedFills::fillOf(const FillElements& fills, const std::optional<Color>& placeholder,
+                                           const NoticeTarget& id) {
     if (fills.none) return Fill::none();
     if (const InheritanceXML* solid = fills.solid) {
         auto colour = color(solid, placeholder, id);
@@ -189,7 +173,7 @@ std::optional<Fill> InheritanceResolver::fillOf(const FillElements& fills, const
         if (const InheritanceXML* tile = gradient->child("tileRect")) {
             for (const auto& [name, value] : tile->attributes) {
                 if (drawingPercentage(&value) != std::optional<double>(0)) {
-                    warn("layout.fill", "グラデーションの配置矩形調整は未対応です。透明で代替します。", id);
+                    notices_.warn("layout.fill", "グラデーションの配置矩形調整は未対応です。透明で代替します。", id);
                     return Fill::none();
                 }
             }
@@ -200,7 +184,7 @@ std::optional<Fill> InheritanceResolver::fillOf(const FillElements& fills, const
                 const auto position = drawingPercentage(stop->attr("pos"));
                 auto colour = position ? color(stop, placeholder, id) : std::nullopt;
                 if (!position || !colour) {
-                    warn("layout.fill", "グラデーションの位置または色が未解決です。透明で代替します。", id);
+                    notices_.warn("layout.fill", "グラデーションの位置または色が未解決です。透明で代替します。", id);
                     return Fill::none();
                 }
                 result.stops.push_back(SlideCore::GradientStop{.position = *position, .color = std::move(*colour)});
@@ -218,25 +202,25 @@ std::optional<Fill> InheritanceResolver::fillOf(const FillElements& fills, const
         return Fill::gradient(std::move(result));
     }
     if (fills.other) {
-        warn("layout.fill", "継承した画像・パターンなどの塗りは未対応です。", id);
+        notices_.warn("layout.fill", "継承した画像・パターンなどの塗りは未対応です。", id);
         return Fill::none();
     }
     return std::nullopt;
 }
 
-std::optional<Fill> InheritanceResolver::referenceFill(const InheritanceXML& reference, const NoticeTarget& id) {
+std::optional<Fill> InheritedFills::referenceFill(const InheritanceXML& reference, const NoticeTarget& id) {
     const auto index = wholeNumber(reference.attr("idx"));
     if (!index || *index < 0) {
-        warn("layout.fillReference", "テーマ塗りの参照番号が不正です。", id);
+        notices_.warn("layout.fillReference", "テーマ塗りの参照番号が不正です。", id);
         return std::nullopt;
     }
     if (*index == 0) return Fill::none();
     const bool background = *index > 1000;
-    const InheritanceXML* list =
-        formatScheme ? formatScheme->child(background ? "bgFillStyleLst" : "fillStyleLst") : nullptr;
+    const InheritanceXML* scheme = theme_.formatScheme;
+    const InheritanceXML* list = scheme ? scheme->child(background ? "bgFillStyleLst" : "fillStyleLst") : nullptr;
     const auto position = static_cast<std::uint64_t>(*index - (background ? 1001 : 1));
     if (!list || position >= list->children.size()) {
-        warn("layout.fillReference", "テーマ塗りの参照先がありません。", id);
+        notices_.warn("layout.fillReference", "テーマ塗りの参照先がありません。", id);
         return std::nullopt;
     }
     // The chosen style is read as the one fill of its list entry, in place: a
@@ -244,7 +228,7 @@ std::optional<Fill> InheritanceResolver::referenceFill(const InheritanceXML& ref
     const InheritanceXML& entry = list->children[position];
     const bool listed = SlideCore::NS::isPresentationOrDrawing(entry.namespaceURI);
     const std::optional<Color> placeholder = baseColor(&reference);
-    if (!placeholder) warn("layout.color", std::string(InheritanceNotice::badColor), id);
+    if (!placeholder) notices_.warn("layout.color", std::string(InheritanceNotice::badColor), id);
     return fillOf(
         FillElements{.none = listed && entry.name == "noFill",
                      .solid = listed && entry.name == "solidFill" ? &entry : nullptr,
@@ -253,7 +237,7 @@ std::optional<Fill> InheritanceResolver::referenceFill(const InheritanceXML& ref
         placeholder, id);
 }
 
-std::optional<Fill> InheritanceResolver::shapeFill(const InheritanceXML& shape, const NoticeTarget& id) {
+std::optional<Fill> InheritedFills::shapeFill(const InheritanceXML& shape, const NoticeTarget& id) {
     const InheritanceXML* properties = shape.child("spPr");
     if (hasFill(properties)) return fill(properties, std::nullopt, id);
     const InheritanceXML* style = shape.child("style");
@@ -263,7 +247,28 @@ std::optional<Fill> InheritanceResolver::shapeFill(const InheritanceXML& shape, 
     return std::nullopt;
 }
 
-bool InheritanceResolver::hasFill(const InheritanceXML* node) {
+void InheritedFills::inherit(SlideCore::Element& element, const InheritanceChain& chain) {
+    const InheritanceXML* source = nullptr;
+    for (const InheritanceXML* member : chain.nearestFirst()) {
+        if (hasFill(member->child("spPr")) || childPath(member, {"style", "fillRef"})) {
+            source = member;
+            break;
+        }
+    }
+    if (!source) return;
+    // The reader's fill is refilled only when it is what the element's own spPr says on its own.
+    std::optional<Fill> own;
+    if (const InheritanceXML* properties = chain.own ? chain.own->child("spPr") : nullptr) {
+        if (properties->child("noFill")) {
+            own = Fill::none();
+        } else if (auto colour = baseColor(properties->child("solidFill"))) {
+            own = Fill::solid(std::move(*colour));
+        }
+    }
+    if (!element.fill || (source == chain.own && element.fill == own)) element.fill = shapeFill(*source, chain.id);
+}
+
+bool hasFill(const InheritanceXML* node) {
     if (!node) return false;
     return std::any_of(node->children.begin(), node->children.end(), [](const InheritanceXML& child) {
         return InheritanceXML::isDrawing(child.namespaceURI) && oneOf(child.name, fillElements);

@@ -11,6 +11,7 @@
 #include <SlidePPTX/PPTXReader.hpp>
 
 #include "InheritanceResolver.hpp"
+#include "InheritedBackground.hpp"
 
 namespace Orvessa::PresentationLayout {
 
@@ -60,10 +61,6 @@ SlidePPTX::PPTXReader openReader(const SlideCore::Presentation& presentation, So
         }
     }
     return reader;
-}
-
-std::map<std::string, std::string> attributesOf(const InheritanceXML* node) {
-    return node ? node->attributes : std::map<std::string, std::string>{};
 }
 
 template <class Value>
@@ -159,32 +156,30 @@ std::optional<std::string> InheritanceResolver::target(const std::string& part, 
 }
 
 void InheritanceResolver::warn(std::string code, std::string message, NoticeTarget elementID) {
-    if (!noticeKeys.emplace(code, message, elementID).second) return;
-    notices.push_back(PresentationModel::LayoutNotice{
-        .code = std::move(code), .message = std::move(message), .slideID = slideID, .elementID = std::move(elementID)});
+    notices.warn(std::move(code), std::move(message), std::move(elementID));
 }
 
 InheritedSlide InheritanceResolver::resolve(const SlideCore::Slide& slide) {
     startSlide(slide.id.str());
 
-    const auto slidePath = slidePaths.find(slideID);
+    const auto slidePath = slidePaths.find(slide.id.str());
     if (slidePath == slidePaths.end()) {
         if (slide.layoutPath) {
             warn("layout.inheritanceReference", "スライドの原本参照がないため、継承を解決できません。", std::nullopt);
         }
-        return InheritedSlide{.slide = slide, .notices = notices};
+        return InheritedSlide{.slide = slide, .notices = notices.list()};
     }
     SlideChain chain = readChain(slide, slidePath->second);
     reportReaderDiagnostics(chain);
     readThemes(chain);
-    readColorMap(chain);
+    slideTheme.colorMap = colorMapOf(chain);
     SlideCore::Slide result = slide;
-    inheritBackground(result, chain);
+    inheritBackground(result, chain, fills(), notices);
     result.elements = drawnElements(slide, chain);
     return InheritedSlide{.slide = std::move(result),
-                          .theme = theme,
-                          .colorMap = colorMap,
-                          .notices = notices,
+                          .theme = slideTheme.theme,
+                          .colorMap = slideTheme.colorMap,
+                          .notices = notices.list(),
                           .textOverflows = textOverflows,
                           .presetAdjustments = presetAdjustments,
                           .lineFormatting = lineFormatting,
@@ -192,16 +187,12 @@ InheritedSlide InheritanceResolver::resolve(const SlideCore::Slide& slide) {
 }
 
 void InheritanceResolver::startSlide(std::string id) {
-    slideID = std::move(id);
-    notices.clear();
-    noticeKeys.clear();
+    notices.startSlide(std::move(id));
     textOverflows.clear();
     presetAdjustments.clear();
     lineFormatting.clear();
     svgImagePaths.clear();
-    colorMap.clear();
-    theme.reset();
-    formatScheme = nullptr;
+    slideTheme = SlideTheme{};
     layoutElements.clear();
     masterElements.clear();
     layoutModels.clear();
@@ -209,8 +200,7 @@ void InheritanceResolver::startSlide(std::string id) {
     masterTextStyles.clear();
 }
 
-InheritanceResolver::SlideChain InheritanceResolver::readChain(const SlideCore::Slide& slide,
-                                                               const std::string& slidePath) {
+SlideChain InheritanceResolver::readChain(const SlideCore::Slide& slide, const std::string& slidePath) {
     SlideChain chain{.slidePath = slidePath, .slideTree = &parts.tree(slidePath, "sld")};
     chain.layoutPath =
         slide.layoutPath ? std::optional<std::string>(slide.layoutPath->str()) : target(slidePath, "slideLayout");
@@ -279,9 +269,9 @@ void InheritanceResolver::readThemes(SlideChain& chain) {
         chain.masterTree = &parts.tree(*chain.masterPath, "sldMaster");
         if (const auto themePath = target(*chain.masterPath, "theme")) {
             const InheritanceXML& themeTree = parts.tree(*themePath, "theme");
-            theme = readTheme(themeTree, *themePath, theme);
+            slideTheme.theme = themeOver(slideTheme.theme, themeTree, *themePath, presentation.sourceThemes(), notices);
             const InheritanceXML* elements = themeTree.child("themeElements");
-            formatScheme = elements ? elements->child("fmtScheme") : nullptr;
+            slideTheme.formatScheme = elements ? elements->child("fmtScheme") : nullptr;
         } else {
             warn("layout.themeReference", missingTheme, std::nullopt);
         }
@@ -293,63 +283,10 @@ void InheritanceResolver::readThemes(SlideChain& chain) {
         const auto overridePath = target(path, "themeOverride");
         if (!overridePath) continue;
         const InheritanceXML& overrideTree = parts.tree(*overridePath, "themeOverride");
-        theme = readTheme(overrideTree, *overridePath, theme);
-        if (const InheritanceXML* scheme = overrideTree.child("fmtScheme")) formatScheme = scheme;
+        slideTheme.theme =
+            themeOver(slideTheme.theme, overrideTree, *overridePath, presentation.sourceThemes(), notices);
+        if (const InheritanceXML* scheme = overrideTree.child("fmtScheme")) slideTheme.formatScheme = scheme;
     }
-}
-
-// The master's colour map, overridden by the layout and then the slide.
-void InheritanceResolver::readColorMap(const SlideChain& chain) {
-    const std::map<std::string, std::string> masterMap =
-        attributesOf(chain.masterTree ? chain.masterTree->child("clrMap") : nullptr);
-    colorMap = masterMap;
-    for (const InheritanceXML* root : {chain.layoutTree, chain.slideTree}) {
-        const InheritanceXML* override = root ? root->child("clrMapOvr") : nullptr;
-        if (!override) continue;
-        if (override->child("masterClrMapping")) {
-            colorMap = masterMap;
-        } else if (const InheritanceXML* mapping = override->child("overrideClrMapping")) {
-            colorMap = mapping->attributes;
-        }
-    }
-}
-
-// The nearest bg of the chain, unless the reader gave the slide a fill other
-// than what its own bg simply says (a gradient or picture it read itself). A
-// picture the layout or master paints comes from its typed read, which found
-// the picture's part through that part's relationships.
-void InheritanceResolver::inheritBackground(SlideCore::Slide& slide, const SlideChain& chain) {
-    struct Background {
-        const InheritanceXML* bg;
-        const std::optional<Fill>* typed;
-    };
-    const std::optional<Fill>* layoutFill = chain.layoutRead ? &chain.layoutRead->layout().background : nullptr;
-    const std::optional<Fill>* masterFill = chain.masterRead ? &chain.masterRead->master().background : nullptr;
-    std::vector<Background> backgrounds;
-    for (const auto& [root, typed] :
-         {std::pair{chain.slideTree, static_cast<const std::optional<Fill>*>(nullptr)},
-          std::pair{chain.layoutTree, layoutFill}, std::pair{chain.masterTree, masterFill}}) {
-        const InheritanceXML* common = root ? root->child("cSld") : nullptr;
-        if (const InheritanceXML* bg = common ? common->child("bg") : nullptr) backgrounds.push_back({bg, typed});
-    }
-    if (backgrounds.empty()) return;
-    const InheritanceXML* common = chain.slideTree->child("cSld");
-    const InheritanceXML* ownBg = common ? common->child("bg") : nullptr;
-    const InheritanceXML* properties = ownBg ? ownBg->child("bgPr") : nullptr;
-    std::optional<Fill> simple;
-    if (properties && properties->child("noFill")) {
-        simple = Fill::none();
-    } else if (properties) {
-        if (auto colour = baseColor(properties->child("solidFill"))) simple = Fill::solid(std::move(*colour));
-    }
-    if (slide.background && slide.background != simple) return;
-    const Background& nearest = backgrounds.front();
-    if (nearest.typed && *nearest.typed && std::holds_alternative<Fill::Picture>((*nearest.typed)->payload)) {
-        slide.background = *nearest.typed;
-        return;
-    }
-    slide.background = background(*nearest.bg);
-    if (!slide.background) slide.background = Fill::solid(Color::white);
 }
 
 // Master decorations, layout decorations, then the slide's own elements in their effective form.
@@ -379,37 +316,6 @@ std::vector<Element> InheritanceResolver::drawnElements(const SlideCore::Slide& 
                                      chain.masterTree, chain.slidePath));
     }
     return elements;
-}
-
-ThemePart InheritanceResolver::readTheme(const InheritanceXML& root, const std::string& path,
-                                         const std::optional<ThemePart>& base) {
-    const auto& themes = presentation.sourceThemes();
-    const auto typed =
-        std::find_if(themes.begin(), themes.end(), [&](const ThemePart& part) { return part.path.str() == path; });
-    if (typed == themes.end()) {
-        warn("layout.themeReference", "型付きテーマを取得できません。", std::nullopt);
-        if (base) return *base;
-        return ThemePart{.path = path};
-    }
-    if (!base) return *typed;
-    ThemePart merged = *base;
-    merged.path = path;
-    const InheritanceXML* elements = root.child("themeElements");
-    if (!elements) elements = &root;
-    if (elements->child("clrScheme")) merged.colors = typed->colors;
-    if (elements->child("fontScheme")) {
-        merged.titleFont = typed->titleFont;
-        merged.bodyFont = typed->bodyFont;
-    }
-    if (elements->child("fmtScheme")) merged.effectStyles = typed->effectStyles;
-    return merged;
-}
-
-std::optional<Fill> InheritanceResolver::background(const InheritanceXML& bg) {
-    if (const InheritanceXML* properties = bg.child("bgPr")) return fill(properties, std::nullopt, std::nullopt);
-    if (const InheritanceXML* reference = bg.child("bgRef")) return referenceFill(*reference, std::nullopt);
-    warn("layout.background", "継承した背景を解決できません。白を使います。", std::nullopt);
-    return std::nullopt;
 }
 
 std::vector<Element> InheritanceResolver::decorations(const std::vector<Element>& elements, const InheritanceXML& root,

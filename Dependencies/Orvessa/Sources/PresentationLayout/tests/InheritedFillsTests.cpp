@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ResolverHarness.hpp"
+#include "InheritanceFixture.hpp"
+#include "InheritedFills.hpp"
 
 namespace Orvessa::PresentationLayout {
 namespace {
@@ -11,12 +12,18 @@ using SlideCore::ColorTransform;
 using SlideCore::ColorValue;
 using SlideCore::Fill;
 
-struct ColourHarness : Testing::ResolverHarness {
+struct ColourHarness {
+    Testing::Snippets xml;
+    SlideTheme theme;
+    InheritanceNotices notices;
+    InheritedFills fills{theme, notices};
+
     std::vector<std::string> noticeMessages() const {
         std::vector<std::string> messages;
-        for (const auto& notice : resolver.notices) messages.push_back(notice.code + " " + notice.message);
+        for (const auto& notice : notices.list()) messages.push_back(notice.code + " " + notice.message);
         return messages;
     }
+    void clearNotices() { notices.startSlide({}); }
 };
 
 ColorTransform transform(const std::string& name, const std::string& value) {
@@ -49,20 +56,20 @@ TEST(InheritedColours, BaseColoursKeepSchemeColoursSymbolic) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xml);
-        EXPECT_EQ(InheritanceResolver::baseColor(&h.xml(c.xml)), c.expected);
+        EXPECT_EQ(baseColor(&h.xml(c.xml)), c.expected);
     }
 }
 
 TEST(InheritedFills, FillElementsInTheirOrder) {
     ColourHarness h;
-    EXPECT_EQ(h.resolver.fill(&h.xml("<p:spPr><a:noFill/><a:solidFill/></p:spPr>"), std::nullopt, "1"), Fill::none());
-    EXPECT_EQ(h.resolver.fill(&h.xml("<p:spPr><a:ln/></p:spPr>"), std::nullopt, "1"), std::nullopt);
-    EXPECT_TRUE(h.resolver.notices.empty());
+    EXPECT_EQ(h.fills.fill(&h.xml("<p:spPr><a:noFill/><a:solidFill/></p:spPr>"), std::nullopt, "1"), Fill::none());
+    EXPECT_EQ(h.fills.fill(&h.xml("<p:spPr><a:ln/></p:spPr>"), std::nullopt, "1"), std::nullopt);
+    EXPECT_TRUE(h.notices.list().empty());
 
     // A solid fill without a usable colour is transparent and says so.
-    EXPECT_EQ(h.resolver.fill(&h.xml("<p:spPr><a:solidFill><a:other/></a:solidFill></p:spPr>"), std::nullopt, "1"),
+    EXPECT_EQ(h.fills.fill(&h.xml("<p:spPr><a:solidFill><a:other/></a:solidFill></p:spPr>"), std::nullopt, "1"),
               Fill::none());
-    EXPECT_EQ(h.resolver.fill(&h.xml("<p:spPr><a:pattFill/></p:spPr>"), std::nullopt, "1"), Fill::none());
+    EXPECT_EQ(h.fills.fill(&h.xml("<p:spPr><a:pattFill/></p:spPr>"), std::nullopt, "1"), Fill::none());
     EXPECT_EQ(h.noticeMessages(),
               (std::vector<std::string>{"layout.color 未対応または不正な色指定があります。",
                                         "layout.fill 継承した画像・パターンなどの塗りは未対応です。"}));
@@ -71,7 +78,7 @@ TEST(InheritedFills, FillElementsInTheirOrder) {
 TEST(InheritedFills, Gradients) {
     ColourHarness h;
     const auto gradient = [&](const std::string& inside) {
-        return h.resolver.fill(
+        return h.fills.fill(
             &h.xml(R"(<p:spPr><a:gradFill flip="x" rotWithShape="1">)" + inside + "</a:gradFill></p:spPr>"),
             std::nullopt, "1");
     };
@@ -84,7 +91,7 @@ TEST(InheritedFills, Gradients) {
     EXPECT_EQ(
         gradient(R"(<a:path path="circle"/>)"),
         Fill::gradient(SlideCore::GradientFill{.path = "circle", .flip = "x", .rotateWithShape = true, .rawXML = {}}));
-    EXPECT_TRUE(h.resolver.notices.empty());
+    EXPECT_TRUE(h.notices.list().empty());
 
     EXPECT_EQ(gradient(R"(<a:tileRect l="-10000"/>)"), Fill::none());
     EXPECT_EQ(gradient(R"(<a:gsLst><a:gs pos="x"><a:srgbClr val="000000"/></a:gs></a:gsLst>)"), Fill::none());
@@ -97,18 +104,18 @@ TEST(InheritedFills, Gradients) {
 
 TEST(InheritedFills, StyleMatrixReferences) {
     ColourHarness h;
-    h.resolver.formatScheme = &h.xml(
+    h.theme.formatScheme = &h.xml(
         R"(<a:fmtScheme><a:fillStyleLst><a:solidFill><a:schemeClr val="phClr"/></a:solidFill><a:noFill/></a:fillStyleLst>)"
         R"(<a:bgFillStyleLst><a:solidFill><a:srgbClr val="123456"/></a:solidFill></a:bgFillStyleLst></a:fmtScheme>)");
     const auto reference = [&](const std::string& index) {
-        return h.resolver.referenceFill(
+        return h.fills.referenceFill(
             h.xml(R"(<a:fillRef idx=")" + index + R"("><a:schemeClr val="accent2"/></a:fillRef>)"), "1");
     };
     EXPECT_EQ(reference("1"), Fill::solid(Color::theme("accent2")));
     EXPECT_EQ(reference("+2"), Fill::none());
     EXPECT_EQ(reference("1001"), Fill::solid(Color::rgb("123456")));
     EXPECT_EQ(reference("0"), Fill::none());
-    EXPECT_TRUE(h.resolver.notices.empty());
+    EXPECT_TRUE(h.notices.list().empty());
 
     const std::string badIndex = "layout.fillReference テーマ塗りの参照番号が不正です。";
     const std::string noTarget = "layout.fillReference テーマ塗りの参照先がありません。";
@@ -130,7 +137,7 @@ TEST(InheritedFills, StyleMatrixReferences) {
     }
 
     h.clearNotices();
-    EXPECT_EQ(h.resolver.referenceFill(h.xml(R"(<a:fillRef idx="1"/>)"), "1"), Fill::solid(Color::theme("phClr")));
+    EXPECT_EQ(h.fills.referenceFill(h.xml(R"(<a:fillRef idx="1"/>)"), "1"), Fill::solid(Color::theme("phClr")));
     EXPECT_EQ(h.noticeMessages(), std::vector<std::string>{"layout.color 未対応または不正な色指定があります。"});
 }
 
@@ -138,30 +145,30 @@ TEST(InheritedFills, StyleMatrixReferences) {
 // go to the layout builder's lenient evaluator, whose answer takes the same form.
 TEST(InheritedFills, PlaceholderColourWithTransformsIsResolvedToAnSRGBValueWithAlpha) {
     ColourHarness h;
-    h.resolver.theme = SlideCore::ThemePart{.colors = {{"accent2", Color::rgb("ED7D31")}}};
-    h.resolver.formatScheme = &h.xml(
+    h.theme.theme = SlideCore::ThemePart{.colors = {{"accent2", Color::rgb("ED7D31")}}};
+    h.theme.formatScheme = &h.xml(
         R"(<a:fmtScheme><a:fillStyleLst><a:solidFill><a:schemeClr val="phClr"><a:alphaMod val="100000"/></a:schemeClr>)"
         R"(</a:solidFill><a:solidFill><a:schemeClr val="phClr"><a:alpha val="25%"/></a:schemeClr></a:solidFill>)"
         R"(</a:fillStyleLst></a:fmtScheme>)");
     const auto resolved = [&](const std::string& index) {
-        return h.resolver.referenceFill(
+        return h.fills.referenceFill(
             h.xml(R"(<a:fillRef idx=")" + index + R"("><a:schemeClr val="accent2"/></a:fillRef>)"), "1");
     };
     EXPECT_EQ(resolved("1"), Fill::solid(Color::value({ColorBase::sRGB("ED7D31"), {transform("alpha", "100000.0")}})));
     EXPECT_EQ(resolved("2"), Fill::solid(Color::value({ColorBase::sRGB("ED7D31"), {transform("alpha", "25000.0")}})));
-    EXPECT_TRUE(h.resolver.notices.empty());
+    EXPECT_TRUE(h.notices.list().empty());
 }
 
 TEST(InheritedFills, ShapeFillPrefersTheShapesOwnFill) {
     ColourHarness h;
-    h.resolver.formatScheme = &h.xml(R"(<a:fmtScheme><a:fillStyleLst><a:noFill/></a:fillStyleLst></a:fmtScheme>)");
+    h.theme.formatScheme = &h.xml(R"(<a:fmtScheme><a:fillStyleLst><a:noFill/></a:fillStyleLst></a:fmtScheme>)");
     const auto& own = h.xml(R"(<p:sp><p:spPr><a:solidFill><a:srgbClr val="010203"/></a:solidFill></p:spPr>)"
                             R"(<p:style><a:fillRef idx="1"><a:schemeClr val="accent1"/></a:fillRef></p:style></p:sp>)");
-    EXPECT_EQ(h.resolver.shapeFill(own, "1"), Fill::solid(Color::rgb("010203")));
+    EXPECT_EQ(h.fills.shapeFill(own, "1"), Fill::solid(Color::rgb("010203")));
     const auto& referenced = h.xml(
         R"(<p:sp><p:spPr/><p:style><a:fillRef idx="1"><a:schemeClr val="accent1"/></a:fillRef></p:style></p:sp>)");
-    EXPECT_EQ(h.resolver.shapeFill(referenced, "1"), Fill::none());
-    EXPECT_EQ(h.resolver.shapeFill(h.xml("<p:sp/>"), "1"), std::nullopt);
+    EXPECT_EQ(h.fills.shapeFill(referenced, "1"), Fill::none());
+    EXPECT_EQ(h.fills.shapeFill(h.xml("<p:sp/>"), "1"), std::nullopt);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ResolverHarness.hpp"
+#include "InheritanceFixture.hpp"
+#include "InheritedLines.hpp"
 
 namespace Orvessa::PresentationLayout {
 namespace {
@@ -9,9 +10,16 @@ using SlideCore::Arrowhead;
 using SlideCore::Color;
 using SlideCore::Stroke;
 
-struct LineHarness : Testing::ResolverHarness {
+struct LineHarness {
+    Testing::Snippets xml;
+    SlideTheme theme;
+    InheritanceNotices notices;
+    InheritedLines lines{theme, notices};
+    /// The formatting of the last line resolved.
+    InheritedLineFormatting formatting;
+
     LineHarness() {
-        resolver.formatScheme = &xml(
+        theme.formatScheme = &xml(
             R"(<a:fmtScheme><a:lnStyleLst>)"
             R"(<a:ln w="6350" cap="rnd" cmpd="sng" algn="ctr"><a:solidFill><a:schemeClr val="phClr"/></a:solidFill>)"
             R"(<a:headEnd w="med" len="med"/><a:tailEnd w="med" len="med"/></a:ln>)"
@@ -25,11 +33,16 @@ struct LineHarness : Testing::ResolverHarness {
                     (reference.empty() ? "" : "<p:style>" + reference + "</p:style>") + "</p:sp>");
     }
 
-    std::optional<Stroke> stroke(const InheritanceChain& chain) { return resolver.inheritedStroke(chain, "e"); }
+    /// The stroke of element "e" whose chain holds these shapes, farthest first.
+    std::optional<Stroke> stroke(const std::vector<const InheritanceXML*>& members) {
+        InheritedLines::Line line = lines.resolve(InheritanceChain{.members = members, .id = "e"});
+        formatting = line.formatting;
+        return line.stroke;
+    }
 
     std::vector<std::string> messages() const {
         std::vector<std::string> found;
-        for (const auto& notice : resolver.notices) found.push_back(notice.message);
+        for (const auto& notice : notices.list()) found.push_back(notice.message);
         return found;
     }
 };
@@ -51,7 +64,7 @@ TEST(InheritedLines, NearerLinesChangeOnlyWhatTheyState) {
     EXPECT_EQ(h.stroke({h.shape(R"(<a:ln><a:headEnd type="triangle"/>)" + solidRed + "</a:ln>"),
                         h.shape(R"(<a:ln><a:headEnd w="lg"/></a:ln>)")}),
               arrows);
-    EXPECT_EQ(h.resolver.lineFormatting.at("e"), InheritedLineFormatting{.startWidth = "lg"});
+    EXPECT_EQ(h.formatting, InheritedLineFormatting{.startWidth = "lg"});
     EXPECT_TRUE(h.messages().empty());
 }
 
@@ -64,7 +77,7 @@ TEST(InheritedLines, VisibilityFollowsTheNearestFill) {
                         h.shape(R"(<a:ln w="25400"/>)")}),
               std::nullopt);
     EXPECT_EQ(h.stroke({}), std::nullopt);
-    EXPECT_EQ(h.resolver.lineFormatting.at("e"), InheritedLineFormatting{});
+    EXPECT_EQ(h.formatting, InheritedLineFormatting{});
     EXPECT_EQ(h.messages(),
               std::vector<std::string>{"グラデーション・パターンなどの線の塗りは未対応です。透明で代替します。"});
 }
@@ -82,7 +95,7 @@ TEST(InheritedLines, LinesWithoutAFillAnywhereAreNotDrawn) {
     fromTheme.endArrow = Arrowhead::arrow;
     const struct {
         const char* name;
-        InheritanceChain chain;
+        std::vector<const InheritanceXML*> chain;
         std::optional<Stroke> expected;
     } cases[] = {
         {"alone", {bare}, std::nullopt},
@@ -105,13 +118,13 @@ TEST(InheritedLines, ThemeLineStylesTakeTheReferenceColour) {
     const auto layout = h.shape(R"(<a:ln w="50800" cap="sq"><a:round/>)" + solidRed + "</a:ln>");
     const std::string hidden = R"(<a:lnRef idx="0"/>)";
     EXPECT_EQ(h.stroke({layout, h.shape("", hidden)}), std::nullopt);
-    EXPECT_EQ(h.resolver.lineFormatting.at("e"), InheritedLineFormatting{});
+    EXPECT_EQ(h.formatting, InheritedLineFormatting{});
     EXPECT_EQ(h.stroke({layout, h.shape("<a:ln>" + solidRed + "</a:ln>", hidden)}), line(Color::rgb("FF0000"), 1));
     EXPECT_TRUE(h.messages().empty());
 
     for (const std::string index : {"3", "-1", "x"}) {
         SCOPED_TRACE(index);
-        h.clearNotices();
+        h.notices.startSlide({});
         EXPECT_EQ(h.stroke({h.shape("", R"(<a:lnRef idx=")" + index + R"("/>)")}), std::nullopt);
         EXPECT_EQ(h.messages(), std::vector<std::string>{"テーマ線の参照番号または参照先が不正です。"});
     }
@@ -122,8 +135,7 @@ TEST(InheritedLines, UnsupportedLineFeaturesAreReportedOnce) {
     const auto odd = h.shape(R"(<a:ln cap="round" cmpd="dbl" algn="in"><a:prstDash val="dashes"/><a:custDash/>)"
                              R"(<a:miter lim="800000"/><a:headEnd type="circle" w="huge"/></a:ln>)");
     EXPECT_EQ(h.stroke({h.shape("<a:ln>" + solidRed + "</a:ln>"), odd, odd}), line(Color::rgb("FF0000"), 1));
-    EXPECT_EQ(h.resolver.lineFormatting.at("e"),
-              (InheritedLineFormatting{.cap = "round", .join = "miter", .startWidth = "huge"}));
+    EXPECT_EQ(h.formatting, (InheritedLineFormatting{.cap = "round", .join = "miter", .startWidth = "huge"}));
     EXPECT_EQ(h.messages(), (std::vector<std::string>{
                                 "破線の種類 dashes は不正または未対応です。",
                                 "線端の種類 circle は不正または未対応です。",
@@ -134,7 +146,7 @@ TEST(InheritedLines, UnsupportedLineFeaturesAreReportedOnce) {
                                 "線の内側配置は中央配置で近似します。",
                                 "線のmiter制限は描画側の既定値で近似します。",
                             }));
-    h.clearNotices();
+    h.notices.startSlide({});
     h.stroke({h.shape("", R"(<a:lnRef idx="1"><a:schemeClr val="accent1"/></a:lnRef>)")});
     EXPECT_TRUE(h.messages().empty());
 }
