@@ -4,8 +4,10 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QTimer>
 
 #include <array>
+#include <utility>
 
 namespace TavolinWidgets {
 
@@ -169,6 +171,22 @@ QIcon symbolIcon(std::string_view symbol) {
     auto found = made.find(mapping);
     if (found == made.end()) found = made.insert(mapping, QIcon(new DeferredSymbolEngine(*mapping)));
     return *found;
+}
+
+// Reading a picture parses its SVG, a millisecond or more; a page's first build reads a dozen.
+void prepareSymbolIcons(QObject& owner) {
+    static bool started = false;
+    if (std::exchange(started, true)) return;
+    auto* timer = new QTimer(&owner);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, next = std::size_t{0}]() mutable {
+        if (next == symbols.size()) {
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
+        themed(symbols[next++]);
+    });
+    timer->start(0);
 }
 
 QIcon bundledSymbolIcon(std::string_view symbol) {

@@ -6,6 +6,7 @@
 // A status symbol shows a picture of its meaning (done, a notice, a warning)
 // whichever of the two supplies it.
 #include <QColor>
+#include <QObject>
 #include <QIcon>
 #include <QPixmap>
 
@@ -26,6 +27,11 @@ bool isMappedSymbol(std::string_view symbol);
 
 /// The symbol's shape in one colour, as a monochrome symbol is drawn in a tint.
 QPixmap tintedSymbolPixmap(std::string_view symbol, QSize size, const QColor& tint);
+
+/// Looks up every symbol's picture ahead of its first use, one symbol per turn of the event
+/// loop while `owner` lives, so the page that first shows many symbols does not read them all
+/// at once. Later calls do nothing.
+void prepareSymbolIcons(QObject& owner);
 
 /// The app's own icon, for its windows.
 QIcon applicationIcon();
