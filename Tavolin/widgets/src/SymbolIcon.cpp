@@ -184,7 +184,9 @@ void prepareSymbolIcons(QObject& owner) {
             timer->deleteLater();
             return;
         }
-        themed(symbols[next++]);
+        // Lists measure and draw their rows' icons at the small size, plain and selected.
+        const QIcon icon = themed(symbols[next++]);
+        for (const auto mode : {QIcon::Normal, QIcon::Selected}) icon.pixmap(QSize(16, 16), mode);
     });
     timer->start(0);
 }
