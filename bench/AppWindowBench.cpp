@@ -11,7 +11,9 @@
 // two of its ticks, while the window opens a deck of 400 and one of 4,000 slides, shows the
 // presentation pages one after the other (each built anew), and marks and unmarks a language
 // through the language page's own list (the audit reruns). Goal: no gap over 50 ms. On a busy
-// machine a gap also holds the time the thread waited for a core: see the load line.
+// machine a gap also holds the time the thread waited for a core: see the load line, and the
+// busiest gap of each phase, the most the thread itself ran between two ticks, which the load
+// hardly moves.
 //
 // The settings, studio and collection live in a scratch home for the run; the font caches stay
 // the user's.
@@ -221,12 +223,15 @@ public:
         timedApplication()->resetLongest();
         longest_ = 0;
         longestCPU_ = 0;
+        busiestCPU_ = 0;
     }
     qint64 longest() {
         tick();
         return longest_;
     }
     qint64 longestCPU() const { return longestCPU_; }
+    /// The most the thread ran between two ticks, whatever the gap's length.
+    qint64 busiestCPU() const { return busiestCPU_; }
 
 private:
     void tick() {
@@ -236,6 +241,7 @@ private:
             longest_ = now - last_;
             longestCPU_ = (cpu - lastCPU_) / 1'000'000;
         }
+        busiestCPU_ = std::max<qint64>(busiestCPU_, (cpu - lastCPU_) / 1'000'000);
         last_ = now;
         lastCPU_ = cpu;
     }
@@ -245,6 +251,7 @@ private:
     std::int64_t lastCPU_ = threadCPUNanoseconds();
     qint64 longest_ = 0;
     qint64 longestCPU_ = 0;
+    qint64 busiestCPU_ = 0;
 };
 
 // Runs the event loop until `done` or the timeout, then `settleMs` more for what was posted.
@@ -279,6 +286,7 @@ struct Stall {
     std::string phase;
     qint64 ms = -1;  // -1: the phase could not run
     qint64 cpuMs = 0;
+    qint64 busiestCPUMs = 0;
     std::string longestEvent;
 };
 
@@ -295,7 +303,8 @@ std::vector<Stall> stallsWith(const fs::path& deck) {
     std::vector<Stall> stalls;
     const auto record = [&](std::string phase, bool ran) {
         const qint64 ms = heartbeat.longest();
-        stalls.push_back({std::move(phase), ran ? ms : -1, heartbeat.longestCPU(), timedApplication()->longest()});
+        stalls.push_back({std::move(phase), ran ? ms : -1, heartbeat.longestCPU(), heartbeat.busiestCPU(),
+                          timedApplication()->longest()});
     };
 
     heartbeat.reset();
@@ -326,11 +335,11 @@ void reportStalls(const fs::path& scratch) {
     qint64 worst = 0;
     for (const std::size_t slides : {std::size_t{400}, std::size_t{4000}}) {
         const auto deck = deckOf(slides).writeTo(scratch / (std::to_string(slides) + " slides.pptx"));
-        std::printf("longest GUI-thread stall, %zu slides, ms (of it running):", slides);
+        std::printf("longest GUI-thread stall, %zu slides, ms (of it running; busiest gap's running):", slides);
         const auto stalls = stallsWith(deck);
         for (const auto& stall : stalls) {
-            std::printf("  %s %lld (%lld)", stall.phase.c_str(), static_cast<long long>(stall.ms),
-                        static_cast<long long>(stall.cpuMs));
+            std::printf("  %s %lld (%lld; %lld)", stall.phase.c_str(), static_cast<long long>(stall.ms),
+                        static_cast<long long>(stall.cpuMs), static_cast<long long>(stall.busiestCPUMs));
             worst = std::max(worst, stall.ms < 0 ? std::numeric_limits<qint64>::max() : stall.ms);
         }
         std::printf("\n  the longest event of each phase, to the receiver's class:\n");

@@ -44,6 +44,21 @@ struct InspectorModel::AuditResult {
     AuditSummary summary;
 };
 
+/// Marks the changes made while it lives as one group: announcementsEnded follows the
+/// outermost group's last announcement.
+class InspectorModel::Announcements {
+public:
+    explicit Announcements(InspectorModel& model) : model_(model) { ++model_.announcing_; }
+    ~Announcements() {
+        if (--model_.announcing_ == 0) Q_EMIT model_.announcementsEnded();
+    }
+    Announcements(const Announcements&) = delete;
+    Announcements& operator=(const Announcements&) = delete;
+
+private:
+    InspectorModel& model_;
+};
+
 namespace {
 
 template <class T>
@@ -192,6 +207,7 @@ void InspectorModel::failOpen(std::uint64_t generation, const std::string& messa
 
 void InspectorModel::finishOpen(std::uint64_t generation, std::shared_ptr<Inspection> inspection) {
     if (generation != generation_) return;
+    const Announcements group(*this);
     auto& reads = inspection->reads;
     std::vector<Signal> changed;
     // url and inventory are both stored before anyone hears of either.
@@ -252,6 +268,7 @@ void InspectorModel::reset() {
 }
 
 void InspectorModel::clearInspection() {
+    const Announcements group(*this);
     cancelRunningOpen();
     std::vector<Signal> changed;
     clearFacets(changed);

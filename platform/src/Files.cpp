@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -170,6 +171,37 @@ private:
     fs::path path_;
     std::unique_ptr<FileDescriptor> fd_;
     bool kept_ = false;
+};
+
+/// The large regular file a rename is about to replace, held open so that the rename only drops
+/// its name: a file system frees a big file's blocks when its last name and descriptor are gone,
+/// tens of milliseconds per hundred megabytes, and the writer need not wait for that.
+class ReplacedFile {
+public:
+    explicit ReplacedFile(const fs::path& path) {
+        constexpr off_t worthHolding = off_t{16} << 20;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 && info.st_size >= worthHolding)
+            fd_ = fd;
+        else
+            ::close(fd);
+    }
+    ~ReplacedFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ReplacedFile(const ReplacedFile&) = delete;
+    ReplacedFile& operator=(const ReplacedFile&) = delete;
+
+    /// Closes the file on a thread of its own (not a pool worker, which it would hold up).
+    void releaseInBackground() {
+        if (fd_ < 0) return;
+        std::thread([fd = std::exchange(fd_, -1)] { ::close(fd); }).detach();
+    }
+
+private:
+    int fd_ = -1;
 };
 
 // Moves a regular file where renameat2 is unavailable: link() refuses an
@@ -395,8 +427,10 @@ void writeFileAtomically(const fs::path& path, const std::function<void(FileOutp
     produce(output);
     temporary.close(options.durability);
     if (options.beforeCommit) options.beforeCommit();
+    ReplacedFile replaced(path);
     if (::rename(temporary.path().c_str(), path.c_str()) != 0) throwErrno("rename", path);
     temporary.keep();
+    replaced.releaseInBackground();
     if (options.durability == Durability::synced) syncFolder(folderOf(path));
 }
 

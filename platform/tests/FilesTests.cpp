@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -191,6 +192,33 @@ TEST_F(Files, WriteFileAtomicallyCreatesAndReplaces) {
     EXPECT_EQ(contents(target), "third");
     EXPECT_EQ(fs::status(target).permissions(), static_cast<fs::perms>(0600));
     EXPECT_EQ(entryCount(), 1u);
+}
+
+// A large replaced file is let go of after the rename, not during it; the write holds on to
+// nothing once it has let go, and a second name of the old file keeps the old bytes.
+TEST_F(Files, ReplacingALargeFileLetsGoOfItAndKeepsItsOtherNames) {
+    const auto openDescriptors = [] {
+        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{});
+    };
+    const std::vector<std::uint8_t> large(std::size_t{17} << 20, 'a');
+    const fs::path target = folder / "deck.pptx";
+    writeFileAtomically(target, large);
+    fs::create_hard_link(target, folder / "second name.pptx");
+    writeFileAtomically(target, large);  // the old file has two names: it is not held
+    EXPECT_EQ(fs::file_size(folder / "second name.pptx"), large.size());
+    fs::remove(folder / "second name.pptx");
+
+    const auto before = openDescriptors();
+    for (const char* text : {"second", "third"}) {
+        writeFileAtomically(target, bytesOf(text));
+        EXPECT_EQ(contents(target), text);
+        writeFileAtomically(target, large);
+    }
+    EXPECT_EQ(entryCount(), 1u);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (openDescriptors() > before && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(openDescriptors(), before);
 }
 
 TEST_F(Files, WriteFileAtomicallyFailureLeavesNothing) {

@@ -10,6 +10,11 @@
 // audit a change of the expected languages asks for runs off the GUI thread
 // too; a newer request supersedes one still running, and its result is stored
 // on the GUI thread when it arrives.
+//
+// An open's results and a close each change most values at once. The model
+// announces them one after another, then ends with announcementsEnded, so a
+// view that shows several of them can rebuild once (isAnnouncing is true in
+// between).
 #include <QObject>
 
 #include <cstdint>
@@ -78,6 +83,8 @@ public:
     const std::optional<std::string>& lastError() const { return lastError_; }
     const std::set<Themes::LanguageTag>& expectedLanguages() const { return expectedLanguages_; }
     const std::set<Themes::FontName>& installedFonts() const { return installedFonts_; }
+    /// True while the model announces a group of changes; announcementsEnded follows the last.
+    bool isAnnouncing() const { return announcing_ > 0; }
 
     /// Cleared by the window's alert.
     void setLastError(std::optional<std::string> message);
@@ -116,8 +123,10 @@ Q_SIGNALS:
     void lastErrorChanged();
     void expectedLanguagesChanged();
     void installedFontsChanged();
+    void announcementsEnded();
 
 private:
+    class Announcements;
     struct Inspection;
     struct Leftovers;
     struct AuditResult;
@@ -142,6 +151,7 @@ private:
 
     InspectionServices services_;
     std::uint64_t generation_ = 0;
+    int announcing_ = 0;
     std::optional<Platform::CancellationToken> running_;
     std::uint64_t auditGeneration_ = 0;
     std::optional<Platform::CancellationToken> runningAudit_;

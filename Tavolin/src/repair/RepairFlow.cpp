@@ -120,6 +120,12 @@ RepairServices RepairServices::engine() {
                               [document](const RepairPlan& plan) { return document.preview(plan); },
                               [document](const RepairPlan& plan, const std::filesystem::path& destination) {
                                   return document.write(plan, destination);
+                              },
+                              [document, url] {
+                                  // The same trust as the remembered fingerprints: a file that keeps
+                                  // its identity keeps its bytes, and every read checks it again.
+                                  const auto* file = document.archive().source()->file();
+                                  return file && Platform::UnchangedFile::open(url, file->identity()).has_value();
                               }};
             },
             &RepairModel::fingerprint};
@@ -151,6 +157,7 @@ void RepairModel::previewChanges(const std::filesystem::path& url) {
     struct Computed {
         std::string fingerprint;
         RepairPreview preview;
+        RepairServices::Source source;
     };
     const auto run = std::make_shared<const Run>(Run{buildPlan(), documentID_});
     const auto stillCurrent = [this, run] { return documentID_ == run->documentID && buildPlan() == run->plan; };
@@ -161,20 +168,23 @@ void RepairModel::previewChanges(const std::filesystem::path& url) {
     offGUIThread(
         this,
         [open = services_.open, url, run] {
-            const auto source = open(url);
-            return Computed{source.fingerprint, source.preview(run->plan)};
+            auto source = open(url);
+            auto preview = source.preview(run->plan);
+            return Computed{source.fingerprint, std::move(preview), std::move(source)};
         },
         [this, url, run, stillCurrent](const Outcome<Computed>& computed) {
             if (computed.error) return failRun(computed.error);
             if (!stillCurrent()) return failRun(fileChanged());
             offGUIThread(
                 this, [fingerprint = services_.fingerprint, url] { return fingerprint(url); },
-                [this, run, stillCurrent, computed = *computed.value](const Outcome<std::optional<std::string>>& now) {
+                [this, url, run, stillCurrent,
+                 computed = *computed.value](const Outcome<std::optional<std::string>>& now) {
                     const bool unchanged = now.value && *now.value && **now.value == computed.fingerprint;
                     if (!unchanged || !stillCurrent()) return failRun(fileChanged());
                     setPreviewedPlan(run->plan);
                     setPreview(computed.preview);
                     setPreviewedFingerprint(computed.fingerprint);
+                    previewedSource_ = std::make_shared<const PreviewedSource>(PreviewedSource{url, computed.source});
                     setReport(std::nullopt);
                     setSavedCopyURL(std::nullopt);
                     setWorking(false);
@@ -184,12 +194,20 @@ void RepairModel::previewChanges(const std::filesystem::path& url) {
 
 // The copy is written from the very bytes whose fingerprint was compared with
 // the preview's, so a file changed after that check cannot slip into the copy.
+// The source the preview opened serves again while its file keeps its identity:
+// opening it anew would read its directory and plan its parts once more.
 void RepairModel::save(const std::filesystem::path& source, const std::filesystem::path& destination) {
     const std::string documentID = documentID_;
     setWorking(true);
 
     offGUIThread(
-        this, [open = services_.open, source] { return open(source); },
+        this,
+        [open = services_.open, source, previewed = previewedSource_] {
+            if (previewed && previewed->url == source && previewed->source.isUnchanged &&
+                previewed->source.isUnchanged())
+                return previewed->source;
+            return open(source);
+        },
         [this, documentID, destination](const Outcome<RepairServices::Source>& opened) {
             if (opened.error) return failRun(opened.error);
             const RepairPlan plan = buildPlan();

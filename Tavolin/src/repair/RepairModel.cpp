@@ -117,6 +117,7 @@ void RepairModel::setPreview(std::optional<RepairPreview> preview) {
     assign(preview_, std::move(preview), &RepairModel::previewChanged);
 }
 void RepairModel::setPreviewedFingerprint(std::optional<std::string> fingerprint) {
+    if (!fingerprint) previewedSource_.reset();
     assign(previewedFingerprint_, std::move(fingerprint), &RepairModel::previewedFingerprintChanged);
 }
 void RepairModel::setReport(std::optional<RepairReport> report) {

@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEvent>
 #include <QLabel>
 #include <QListView>
 #include <QProgressBar>
@@ -146,6 +147,56 @@ TEST_F(InspectionPagesTest, TheOverviewShowsTheCountsThemesAndAuditOfATwoMasters
 
     page->findChild<QPushButton*>("reviewFindings")->click();
     EXPECT_EQ(app.commandRelay().selection(), SidebarSelection::presentationAudit);
+}
+
+// Counts the contents each presentation page puts in place: every build or rebuild adds one.
+class PageBuilds : public QObject {
+public:
+    PageBuilds() { qApp->installEventFilter(this); }
+    ~PageBuilds() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded && static_cast<QChildEvent*>(event)->child()->isWidgetType() &&
+            (qobject_cast<TavolinWidgets::PresentationOverviewView*>(watched) ||
+             qobject_cast<TavolinWidgets::PresentationAuditView*>(watched)))
+            ++count;
+        return false;
+    }
+};
+
+// An open's results change most values a page shows; the page on screen is built once for all
+// of them (not once per value, which held the window up on a large deck), and a page shown
+// later is built from the same results.
+TEST_F(InspectionPagesTest, AnOpensResultsBuildThePageOnScreenOnceAndLaterPagesShowTheSameDeck) {
+    TavolinApp app(InspectionServices::engine(), folder);
+    MainWindow window(app);
+    window.show();
+    for (const auto shown : {SidebarSelection::presentationOverview, SidebarSelection::presentationAudit}) {
+        SCOPED_TRACE(static_cast<int>(shown));
+        app.commandRelay().setSelection(shown);
+        app.inspectorModel().open(twoMastersDeck());  // the page shown while it loads stays until the results
+        PageBuilds builds;
+        ASSERT_TRUE(waitUntil([&] { return !app.inspectorModel().isLoading(); }));
+        EXPECT_EQ(builds.count, 1);
+    }
+
+    app.commandRelay().setSelection(SidebarSelection::presentationOverview);
+    auto* overview = shownPage<TavolinWidgets::PresentationOverviewView>(window);
+    ASSERT_NE(overview, nullptr);
+    EXPECT_EQ(overview->findChild<QLabel*>("overviewFileName")->text(), "Two masters.pptx");
+    EXPECT_EQ(labelledRows(*overview->findChild<QWidget*>("auditChecks")),
+              "Missing Fonts: 1 finding | Direct Formatting: 1 finding | Language: Not evaluated | "
+              "Theme Consistency: 1 finding");
+    app.commandRelay().setSelection(SidebarSelection::presentationFonts);
+    auto* fonts = shownPage<TavolinWidgets::PresentationFontsView>(window);
+    ASSERT_NE(fonts, nullptr);
+    auto* fontList = fonts->findChild<TavolinWidgets::OccurrenceTree*>("fontList");
+    ASSERT_NE(fontList, nullptr);
+    QStringList fontNames;
+    for (int row = 0; row < fontList->model()->rowCount(); ++row)
+        fontNames << fontList->model()->index(row, 0).data().toString();
+    EXPECT_TRUE(fontNames.contains("<b>Nowhere Sans")) << fontNames.join(", ").toStdString();
 }
 
 TEST_F(InspectionPagesTest, TheAuditShowsTheThemeDifferenceAndFindingsThatOpenOntoTheirPlaces) {

@@ -8,6 +8,7 @@
 #include <TavolinWidgets/form/Layouts.hpp>
 #include <TavolinWidgets/repair/BulkTypographyView.hpp>
 
+#include "GroupedRebuild.hpp"
 #include "UIText.hpp"
 
 #include <Tavolin/AboutTavolin.hpp>
@@ -101,7 +102,12 @@ MainWindow::MainWindow(TavolinApp& app, QWidget* parent)
 
     auto& relay = app_.commandRelay();
     auto& inspector = app_.inspectorModel();
-    connect(&relay, &CommandRelay::selectionChanged, this, &MainWindow::showSelection);
+    connect(&relay, &CommandRelay::selectionChanged, this, [this] {
+        if (app_.inspectorModel().isAnnouncing())
+            selectionPending_ = true;
+        else
+            showSelection();
+    });
     connect(&relay, &CommandRelay::documentOpenChanged, this, &MainWindow::rebuildMenus);
     connect(&relay, &CommandRelay::editorChanged, this, &MainWindow::showSheet);
     auto& source = content_.source();
@@ -113,15 +119,23 @@ MainWindow::MainWindow(TavolinApp& app, QWidget* parent)
         quitConfirmed_ = true;
         close();
     });
-    connect(&inspector, &InspectorModel::inventoryChanged, this, [this] {
+    // The page is built anew once an open's results or a close have all been announced.
+    new GroupedRebuild(inspector, {&InspectorModel::inventoryChanged}, this, [this] {
         rebuildSidebar();
         updateStatusLine();
         updateDocumentBar();
     });
+    connect(&inspector, &InspectorModel::announcementsEnded, this, [this] {
+        if (selectionPending_) showSelection();
+    });
     connect(&inspector, &InspectorModel::isLoadingChanged, this, &MainWindow::updateStatusLine);
     connect(&inspector, &InspectorModel::isAuditingChanged, this, &MainWindow::updateStatusLine);
-    connect(&inspector, &InspectorModel::isLoadingChanged, this,
-            [this] { loadingOverlay_->setVisible(app_.inspectorModel().isLoading()); });
+    connect(&inspector, &InspectorModel::isLoadingChanged, this, [this] {
+        const bool loading = app_.inspectorModel().isLoading();
+        loadingOverlay_->setVisible(loading);
+        // The thread waits for the open: the pages that show its results read their symbols now.
+        if (loading) prepareSymbolIcons(*this);
+    });
     connect(&inspector, &InspectorModel::loadingURLChanged, this, &MainWindow::updateStatusLine);
     // Escape gives up an open still running.
     auto* cancel = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -287,6 +301,7 @@ void MainWindow::rebuildSidebar() {
 }
 
 void MainWindow::showSelection() {
+    selectionPending_ = false;
     const auto highlighted = content_.highlightedRow();
     fillingSidebar_ = true;
     sidebar_->clearSelection();
@@ -301,9 +316,12 @@ void MainWindow::showSelection() {
 
     const SidebarSelection shown = content_.page();
     if (page_) {
-        // The old page may be running the click that moved the window on, so it goes later.
+        // The old page may be running the click that moved the window on, so it goes later;
+        // until then it no longer follows the inspection it would rebuild itself for unseen.
         pageHolderLayout_->removeWidget(page_);
         page_->hide();
+        auto& inspector = app_.inspectorModel();
+        for (QObject* part : page_->findChildren<QObject*>()) disconnect(&inspector, nullptr, part, nullptr);
         page_->deleteLater();
     }
     const PageContext context{app_, [this](auto actions) { publishActions(std::move(actions)); },

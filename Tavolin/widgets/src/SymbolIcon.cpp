@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QTimer>
 
 #include <array>
+#include <utility>
 
 namespace TavolinWidgets {
 
@@ -170,6 +172,24 @@ QIcon symbolIcon(std::string_view symbol) {
     auto found = made.find(mapping);
     if (found == made.end()) found = made.insert(mapping, QIcon(new DeferredSymbolEngine(*mapping)));
     return *found;
+}
+
+// Reading a picture parses its SVG, a millisecond or more; a page's first build reads a dozen.
+void prepareSymbolIcons(QObject& owner) {
+    static bool started = false;
+    if (std::exchange(started, true)) return;
+    auto* timer = new QTimer(&owner);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, next = std::size_t{0}]() mutable {
+        if (next == symbols.size()) {
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
+        // Lists measure and draw their rows' icons at the small size, plain and selected.
+        const QIcon icon = themed(symbols[next++]);
+        for (const auto mode : {QIcon::Normal, QIcon::Selected}) icon.pixmap(QSize(16, 16), mode);
+    });
+    timer->start(0);
 }
 
 QIcon bundledSymbolIcon(std::string_view symbol) {

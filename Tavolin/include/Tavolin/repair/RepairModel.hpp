@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -251,6 +252,13 @@ private:
     PresentationModel::AmbiguousRolePolicy ambiguousPolicy_ = PresentationModel::AmbiguousRolePolicy::leaveAlone;
     std::optional<PresentationModel::RepairPreview> preview_;
     std::optional<std::string> previewedFingerprint_;
+    /// The opened source the current preview was computed from, and its file: the save writes
+    /// from it while that file keeps its identity. Goes with the previewed fingerprint.
+    struct PreviewedSource {
+        std::filesystem::path url;
+        RepairServices::Source source;
+    };
+    std::shared_ptr<const PreviewedSource> previewedSource_;
     std::optional<PresentationModel::RepairReport> report_;
     std::optional<std::filesystem::path> savedCopyURL_;
     bool isWorking_ = false;

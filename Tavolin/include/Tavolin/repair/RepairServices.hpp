@@ -22,6 +22,9 @@ struct RepairServices {
         std::function<PresentationModel::RepairReport(const PresentationModel::RepairPlan&,
                                                       const std::filesystem::path& destination)>
             write;
+        /// Whether the file it was opened from still has the identity it was read under, so that
+        /// it may serve again without being opened anew; absent where that cannot be told.
+        std::function<bool()> isUnchanged;
     };
 
     std::function<Source(const std::filesystem::path&)> open;

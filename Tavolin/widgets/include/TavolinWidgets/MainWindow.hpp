@@ -99,6 +99,8 @@ private:
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
     bool fillingSidebar_ = false;
+    /// A selection made while an open's results are announced, shown once they all are.
+    bool selectionPending_ = false;
 };
 
 }  // namespace TavolinWidgets

@@ -6,6 +6,7 @@
 // A status symbol shows a picture of its meaning (done, a notice, a warning)
 // whichever of the two supplies it.
 #include <QColor>
+#include <QObject>
 #include <QIcon>
 #include <QPixmap>
 
@@ -33,6 +34,11 @@ QPixmap tintedSymbolPixmap(std::string_view symbol, QSize size, const QColor& ti
 /// A label showing the tinted symbol `side` points square, sharp at the
 /// screen's pixel ratio; decoration only, so it has no accessible name.
 QLabel* tintedSymbolLabel(std::string_view symbol, int side, const QColor& tint, QWidget* parent);
+
+/// Looks up every symbol's picture ahead of its first use, one symbol per turn of the event
+/// loop while `owner` lives, so the page that first shows many symbols does not read them all
+/// at once. Later calls do nothing.
+void prepareSymbolIcons(QObject& owner);
 
 /// The app's own icon, for its windows.
 QIcon applicationIcon();

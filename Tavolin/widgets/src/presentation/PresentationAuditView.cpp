@@ -9,6 +9,7 @@
 #include <TavolinWidgets/presentation/PresentationEmptyView.hpp>
 
 #include "../UIText.hpp"
+#include "../GroupedRebuild.hpp"
 
 #include <Tavolin/presentation/OccurrenceTreeModel.hpp>
 #include <Tavolin/presentation/PresentationAudit.hpp>
@@ -55,9 +56,10 @@ PresentationAuditView::PresentationAuditView(InspectorModel& model, CommandRelay
     setObjectName("presentationAudit");
     setWindowTitle(PresentationAudit::navigationTitle);
     layout_ = Layouts::column(this);
-    for (auto signal : {&InspectorModel::inventoryChanged, &InspectorModel::summaryChanged,
-                        &InspectorModel::auditChanged, &InspectorModel::indexChanged})
-        connect(&model_, signal, this, &PresentationAuditView::rebuild);
+    new GroupedRebuild(model_,
+                       {&InspectorModel::inventoryChanged, &InspectorModel::summaryChanged,
+                        &InspectorModel::auditChanged, &InspectorModel::indexChanged},
+                       this, [this] { rebuild(); });
     rebuild();
 }
 

@@ -4,6 +4,8 @@
 #include <TavolinWidgets/form/Layouts.hpp>
 #include <TavolinWidgets/presentation/PresentationEmptyView.hpp>
 
+#include "../GroupedRebuild.hpp"
+
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -19,10 +21,11 @@ PresentationFileView::PresentationFileView(InspectorModel& model, CommandRelay& 
     setWindowTitle(FileDetails::windowTitle);
     layout_ = Layouts::column(this, Spacing::flush);
     // The page follows the inspection: an open or close, or facets read anew.
-    for (auto signal : {&InspectorModel::inventoryChanged, &InspectorModel::documentPropertiesChanged,
+    new GroupedRebuild(model_,
+                       {&InspectorModel::inventoryChanged, &InspectorModel::documentPropertiesChanged,
                         &InspectorModel::weightChanged, &InspectorModel::embeddedFontsChanged,
-                        &InspectorModel::externalLinksChanged, &InspectorModel::sharingFactsChanged})
-        connect(&model_, signal, this, &PresentationFileView::rebuild);
+                        &InspectorModel::externalLinksChanged, &InspectorModel::sharingFactsChanged},
+                       this, [this] { rebuild(); });
     rebuild();
 }
 

@@ -7,6 +7,7 @@
 #include <TavolinWidgets/presentation/PresentationEmptyView.hpp>
 
 #include "../UIText.hpp"
+#include "../GroupedRebuild.hpp"
 #include "InventoryColumn.hpp"
 
 #include <Tavolin/presentation/OccurrenceTreeModel.hpp>
@@ -26,11 +27,9 @@ PresentationFontsView::PresentationFontsView(InspectorModel& model, CommandRelay
     setObjectName("presentationFonts");
     setWindowTitle(TypographyInventory::fontsTitle);
     layout_ = Layouts::column(this);
-    connect(&model_, &InspectorModel::inventoryChanged, this, &PresentationFontsView::rebuild);
-    connect(&model_, &InspectorModel::fontsChanged, this, &PresentationFontsView::fillRows);
-    connect(&model_, &InspectorModel::indexChanged, this, [this] {
-        if (treeModel_) fillRows();
-    });
+    new GroupedRebuild(model_, {&InspectorModel::inventoryChanged}, this, [this] { rebuild(); });
+    new GroupedRebuild(model_, {&InspectorModel::fontsChanged, &InspectorModel::indexChanged}, this,
+                       [this] { fillRows(); });
     rebuild();
 }
 

@@ -7,6 +7,7 @@
 #include <TavolinWidgets/presentation/PresentationEmptyView.hpp>
 
 #include "../UIText.hpp"
+#include "../GroupedRebuild.hpp"
 #include "InventoryColumn.hpp"
 
 #include <Tavolin/presentation/LanguageListModel.hpp>
@@ -75,10 +76,11 @@ PresentationLanguageView::PresentationLanguageView(InspectorModel& model, Comman
     setObjectName("presentationLanguage");
     setWindowTitle(TypographyInventory::languageTitle);
     layout_ = Layouts::column(this);
-    connect(&model_, &InspectorModel::inventoryChanged, this, &PresentationLanguageView::rebuild);
-    for (auto signal : {&InspectorModel::languagesChanged, &InspectorModel::expectedLanguagesChanged,
-                        &InspectorModel::summaryChanged, &InspectorModel::isAuditingChanged})
-        connect(&model_, signal, this, &PresentationLanguageView::update);
+    new GroupedRebuild(model_, {&InspectorModel::inventoryChanged}, this, [this] { rebuild(); });
+    new GroupedRebuild(model_,
+                       {&InspectorModel::languagesChanged, &InspectorModel::expectedLanguagesChanged,
+                        &InspectorModel::summaryChanged, &InspectorModel::isAuditingChanged},
+                       this, [this] { update(); });
     rebuild();
 }
 

@@ -10,6 +10,7 @@
 #include <TavolinWidgets/presentation/AuditStatusLabel.hpp>
 #include <TavolinWidgets/presentation/PresentationEmptyView.hpp>
 
+#include "../GroupedRebuild.hpp"
 #include "../PlainLabel.hpp"
 #include "../UIText.hpp"
 
@@ -45,10 +46,11 @@ PresentationOverviewView::PresentationOverviewView(InspectorModel& model, Comman
     setObjectName("presentationOverview");
     setWindowTitle(PresentationOverview::navigationTitle);
     layout_ = Layouts::column(this);
-    for (auto signal :
-         {&InspectorModel::inventoryChanged, &InspectorModel::urlChanged, &InspectorModel::themesChanged,
-          &InspectorModel::summaryChanged, &InspectorModel::auditChanged, &InspectorModel::hiddenSlidesChanged})
-        connect(&model_, signal, this, &PresentationOverviewView::rebuild);
+    new GroupedRebuild(
+        model_,
+        {&InspectorModel::inventoryChanged, &InspectorModel::urlChanged, &InspectorModel::themesChanged,
+         &InspectorModel::summaryChanged, &InspectorModel::auditChanged, &InspectorModel::hiddenSlidesChanged},
+        this, [this] { rebuild(); });
     connect(&library, &LibraryModel::libraryChanged, this, &PresentationOverviewView::rebuild);
     rebuild();
 }

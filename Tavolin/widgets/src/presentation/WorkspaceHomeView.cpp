@@ -4,6 +4,8 @@
 #include <TavolinWidgets/form/FormStyle.hpp>
 #include <TavolinWidgets/form/Layouts.hpp>
 
+#include "../GroupedRebuild.hpp"
+
 #include <QAbstractButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -205,8 +207,8 @@ WorkspaceHomeView::WorkspaceHomeView(CommandRelay& relay, InspectorModel& inspec
     layout->addWidget(road);
     layout->addStretch(1);
 
-    connect(&inspector, &InspectorModel::inventoryChanged, this, &WorkspaceHomeView::updateContinueCard);
-    connect(&inspector, &InspectorModel::urlChanged, this, &WorkspaceHomeView::updateContinueCard);
+    new GroupedRebuild(inspector, {&InspectorModel::inventoryChanged, &InspectorModel::urlChanged}, this,
+                       [this] { updateContinueCard(); });
     updateContinueCard();
 }
 
