@@ -76,6 +76,39 @@ TEST(WarningCollector, ResultIsASnapshotAndCollectingGoesOn) {
     EXPECT_EQ(collector.result().size(), 2u);
 }
 
+TEST(WarningCollector, CollectorsTakenInOrderGiveWhatOneCollectorGives) {
+    // Repeats within a piece, across pieces, and a first message that only a
+    // later piece sees.
+    const std::vector<std::pair<const char*, const char*>> findings = {
+        {"A", "a1"}, {"B", "b1"}, {"A", "a2"}, {"C", "c1"}, {"B", "b2"}, {"D", "d1"}, {"A", "a3"}, {"D", "d2"},
+    };
+    WarningCollector whole;
+    for (const auto& [part, message] : findings) addAt(whole, part, message);
+    for (std::size_t first = 0; first <= findings.size(); ++first) {
+        for (std::size_t second = first; second <= findings.size(); ++second) {
+            SCOPED_TRACE(std::to_string(first) + " " + std::to_string(second));
+            WarningCollector pieces[3];
+            for (std::size_t i = 0; i < findings.size(); ++i) {
+                addAt(pieces[i < first ? 0 : i < second ? 1 : 2], findings[i].first, findings[i].second);
+            }
+            pieces[0].add(pieces[1]);
+            pieces[0].add(pieces[2]);
+            EXPECT_EQ(pieces[0].result(), whole.result());
+        }
+    }
+}
+
+TEST(WarningCollector, TakenInCountsStopAtTheLargestValue) {
+    constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    WarningCollector many;
+    addAt(many, "A", "m");
+    WarningCollector more = many;
+    for (int doubling = 0; doubling < 64; ++doubling) more.add(WarningCollector(more));
+    EXPECT_EQ(more.result().at(0).count, max);
+    many.add(more);
+    EXPECT_EQ(many.result().at(0).count, max);
+}
+
 TEST(SlideWarning, JSONLeavesOutAbsentFieldsAndRoundTrips) {
     const SlideWarning bare{
         Code::notesOmitted, "ppt/notesSlides/notesSlide1.xml", "notes", "ノートを省略しました", 3, {}, {}, {}};

@@ -43,4 +43,9 @@ void PPTXReader::countLoaded(std::int64_t bytes) const {
     loadedBytes->used += bytes;
 }
 
+void TableReadBudget::spend(long long cells, const PackageLimits& limits) {
+    if (limits.maxTableCells - used < cells) throw SlideError::limitExceeded("PPTX tableセル数");
+    used += cells;
+}
+
 }  // namespace SlidePPTX

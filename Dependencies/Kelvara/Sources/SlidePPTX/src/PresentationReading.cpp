@@ -10,6 +10,7 @@
 #include <SlideCore/SlideError.hpp>
 
 #include "AttributeValues.hpp"
+#include "PresentationSteps.hpp"
 #include "ReaderWarnings.hpp"
 #include "UnreadChildren.hpp"
 #include "UnsignedDecimal.hpp"
@@ -73,6 +74,39 @@ Slide unreadSlide(const std::string& id) {
 
 }  // namespace
 
+ListedSlide readListedSlide(const PPTXReader& reader, const std::string& id, std::string_view path) {
+    ListedSlide listed{reader.readSlide(id, path), std::nullopt};
+    const Relationships rels = reader.relationships(path);
+    if (const Relationship* notes = PPTXReader::firstOfType(rels, "notesSlide"); notes && notes->path) {
+        listed.notesPath = *notes->path;
+    }
+    return listed;
+}
+
+PresentationRest readPresentationRest(const PPTXReader& reader, const PPTXReader::Header& head) {
+    const std::string& mainPart = reader.package.mainPart();
+    reportUnreadChildren(reader, *head.root,
+                         {"sldIdLst", "sldSz", "notesSz", "sldMasterIdLst", "notesMasterIdLst", "defaultTextStyle"},
+                         mainPart);
+    PresentationRest rest;
+    rest.parts = reader.package.parts();
+    for (const PackagePart& part : rest.parts) {
+        Platform::checkCancellation();
+        if (part.path.str().starts_with("_xmlsignatures/")) report(reader, signaturePart, part.path);
+        if (part.path.str().ends_with("vbaProject.bin")) report(reader, macroPart, part.path);
+        if (isUninterpretedType(part.contentType)) report(reader, uninterpretedPart, part.path);
+    }
+    rest.themes = reader.themes();
+    if (const std::optional<std::string> first = head.root->attr("firstSlideNum")) {
+        rest.firstSlideNumber = integer(first);
+        if (!rest.firstSlideNumber) throw SlideError::corruptedPackage("最初のスライド番号が不正です");
+    }
+    if (const Node style = head.root->child("defaultTextStyle")) {
+        rest.defaultTextStyle = reader.listStyle(style, mainPart);
+    }
+    return rest;
+}
+
 PPTXReader::Header PPTXReader::header() const {
     const std::string& mainPart = package.mainPart();
     const Node root = tree(mainPart);
@@ -128,42 +162,22 @@ ReadResult PPTXReader::read(std::optional<std::size_t> onlySlide) const {
             slidePaths.emplace(id, path);
             continue;
         }
-        Slide slide = readSlide(id, path);
-        const Relationships rels = relationships(path);
-        if (const Relationship* notes = firstOfType(rels, "notesSlide"); notes && notes->path) {
-            notesPaths.emplace(id, *notes->path);
-        }
+        ListedSlide listed = readListedSlide(*this, id, path);
+        if (listed.notesPath) notesPaths.emplace(id, *listed.notesPath);
         slidePaths.emplace(id, path);
-        slides.push_back(std::move(slide));
+        slides.push_back(std::move(listed.slide));
     }
-
-    const std::string& mainPart = package.mainPart();
-    reportUnreadChildren(*this, *head.root,
-                         {"sldIdLst", "sldSz", "notesSz", "sldMasterIdLst", "notesMasterIdLst", "defaultTextStyle"},
-                         mainPart);
-    std::vector<PackagePart> parts = package.parts();
-    for (const PackagePart& part : parts) {
-        Platform::checkCancellation();
-        if (part.path.str().starts_with("_xmlsignatures/")) report(*this, signaturePart, part.path);
-        if (part.path.str().ends_with("vbaProject.bin")) report(*this, macroPart, part.path);
-        if (isUninterpretedType(part.contentType)) report(*this, uninterpretedPart, part.path);
-    }
-    std::vector<ThemePart> themeParts = themes();
+    PresentationRest rest = readPresentationRest(*this, head);
 
     Presentation presentation(head.size, slides, properties);
-    if (const std::optional<std::string> first = head.root->attr("firstSlideNum")) {
-        presentation.firstSlideNumber = integer(first);
-        if (!presentation.firstSlideNumber) throw SlideError::corruptedPackage("最初のスライド番号が不正です");
-    }
-    if (const Node style = head.root->child("defaultTextStyle")) {
-        presentation.setDefaultTextStyle(listStyle(style, mainPart));
-    }
-    Preservation preservation(data, package.archive(), mainPart, options.limits, head.size, std::move(slides),
+    presentation.firstSlideNumber = rest.firstSlideNumber;
+    presentation.setDefaultTextStyle(std::move(rest.defaultTextStyle));
+    Preservation preservation(data, package.archive(), package.mainPart(), options.limits, head.size, std::move(slides),
                               std::move(properties), presentation.theme, std::move(slidePaths), std::move(notesPaths),
                               !options.includeNotes, presentation.firstSlideNumber, presentation.defaultTextStyle(),
-                              themeParts);
-    presentation.preserve(std::move(preservation), package.format(), warnings->result(), std::move(parts),
-                          std::move(themeParts));
+                              rest.themes);
+    presentation.preserve(std::move(preservation), package.format(), warnings->result(), std::move(rest.parts),
+                          std::move(rest.themes));
     Platform::checkCancellation();
     return ReadResult(std::move(presentation));
 }

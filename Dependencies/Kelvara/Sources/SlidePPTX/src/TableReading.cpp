@@ -49,9 +49,7 @@ constexpr std::array<std::string_view, 11> readCellProperties = {
 /// Counts every cell of the table against the reader's budget.
 void spend(TableReadBudget& budget, const PackageLimits& limits, const MarkupNode& table) {
     for (const Node& row : table.named("tr")) {
-        const auto cells = static_cast<long long>(row->named("tc").size());
-        if (limits.maxTableCells - budget.used < cells) throw SlideError::limitExceeded("PPTX tableセル数");
-        budget.used += cells;
+        budget.spend(static_cast<long long>(row->named("tc").size()), limits);
     }
 }
 

@@ -100,11 +100,9 @@ void checkBuildable(const SlideCore::Presentation& presentation, const LayoutOpt
     }
 }
 
-std::vector<PresentationModel::LayoutNotice> readerNotices(const SlideCore::Presentation& presentation) {
+std::vector<PresentationModel::LayoutNotice> readerNotices(const std::vector<SlideCore::SlideDiagnostic>& diagnostics) {
     std::vector<PresentationModel::LayoutNotice> notices;
-    for (const auto& diagnostic : presentation.readDiagnostics()) {
-        notices.push_back(readerNotice(diagnostic));
-    }
+    for (const auto& diagnostic : diagnostics) notices.push_back(readerNotice(diagnostic));
     return notices;
 }
 
@@ -112,7 +110,7 @@ std::vector<PresentationModel::LayoutNotice> readerNotices(const SlideCore::Pres
 void assemble(PresentationModel::LayoutDocument& document, const SlideCore::Presentation& presentation,
               const std::string& title, const Builder& builder) {
     document.title = presentation.metadata.title ? presentation.metadata.title->str() : title;
-    document.notices = readerNotices(presentation);
+    document.notices = readerNotices(presentation.readDiagnostics());
     document.assets = builder.assets();
 }
 
@@ -126,14 +124,17 @@ SlideCore::ReadResult readPresentation(SlideCore::SharedBytes bytes) {
     return result;
 }
 
-// The whole presentation over a session whose package reads as PPTX or PPTM,
-// as readPresentation reads it from the file's bytes. A package that also
-// carries an ODP "mimetype" entry is taken for what format detection calls it.
-SlideCore::ReadResult wholePresentation(const std::shared_ptr<const SlidePPTX::ReadSession>& session) {
+// The reader's notices of the whole file over a session whose package reads as
+// PPTX or PPTM, as open() gives them, without building the presentation. A
+// package that also carries an ODP "mimetype" entry is read as open() reads
+// it, for what format detection calls it.
+std::vector<PresentationModel::LayoutNotice> wholeFileNotices(
+    const std::shared_ptr<const SlidePPTX::ReadSession>& session) {
     if (session->package().archive().entries().contains(SlideCore::CanonicalText("mimetype"))) {
-        return readPresentation(session->package().archive().data());
+        return readerNotices(readPresentation(session->package().archive().data()).presentation.readDiagnostics());
     }
-    return SlidePPTX::PPTXReader(session, readOptions()).read();
+    const std::vector<SlideCore::SlideWarning> warnings = SlidePPTX::PPTXReader(session, readOptions()).readWarnings();
+    return readerNotices(SlideCore::diagnostics(warnings, SlideCore::DiagnosticStage::read));
 }
 
 // Returns for a PPTX or PPTM file; for any other, the reader's error for the
@@ -187,8 +188,8 @@ std::optional<PresentationModel::LayoutDocument> LayoutEngine::openSlide(const s
     checkBuildable(presentation, options);
     // The reader's notices are those of the whole file, as open() gives them:
     // the other slides are read for them beside the layout of this one.
-    std::future<std::vector<PresentationModel::LayoutNotice>> wholeFileNotices =
-        Platform::runOnPool([session] { return readerNotices(wholePresentation(session).presentation); });
+    std::future<std::vector<PresentationModel::LayoutNotice>> readingNotices =
+        Platform::runOnPool([session] { return wholeFileNotices(session); });
     PPTXInheritance inheritance(presentation, options, session);
     Builder builder(presentation, options, inheritance);
 
@@ -196,7 +197,7 @@ std::optional<PresentationModel::LayoutDocument> LayoutEngine::openSlide(const s
     document.slides.push_back(builder.slide(presentation.slides.at(position)));
     assemble(document, presentation, file.stem().string(), builder);
     try {
-        document.notices = wholeFileNotices.get();
+        document.notices = readingNotices.get();
     } catch (const Platform::CancellationError&) {
         throw;
     } catch (const std::exception&) {

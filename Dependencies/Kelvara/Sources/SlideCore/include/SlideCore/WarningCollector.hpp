@@ -24,10 +24,19 @@ public:
              const CanonicalText& message, const std::optional<FeatureID>& feature,
              const std::optional<CanonicalText>& slideID, const std::optional<CanonicalText>& elementID);
 
+    /// Takes in the findings another collector made, as if they had been made
+    /// here after this one's: a repeat adds its count, the rest follow in their
+    /// order. Work split over several collectors and taken in, in the order it
+    /// would have been done, gives what one collector gives.
+    void add(const WarningCollector& later);
+
     /// The warnings so far, in first-seen order. The collector may go on collecting.
     const std::vector<SlideWarning>& result() const noexcept { return warnings_; }
 
 private:
+    /// Adds a finding seen `warning.count` times.
+    void add(SlideWarning warning);
+
     // An absent slide or element id differs from an empty one.
     struct Key {
         SlideWarning::Code code;

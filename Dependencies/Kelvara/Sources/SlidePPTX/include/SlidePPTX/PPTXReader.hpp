@@ -20,6 +20,7 @@
 #include <SlideCore/CanonicalText.hpp>
 #include <SlideCore/MarkupNode.hpp>
 #include <SlideCore/OPCPackage.hpp>
+#include <SlideCore/PackageLimits.hpp>
 #include <SlideCore/ReadOptions.hpp>
 #include <SlideCore/Chart.hpp>
 #include <SlideCore/Color.hpp>
@@ -46,6 +47,7 @@
 #include <SlideCore/TextBody.hpp>
 #include <SlideCore/TextListStyle.hpp>
 #include <SlideCore/TextStyle.hpp>
+#include <SlideCore/SlideWarning.hpp>
 #include <SlideCore/ThemePart.hpp>
 #include <SlideCore/WarningCollector.hpp>
 #include <SlidePPTX/ReadSession.hpp>
@@ -55,6 +57,10 @@ namespace SlidePPTX {
 /// Cells counted by every table read of one reader, against maxTableCells.
 struct TableReadBudget {
     long long used = 0;
+
+    /// Adds cells about to be read; throws limitExceeded when the total would
+    /// pass maxTableCells.
+    void spend(long long cells, const SlideCore::PackageLimits& limits);
 };
 
 /// Bytes of XML and relationship parts loaded by one reader, against
@@ -126,6 +132,12 @@ struct PPTXReader {
     /// and every other slide keeps only its identifier: a
     /// presentation for showing that one slide, never for saving.
     SlideCore::ReadResult read(std::optional<std::size_t> onlySlide = std::nullopt) const;
+    /// The warnings read() gives, in its order and with its counts, without
+    /// building the presentation: the slides are read side by side on the
+    /// pool and dropped once read. Fails where read() fails, under the same
+    /// limits summed over every part read; of several faults, it may report
+    /// another one first. Checks for cancellation as read() does.
+    std::vector<SlideCore::SlideWarning> readWarnings() const;
 
     // ---- Relationships, master and layout parts (SourcePartReading.cpp) ----
 

@@ -1,0 +1,93 @@
+#include <SlidePPTX/PPTXReader.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <memory>
+
+#include <Platform/Tasks.hpp>
+
+#include "PresentationSteps.hpp"
+
+namespace SlidePPTX {
+
+using namespace SlideCore;
+
+namespace {
+
+// Runs of slides per pool thread: enough that threads which finish early find
+// more to do, few enough that a run's setup stays small beside its slides.
+constexpr std::size_t runsPerThread = 4;
+
+// Consecutive slides read in turn by one reader of their own, with what that
+// reader found and spent, and the fault that ended the run early.
+struct SlideRun {
+    std::shared_ptr<WarningCollector> warnings;
+    std::shared_ptr<TableReadBudget> tableBudget;
+    std::shared_ptr<LoadedBytes> loadedBytes;
+    std::exception_ptr error;
+};
+
+// A copy of the reader over the same session that shares none of its counts.
+PPTXReader freshCopy(const PPTXReader& reader) {
+    PPTXReader copy = reader;
+    copy.warnings = std::make_shared<WarningCollector>();
+    copy.tableBudget = std::make_shared<TableReadBudget>();
+    copy.loadedBytes = std::make_shared<LoadedBytes>();
+    copy.diagramsInProgress = std::make_shared<std::vector<std::string>>();
+    return copy;
+}
+
+void lowerTo(std::atomic<std::size_t>& value, std::size_t lower) {
+    std::size_t seen = value.load();
+    while (lower < seen && !value.compare_exchange_weak(seen, lower)) {
+    }
+}
+
+}  // namespace
+
+std::vector<SlideWarning> PPTXReader::readWarnings() const {
+    const Header head = header();
+    (void)metadata();
+
+    // The runs' collectors and budgets, taken in run by run in slide order, give
+    // what one reader reading every slide in turn gives: the warnings in
+    // first-seen order with their counts summed, and a limit passed exactly when
+    // the running total passes it. Nothing after a failed run is taken in, so a
+    // later run need not be read.
+    const std::size_t slideCount = head.slides.size();
+    const std::size_t runCount = std::min(slideCount, runsPerThread * Platform::ThreadPool::shared().threadCount());
+    std::vector<SlideRun> runs(runCount);
+    std::atomic<std::size_t> firstFailed = runCount;
+    Platform::TaskGroup::forEach(runCount, [&](std::size_t index) {
+        const PPTXReader reader = freshCopy(*this);
+        SlideRun& run = runs[index];
+        run = SlideRun{reader.warnings, reader.tableBudget, reader.loadedBytes, nullptr};
+        if (index > firstFailed.load()) return;
+        try {
+            for (std::size_t slide = slideCount * index / runCount; slide < slideCount * (index + 1) / runCount;
+                 ++slide) {
+                Platform::checkCancellation();
+                const auto& [id, path] = head.slides[slide];
+                (void)readListedSlide(reader, id, path);
+            }
+        } catch (const Platform::CancellationError&) {
+            throw;
+        } catch (...) {
+            run.error = std::current_exception();
+            lowerTo(firstFailed, index);
+        }
+    });
+    for (const SlideRun& run : runs) {
+        warnings->add(*run.warnings);
+        countLoaded(run.loadedBytes->used);
+        tableBudget->spend(run.tableBudget->used, options.limits);
+        if (run.error) std::rethrow_exception(run.error);
+    }
+
+    (void)readPresentationRest(*this, head);
+    Platform::checkCancellation();
+    return warnings->result();
+}
+
+}  // namespace SlidePPTX
