@@ -1,11 +1,9 @@
 #pragma once
-// The reader of one PPTX or PPTM package. A fresh reader, with a fresh
-// warning collector and table budget, is made for every read, inspection,
-// lazily read slide and master or layout reading. Every reading operation of
-// the codec is a member, so each loads parts through `tree`, reports through
-// the one collector and resolves relationships through `relationships`.
-// Copies share the collector and the budget. Readers made over one
-// ReadSession share the opened package and the parts parsed for it.
+// The reader of one PPTX or PPTM package: the entry points that orchestrate a
+// read (the whole presentation, its header and properties, one slide, one
+// master or layout) over the core that one read shares. A fresh reader is
+// made for every read, inspection, lazily read slide and master or layout
+// reading.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -49,26 +47,11 @@
 #include <SlideCore/ThemePart.hpp>
 #include <SlideCore/WarningCollector.hpp>
 #include <SlidePPTX/ReadSession.hpp>
+#include <SlidePPTX/ReaderCore.hpp>
 
 namespace SlidePPTX {
 
-/// Cells counted by every table read of one reader, against maxTableCells.
-struct TableReadBudget {
-    long long used = 0;
-};
-
-/// Bytes of XML and relationship parts loaded by one reader, against
-/// maxExpandedBytes: parts that many others point at (one notes part under
-/// every slide) cannot make a small package expand without bound.
-struct LoadedBytes {
-    long long used = 0;
-};
-
-using Node = SlideCore::MarkupNode::Pointer;
-/// A part's relationships by identifier.
-using Relationships = SlideCore::OPCPackage::Relationships;
-
-struct PPTXReader {
+struct PPTXReader : ReaderCore {
     /// Opens the package under the options' limits. Throws the package
     /// layer's SlideError values.
     static PPTXReader open(SlideCore::SharedBytes data, const SlideCore::ReadOptions& options);
@@ -78,30 +61,6 @@ struct PPTXReader {
     /// A reader over a session others may share; parts are parsed under the
     /// session's limits.
     PPTXReader(std::shared_ptr<const ReadSession> session, SlideCore::ReadOptions options);
-
-    /// The part parsed as XML: from `extraParts` when it is there, else from
-    /// the archive. Throws missingPart, limitExceeded when the parts this
-    /// reader loaded would expand beyond maxExpandedBytes together, the
-    /// package layer's and the XML parser's errors.
-    SlideCore::MarkupNode::Pointer tree(std::string_view path) const;
-    /// Whether the part is in `extraParts` or the archive.
-    bool hasPart(std::string_view path) const;
-    /// Adds a part about to be loaded to `loadedBytes`; throws limitExceeded
-    /// when the total would pass maxExpandedBytes.
-    void countLoaded(std::int64_t bytes) const;
-
-    std::shared_ptr<const ReadSession> session;
-    /// What the session keeps of the parts this reader loads.
-    ReadSession::Keeping keeping = ReadSession::Keeping::sharedParts;
-    SlideCore::SharedBytes data;
-    SlideCore::OPCPackage package;
-    SlideCore::ReadOptions options;
-    /// Parts that take precedence over the archive (installed slide clones).
-    std::map<SlideCore::CanonicalText, SlideCore::Bytes> extraParts;
-    std::map<SlideCore::CanonicalText, std::string> extraTypes;
-    std::shared_ptr<SlideCore::WarningCollector> warnings = std::make_shared<SlideCore::WarningCollector>();
-    std::shared_ptr<TableReadBudget> tableBudget = std::make_shared<TableReadBudget>();
-    std::shared_ptr<LoadedBytes> loadedBytes = std::make_shared<LoadedBytes>();
 
     // Each group of reading operations below is defined in the source file
     // named after it. `part` is the path of the part being read, for
@@ -129,11 +88,6 @@ struct PPTXReader {
 
     // ---- Relationships, master and layout parts (SourcePartReading.cpp) ----
 
-    /// The relationships of a part ("" for the package itself): from
-    /// `extraParts` when its relationship part is there, checked here, else
-    /// the package layer's. An internal target need not exist. Throws
-    /// invalidRelationship, limitExceeded, and the package layer's errors.
-    Relationships relationships(std::string_view from) const;
     /// Throws corruptedPackage("不正なlayout: " + path) for a part that is no
     /// layout with a shape tree, and the errors of the readers it calls.
     SlideCore::SlideLayoutPart layout(std::string_view path) const;
@@ -232,10 +186,6 @@ struct PPTXReader {
 
     std::optional<SlideCore::Diagram> diagram(const Node& graphicData, const Relationships& rels,
                                               std::string_view part) const;
-    /// Data and drawing parts of the diagrams being read, outermost first.
-    /// A saved drawing's shapes may hold diagrams again: one that leads back
-    /// to a part on this list is a cycle, and nesting is capped.
-    std::shared_ptr<std::vector<std::string>> diagramsInProgress = std::make_shared<std::vector<std::string>>();
     /// Diagrams nested in the saved drawings of diagrams, at most.
     static constexpr std::size_t maxDiagramNesting = 8;
     std::optional<SlideCore::Chart> chart(const Node& graphicData, const Relationships& rels,
