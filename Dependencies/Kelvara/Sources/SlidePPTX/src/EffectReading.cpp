@@ -1,6 +1,7 @@
 #include <SlidePPTX/PPTXReader.hpp>
 
 #include "AttributeValues.hpp"
+#include "ColorReading.hpp"
 #include "ReaderWarnings.hpp"
 
 // Effects are read without being composed: the outer shadow is the one effect
@@ -25,7 +26,7 @@ OuterShadow outerShadow(const PPTXReader& reader, const Node& element, std::stri
     shadow.skewY = degrees(element->attr("ky"));
     if (const auto alignment = element->attr("algn")) shadow.alignment = CanonicalText(*alignment);
     shadow.rotateWithShape = optionalFlag(element->attr("rotWithShape"));
-    shadow.color = reader.color(element, part);
+    shadow.color = readColor(reader, element, part);
     return shadow;
 }
 
@@ -61,7 +62,7 @@ std::optional<ElementEffects> PPTXReader::effects(const Node& shapeProperties, c
 
 std::optional<StyleReference> PPTXReader::styleReference(const Node& reference, std::string_view part) const {
     if (!reference) return std::nullopt;
-    return StyleReference{integer(reference->attr("idx")), color(reference, part)};
+    return StyleReference{integer(reference->attr("idx")), readColor(*this, reference, part)};
 }
 
 }  // namespace SlidePPTX

@@ -4,6 +4,7 @@
 #include <SlideCore/SlideError.hpp>
 
 #include "AttributeValues.hpp"
+#include "ColorReading.hpp"
 #include "DrawingMLChildren.hpp"
 #include "ReaderWarnings.hpp"
 
@@ -24,7 +25,7 @@ std::optional<CanonicalText> text(const std::optional<std::string>& value) {
 
 GradientStop gradientStop(const PPTXReader& reader, const Node& stop, std::string_view part) {
     const auto position = percentage(stop->attr("pos"));
-    auto color = reader.color(stop, part);
+    auto color = readColor(reader, stop, part);
     if (!position || *position < 0 || *position > 1 || !color) {
         throw SlideError::corruptedPackage("不正なgradient stop: " + std::string(part));
     }
@@ -58,8 +59,8 @@ GradientFill gradient(const PPTXReader& reader, const MarkupNode& element, std::
 PatternFill pattern(const PPTXReader& reader, const MarkupNode& element, std::string_view part) {
     PatternFill pattern;
     pattern.preset = text(element.attr("prst"));
-    pattern.foreground = reader.color(element.child("fgClr"), part);
-    pattern.background = reader.color(element.child("bgClr"), part);
+    pattern.foreground = readColor(reader, element.child("fgClr"), part);
+    pattern.background = readColor(reader, element.child("bgClr"), part);
     pattern.rawXML = element.xml();
     return pattern;
 }
@@ -107,7 +108,8 @@ std::optional<Fill> PPTXReader::fill(const Node& properties, std::string_view pa
     if (!properties) return std::nullopt;
     // An explicit "no fill" wins wherever it stands among the fills.
     if (drawingMLChild(*properties, "noFill")) return Fill::none();
-    if (auto solid = color(drawingMLChild(*properties, "solidFill"), part)) return Fill::solid(std::move(*solid));
+    if (auto solid = readColor(*this, drawingMLChild(*properties, "solidFill"), part))
+        return Fill::solid(std::move(*solid));
     if (const auto element = properties->child("gradFill")) return Fill::gradient(gradient(*this, *element, part));
     if (const auto element = properties->child("pattFill")) return Fill::pattern(pattern(*this, *element, part));
     if (const auto element = properties->child("blipFill")) return Fill::picture(pictureFill(*this, *element, part));

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "AttributeValues.hpp"
+#include "ColorReading.hpp"
 #include "ReaderWarnings.hpp"
 
 // Run, paragraph, spacing and list-style properties. None of these readers
@@ -105,7 +106,7 @@ TextStyle PPTXReader::textStyle(const Node& properties, std::string_view part) c
     const auto underline = properties->attr("u");
     if (underline) style.underline = *underline != "none";
 
-    if (const Node fill = properties->child("solidFill")) style.color = color(fill, part);
+    if (const Node fill = properties->child("solidFill")) style.color = readColor(*this, fill, part);
     if (const auto language = properties->attr("lang")) style.language = CanonicalText(*language);
 
     // The model keeps only whether the text is underlined, not how.

@@ -5,6 +5,8 @@
 
 #include <SlideCore/SlideError.hpp>
 
+#include "ColorReading.hpp"
+
 // Theme and theme-override parts as the presentation's source themes: fonts,
 // colour scheme and effect styles, with colours and effects kept as written.
 
@@ -76,7 +78,7 @@ ThemePart themePart(const PPTXReader& reader, const std::string& path) {
     if (const Node scheme = container->child("clrScheme")) {
         // A slot without a readable colour is left out; a repeated slot replaces the earlier one.
         for (const auto& slot : scheme->children()) {
-            if (auto slotColor = reader.color(slot, path)) {
+            if (auto slotColor = readColor(reader, slot, path)) {
                 theme.colors.insert_or_assign(slot->name(), std::move(*slotColor));
             }
         }

@@ -5,6 +5,7 @@
 #include <SlideCore/SlideError.hpp>
 
 #include "AttributeValues.hpp"
+#include "ColorReading.hpp"
 #include "ReaderWarnings.hpp"
 
 // Lines, crop edges and the numbers that must be finite when present.
@@ -48,7 +49,7 @@ std::optional<double> cropEdge(const MarkupNode& sourceRect, std::string_view ed
 std::optional<Stroke> PPTXReader::stroke(const Node& line, std::string_view part) const {
     if (!line || line->child("noFill")) return std::nullopt;
     Stroke stroke;
-    stroke.color = color(line->child("solidFill"), part).value_or(Color::theme("tx1"));
+    stroke.color = readColor(*this, line->child("solidFill"), part).value_or(Color::theme("tx1"));
     stroke.width = number(line->attr("w")).value_or(emuPerPoint) / emuPerPoint;
     stroke.dash = token(line->child("prstDash"), "val", Stroke::Dash::solid);
     stroke.startArrow = token(line->child("headEnd"), "type", Arrowhead::none);

@@ -132,7 +132,6 @@ struct PPTXReader : ReaderCore {
 
     // ---- Colours, fills and lines (ValueReading.cpp) ----
 
-    std::optional<SlideCore::Color> color(const Node& container, std::string_view part) const;
     std::optional<SlideCore::Fill> fill(const Node& properties, std::string_view part) const;
     std::optional<SlideCore::Stroke> stroke(const Node& line, std::string_view part) const;
     std::optional<SlideCore::ImageCrop> imageCrop(const Node& sourceRect, std::string_view part) const;
