@@ -16,6 +16,7 @@
 #include "ExtensionNamespaces.hpp"
 #include "PartReferences.hpp"
 #include "UnsignedDecimal.hpp"
+#include "ValueReading.hpp"
 
 namespace SlidePPTX {
 
@@ -239,8 +240,8 @@ PPTXReader::Comments PPTXReader::comments(const Relationships& rels, std::string
             read.dateTime = attributeText(*comment, "dt");
             if (const Node position = presentationChild(*comment, "pos")) {
                 // Positions are stored in eighths of a point.
-                if (const auto x = finite(position->attr("x"), path, "comment x")) read.x = *x * 0.125;
-                if (const auto y = finite(position->attr("y"), path, "comment y")) read.y = *y * 0.125;
+                if (const auto x = finiteNumber(position->attr("x"), path, "comment x")) read.x = *x * 0.125;
+                if (const auto y = finiteNumber(position->attr("y"), path, "comment y")) read.y = *y * 0.125;
             }
             read.text = text->text();
             read.part = path;

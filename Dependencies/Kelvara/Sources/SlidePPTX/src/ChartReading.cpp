@@ -17,6 +17,7 @@
 
 #include "ExtensionNamespaces.hpp"
 #include "PartReferences.hpp"
+#include "ValueReading.hpp"
 
 namespace SlidePPTX {
 
@@ -146,7 +147,7 @@ private:
         if (const Node properties = child(element, "spPr")) {
             series.fill = reader_.fill(properties, path_);
             if (const Node line = properties->child("ln")) {
-                series.stroke = reader_.stroke(line, path_);
+                series.stroke = readStroke(reader_, line, path_);
             }
         }
         series.rawXML = element->xml();

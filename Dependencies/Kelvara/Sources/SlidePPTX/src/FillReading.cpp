@@ -7,6 +7,7 @@
 #include "ColorReading.hpp"
 #include "DrawingMLChildren.hpp"
 #include "ReaderWarnings.hpp"
+#include "ValueReading.hpp"
 
 // Fills as the model holds them. Gradient, pattern and picture fills keep
 // their whole element as XML for what the fields do not cover; a picture fill
@@ -44,7 +45,7 @@ GradientFill gradient(const PPTXReader& reader, const MarkupNode& element, std::
         warnUninterpreted(reader, part, "gradFill", "gradientの直接stopが省略されています。継承で補いません");
     }
     if (const auto linear = element.child("lin")) {
-        if (const auto angle = reader.finite(linear->attr("ang"), part, "ang")) {
+        if (const auto angle = finiteNumber(linear->attr("ang"), part, "ang")) {
             gradient.angle = *angle / angleUnitsPerDegree;
         }
         gradient.scaled = optionalFlag(linear->attr("scaled"));
@@ -95,7 +96,7 @@ PictureFill pictureFill(const PPTXReader& reader, const MarkupNode& element, std
     PictureFill picture;
     picture.part = part;
     picture.image = pictureImage(reader, element, part);
-    picture.crop = reader.imageCrop(element.child("srcRect"), part);
+    picture.crop = readImageCrop(element.child("srcRect"), part);
     picture.isTiled = drawingMLChild(element, "tile") != nullptr;
     picture.rotateWithShape = optionalFlag(element.attr("rotWithShape"));
     picture.rawXML = element.xml();

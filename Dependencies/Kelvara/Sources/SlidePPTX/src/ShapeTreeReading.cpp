@@ -14,6 +14,7 @@
 #include "NodeLookup.hpp"
 #include "ReaderWarnings.hpp"
 #include "UnreadChildren.hpp"
+#include "ValueReading.hpp"
 
 namespace SlidePPTX {
 
@@ -181,7 +182,7 @@ std::vector<Element> PPTXReader::elements(const Node& tree, const Relationships&
         element.frame = rect(child.transform, "off", "ext");
         if (preset) element.geometry = ShapeGeometry(CanonicalText(*preset));
         element.fill = fill(child.properties, part);
-        element.stroke = stroke(childOf(child.properties, "ln"), part);
+        element.stroke = readStroke(*this, childOf(child.properties, "ln"), part);
         element.customGeometry = customGeometry(childOf(child.properties, "custGeom"), part);
         element.effects = effects(child.properties, node->child("style"), part);
 
@@ -261,7 +262,7 @@ std::optional<Image> PPTXReader::picture(const Node& pic, const Node& nonVisual,
             extraType != extraTypes.end() ? std::optional<std::string>(extraType->second) : package.type(path);
         Image image = Image::atPath(path, contentType ? std::optional<CanonicalText>(*contentType) : std::nullopt,
                                     alternativeText);
-        if (const Node sourceRect = drawingChild(blipFill, "srcRect")) image.crop = imageCrop(sourceRect, part);
+        if (const Node sourceRect = drawingChild(blipFill, "srcRect")) image.crop = readImageCrop(sourceRect, part);
         return image;
     }
     const std::optional<std::string> link = blip->rel("link");

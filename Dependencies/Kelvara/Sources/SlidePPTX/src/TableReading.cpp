@@ -13,6 +13,7 @@
 #include "BoxInsets.hpp"
 #include "DrawingMLChildren.hpp"
 #include "ReaderWarnings.hpp"
+#include "ValueReading.hpp"
 
 // DrawingML tables, cell by cell. The grid stays as written: covered cells
 // stay in their rows with a flag and spans are the numbers in the file. Every
@@ -73,7 +74,7 @@ std::optional<std::vector<TableCellBorder>> borders(const PPTXReader& reader, co
         if (!line) continue;
         borders.push_back(TableCellBorder{
             .edge = edge,
-            .stroke = reader.stroke(line, part),
+            .stroke = readStroke(reader, line, part),
             .isExplicitlyNone = drawingMLChild(*line, "noFill") != nullptr,
             .rawXML = CanonicalText(line->xml()),
         });
@@ -96,7 +97,7 @@ TableCell cell(const PPTXReader& reader, const MarkupNode& element, const Relati
     const Node properties = element.child("tcPr");
     auto fill = properties ? reader.fill(properties, part) : std::nullopt;
     const Node leftLine = properties ? properties->child("lnL") : nullptr;
-    auto border = leftLine ? reader.stroke(leftLine, part) : std::nullopt;
+    auto border = leftLine ? readStroke(reader, leftLine, part) : std::nullopt;
     const bool continuation = trueOnlyFlag(element.attr("hMerge")) || trueOnlyFlag(element.attr("vMerge"));
     TableCell cell = TableCell::withText("", TextStyle(), std::move(fill), std::move(border), std::nullopt,
                                          integer(element.attr("rowSpan")).value_or(1),

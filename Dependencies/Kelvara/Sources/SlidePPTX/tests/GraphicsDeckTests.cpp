@@ -7,6 +7,7 @@
 #include <SlideCore/JSONCoding.hpp>
 
 #include "ReaderFixture.hpp"
+#include "ValueReading.hpp"
 
 // A deck that exercises every graphics reader at once, read shape by shape and
 // compared whole with a dump checked by hand.
@@ -89,7 +90,7 @@ JSONValue shapeDump(const PPTXReader& reader, const Node& shape) {
     JSONValue dump = JSONValue::object();
     dump["name"] = shape->child("nvSpPr")->child("cNvPr")->attr("name").value_or("");
     dump["fill"] = optionalJSON(reader.fill(properties, slidePart));
-    dump["stroke"] = optionalJSON(reader.stroke(properties->child("ln"), slidePart));
+    dump["stroke"] = optionalJSON(readStroke(reader, properties->child("ln"), slidePart));
     dump["effects"] = optionalJSON(reader.effects(properties, shape->child("style"), slidePart));
     dump["customGeometry"] = optionalJSON(reader.customGeometry(properties->child("custGeom"), slidePart));
     return dump;

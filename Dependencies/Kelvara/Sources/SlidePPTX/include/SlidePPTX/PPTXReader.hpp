@@ -133,11 +133,6 @@ struct PPTXReader : ReaderCore {
     // ---- Colours, fills and lines (ValueReading.cpp) ----
 
     std::optional<SlideCore::Fill> fill(const Node& properties, std::string_view part) const;
-    std::optional<SlideCore::Stroke> stroke(const Node& line, std::string_view part) const;
-    std::optional<SlideCore::ImageCrop> imageCrop(const Node& sourceRect, std::string_view part) const;
-    /// A number attribute that must be finite when present.
-    std::optional<double> finite(const std::optional<std::string>& text, std::string_view part,
-                                 std::string_view name) const;
 
     // ---- Effects, custom geometry and style references (EffectReading.cpp) ----
 
