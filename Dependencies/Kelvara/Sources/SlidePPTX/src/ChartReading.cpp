@@ -16,6 +16,7 @@
 #include <SlideCore/SlideError.hpp>
 
 #include "ExtensionNamespaces.hpp"
+#include "FillReading.hpp"
 #include "PartReferences.hpp"
 #include "ValueReading.hpp"
 
@@ -145,7 +146,7 @@ private:
         series.categories = data(child(element, "cat"));
         series.values = data(child(element, "val"));
         if (const Node properties = child(element, "spPr")) {
-            series.fill = reader_.fill(properties, path_);
+            series.fill = readFill(reader_, properties, path_);
             if (const Node line = properties->child("ln")) {
                 series.stroke = readStroke(reader_, line, path_);
             }

@@ -1,4 +1,4 @@
-#include <SlidePPTX/PPTXReader.hpp>
+#include "FillReading.hpp"
 
 #include <Platform/Tasks.hpp>
 #include <SlideCore/SlideError.hpp>
@@ -24,7 +24,7 @@ std::optional<CanonicalText> text(const std::optional<std::string>& value) {
     return CanonicalText(*value);
 }
 
-GradientStop gradientStop(const PPTXReader& reader, const Node& stop, std::string_view part) {
+GradientStop gradientStop(const ReaderCore& reader, const Node& stop, std::string_view part) {
     const auto position = percentage(stop->attr("pos"));
     auto color = readColor(reader, stop, part);
     if (!position || *position < 0 || *position > 1 || !color) {
@@ -33,7 +33,7 @@ GradientStop gradientStop(const PPTXReader& reader, const Node& stop, std::strin
     return GradientStop{*position, std::move(*color)};
 }
 
-GradientFill gradient(const PPTXReader& reader, const MarkupNode& element, std::string_view part) {
+GradientFill gradient(const ReaderCore& reader, const MarkupNode& element, std::string_view part) {
     GradientFill gradient;
     if (const auto list = element.child("gsLst")) {
         for (const auto& stop : drawingMLChildren(*list, "gs")) {
@@ -57,7 +57,7 @@ GradientFill gradient(const PPTXReader& reader, const MarkupNode& element, std::
     return gradient;
 }
 
-PatternFill pattern(const PPTXReader& reader, const MarkupNode& element, std::string_view part) {
+PatternFill pattern(const ReaderCore& reader, const MarkupNode& element, std::string_view part) {
     PatternFill pattern;
     pattern.preset = text(element.attr("prst"));
     pattern.foreground = readColor(reader, element.child("fgClr"), part);
@@ -68,7 +68,7 @@ PatternFill pattern(const PPTXReader& reader, const MarkupNode& element, std::st
 
 // The image a picture fill names through the part's relationships. Only an
 // image relationship will do; an external one is named but never fetched.
-std::optional<PartReference> pictureImage(const PPTXReader& reader, const MarkupNode& element, std::string_view part) {
+std::optional<PartReference> pictureImage(const ReaderCore& reader, const MarkupNode& element, std::string_view part) {
     const auto blip = element.child("blip");
     std::optional<std::string> reference;
     if (blip) {
@@ -92,7 +92,7 @@ std::optional<PartReference> pictureImage(const PPTXReader& reader, const Markup
     return PartReference{*reference, relationship.path, std::nullopt};
 }
 
-PictureFill pictureFill(const PPTXReader& reader, const MarkupNode& element, std::string_view part) {
+PictureFill pictureFill(const ReaderCore& reader, const MarkupNode& element, std::string_view part) {
     PictureFill picture;
     picture.part = part;
     picture.image = pictureImage(reader, element, part);
@@ -105,15 +105,15 @@ PictureFill pictureFill(const PPTXReader& reader, const MarkupNode& element, std
 
 }  // namespace
 
-std::optional<Fill> PPTXReader::fill(const Node& properties, std::string_view part) const {
+std::optional<Fill> readFill(const ReaderCore& reader, const Node& properties, std::string_view part) {
     if (!properties) return std::nullopt;
     // An explicit "no fill" wins wherever it stands among the fills.
     if (drawingMLChild(*properties, "noFill")) return Fill::none();
-    if (auto solid = readColor(*this, drawingMLChild(*properties, "solidFill"), part))
+    if (auto solid = readColor(reader, drawingMLChild(*properties, "solidFill"), part))
         return Fill::solid(std::move(*solid));
-    if (const auto element = properties->child("gradFill")) return Fill::gradient(gradient(*this, *element, part));
-    if (const auto element = properties->child("pattFill")) return Fill::pattern(pattern(*this, *element, part));
-    if (const auto element = properties->child("blipFill")) return Fill::picture(pictureFill(*this, *element, part));
+    if (const auto element = properties->child("gradFill")) return Fill::gradient(gradient(reader, *element, part));
+    if (const auto element = properties->child("pattFill")) return Fill::pattern(pattern(reader, *element, part));
+    if (const auto element = properties->child("blipFill")) return Fill::picture(pictureFill(reader, *element, part));
     return std::nullopt;
 }
 

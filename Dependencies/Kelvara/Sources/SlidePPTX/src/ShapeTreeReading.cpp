@@ -11,6 +11,7 @@
 
 #include "AttributeValues.hpp"
 #include "DrawingMLChildren.hpp"
+#include "FillReading.hpp"
 #include "NodeLookup.hpp"
 #include "ReaderWarnings.hpp"
 #include "UnreadChildren.hpp"
@@ -181,7 +182,7 @@ std::vector<Element> PPTXReader::elements(const Node& tree, const Relationships&
         element.kind = child.kind.kind;
         element.frame = rect(child.transform, "off", "ext");
         if (preset) element.geometry = ShapeGeometry(CanonicalText(*preset));
-        element.fill = fill(child.properties, part);
+        element.fill = readFill(*this, child.properties, part);
         element.stroke = readStroke(*this, childOf(child.properties, "ln"), part);
         element.customGeometry = customGeometry(childOf(child.properties, "custGeom"), part);
         element.effects = effects(child.properties, node->child("style"), part);

@@ -6,6 +6,7 @@
 #include <SlideCore/SlideError.hpp>
 
 #include "AttributeValues.hpp"
+#include "FillReading.hpp"
 #include "NodeLookup.hpp"
 #include "ReaderWarnings.hpp"
 #include "UnreadChildren.hpp"
@@ -37,7 +38,8 @@ Slide PPTXReader::readSlide(const std::string& id, std::string_view path) const 
     std::vector<Element> shapes = elements(spTree, rels, path, id, ids);
     const Node background = cSld->child("bg");
     const Node backgroundProperties = childOf(background, "bgPr");
-    std::optional<Fill> backgroundFill = backgroundProperties ? fill(backgroundProperties, path) : std::nullopt;
+    std::optional<Fill> backgroundFill =
+        backgroundProperties ? readFill(*this, backgroundProperties, path) : std::nullopt;
 
     Slide slide{.id = id,
                 .name = cSld->attr("name").value_or(""),

@@ -11,6 +11,7 @@
 #include <SlidePPTX/PPTXCodec.hpp>
 
 #include "AttributeValues.hpp"
+#include "FillReading.hpp"
 #include "NodeLookup.hpp"
 #include "UnreadChildren.hpp"
 
@@ -28,7 +29,7 @@ std::pair<std::optional<Fill>, std::optional<StyleReference>> background(const P
     const Node node = commonSlideData.child("bg");
     const Node properties = childOf(node, "bgPr");
     const Node reference = childOf(node, "bgRef");
-    return {properties ? reader.fill(properties, part) : std::nullopt,
+    return {properties ? readFill(reader, properties, part) : std::nullopt,
             reference ? reader.styleReference(reference, part) : std::nullopt};
 }
 

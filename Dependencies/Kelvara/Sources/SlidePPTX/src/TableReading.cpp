@@ -12,6 +12,7 @@
 #include "AttributeValues.hpp"
 #include "BoxInsets.hpp"
 #include "DrawingMLChildren.hpp"
+#include "FillReading.hpp"
 #include "ReaderWarnings.hpp"
 #include "ValueReading.hpp"
 
@@ -95,7 +96,7 @@ void reportUnreadCellProperties(const PPTXReader& reader, const MarkupNode& prop
 
 TableCell cell(const PPTXReader& reader, const MarkupNode& element, const Relationships& rels, std::string_view part) {
     const Node properties = element.child("tcPr");
-    auto fill = properties ? reader.fill(properties, part) : std::nullopt;
+    auto fill = properties ? readFill(reader, properties, part) : std::nullopt;
     const Node leftLine = properties ? properties->child("lnL") : nullptr;
     auto border = leftLine ? readStroke(reader, leftLine, part) : std::nullopt;
     const bool continuation = trueOnlyFlag(element.attr("hMerge")) || trueOnlyFlag(element.attr("vMerge"));

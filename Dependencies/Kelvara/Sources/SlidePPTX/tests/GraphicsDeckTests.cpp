@@ -6,6 +6,7 @@
 #include <Platform/Files.hpp>
 #include <SlideCore/JSONCoding.hpp>
 
+#include "FillReading.hpp"
 #include "ReaderFixture.hpp"
 #include "ValueReading.hpp"
 
@@ -89,7 +90,7 @@ JSONValue shapeDump(const PPTXReader& reader, const Node& shape) {
     const Node properties = shape->child("spPr");
     JSONValue dump = JSONValue::object();
     dump["name"] = shape->child("nvSpPr")->child("cNvPr")->attr("name").value_or("");
-    dump["fill"] = optionalJSON(reader.fill(properties, slidePart));
+    dump["fill"] = optionalJSON(readFill(reader, properties, slidePart));
     dump["stroke"] = optionalJSON(readStroke(reader, properties->child("ln"), slidePart));
     dump["effects"] = optionalJSON(reader.effects(properties, shape->child("style"), slidePart));
     dump["customGeometry"] = optionalJSON(reader.customGeometry(properties->child("custGeom"), slidePart));

@@ -132,8 +132,6 @@ struct PPTXReader : ReaderCore {
 
     // ---- Colours, fills and lines (ValueReading.cpp) ----
 
-    std::optional<SlideCore::Fill> fill(const Node& properties, std::string_view part) const;
-
     // ---- Effects, custom geometry and style references (EffectReading.cpp) ----
 
     std::optional<SlideCore::ElementEffects> effects(const Node& shapeProperties, const Node& style,
