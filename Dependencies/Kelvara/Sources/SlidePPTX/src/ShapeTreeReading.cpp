@@ -11,6 +11,7 @@
 
 #include "AttributeValues.hpp"
 #include "DrawingMLChildren.hpp"
+#include "EffectReading.hpp"
 #include "FillReading.hpp"
 #include "NodeLookup.hpp"
 #include "ReaderWarnings.hpp"
@@ -185,7 +186,7 @@ std::vector<Element> PPTXReader::elements(const Node& tree, const Relationships&
         element.fill = readFill(*this, child.properties, part);
         element.stroke = readStroke(*this, childOf(child.properties, "ln"), part);
         element.customGeometry = customGeometry(childOf(child.properties, "custGeom"), part);
-        element.effects = effects(child.properties, node->child("style"), part);
+        element.effects = readEffects(*this, child.properties, node->child("style"), part);
 
         // Looked up under p:nvSpPr whatever the kind, so only shapes can be text boxes.
         const Node shapeNonVisual = childOf(node->child("nvSpPr"), "cNvSpPr");

@@ -6,6 +6,7 @@
 #include <SlideCore/SlideError.hpp>
 
 #include "AttributeValues.hpp"
+#include "EffectReading.hpp"
 #include "FillReading.hpp"
 #include "NodeLookup.hpp"
 #include "ReaderWarnings.hpp"
@@ -51,7 +52,7 @@ Slide PPTXReader::readSlide(const std::string& id, std::string_view path) const 
     slide.showMasterShapes = optionalFlag(root->attr("showMasterSp"));
     std::tie(slide.colorMapOverride, slide.usesMasterColorMapping) = colorMapOverride(*root);
     const Node backgroundReference = childOf(background, "bgRef");
-    if (backgroundReference) slide.backgroundReference = styleReference(backgroundReference, path);
+    if (backgroundReference) slide.backgroundReference = readStyleReference(*this, backgroundReference, path);
     slide.themeOverridePath = firstPath(rels, "themeOverride");
 
     if (const Relationship* notes = firstOfType(rels, "notesSlide"); notes && notes->path) {

@@ -11,6 +11,7 @@
 #include <SlidePPTX/PPTXCodec.hpp>
 
 #include "AttributeValues.hpp"
+#include "EffectReading.hpp"
 #include "FillReading.hpp"
 #include "NodeLookup.hpp"
 #include "UnreadChildren.hpp"
@@ -30,7 +31,7 @@ std::pair<std::optional<Fill>, std::optional<StyleReference>> background(const P
     const Node properties = childOf(node, "bgPr");
     const Node reference = childOf(node, "bgRef");
     return {properties ? readFill(reader, properties, part) : std::nullopt,
-            reference ? reader.styleReference(reference, part) : std::nullopt};
+            reference ? readStyleReference(reader, reference, part) : std::nullopt};
 }
 
 // A fresh reader over the presentation's source package, with the parts of

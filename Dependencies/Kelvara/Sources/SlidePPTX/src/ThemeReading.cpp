@@ -6,6 +6,7 @@
 #include <SlideCore/SlideError.hpp>
 
 #include "ColorReading.hpp"
+#include "EffectReading.hpp"
 
 // Theme and theme-override parts as the presentation's source themes: fonts,
 // colour scheme and effect styles, with colours and effects kept as written.
@@ -91,7 +92,7 @@ ThemePart themePart(const PPTXReader& reader, const std::string& path) {
         std::vector<ElementEffects> styles;
         for (const auto& style : list->named("effectStyle")) {
             styles.push_back(
-                reader.effects(style, nullptr, path).value_or(ElementEffects{std::vector<VisualEffect>{}}));
+                readEffects(reader, style, nullptr, path).value_or(ElementEffects{std::vector<VisualEffect>{}}));
         }
         theme.effectStyles = std::move(styles);
     }

@@ -6,6 +6,7 @@
 #include <Platform/Files.hpp>
 #include <SlideCore/JSONCoding.hpp>
 
+#include "EffectReading.hpp"
 #include "FillReading.hpp"
 #include "ReaderFixture.hpp"
 #include "ValueReading.hpp"
@@ -92,7 +93,7 @@ JSONValue shapeDump(const PPTXReader& reader, const Node& shape) {
     dump["name"] = shape->child("nvSpPr")->child("cNvPr")->attr("name").value_or("");
     dump["fill"] = optionalJSON(readFill(reader, properties, slidePart));
     dump["stroke"] = optionalJSON(readStroke(reader, properties->child("ln"), slidePart));
-    dump["effects"] = optionalJSON(reader.effects(properties, shape->child("style"), slidePart));
+    dump["effects"] = optionalJSON(readEffects(reader, properties, shape->child("style"), slidePart));
     dump["customGeometry"] = optionalJSON(reader.customGeometry(properties->child("custGeom"), slidePart));
     return dump;
 }

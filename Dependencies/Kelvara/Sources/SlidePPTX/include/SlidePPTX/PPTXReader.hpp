@@ -134,10 +134,7 @@ struct PPTXReader : ReaderCore {
 
     // ---- Effects, custom geometry and style references (EffectReading.cpp) ----
 
-    std::optional<SlideCore::ElementEffects> effects(const Node& shapeProperties, const Node& style,
-                                                     std::string_view part) const;
     std::optional<SlideCore::CustomGeometry> customGeometry(const Node& geometry, std::string_view part) const;
-    std::optional<SlideCore::StyleReference> styleReference(const Node& reference, std::string_view part) const;
 
     // ---- Theme parts (ThemeReading.cpp) ----
 
