@@ -13,6 +13,7 @@
 #include "DrawingMLChildren.hpp"
 #include "EffectReading.hpp"
 #include "FillReading.hpp"
+#include "GeometryReading.hpp"
 #include "NodeLookup.hpp"
 #include "ReaderWarnings.hpp"
 #include "UnreadChildren.hpp"
@@ -185,7 +186,7 @@ std::vector<Element> PPTXReader::elements(const Node& tree, const Relationships&
         if (preset) element.geometry = ShapeGeometry(CanonicalText(*preset));
         element.fill = readFill(*this, child.properties, part);
         element.stroke = readStroke(*this, childOf(child.properties, "ln"), part);
-        element.customGeometry = customGeometry(childOf(child.properties, "custGeom"), part);
+        element.customGeometry = readCustomGeometry(*this, childOf(child.properties, "custGeom"), part);
         element.effects = readEffects(*this, child.properties, node->child("style"), part);
 
         // Looked up under p:nvSpPr whatever the kind, so only shapes can be text boxes.

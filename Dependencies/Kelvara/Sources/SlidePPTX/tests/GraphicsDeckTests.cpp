@@ -8,6 +8,7 @@
 
 #include "EffectReading.hpp"
 #include "FillReading.hpp"
+#include "GeometryReading.hpp"
 #include "ReaderFixture.hpp"
 #include "ValueReading.hpp"
 
@@ -94,7 +95,7 @@ JSONValue shapeDump(const PPTXReader& reader, const Node& shape) {
     dump["fill"] = optionalJSON(readFill(reader, properties, slidePart));
     dump["stroke"] = optionalJSON(readStroke(reader, properties->child("ln"), slidePart));
     dump["effects"] = optionalJSON(readEffects(reader, properties, shape->child("style"), slidePart));
-    dump["customGeometry"] = optionalJSON(reader.customGeometry(properties->child("custGeom"), slidePart));
+    dump["customGeometry"] = optionalJSON(readCustomGeometry(reader, properties->child("custGeom"), slidePart));
     return dump;
 }
 

@@ -134,8 +134,6 @@ struct PPTXReader : ReaderCore {
 
     // ---- Effects, custom geometry and style references (EffectReading.cpp) ----
 
-    std::optional<SlideCore::CustomGeometry> customGeometry(const Node& geometry, std::string_view part) const;
-
     // ---- Theme parts (ThemeReading.cpp) ----
 
     std::vector<SlideCore::ThemePart> themes() const;
