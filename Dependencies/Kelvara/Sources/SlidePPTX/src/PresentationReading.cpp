@@ -11,6 +11,7 @@
 
 #include "AttributeValues.hpp"
 #include "ReaderWarnings.hpp"
+#include "ThemeReading.hpp"
 #include "UnreadChildren.hpp"
 #include "UnsignedDecimal.hpp"
 
@@ -148,7 +149,7 @@ ReadResult PPTXReader::read(std::optional<std::size_t> onlySlide) const {
         if (part.path.str().ends_with("vbaProject.bin")) report(*this, macroPart, part.path);
         if (isUninterpretedType(part.contentType)) report(*this, uninterpretedPart, part.path);
     }
-    std::vector<ThemePart> themeParts = themes();
+    std::vector<ThemePart> themeParts = readThemes(*this);
 
     Presentation presentation(head.size, slides, properties);
     if (const std::optional<std::string> first = head.root->attr("firstSlideNum")) {

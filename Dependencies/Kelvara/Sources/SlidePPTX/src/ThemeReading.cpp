@@ -1,4 +1,4 @@
-#include <SlidePPTX/PPTXReader.hpp>
+#include "ThemeReading.hpp"
 
 #include <array>
 #include <string_view>
@@ -69,7 +69,7 @@ Node schemeContainer(const Node& root) {
 }
 
 // One part's name, fonts, colour scheme and effect styles.
-ThemePart themePart(const PPTXReader& reader, const std::string& path) {
+ThemePart themePart(const ReaderCore& reader, const std::string& path) {
     const Node root = reader.tree(path);
     const Node container = schemeContainer(root);
 
@@ -101,10 +101,10 @@ ThemePart themePart(const PPTXReader& reader, const std::string& path) {
 
 }  // namespace
 
-std::vector<ThemePart> PPTXReader::themes() const {
+std::vector<ThemePart> readThemes(const ReaderCore& reader) {
     std::vector<ThemePart> themes;
-    for (const PackagePart& candidate : package.parts()) {
-        if (isThemeContentType(candidate.contentType)) themes.push_back(themePart(*this, candidate.path));
+    for (const PackagePart& candidate : reader.package.parts()) {
+        if (isThemeContentType(candidate.contentType)) themes.push_back(themePart(reader, candidate.path));
     }
     return themes;
 }

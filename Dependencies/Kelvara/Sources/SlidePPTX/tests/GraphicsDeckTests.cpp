@@ -10,6 +10,7 @@
 #include "FillReading.hpp"
 #include "GeometryReading.hpp"
 #include "ReaderFixture.hpp"
+#include "ThemeReading.hpp"
 #include "ValueReading.hpp"
 
 // A deck that exercises every graphics reader at once, read shape by shape and
@@ -112,7 +113,7 @@ JSONValue deckDump() {
     }
     dump["shapes"] = std::move(shapes);
     JSONValue themes = JSONValue::array();
-    for (const ThemePart& theme : reader.themes()) themes.push_back(encodeJSON(theme));
+    for (const ThemePart& theme : readThemes(reader)) themes.push_back(encodeJSON(theme));
     dump["themes"] = std::move(themes);
     JSONValue warnings = JSONValue::array();
     for (const SlideWarning& warning : reader.warnings->result()) warnings.push_back(encodeJSON(warning));

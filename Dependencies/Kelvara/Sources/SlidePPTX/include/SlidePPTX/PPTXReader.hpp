@@ -136,8 +136,6 @@ struct PPTXReader : ReaderCore {
 
     // ---- Theme parts (ThemeReading.cpp) ----
 
-    std::vector<SlideCore::ThemePart> themes() const;
-
     // ---- Text bodies (TextReading.cpp), text and paragraph properties (TextPropertyReading.cpp) ----
 
     SlideCore::TextBody text(const Node& body, const Relationships& rels, std::string_view part) const;
