@@ -11,6 +11,7 @@
 
 #include "AttributeValues.hpp"
 #include "ReaderWarnings.hpp"
+#include "TextPropertyReading.hpp"
 #include "ThemeReading.hpp"
 #include "UnreadChildren.hpp"
 #include "UnsignedDecimal.hpp"
@@ -157,7 +158,7 @@ ReadResult PPTXReader::read(std::optional<std::size_t> onlySlide) const {
         if (!presentation.firstSlideNumber) throw SlideError::corruptedPackage("最初のスライド番号が不正です");
     }
     if (const Node style = head.root->child("defaultTextStyle")) {
-        presentation.setDefaultTextStyle(listStyle(style, mainPart));
+        presentation.setDefaultTextStyle(readListStyle(*this, style, mainPart));
     }
     Preservation preservation(data, package.archive(), mainPart, options.limits, head.size, std::move(slides),
                               std::move(properties), presentation.theme, std::move(slidePaths), std::move(notesPaths),

@@ -14,6 +14,7 @@
 #include "EffectReading.hpp"
 #include "FillReading.hpp"
 #include "NodeLookup.hpp"
+#include "TextPropertyReading.hpp"
 #include "UnreadChildren.hpp"
 
 namespace SlidePPTX {
@@ -107,7 +108,8 @@ SlideMasterPart PPTXReader::master(std::string_view path) const {
     for (const std::string_view name : std::array<std::string_view, 3>{"titleStyle", "bodyStyle", "otherStyle"}) {
         const Node style = childOf(styles, name);
         if (!style) continue;
-        if (std::optional<TextListStyle> read = listStyle(style, path)) textStyles.emplace(name, std::move(*read));
+        if (std::optional<TextListStyle> read = readListStyle(*this, style, path))
+            textStyles.emplace(name, std::move(*read));
     }
 
     std::vector<CanonicalText> layouts;

@@ -12,6 +12,7 @@
 #include "BoxInsets.hpp"
 #include "FieldIdentifier.hpp"
 #include "ReaderWarnings.hpp"
+#include "TextPropertyReading.hpp"
 
 // Text bodies: the body properties, the paragraphs with their runs, breaks
 // and fields, run hyperlinks and the body's own list style. Markup the model
@@ -66,7 +67,7 @@ TextField field(const PPTXReader& reader, const Node& element, const CanonicalTe
         .type = CanonicalText(element->attr("type").value_or("")),
         .cachedText = cachedText,
     };
-    if (const Node properties = element->child("pPr")) field.paragraphStyle = reader.styleLevel(properties, part);
+    if (const Node properties = element->child("pPr")) field.paragraphStyle = readStyleLevel(reader, properties, part);
     const bool recognised =
         isFieldIdentifier(field.id.str()) && TextFieldEvaluator::supportedTypes().contains(field.type.str());
     if (!recognised) {
@@ -81,7 +82,7 @@ TextRun run(const PPTXReader& reader, const Node& element, const Relationships& 
     const Node textElement = element->child("t");
     const Node properties = element->child("rPr");
     TextRun run{.text = CanonicalText(textElement ? textElement->text() : std::string())};
-    run.style = reader.textStyle(properties, part);
+    run.style = readTextStyle(reader, properties, part);
     run.link = runLink(reader, properties, rels, part);
     if (element->name() == "fld") run.field = field(reader, element, run.text, part);
     return run;
@@ -91,20 +92,20 @@ Paragraph paragraph(const PPTXReader& reader, const Node& element, const Relatio
     Platform::checkCancellation();
     const Node properties = element->child("pPr");
     Paragraph paragraph;
-    paragraph.style = reader.paragraphStyle(properties, part);
+    paragraph.style = readParagraphStyle(reader, properties, part);
     for (const Node& child : element->children()) {
         Platform::checkCancellation();
         if (isDrawingML(child, "r") || isDrawingML(child, "fld")) {
             paragraph.runs.push_back(run(reader, child, rels, part));
         } else if (isDrawingML(child, "br")) {
             // A break's own hyperlink is not kept in the model.
-            paragraph.runs.push_back(TextRun{.text = "\n", .style = reader.textStyle(child->child("rPr"), part)});
+            paragraph.runs.push_back(TextRun{.text = "\n", .style = readTextStyle(reader, child->child("rPr"), part)});
         } else if (!isDrawingML(child, "pPr") && !isDrawingML(child, "endParaRPr")) {
             warn(reader, SlideWarning::Code::unsupportedContent, part, child->name(), keptElement);
         }
     }
-    paragraph.defaultTextStyle = reader.textStyle(properties ? properties->child("defRPr") : nullptr, part);
-    paragraph.endTextStyle = reader.textStyle(element->child("endParaRPr"), part);
+    paragraph.defaultTextStyle = readTextStyle(reader, properties ? properties->child("defRPr") : nullptr, part);
+    paragraph.endTextStyle = readTextStyle(reader, element->child("endParaRPr"), part);
     return paragraph;
 }
 
@@ -133,7 +134,8 @@ TextBody PPTXReader::text(const Node& bodyElement, const Relationships& rels, st
     }
     if (bodyProperties) readBodyProperties(*this, *bodyProperties, body, part);
     const Node listStyleElement = bodyElement->child("lstStyle");
-    if (listStyleElement && !listStyleElement->children().empty()) body.listStyle = listStyle(listStyleElement, part);
+    if (listStyleElement && !listStyleElement->children().empty())
+        body.listStyle = readListStyle(*this, listStyleElement, part);
     return body;
 }
 

@@ -139,12 +139,6 @@ struct PPTXReader : ReaderCore {
     // ---- Text bodies (TextReading.cpp), text and paragraph properties (TextPropertyReading.cpp) ----
 
     SlideCore::TextBody text(const Node& body, const Relationships& rels, std::string_view part) const;
-    SlideCore::TextStyle textStyle(const Node& properties, std::string_view part) const;
-    SlideCore::ParagraphStyle paragraphStyle(const Node& properties, std::string_view part) const;
-    std::optional<SlideCore::TextSpacing> spacing(const Node& spacing, std::string_view part) const;
-    std::optional<SlideCore::TextListStyle> listStyle(const Node& listStyle, std::string_view part) const;
-    /// The paragraph properties of a list level or a field with their a:defRPr.
-    SlideCore::TextStyleLevel styleLevel(const Node& properties, std::string_view part) const;
 
     // ---- Tables (TableReading.cpp) ----
 
