@@ -16,6 +16,7 @@
 #include "GeometryReading.hpp"
 #include "NodeLookup.hpp"
 #include "ReaderWarnings.hpp"
+#include "TextReading.hpp"
 #include "UnreadChildren.hpp"
 #include "ValueReading.hpp"
 
@@ -202,7 +203,7 @@ std::vector<Element> PPTXReader::elements(const Node& tree, const Relationships&
                 Placeholder{placeholder->attr("type").value_or("obj"), integer(placeholder->attr("idx"))};
             warnUninterpreted(*this, part, "ph", "プレースホルダーのmaster/layout継承値は計算しません");
         }
-        if (const Node body = node->child("txBody")) element.text = text(body, rels, part);
+        if (const Node body = node->child("txBody")) element.text = readTextBody(*this, body, rels, part);
 
         switch (child.kind.kind) {
             case Element::Kind::image:

@@ -10,6 +10,7 @@
 #include "FillReading.hpp"
 #include "NodeLookup.hpp"
 #include "ReaderWarnings.hpp"
+#include "TextReading.hpp"
 #include "UnreadChildren.hpp"
 
 namespace SlidePPTX {
@@ -73,7 +74,7 @@ Slide PPTXReader::readSlide(const std::string& id, std::string_view path) const 
                 const Node shapeText = shape->child("txBody");
                 if (!carriesNotesText(*shape) || !shapeText) continue;
                 if (!notesRels) notesRels = relationships(notesPath);
-                TextBody read = text(shapeText, *notesRels, notesPath);
+                TextBody read = readTextBody(*this, shapeText, *notesRels, notesPath);
                 for (Paragraph& paragraph : read.paragraphs) body.paragraphs.push_back(std::move(paragraph));
             }
             slide.notes = std::move(body);

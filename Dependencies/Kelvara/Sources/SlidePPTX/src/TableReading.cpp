@@ -14,6 +14,7 @@
 #include "DrawingMLChildren.hpp"
 #include "FillReading.hpp"
 #include "ReaderWarnings.hpp"
+#include "TextReading.hpp"
 #include "ValueReading.hpp"
 
 // DrawingML tables, cell by cell. The grid stays as written: covered cells
@@ -103,7 +104,7 @@ TableCell cell(const PPTXReader& reader, const MarkupNode& element, const Relati
     TableCell cell = TableCell::withText("", TextStyle(), std::move(fill), std::move(border), std::nullopt,
                                          integer(element.attr("rowSpan")).value_or(1),
                                          integer(element.attr("gridSpan")).value_or(1), continuation);
-    if (const Node body = element.child("txBody")) cell.text = reader.text(body, rels, part);
+    if (const Node body = element.child("txBody")) cell.text = readTextBody(reader, body, rels, part);
     if (!properties) return cell;
     // A cell's vertical anchor is a cell property, not one of its text body.
     if (const auto anchor = properties->attr("anchor")) {

@@ -1,4 +1,4 @@
-#include <SlidePPTX/PPTXReader.hpp>
+#include "TextReading.hpp"
 
 #include <algorithm>
 #include <array>
@@ -36,7 +36,7 @@ bool isDrawingML(const Node& node, std::string_view name) {
 /// names no part (a word processor's footnote bookmark), stays in the source
 /// with a warning rather than failing the slide; the second keeps its target
 /// as written, with no slide to go to.
-std::optional<Link> runLink(const PPTXReader& reader, const Node& runProperties, const Relationships& rels,
+std::optional<Link> runLink(const ReaderCore& reader, const Node& runProperties, const Relationships& rels,
                             std::string_view part) {
     if (!runProperties) return std::nullopt;
     const Node click = runProperties->child("hlinkClick");
@@ -61,7 +61,7 @@ std::optional<Link> runLink(const PPTXReader& reader, const Node& runProperties,
     return std::nullopt;
 }
 
-TextField field(const PPTXReader& reader, const Node& element, const CanonicalText& cachedText, std::string_view part) {
+TextField field(const ReaderCore& reader, const Node& element, const CanonicalText& cachedText, std::string_view part) {
     TextField field{
         .id = CanonicalText(element->attr("id").value_or("")),
         .type = CanonicalText(element->attr("type").value_or("")),
@@ -78,7 +78,7 @@ TextField field(const PPTXReader& reader, const Node& element, const CanonicalTe
 }
 
 /// A text run or a field, which is a run whose text the layout may recompute.
-TextRun run(const PPTXReader& reader, const Node& element, const Relationships& rels, std::string_view part) {
+TextRun run(const ReaderCore& reader, const Node& element, const Relationships& rels, std::string_view part) {
     const Node textElement = element->child("t");
     const Node properties = element->child("rPr");
     TextRun run{.text = CanonicalText(textElement ? textElement->text() : std::string())};
@@ -88,7 +88,7 @@ TextRun run(const PPTXReader& reader, const Node& element, const Relationships& 
     return run;
 }
 
-Paragraph paragraph(const PPTXReader& reader, const Node& element, const Relationships& rels, std::string_view part) {
+Paragraph paragraph(const ReaderCore& reader, const Node& element, const Relationships& rels, std::string_view part) {
     Platform::checkCancellation();
     const Node properties = element->child("pPr");
     Paragraph paragraph;
@@ -109,7 +109,7 @@ Paragraph paragraph(const PPTXReader& reader, const Node& element, const Relatio
     return paragraph;
 }
 
-void readBodyProperties(const PPTXReader& reader, const MarkupNode& properties, TextBody& body, std::string_view part) {
+void readBodyProperties(const ReaderCore& reader, const MarkupNode& properties, TextBody& body, std::string_view part) {
     body.insets = boxInsets(properties, bodyInsetKeys);
     for (const auto& [key, value] : properties.attributes) {
         if (std::find(readBodyAttributes.begin(), readBodyAttributes.end(), key) != readBodyAttributes.end()) continue;
@@ -125,17 +125,18 @@ void readBodyProperties(const PPTXReader& reader, const MarkupNode& properties, 
 
 }  // namespace
 
-TextBody PPTXReader::text(const Node& bodyElement, const Relationships& rels, std::string_view part) const {
+TextBody readTextBody(const ReaderCore& reader, const Node& bodyElement, const Relationships& rels,
+                      std::string_view part) {
     TextBody body;
     if (!bodyElement) return body;
     const Node bodyProperties = bodyElement->child("bodyPr");
     for (const Node& element : bodyElement->named("p")) {
-        body.paragraphs.push_back(paragraph(*this, element, rels, part));
+        body.paragraphs.push_back(paragraph(reader, element, rels, part));
     }
-    if (bodyProperties) readBodyProperties(*this, *bodyProperties, body, part);
+    if (bodyProperties) readBodyProperties(reader, *bodyProperties, body, part);
     const Node listStyleElement = bodyElement->child("lstStyle");
     if (listStyleElement && !listStyleElement->children().empty())
-        body.listStyle = readListStyle(*this, listStyleElement, part);
+        body.listStyle = readListStyle(reader, listStyleElement, part);
     return body;
 }
 

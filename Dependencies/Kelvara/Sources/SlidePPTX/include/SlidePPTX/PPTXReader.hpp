@@ -138,8 +138,6 @@ struct PPTXReader : ReaderCore {
 
     // ---- Text bodies (TextReading.cpp), text and paragraph properties (TextPropertyReading.cpp) ----
 
-    SlideCore::TextBody text(const Node& body, const Relationships& rels, std::string_view part) const;
-
     // ---- Tables (TableReading.cpp) ----
 
     SlideCore::Table table(const Node& table, const Relationships& rels, std::string_view part) const;
