@@ -16,6 +16,7 @@
 #include "GeometryReading.hpp"
 #include "NodeLookup.hpp"
 #include "ReaderWarnings.hpp"
+#include "TableReading.hpp"
 #include "TextReading.hpp"
 #include "UnreadChildren.hpp"
 #include "ValueReading.hpp"
@@ -210,7 +211,7 @@ std::vector<Element> PPTXReader::elements(const Node& tree, const Relationships&
                 element.image = picture(child.node, child.nonVisual, rels, part);
                 break;
             case Element::Kind::table:
-                element.table = table(graphicData(*node)->child("tbl"), rels, part);
+                element.table = readTable(*this, graphicData(*node)->child("tbl"), rels, part);
                 break;
             case Element::Kind::group:
                 element.children = elements(node, rels, part, slideID, ids);

@@ -140,8 +140,6 @@ struct PPTXReader : ReaderCore {
 
     // ---- Tables (TableReading.cpp) ----
 
-    SlideCore::Table table(const Node& table, const Relationships& rels, std::string_view part) const;
-
     // ---- Transitions, timing, media, comments, native features (AdvancedReading.cpp) ----
 
     std::optional<SlideCore::SlideTransition> transition(const Node& transition, std::string_view part,
