@@ -9,6 +9,7 @@
 #include <SlideCore/SlideError.hpp>
 #include <SlidePPTX/ShapeIdentifiers.hpp>
 
+#include "AdvancedReading.hpp"
 #include "AttributeValues.hpp"
 #include "DrawingMLChildren.hpp"
 #include "EffectReading.hpp"
@@ -232,10 +233,10 @@ std::vector<Element> PPTXReader::elements(const Node& tree, const Relationships&
         }
 
         const std::vector<Node> leftovers = reportUnread(*this, child, part);
-        element.media = media(child.nvPr, rels, part);
+        element.media = readMedia(*this, child.nvPr, rels, part);
         if (!leftovers.empty()) {
             std::vector<NativeFeatureDescriptor> features;
-            for (const Node& leftover : leftovers) features.push_back(nativeFeature(leftover, rels, part));
+            for (const Node& leftover : leftovers) features.push_back(readNativeFeature(*this, leftover, rels, part));
             element.nativeFeatures = std::move(features);
         }
         result.push_back(std::move(element));

@@ -5,6 +5,7 @@
 
 #include <SlideCore/SlideError.hpp>
 
+#include "AdvancedReading.hpp"
 #include "AttributeValues.hpp"
 #include "EffectReading.hpp"
 #include "FillReading.hpp"
@@ -81,19 +82,19 @@ Slide PPTXReader::readSlide(const std::string& id, std::string_view path) const 
         }
     }
 
-    Comments found = comments(rels, path, id);
+    CommentsAndFeatures found = readComments(*this, rels, path, id);
     if (!found.comments.empty()) slide.comments = std::move(found.comments);
     std::vector<NativeFeatureDescriptor> features = std::move(found.native);
     for (const Node& child : root->children()) {
         if (isPresentationElement(*child, "cSld") || isPresentationElement(*child, "clrMapOvr")) continue;
         if (isPresentationElement(*child, "transition")) {
-            slide.transition = transition(child, path, id);
+            slide.transition = readTransition(*this, child, path, id);
         } else if (isPresentationElement(*child, "timing")) {
-            slide.timing = timing(child, path, id);
+            slide.timing = readTiming(*this, child, path, id);
         } else {
             warnings->add(SlideWarning::Code::unsupportedContent, path, child->name(), keptUnreadMessage, std::nullopt,
                           CanonicalText(id), std::nullopt);
-            features.push_back(nativeFeature(child, rels, path));
+            features.push_back(readNativeFeature(*this, child, rels, path));
         }
     }
     if (!features.empty()) slide.nativeFeatures = std::move(features);

@@ -142,21 +142,6 @@ struct PPTXReader : ReaderCore {
 
     // ---- Transitions, timing, media, comments, native features (AdvancedReading.cpp) ----
 
-    std::optional<SlideCore::SlideTransition> transition(const Node& transition, std::string_view part,
-                                                         const std::string& slideID) const;
-    std::optional<SlideCore::SlideTiming> timing(const Node& timing, std::string_view part,
-                                                 const std::string& slideID) const;
-    /// None when there are none, never an empty list.
-    std::optional<std::vector<SlideCore::MediaReference>> media(const Node& in, const Relationships& rels,
-                                                                std::string_view part) const;
-    struct Comments {
-        std::vector<SlideCore::SlideComment> comments;
-        std::vector<SlideCore::NativeFeatureDescriptor> native;
-    };
-    Comments comments(const Relationships& rels, std::string_view part, const std::string& slideID) const;
-    SlideCore::NativeFeatureDescriptor nativeFeature(const Node& element, const Relationships& rels,
-                                                     std::string_view part) const;
-
     // ---- Diagrams and charts (DiagramReading.cpp, ChartReading.cpp) ----
 
     std::optional<SlideCore::Diagram> diagram(const Node& graphicData, const Relationships& rels,
