@@ -11,6 +11,7 @@
 
 #include "AdvancedReading.hpp"
 #include "AttributeValues.hpp"
+#include "ChartReading.hpp"
 #include "DrawingMLChildren.hpp"
 #include "EffectReading.hpp"
 #include "FillReading.hpp"
@@ -220,7 +221,7 @@ std::vector<Element> PPTXReader::elements(const Node& tree, const Relationships&
                 break;
             case Element::Kind::opaque: {
                 const Node frameData = graphicData(*node);
-                element.chart = chart(frameData, rels, part);
+                element.chart = readChart(*this, frameData, rels, part);
                 element.diagram = diagram(frameData, rels, part);
                 element.setRawXML(node->xml());
                 warnings->add(Code::unsupportedContent, part, node->name(), keptUnreadMessage, FeatureID("OBJ-011"),

@@ -148,8 +148,6 @@ struct PPTXReader : ReaderCore {
                                               std::string_view part) const;
     /// Diagrams nested in the saved drawings of diagrams, at most.
     static constexpr std::size_t maxDiagramNesting = 8;
-    std::optional<SlideCore::Chart> chart(const Node& graphicData, const Relationships& rels,
-                                          std::string_view part) const;
 };
 
 }  // namespace SlidePPTX
