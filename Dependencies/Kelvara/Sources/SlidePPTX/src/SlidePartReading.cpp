@@ -11,6 +11,7 @@
 #include "FillReading.hpp"
 #include "NodeLookup.hpp"
 #include "ReaderWarnings.hpp"
+#include "ShapeTreeReading.hpp"
 #include "TextReading.hpp"
 #include "UnreadChildren.hpp"
 
@@ -38,7 +39,7 @@ Slide PPTXReader::readSlide(const std::string& id, std::string_view path) const 
     const Relationships rels = relationships(path);
 
     std::set<std::string> ids;
-    std::vector<Element> shapes = elements(spTree, rels, path, id, ids);
+    std::vector<Element> shapes = readElements(*this, spTree, rels, path, id, ids);
     const Node background = cSld->child("bg");
     const Node backgroundProperties = childOf(background, "bgPr");
     std::optional<Fill> backgroundFill =

@@ -14,6 +14,7 @@
 #include "EffectReading.hpp"
 #include "FillReading.hpp"
 #include "NodeLookup.hpp"
+#include "ShapeTreeReading.hpp"
 #include "TextPropertyReading.hpp"
 #include "UnreadChildren.hpp"
 
@@ -85,7 +86,7 @@ SlideLayoutPart PPTXReader::layout(std::string_view path) const {
     reportUnreadChildren(*this, *root, {"cSld", "clrMapOvr"}, path);
 
     std::set<std::string> ids;
-    std::vector<Element> shapes = elements(spTree, rels, path, std::nullopt, ids);
+    std::vector<Element> shapes = readElements(*this, spTree, rels, path, std::nullopt, ids);
     auto [backgroundFill, backgroundReference] = background(*this, *cSld, path);
     auto [override, keepsMasterMapping] = colorMapOverride(*root);
     const std::optional<std::string> type = root->attr("type");
@@ -126,7 +127,7 @@ SlideMasterPart PPTXReader::master(std::string_view path) const {
     reportUnreadChildren(*this, *root, {"cSld", "clrMap", "txStyles", "sldLayoutIdLst"}, path);
 
     std::set<std::string> ids;
-    std::vector<Element> shapes = elements(spTree, rels, path, std::nullopt, ids);
+    std::vector<Element> shapes = readElements(*this, spTree, rels, path, std::nullopt, ids);
     auto [backgroundFill, backgroundReference] = background(*this, *cSld, path);
     return SlideMasterPart(path, cSld->attr("name").value_or(""), firstPath(rels, "theme"), std::move(shapes),
                            std::move(backgroundFill), std::move(backgroundReference),

@@ -100,54 +100,12 @@ struct PPTXReader : ReaderCore {
     /// The part path of that relationship; absent when there is none or it is external.
     static std::optional<SlideCore::CanonicalText> firstPath(const Relationships& rels, std::string_view type);
 
-    // ---- Shape tree (ShapeTreeReading.cpp) ----
-
-    /// The elements of a shape tree in document order. `ids` is created empty
-    /// for each part and shared by its nested groups. Throws corruptedPackage
-    /// for a bad or repeated shape id and for a picture whose reference leads to
-    /// a part of another kind, the cancellation error, and the errors of the
-    /// readers it calls.
-    std::vector<SlideCore::Element> elements(const Node& tree, const Relationships& rels, std::string_view part,
-                                             const std::optional<std::string>& slideID,
-                                             std::set<std::string>& ids) const;
-    /// The offset and extent children of `node` (such as "off" and "ext") as a
-    /// rectangle in points; absent unless both and their four numbers are there.
-    static std::optional<SlideCore::Rect> rect(const Node& node, std::string_view offset, std::string_view extent);
-    /// The first DrawingML child with this local name.
-    static Node drawingChild(const Node& node, std::string_view name);
-    /// The image of a p:pic: its image part, or none for a picture linked
-    /// outside the package (with a warning). A picture that names no image,
-    /// or one whose relationship or part is missing, is an image with neither
-    /// path nor bytes, with a warning. Throws corruptedPackage when its
-    /// reference leads to a part of another kind.
-    std::optional<SlideCore::Image> picture(const Node& pic, const Node& nonVisual, const Relationships& rels,
-                                            std::string_view part) const;
-
     // ---- Slide parts (SlidePartReading.cpp) ----
 
     /// One slide part with its notes (as the options say). Throws
     /// corruptedPackage for a part that is no slide with a shape tree or a
     /// notes part that is no notes, and the errors of the readers it calls.
     SlideCore::Slide readSlide(const std::string& id, std::string_view path) const;
-
-    // ---- Colours, fills and lines (ValueReading.cpp) ----
-
-    // ---- Effects, custom geometry and style references (EffectReading.cpp) ----
-
-    // ---- Theme parts (ThemeReading.cpp) ----
-
-    // ---- Text bodies (TextReading.cpp), text and paragraph properties (TextPropertyReading.cpp) ----
-
-    // ---- Tables (TableReading.cpp) ----
-
-    // ---- Transitions, timing, media, comments, native features (AdvancedReading.cpp) ----
-
-    // ---- Diagrams and charts (DiagramReading.cpp, ChartReading.cpp) ----
-
-    std::optional<SlideCore::Diagram> diagram(const Node& graphicData, const Relationships& rels,
-                                              std::string_view part) const;
-    /// Diagrams nested in the saved drawings of diagrams, at most.
-    static constexpr std::size_t maxDiagramNesting = 8;
 };
 
 }  // namespace SlidePPTX
