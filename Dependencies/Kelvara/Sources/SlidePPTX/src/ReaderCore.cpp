@@ -84,4 +84,16 @@ Relationships ReaderCore::relationships(std::string_view from) const {
     return result;
 }
 
+const Relationship* firstOfType(const Relationships& rels, std::string_view type) {
+    for (const auto& [id, relationship] : rels) {
+        if (relationship.type == CanonicalText(type)) return &relationship;
+    }
+    return nullptr;
+}
+
+std::optional<CanonicalText> firstPath(const Relationships& rels, std::string_view type) {
+    const Relationship* relationship = firstOfType(rels, type);
+    return relationship ? relationship->path : std::nullopt;
+}
+
 }  // namespace SlidePPTX

@@ -65,18 +65,6 @@ PPTXReader sourcePartReader(const Presentation& presentation) {
 
 }  // namespace
 
-const Relationship* PPTXReader::firstOfType(const Relationships& rels, std::string_view type) {
-    for (const auto& [id, relationship] : rels) {
-        if (relationship.type == CanonicalText(type)) return &relationship;
-    }
-    return nullptr;
-}
-
-std::optional<CanonicalText> PPTXReader::firstPath(const Relationships& rels, std::string_view type) {
-    const Relationship* relationship = firstOfType(rels, type);
-    return relationship ? relationship->path : std::nullopt;
-}
-
 SlideLayoutPart PPTXReader::layout(std::string_view path) const {
     const Node root = tree(path);
     const Node cSld = isPresentationElement(*root, "sldLayout") ? root->child("cSld") : nullptr;

@@ -86,7 +86,7 @@ struct PPTXReader : ReaderCore {
     /// presentation for showing that one slide, never for saving.
     SlideCore::ReadResult read(std::optional<std::size_t> onlySlide = std::nullopt) const;
 
-    // ---- Relationships, master and layout parts (SourcePartReading.cpp) ----
+    // ---- Master and layout parts (SourcePartReading.cpp) ----
 
     /// Throws corruptedPackage("不正なlayout: " + path) for a part that is no
     /// layout with a shape tree, and the errors of the readers it calls.
@@ -94,11 +94,6 @@ struct PPTXReader : ReaderCore {
     /// Throws corruptedPackage("不正なmaster: " + path) likewise, and
     /// invalidRelationship for a layout list entry that leads to no layout.
     SlideCore::SlideMasterPart master(std::string_view path) const;
-    /// The first relationship of this (short) type in the map's order, whichever
-    /// reader asks, so every reader makes the same choice.
-    static const SlideCore::Relationship* firstOfType(const Relationships& rels, std::string_view type);
-    /// The part path of that relationship; absent when there is none or it is external.
-    static std::optional<SlideCore::CanonicalText> firstPath(const Relationships& rels, std::string_view type);
 
     // ---- Slide parts (SlidePartReading.cpp) ----
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,12 @@ struct LoadedBytes {
 using Node = SlideCore::MarkupNode::Pointer;
 /// A part's relationships by identifier.
 using Relationships = SlideCore::OPCPackage::Relationships;
+
+/// The first relationship of this (short) type in the map's order, whichever
+/// reader asks, so every reader makes the same choice.
+const SlideCore::Relationship* firstOfType(const Relationships& rels, std::string_view type);
+/// The part path of that relationship; absent when there is none or it is external.
+std::optional<SlideCore::CanonicalText> firstPath(const Relationships& rels, std::string_view type);
 
 struct ReaderCore {
     /// A core over a session others may share; parts are parsed under the
