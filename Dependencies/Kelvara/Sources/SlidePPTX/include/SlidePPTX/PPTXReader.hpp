@@ -62,9 +62,12 @@ struct PPTXReader : ReaderCore {
     /// session's limits.
     PPTXReader(std::shared_ptr<const ReadSession> session, SlideCore::ReadOptions options);
 
-    // Each group of reading operations below is defined in the source file
-    // named after it. `part` is the path of the part being read, for
-    // messages and warnings; an absent node gives an absent or empty result.
+    // Each group of entry points below is defined in the source file named
+    // after it. What they read within a part (colours, fills, text, tables,
+    // shape trees and the rest) is read by free functions over the core, each
+    // concept in the source file and private header named for it. There
+    // `part` is the path of the part being read, for messages and warnings,
+    // and an absent node gives an absent or empty result.
 
     // ---- The presentation part, core properties and the whole read (PresentationReading.cpp) ----
 
