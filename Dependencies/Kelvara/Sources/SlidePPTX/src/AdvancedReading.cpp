@@ -1,4 +1,4 @@
-#include <SlidePPTX/PPTXReader.hpp>
+#include "AdvancedReading.hpp"
 
 // Slide content the model carries for writing back rather than interprets:
 // transitions, animation timing, media references, legacy comments and
@@ -16,6 +16,7 @@
 #include "ExtensionNamespaces.hpp"
 #include "PartReferences.hpp"
 #include "UnsignedDecimal.hpp"
+#include "ValueReading.hpp"
 
 namespace SlidePPTX {
 
@@ -90,8 +91,8 @@ bool isCommentRelationship(const Relationship& relationship) {
 
 }  // namespace
 
-std::optional<SlideTransition> PPTXReader::transition(const Node& transition, std::string_view part,
-                                                      const std::string& slideID) const {
+std::optional<SlideTransition> readTransition(const ReaderCore& reader, const Node& transition, std::string_view part,
+                                              const std::string& slideID) {
     if (!transition) return std::nullopt;
     SlideTransition result;
     for (const Node& child : transition->children()) {
@@ -100,8 +101,9 @@ std::optional<SlideTransition> PPTXReader::transition(const Node& transition, st
         result.effectNamespace = child->namespaceURI();
         break;
     }
-    warnings->add(SlideWarning::Code::unsupportedContent, part, "transition",
-                  "遷移の記述を読みます。固有効果の再生は行いません", FeatureID("ANI-001"), slideID, std::nullopt);
+    reader.warnings->add(SlideWarning::Code::unsupportedContent, part, "transition",
+                         "遷移の記述を読みます。固有効果の再生は行いません", FeatureID("ANI-001"), slideID,
+                         std::nullopt);
     result.speed = attributeText(*transition, "spd");
     if (const std::optional<std::string> click = transition->attr("advClick")) {
         result.advanceOnClick = !(*click == "0" || *click == "false" || *click == "off");
@@ -112,8 +114,8 @@ std::optional<SlideTransition> PPTXReader::transition(const Node& transition, st
     return result;
 }
 
-std::optional<SlideTiming> PPTXReader::timing(const Node& timing, std::string_view part,
-                                              const std::string& slideID) const {
+std::optional<SlideTiming> readTiming(const ReaderCore& reader, const Node& timing, std::string_view part,
+                                      const std::string& slideID) {
     if (!timing) return std::nullopt;
     std::vector<CanonicalText> targets;
     // Build lists, triggers and conditions stay generic nodes: nothing is evaluated.
@@ -129,14 +131,14 @@ std::optional<SlideTiming> PPTXReader::timing(const Node& timing, std::string_vi
         return result;
     };
     TimingNode root = project(project, *timing);
-    warnings->add(SlideWarning::Code::unsupportedContent, part, "timing",
-                  "時間構造・対象・パラメータを読みます。再生・トリガー評価は行いません", FeatureID("ANI-005"), slideID,
-                  std::nullopt);
+    reader.warnings->add(SlideWarning::Code::unsupportedContent, part, "timing",
+                         "時間構造・対象・パラメータを読みます。再生・トリガー評価は行いません", FeatureID("ANI-005"),
+                         slideID, std::nullopt);
     return SlideTiming{std::move(root), std::move(targets), timing->xml()};
 }
 
-std::optional<std::vector<MediaReference>> PPTXReader::media(const Node& in, const Relationships& rels,
-                                                             std::string_view part) const {
+std::optional<std::vector<MediaReference>> readMedia(const ReaderCore& reader, const Node& in,
+                                                     const Relationships& rels, std::string_view part) {
     if (!in) return std::nullopt;
     std::vector<MediaReference> found;
     const auto visit = [&](const auto& self, const MarkupNode& node) -> void {
@@ -155,17 +157,17 @@ std::optional<std::vector<MediaReference>> PPTXReader::media(const Node& in, con
             }
             std::optional<CanonicalText> contentType;
             if (const std::optional<CanonicalText>& path = relationship->second.path) {
-                const auto extra = extraTypes.find(*path);
-                if (extra != extraTypes.end()) {
+                const auto extra = reader.extraTypes.find(*path);
+                if (extra != reader.extraTypes.end()) {
                     contentType = extra->second;
-                } else if (const std::optional<std::string> declared = package.type(*path)) {
+                } else if (const std::optional<std::string> declared = reader.package.type(*path)) {
                     contentType = *declared;
                 }
             }
             found.push_back(MediaReference{media->kind, referenceTo(relationship->second), contentType, node.xml()});
-            warnings->add(SlideWarning::Code::unsupportedContent, part, node.name(),
-                          "メディア参照を読みます。デコード・再生は行いません", std::nullopt, std::nullopt,
-                          std::nullopt);
+            reader.warnings->add(SlideWarning::Code::unsupportedContent, part, node.name(),
+                                 "メディア参照を読みます。デコード・再生は行いません", std::nullopt, std::nullopt,
+                                 std::nullopt);
         }
         // Media elements may also sit inside extension lists of media elements.
         for (const Node& child : node.children()) self(self, *child);
@@ -175,24 +177,24 @@ std::optional<std::vector<MediaReference>> PPTXReader::media(const Node& in, con
     return found;
 }
 
-PPTXReader::Comments PPTXReader::comments(const Relationships& rels, std::string_view part,
-                                          const std::string& slideID) const {
+CommentsAndFeatures readComments(const ReaderCore& reader, const Relationships& rels, std::string_view part,
+                                 const std::string& slideID) {
     // The map is ordered by id, so "rId10" comes before "rId2" as the format's readers expect.
     std::vector<const Relationship*> selected;
     for (const auto& [id, relationship] : rels) {
         if (isCommentRelationship(relationship)) selected.push_back(&relationship);
     }
-    Comments result;
+    CommentsAndFeatures result;
     if (selected.empty()) return result;
 
     std::map<CanonicalText, CommentAuthor> authors;
-    for (const auto& [id, relationship] : relationships(package.mainPart())) {
+    for (const auto& [id, relationship] : reader.relationships(reader.package.mainPart())) {
         if (relationship.type != "commentAuthors") continue;
         if (relationship.isExternal()) throw SlideError::invalidRelationship(std::string(part), "外部commentAuthors");
         const std::string& path = *relationship.path;
-        const Node root = tree(path);
+        const Node root = reader.tree(path);
         if (!isPresentation(*root, "cmAuthorLst")) {
-            result.native.push_back(nativeFeature(root, relationships(path), path));
+            result.native.push_back(readNativeFeature(reader, root, reader.relationships(path), path));
             continue;
         }
         for (const Node& author : root->children()) {
@@ -209,12 +211,12 @@ PPTXReader::Comments PPTXReader::comments(const Relationships& rels, std::string
     for (const Relationship* relationship : selected) {
         if (relationship->isExternal()) throw SlideError::invalidRelationship(std::string(part), "外部comments");
         const std::string& path = *relationship->path;
-        const Node root = tree(path);
-        result.native.push_back(nativeFeature(root, relationships(path), path));
+        const Node root = reader.tree(path);
+        result.native.push_back(readNativeFeature(reader, root, reader.relationships(path), path));
         if (!isPresentation(*root, "cmLst")) {
-            warnings->add(SlideWarning::Code::unsupportedContent, path, root->name(),
-                          "このコメント形式の意味は未解釈です。XMLと参照を保持します", std::nullopt, slideID,
-                          std::nullopt);
+            reader.warnings->add(SlideWarning::Code::unsupportedContent, path, root->name(),
+                                 "このコメント形式の意味は未解釈です。XMLと参照を保持します", std::nullopt, slideID,
+                                 std::nullopt);
             continue;
         }
         // Identity is the pair as written, so "01" and "1" are different comments.
@@ -239,29 +241,29 @@ PPTXReader::Comments PPTXReader::comments(const Relationships& rels, std::string
             read.dateTime = attributeText(*comment, "dt");
             if (const Node position = presentationChild(*comment, "pos")) {
                 // Positions are stored in eighths of a point.
-                if (const auto x = finite(position->attr("x"), path, "comment x")) read.x = *x * 0.125;
-                if (const auto y = finite(position->attr("y"), path, "comment y")) read.y = *y * 0.125;
+                if (const auto x = finiteNumber(position->attr("x"), path, "comment x")) read.x = *x * 0.125;
+                if (const auto y = finiteNumber(position->attr("y"), path, "comment y")) read.y = *y * 0.125;
             }
             read.text = text->text();
             read.part = path;
             read.rawXML = comment->xml();
             result.comments.push_back(std::move(read));
             if (author == authors.end()) {
-                warnings->add(SlideWarning::Code::unsupportedContent, path, "cm", "コメント作者の参照が未解決です",
-                              std::nullopt, slideID, std::nullopt);
+                reader.warnings->add(SlideWarning::Code::unsupportedContent, path, "cm",
+                                     "コメント作者の参照が未解決です", std::nullopt, slideID, std::nullopt);
             }
             for (const Node& child : comment->children()) {
                 if (isPresentation(*child, "text") || isPresentation(*child, "pos")) continue;
-                warnings->add(SlideWarning::Code::unsupportedContent, path, child->name(),
-                              "コメントの追加属性はXMLで保持します", std::nullopt, slideID, std::nullopt);
+                reader.warnings->add(SlideWarning::Code::unsupportedContent, path, child->name(),
+                                     "コメントの追加属性はXMLで保持します", std::nullopt, slideID, std::nullopt);
             }
         }
     }
     return result;
 }
 
-NativeFeatureDescriptor PPTXReader::nativeFeature(const Node& element, const Relationships& rels,
-                                                  std::string_view part) const {
+NativeFeatureDescriptor readNativeFeature(const ReaderCore& reader, const Node& element, const Relationships& rels,
+                                          std::string_view part) {
     NativeFeatureDescriptor descriptor{part, element->name(), element->namespaceURI(), element->xml()};
     std::set<std::string> seen;
     const auto visit = [&](const auto& self, const MarkupNode& node) -> void {
@@ -275,8 +277,9 @@ NativeFeatureDescriptor PPTXReader::nativeFeature(const Node& element, const Rel
                 continue;
             }
             descriptor.references.push_back(PartReference{id});
-            warnings->add(SlideWarning::Code::unsupportedContent, part, node.name(),
-                          "未知内容の参照先が未解決です。参照IDを保持します", std::nullopt, std::nullopt, std::nullopt);
+            reader.warnings->add(SlideWarning::Code::unsupportedContent, part, node.name(),
+                                 "未知内容の参照先が未解決です。参照IDを保持します", std::nullopt, std::nullopt,
+                                 std::nullopt);
         }
         for (const Node& child : node.children()) self(self, *child);
     };

@@ -1,4 +1,4 @@
-#include <SlidePPTX/PPTXReader.hpp>
+#include "ChartReading.hpp"
 
 // The chart of a graphic frame: the chart part's plot groups with their
 // series and cached data, its axes, title, legend position and workbook link,
@@ -16,7 +16,9 @@
 #include <SlideCore/SlideError.hpp>
 
 #include "ExtensionNamespaces.hpp"
+#include "FillReading.hpp"
 #include "PartReferences.hpp"
+#include "ValueReading.hpp"
 
 namespace SlidePPTX {
 
@@ -66,7 +68,7 @@ std::optional<std::pair<Node, ChartData::Source>> firstOf(const Node& node, cons
 // Reads one chart part; every lookup is in the namespace of the part's root.
 class ChartPartReader {
 public:
-    ChartPartReader(const PPTXReader& reader, std::string path, std::string ns)
+    ChartPartReader(const ReaderCore& reader, std::string path, std::string ns)
         : reader_(reader), path_(std::move(path)), ns_(std::move(ns)) {}
 
     ChartGroup group(const Node& element) const {
@@ -144,9 +146,9 @@ private:
         series.categories = data(child(element, "cat"));
         series.values = data(child(element, "val"));
         if (const Node properties = child(element, "spPr")) {
-            series.fill = reader_.fill(properties, path_);
+            series.fill = readFill(reader_, properties, path_);
             if (const Node line = properties->child("ln")) {
-                series.stroke = reader_.stroke(line, path_);
+                series.stroke = readStroke(reader_, line, path_);
             }
         }
         series.rawXML = element->xml();
@@ -213,15 +215,15 @@ private:
         return text ? Platform::parseDouble(text->str()) : std::nullopt;
     }
 
-    const PPTXReader& reader_;
+    const ReaderCore& reader_;
     std::string path_;
     std::string ns_;
 };
 
 }  // namespace
 
-std::optional<Chart> PPTXReader::chart(const Node& graphicData, const Relationships& rels,
-                                       std::string_view part) const {
+std::optional<Chart> readChart(const ReaderCore& reader, const Node& graphicData, const Relationships& rels,
+                               std::string_view part) {
     if (!graphicData) return std::nullopt;
     Node frameChart;
     for (const Node& child : graphicData->children()) {
@@ -241,52 +243,53 @@ std::optional<Chart> PPTXReader::chart(const Node& graphicData, const Relationsh
     Chart chart;
     chart.part = referenceTo(relationship->second);
     if (relationship->second.isExternal()) {
-        warnings->add(SlideWarning::Code::unsupportedContent, part, frameChart->name(), "外部chartを取得しません",
-                      chartDisplay, std::nullopt, std::nullopt);
+        reader.warnings->add(SlideWarning::Code::unsupportedContent, part, frameChart->name(),
+                             "外部chartを取得しません", chartDisplay, std::nullopt, std::nullopt);
         chart.rawXML = frameChart->xml();
         return chart;
     }
 
     const std::string path = *relationship->second.path;
-    const Node root = tree(path);
+    const Node root = reader.tree(path);
     if (root->name() != "chartSpace" || !ExtensionNS::isChart(root->namespaceURI())) {
         throw SlideError::corruptedPackage("不正なchart: " + path);
     }
-    const ChartPartReader reader(*this, path, root->namespaceURI());
-    const Node chartElement = reader.child(root, "chart");
-    const Node plotArea = reader.child(chartElement, "plotArea");
+    const ChartPartReader partReader(reader, path, root->namespaceURI());
+    const Node chartElement = partReader.child(root, "chart");
+    const Node plotArea = partReader.child(chartElement, "plotArea");
     if (!plotArea) throw SlideError::corruptedPackage("chartのplotAreaがありません");
 
     for (const Node& child : plotArea->children()) {
         if (child->namespaceURI() != root->namespaceURI()) continue;
         Platform::checkCancellation();
         if (child->name().ends_with("Chart")) {
-            chart.groups.push_back(reader.group(child));
+            chart.groups.push_back(partReader.group(child));
         } else if (axisKinds.contains(child->name())) {
-            chart.axes.push_back(reader.axis(child));
+            chart.axes.push_back(partReader.axis(child));
         }
     }
 
-    const Node externalData = reader.child(root, "externalData");
+    const Node externalData = partReader.child(root, "externalData");
     if (const std::optional<std::string> dataID = externalData ? externalData->rel("id") : std::nullopt) {
-        const Relationships chartRelationships = relationships(path);
+        const Relationships chartRelationships = reader.relationships(path);
         const auto workbook = chartRelationships.find(CanonicalText(*dataID));
         if (workbook == chartRelationships.end()) {
             throw SlideError::invalidRelationship(path, "型または参照先が不正: " + *dataID);
         }
         chart.externalData = referenceTo(workbook->second);
-        reader.warn(SlideWarning::Code::unsupportedContent, externalData->name(), "外部・埋込workbookは再計算しません",
-                    chartData);
+        partReader.warn(SlideWarning::Code::unsupportedContent, externalData->name(),
+                        "外部・埋込workbookは再計算しません", chartData);
     }
 
-    if (const Node title = reader.child(chartElement, "title")) {
+    if (const Node title = partReader.child(chartElement, "title")) {
         std::string text;
         for (const Node& run : title->descendants("t")) {
             if (run->isA()) text += run->text();
         }
         chart.title = std::move(text);
     }
-    chart.legendPosition = ChartPartReader::value(reader.child(reader.child(chartElement, "legend"), "legendPos"));
+    chart.legendPosition =
+        ChartPartReader::value(partReader.child(partReader.child(chartElement, "legend"), "legendPos"));
     chart.rawXML = root->xml();
     return chart;
 }

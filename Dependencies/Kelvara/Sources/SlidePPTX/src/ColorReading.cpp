@@ -1,4 +1,4 @@
-#include <SlidePPTX/PPTXReader.hpp>
+#include "ColorReading.hpp"
 
 #include <algorithm>
 #include <array>
@@ -97,7 +97,7 @@ std::vector<ColorTransform> transforms(const MarkupNode& element) {
 
 }  // namespace
 
-std::optional<Color> PPTXReader::color(const Node& container, std::string_view part) const {
+std::optional<Color> readColor(const ReaderCore& reader, const Node& container, std::string_view part) {
     if (!container) return std::nullopt;
     Node element;
     const BaseKind* elementKind = nullptr;
@@ -106,7 +106,7 @@ std::optional<Color> PPTXReader::color(const Node& container, std::string_view p
         if (!child->isA()) continue;
         const BaseKind* kind = baseKind(child->name());
         if (!kind) {
-            warnUninterpreted(*this, part, child->name(), "未解決の色を原本で保持します");
+            warnUninterpreted(reader, part, child->name(), "未解決の色を原本で保持します");
             continue;
         }
         base = kind->read(*child);
@@ -115,16 +115,16 @@ std::optional<Color> PPTXReader::color(const Node& container, std::string_view p
             elementKind = kind;
             break;
         }
-        warnUninterpreted(*this, part, child->name(), "未対応の要素を原本に保持します");
+        warnUninterpreted(reader, part, child->name(), "未対応の要素を原本に保持します");
     }
     if (!base) return std::nullopt;
 
     if (!elementKind->layoutEvaluates) {
-        warnUninterpreted(*this, part, element->name(), "この基本色の実効値計算は未対応です", FeatureID("PNT-001"));
+        warnUninterpreted(reader, part, element->name(), "この基本色の実効値計算は未対応です", FeatureID("PNT-001"));
     }
     std::vector<ColorTransform> list = transforms(*element);
     if (!std::ranges::all_of(list, isEvaluatedTransform)) {
-        warnUninterpreted(*this, part, element->name(), "未対応の色変換を順番付きで保持します", FeatureID("PNT-002"));
+        warnUninterpreted(reader, part, element->name(), "未対応の色変換を順番付きで保持します", FeatureID("PNT-002"));
     }
 
     if (list.empty()) {

@@ -1,4 +1,4 @@
-#include <SlidePPTX/PPTXReader.hpp>
+#include "DiagramReading.hpp"
 
 // A diagram placed by a graphic frame: the links to its four parts, the data
 // model's texts and XML and, when the data model names a saved drawing, that
@@ -16,6 +16,7 @@
 #include "DiagramDrawing.hpp"
 #include "ExtensionNamespaces.hpp"
 #include "PartReferences.hpp"
+#include "ShapeTreeReading.hpp"
 
 namespace SlidePPTX {
 
@@ -84,8 +85,8 @@ const Relationship* relationshipNamed(const Relationships& relationships, const 
 
 }  // namespace
 
-std::optional<Diagram> PPTXReader::diagram(const Node& graphicData, const Relationships& rels,
-                                           std::string_view part) const {
+std::optional<Diagram> readDiagram(const ReaderCore& reader, const Node& graphicData, const Relationships& rels,
+                                   std::string_view part) {
     if (!graphicData) return std::nullopt;
     Node relIds;
     for (const Node& child : graphicData->children()) {
@@ -108,12 +109,12 @@ std::optional<Diagram> PPTXReader::diagram(const Node& graphicData, const Relati
     }
 
     const auto withoutDrawing = [&] {
-        warnings->add(SlideWarning::Code::unsupportedContent, part, "relIds",
-                      "保存済みdiagram drawingがありません。データ文字を保持し、自動配置はしません", diagramFeature,
-                      std::nullopt, std::nullopt);
+        reader.warnings->add(SlideWarning::Code::unsupportedContent, part, "relIds",
+                             "保存済みdiagram drawingがありません。データ文字を保持し、自動配置はしません",
+                             diagramFeature, std::nullopt, std::nullopt);
         return diagram;
     };
-    const std::vector<std::string>& inProgress = *diagramsInProgress;
+    const std::vector<std::string>& inProgress = *reader.diagramsInProgress;
     const auto alreadyReading = [&](const std::string& path) {
         return path == part || std::find(inProgress.begin(), inProgress.end(), path) != inProgress.end();
     };
@@ -121,18 +122,18 @@ std::optional<Diagram> PPTXReader::diagram(const Node& graphicData, const Relati
     if (!diagram.data || !diagram.data->path) return withoutDrawing();
     const std::string dataPath = *diagram.data->path;
     if (alreadyReading(dataPath)) throw SlideError::corruptedPackage("循環したdiagram参照");
-    const Node dataModel = tree(dataPath);
+    const Node dataModel = reader.tree(dataPath);
     if (dataModel->name() != "dataModel" || !ExtensionNS::isDiagram(dataModel->namespaceURI())) {
         throw SlideError::corruptedPackage("不正なdiagram data: " + dataPath);
     }
     diagram.dataXML = dataModel->xml();
     for (const Node& text : dataModel->descendants("t")) diagram.dataTexts.emplace_back(text->text());
-    const Relationships dataRelationships = relationships(dataPath);
+    const Relationships dataRelationships = reader.relationships(dataPath);
 
     const std::vector<Node> extensions = dataModel->descendants("dataModelExt", ExtensionNS::dsp);
     if (extensions.size() > 1) {
-        warnings->add(SlideWarning::Code::unsupportedContent, dataPath, "dataModel",
-                      "複数のdiagram drawing参照を解決できません", diagramFeature, std::nullopt, std::nullopt);
+        reader.warnings->add(SlideWarning::Code::unsupportedContent, dataPath, "dataModel",
+                             "複数のdiagram drawing参照を解決できません", diagramFeature, std::nullopt, std::nullopt);
         return withoutDrawing();
     }
     if (extensions.empty()) return withoutDrawing();
@@ -146,8 +147,8 @@ std::optional<Diagram> PPTXReader::diagram(const Node& graphicData, const Relati
     if (!drawingRelationship) throw SlideError::invalidRelationship(dataPath, badReference(*drawingID));
     diagram.drawing = referenceTo(*drawingRelationship);
     if (drawingRelationship->isExternal()) {
-        warnings->add(SlideWarning::Code::unsupportedContent, dataPath, "dataModelExt",
-                      "外部diagram drawingを取得しません", diagramFeature, std::nullopt, std::nullopt);
+        reader.warnings->add(SlideWarning::Code::unsupportedContent, dataPath, "dataModelExt",
+                             "外部diagram drawingを取得しません", diagramFeature, std::nullopt, std::nullopt);
         return withoutDrawing();
     }
 
@@ -155,7 +156,7 @@ std::optional<Diagram> PPTXReader::diagram(const Node& graphicData, const Relati
     if (drawingPath == dataPath || alreadyReading(drawingPath)) {
         throw SlideError::corruptedPackage("循環したdiagram drawing参照");
     }
-    const Node drawing = tree(drawingPath);
+    const Node drawing = reader.tree(drawingPath);
     const Node shapeTree = drawing->child("spTree", ExtensionNS::dsp);
     if (drawing->name() != "drawing" || drawing->namespaceURI() != ExtensionNS::dsp || !shapeTree) {
         throw SlideError::corruptedPackage("不正なdiagram drawing: " + drawingPath);
@@ -164,14 +165,14 @@ std::optional<Diagram> PPTXReader::diagram(const Node& graphicData, const Relati
     const Node transform = normalized->child("grpSpPr") ? normalized->child("grpSpPr")->child("xfrm") : nullptr;
     diagram.drawingFrame = frameOf(transform, "off", "ext");
     diagram.drawingChildFrame = frameOf(transform, "chOff", "chExt");
-    const Relationships drawingRelationships = relationships(drawingPath);
+    const Relationships drawingRelationships = reader.relationships(drawingPath);
 
     // The drawing's shapes may place diagrams again; those nest below this one.
     if (inProgress.size() >= 2 * maxDiagramNesting) throw SlideError::limitExceeded("diagramの入れ子: " + drawingPath);
-    const DiagramInProgress reading(*diagramsInProgress, dataPath, drawingPath);
+    const DiagramInProgress reading(*reader.diagramsInProgress, dataPath, drawingPath);
     // Identifiers in a drawing are unique within that drawing only.
     std::set<std::string> ids;
-    diagram.elements = elements(normalized, drawingRelationships, drawingPath, std::nullopt, ids);
+    diagram.elements = readElements(reader, normalized, drawingRelationships, drawingPath, std::nullopt, ids);
     return diagram;
 }
 

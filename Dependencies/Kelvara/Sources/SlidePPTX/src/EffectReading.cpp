@@ -1,6 +1,7 @@
-#include <SlidePPTX/PPTXReader.hpp>
+#include "EffectReading.hpp"
 
 #include "AttributeValues.hpp"
+#include "ColorReading.hpp"
 #include "ReaderWarnings.hpp"
 
 // Effects are read without being composed: the outer shadow is the one effect
@@ -14,7 +15,7 @@ namespace {
 
 const FeatureID effectsFeature("PNT-009");
 
-OuterShadow outerShadow(const PPTXReader& reader, const Node& element, std::string_view part) {
+OuterShadow outerShadow(const ReaderCore& reader, const Node& element, std::string_view part) {
     OuterShadow shadow;
     shadow.blurRadius = points(element->attr("blurRad"));
     shadow.distance = points(element->attr("dist"));
@@ -25,15 +26,16 @@ OuterShadow outerShadow(const PPTXReader& reader, const Node& element, std::stri
     shadow.skewY = degrees(element->attr("ky"));
     if (const auto alignment = element->attr("algn")) shadow.alignment = CanonicalText(*alignment);
     shadow.rotateWithShape = optionalFlag(element->attr("rotWithShape"));
-    shadow.color = reader.color(element, part);
+    shadow.color = readColor(reader, element, part);
     return shadow;
 }
 
 }  // namespace
 
-std::optional<ElementEffects> PPTXReader::effects(const Node& shapeProperties, const Node& style,
-                                                  std::string_view part) const {
-    const std::optional<StyleReference> reference = styleReference(style ? style->child("effectRef") : nullptr, part);
+std::optional<ElementEffects> readEffects(const ReaderCore& reader, const Node& shapeProperties, const Node& style,
+                                          std::string_view part) {
+    const std::optional<StyleReference> reference =
+        readStyleReference(reader, style ? style->child("effectRef") : nullptr, part);
     const Node list = shapeProperties ? shapeProperties->child("effectLst") : nullptr;
     const Node graph = shapeProperties ? shapeProperties->child("effectDag") : nullptr;
     if (!list && !graph) {
@@ -45,23 +47,24 @@ std::optional<ElementEffects> PPTXReader::effects(const Node& shapeProperties, c
     if (list) {
         for (const auto& effect : list->children()) {
             if (effect->isA() && effect->name() == "outerShdw") {
-                direct.push_back(VisualEffect::outerShadow(outerShadow(*this, effect, part)));
+                direct.push_back(VisualEffect::outerShadow(outerShadow(reader, effect, part)));
                 continue;
             }
             direct.push_back(VisualEffect::unsupported(effect->name(), effect->xml()));
-            warnUninterpreted(*this, part, effect->name(), "この効果の解釈・合成は未対応です", effectsFeature);
+            warnUninterpreted(reader, part, effect->name(), "この効果の解釈・合成は未対応です", effectsFeature);
         }
     }
     if (graph) {
         direct.push_back(VisualEffect::unsupported("effectDag", graph->xml()));
-        warnUninterpreted(*this, part, "effectDag", "効果DAGは未対応です", effectsFeature);
+        warnUninterpreted(reader, part, "effectDag", "効果DAGは未対応です", effectsFeature);
     }
     return ElementEffects{std::move(direct), reference};
 }
 
-std::optional<StyleReference> PPTXReader::styleReference(const Node& reference, std::string_view part) const {
+std::optional<StyleReference> readStyleReference(const ReaderCore& reader, const Node& reference,
+                                                 std::string_view part) {
     if (!reference) return std::nullopt;
-    return StyleReference{integer(reference->attr("idx")), color(reference, part)};
+    return StyleReference{integer(reference->attr("idx")), readColor(reader, reference, part)};
 }
 
 }  // namespace SlidePPTX

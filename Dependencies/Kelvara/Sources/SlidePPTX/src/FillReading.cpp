@@ -1,11 +1,13 @@
-#include <SlidePPTX/PPTXReader.hpp>
+#include "FillReading.hpp"
 
 #include <Platform/Tasks.hpp>
 #include <SlideCore/SlideError.hpp>
 
 #include "AttributeValues.hpp"
+#include "ColorReading.hpp"
 #include "DrawingMLChildren.hpp"
 #include "ReaderWarnings.hpp"
+#include "ValueReading.hpp"
 
 // Fills as the model holds them. Gradient, pattern and picture fills keep
 // their whole element as XML for what the fields do not cover; a picture fill
@@ -22,16 +24,16 @@ std::optional<CanonicalText> text(const std::optional<std::string>& value) {
     return CanonicalText(*value);
 }
 
-GradientStop gradientStop(const PPTXReader& reader, const Node& stop, std::string_view part) {
+GradientStop gradientStop(const ReaderCore& reader, const Node& stop, std::string_view part) {
     const auto position = percentage(stop->attr("pos"));
-    auto color = reader.color(stop, part);
+    auto color = readColor(reader, stop, part);
     if (!position || *position < 0 || *position > 1 || !color) {
         throw SlideError::corruptedPackage("不正なgradient stop: " + std::string(part));
     }
     return GradientStop{*position, std::move(*color)};
 }
 
-GradientFill gradient(const PPTXReader& reader, const MarkupNode& element, std::string_view part) {
+GradientFill gradient(const ReaderCore& reader, const MarkupNode& element, std::string_view part) {
     GradientFill gradient;
     if (const auto list = element.child("gsLst")) {
         for (const auto& stop : drawingMLChildren(*list, "gs")) {
@@ -43,7 +45,7 @@ GradientFill gradient(const PPTXReader& reader, const MarkupNode& element, std::
         warnUninterpreted(reader, part, "gradFill", "gradientの直接stopが省略されています。継承で補いません");
     }
     if (const auto linear = element.child("lin")) {
-        if (const auto angle = reader.finite(linear->attr("ang"), part, "ang")) {
+        if (const auto angle = finiteNumber(linear->attr("ang"), part, "ang")) {
             gradient.angle = *angle / angleUnitsPerDegree;
         }
         gradient.scaled = optionalFlag(linear->attr("scaled"));
@@ -55,18 +57,18 @@ GradientFill gradient(const PPTXReader& reader, const MarkupNode& element, std::
     return gradient;
 }
 
-PatternFill pattern(const PPTXReader& reader, const MarkupNode& element, std::string_view part) {
+PatternFill pattern(const ReaderCore& reader, const MarkupNode& element, std::string_view part) {
     PatternFill pattern;
     pattern.preset = text(element.attr("prst"));
-    pattern.foreground = reader.color(element.child("fgClr"), part);
-    pattern.background = reader.color(element.child("bgClr"), part);
+    pattern.foreground = readColor(reader, element.child("fgClr"), part);
+    pattern.background = readColor(reader, element.child("bgClr"), part);
     pattern.rawXML = element.xml();
     return pattern;
 }
 
 // The image a picture fill names through the part's relationships. Only an
 // image relationship will do; an external one is named but never fetched.
-std::optional<PartReference> pictureImage(const PPTXReader& reader, const MarkupNode& element, std::string_view part) {
+std::optional<PartReference> pictureImage(const ReaderCore& reader, const MarkupNode& element, std::string_view part) {
     const auto blip = element.child("blip");
     std::optional<std::string> reference;
     if (blip) {
@@ -90,11 +92,11 @@ std::optional<PartReference> pictureImage(const PPTXReader& reader, const Markup
     return PartReference{*reference, relationship.path, std::nullopt};
 }
 
-PictureFill pictureFill(const PPTXReader& reader, const MarkupNode& element, std::string_view part) {
+PictureFill pictureFill(const ReaderCore& reader, const MarkupNode& element, std::string_view part) {
     PictureFill picture;
     picture.part = part;
     picture.image = pictureImage(reader, element, part);
-    picture.crop = reader.imageCrop(element.child("srcRect"), part);
+    picture.crop = readImageCrop(element.child("srcRect"), part);
     picture.isTiled = drawingMLChild(element, "tile") != nullptr;
     picture.rotateWithShape = optionalFlag(element.attr("rotWithShape"));
     picture.rawXML = element.xml();
@@ -103,14 +105,15 @@ PictureFill pictureFill(const PPTXReader& reader, const MarkupNode& element, std
 
 }  // namespace
 
-std::optional<Fill> PPTXReader::fill(const Node& properties, std::string_view part) const {
+std::optional<Fill> readFill(const ReaderCore& reader, const Node& properties, std::string_view part) {
     if (!properties) return std::nullopt;
     // An explicit "no fill" wins wherever it stands among the fills.
     if (drawingMLChild(*properties, "noFill")) return Fill::none();
-    if (auto solid = color(drawingMLChild(*properties, "solidFill"), part)) return Fill::solid(std::move(*solid));
-    if (const auto element = properties->child("gradFill")) return Fill::gradient(gradient(*this, *element, part));
-    if (const auto element = properties->child("pattFill")) return Fill::pattern(pattern(*this, *element, part));
-    if (const auto element = properties->child("blipFill")) return Fill::picture(pictureFill(*this, *element, part));
+    if (auto solid = readColor(reader, drawingMLChild(*properties, "solidFill"), part))
+        return Fill::solid(std::move(*solid));
+    if (const auto element = properties->child("gradFill")) return Fill::gradient(gradient(reader, *element, part));
+    if (const auto element = properties->child("pattFill")) return Fill::pattern(pattern(reader, *element, part));
+    if (const auto element = properties->child("blipFill")) return Fill::picture(pictureFill(reader, *element, part));
     return std::nullopt;
 }
 

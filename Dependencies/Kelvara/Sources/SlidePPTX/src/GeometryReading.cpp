@@ -1,4 +1,4 @@
-#include <SlidePPTX/PPTXReader.hpp>
+#include "GeometryReading.hpp"
 
 #include <Platform/Tasks.hpp>
 
@@ -28,7 +28,7 @@ std::vector<GeometryGuide> guides(const Node& list) {
 
 // The points of one command; a point that lacks a coordinate is dropped, one
 // that names a guide is kept and reported.
-std::vector<GeometryPoint> commandPoints(const PPTXReader& reader, const MarkupNode& command, std::string_view part) {
+std::vector<GeometryPoint> commandPoints(const ReaderCore& reader, const MarkupNode& command, std::string_view part) {
     std::vector<GeometryPoint> result;
     for (const auto& point : command.named("pt")) {
         const auto x = point->attr("x");
@@ -55,7 +55,7 @@ std::optional<PathCommand> pointCommand(std::string_view name, std::vector<Geome
     return std::nullopt;
 }
 
-PathCommand command(const PPTXReader& reader, const MarkupNode& element, std::string_view part) {
+PathCommand command(const ReaderCore& reader, const MarkupNode& element, std::string_view part) {
     std::vector<GeometryPoint> points = commandPoints(reader, element, part);
     const std::string& name = element.name();
     if (element.isA() && name == "arcTo") {
@@ -77,7 +77,7 @@ PathCommand command(const PPTXReader& reader, const MarkupNode& element, std::st
     return PathCommand::unsupported(element.xml());
 }
 
-GeometryPath path(const PPTXReader& reader, const MarkupNode& element, std::string_view part) {
+GeometryPath path(const ReaderCore& reader, const MarkupNode& element, std::string_view part) {
     GeometryPath path;
     for (const auto& child : element.children()) {
         Platform::checkCancellation();
@@ -97,23 +97,24 @@ bool isReadGeometryChild(std::string_view name) {
 
 }  // namespace
 
-std::optional<CustomGeometry> PPTXReader::customGeometry(const Node& geometry, std::string_view part) const {
+std::optional<CustomGeometry> readCustomGeometry(const ReaderCore& reader, const Node& geometry,
+                                                 std::string_view part) {
     if (!geometry) return std::nullopt;
     CustomGeometry result;
     result.guides = guides(geometry->child("gdLst"));
     result.adjustments = guides(geometry->child("avLst"));
     if (!result.guides.empty() || !result.adjustments.empty()) {
-        warnUninterpreted(*this, part, geometry->name(), "guide・adjustment式の評価は未対応です", geometryFeature);
+        warnUninterpreted(reader, part, geometry->name(), "guide・adjustment式の評価は未対応です", geometryFeature);
     }
     if (const auto list = geometry->child("pathLst")) {
         for (const auto& element : list->named("path")) {
             Platform::checkCancellation();
-            result.paths.push_back(path(*this, *element, part));
+            result.paths.push_back(path(reader, *element, part));
         }
     }
     for (const auto& child : geometry->children()) {
         if (!isReadGeometryChild(child->name())) {
-            warnUninterpreted(*this, part, child->name(), "追加geometry情報を原本で保持します", geometryFeature);
+            warnUninterpreted(reader, part, child->name(), "追加geometry情報を原本で保持します", geometryFeature);
         }
     }
     result.rawXML = geometry->xml();

@@ -12,6 +12,8 @@
 #include "AttributeValues.hpp"
 #include "PresentationSteps.hpp"
 #include "ReaderWarnings.hpp"
+#include "TextPropertyReading.hpp"
+#include "ThemeReading.hpp"
 #include "UnreadChildren.hpp"
 #include "UnsignedDecimal.hpp"
 
@@ -77,7 +79,7 @@ Slide unreadSlide(const std::string& id) {
 ListedSlide readListedSlide(const PPTXReader& reader, const std::string& id, std::string_view path) {
     ListedSlide listed{reader.readSlide(id, path), std::nullopt};
     const Relationships rels = reader.relationships(path);
-    if (const Relationship* notes = PPTXReader::firstOfType(rels, "notesSlide"); notes && notes->path) {
+    if (const Relationship* notes = firstOfType(rels, "notesSlide"); notes && notes->path) {
         listed.notesPath = *notes->path;
     }
     return listed;
@@ -96,13 +98,13 @@ PresentationRest readPresentationRest(const PPTXReader& reader, const PPTXReader
         if (part.path.str().ends_with("vbaProject.bin")) report(reader, macroPart, part.path);
         if (isUninterpretedType(part.contentType)) report(reader, uninterpretedPart, part.path);
     }
-    rest.themes = reader.themes();
+    rest.themes = readThemes(reader);
     if (const std::optional<std::string> first = head.root->attr("firstSlideNum")) {
         rest.firstSlideNumber = integer(first);
         if (!rest.firstSlideNumber) throw SlideError::corruptedPackage("最初のスライド番号が不正です");
     }
     if (const Node style = head.root->child("defaultTextStyle")) {
-        rest.defaultTextStyle = reader.listStyle(style, mainPart);
+        rest.defaultTextStyle = readListStyle(reader, style, mainPart);
     }
     return rest;
 }

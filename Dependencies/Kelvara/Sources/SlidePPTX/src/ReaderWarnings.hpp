@@ -8,11 +8,11 @@
 
 #include <SlideCore/FeatureID.hpp>
 #include <SlideCore/SlideWarning.hpp>
-#include <SlidePPTX/PPTXReader.hpp>
+#include <SlidePPTX/ReaderCore.hpp>
 
 namespace SlidePPTX {
 
-inline void warn(const PPTXReader& reader, SlideCore::SlideWarning::Code code, std::string_view part,
+inline void warn(const ReaderCore& reader, SlideCore::SlideWarning::Code code, std::string_view part,
                  std::string_view element, std::string_view message,
                  const std::optional<SlideCore::FeatureID>& feature = std::nullopt) {
     reader.warnings->add(code, SlideCore::CanonicalText(part), SlideCore::CanonicalText(element),
@@ -20,7 +20,7 @@ inline void warn(const PPTXReader& reader, SlideCore::SlideWarning::Code code, s
 }
 
 /// Formatting kept as written but not applied.
-inline void warnUninterpreted(const PPTXReader& reader, std::string_view part, std::string_view element,
+inline void warnUninterpreted(const ReaderCore& reader, std::string_view part, std::string_view element,
                               std::string_view message,
                               const std::optional<SlideCore::FeatureID>& feature = std::nullopt) {
     warn(reader, SlideCore::SlideWarning::Code::uninterpretedFormatting, part, element, message, feature);

@@ -1,4 +1,5 @@
-#include <SlidePPTX/PPTXReader.hpp>
+#include "DiagramReading.hpp"
+#include "ShapeTreeReading.hpp"
 
 #include <algorithm>
 #include <array>
@@ -9,11 +10,19 @@
 #include <SlideCore/SlideError.hpp>
 #include <SlidePPTX/ShapeIdentifiers.hpp>
 
+#include "AdvancedReading.hpp"
 #include "AttributeValues.hpp"
+#include "ChartReading.hpp"
 #include "DrawingMLChildren.hpp"
+#include "EffectReading.hpp"
+#include "FillReading.hpp"
+#include "GeometryReading.hpp"
 #include "NodeLookup.hpp"
 #include "ReaderWarnings.hpp"
+#include "TableReading.hpp"
+#include "TextReading.hpp"
 #include "UnreadChildren.hpp"
+#include "ValueReading.hpp"
 
 namespace SlidePPTX {
 
@@ -100,7 +109,7 @@ struct TreeChild {
 };
 
 // The element's identifier; a repeated or malformed id gets a made one and a warning.
-std::string identify(const PPTXReader& reader, const TreeChild& child, std::size_t position, std::set<std::string>& ids,
+std::string identify(const ReaderCore& reader, const TreeChild& child, std::size_t position, std::set<std::string>& ids,
                      std::string_view part) {
     const std::optional<std::string> written = child.nonVisual ? child.nonVisual->attr("id") : std::nullopt;
     ShapeIdentifier identifier = shapeIdentifier(written, position, ids);
@@ -113,7 +122,7 @@ std::string identify(const PPTXReader& reader, const TreeChild& child, std::size
 // What a child holds that no reader interprets, reported in order: shape
 // properties, adjustment values, the style reference, element children.
 // Returns the nodes that travel with the element as native features.
-std::vector<Node> reportUnread(const PPTXReader& reader, const TreeChild& child, std::string_view part) {
+std::vector<Node> reportUnread(const ReaderCore& reader, const TreeChild& child, std::string_view part) {
     std::vector<Node> properties;
     if (child.properties) {
         for (const Node& property : child.properties->children()) {
@@ -146,7 +155,7 @@ std::vector<Node> reportUnread(const PPTXReader& reader, const TreeChild& child,
 
 }  // namespace
 
-std::optional<Rect> PPTXReader::rect(const Node& node, std::string_view offset, std::string_view extent) {
+std::optional<Rect> rectOf(const Node& node, std::string_view offset, std::string_view extent) {
     const Node off = childOf(node, offset);
     const Node ext = childOf(node, extent);
     if (!off || !ext) return std::nullopt;
@@ -158,19 +167,20 @@ std::optional<Rect> PPTXReader::rect(const Node& node, std::string_view offset, 
     return Rect{*x, *y, *width, *height};
 }
 
-Node PPTXReader::drawingChild(const Node& node, std::string_view name) {
+Node drawingChild(const Node& node, std::string_view name) {
     return node ? drawingMLChild(*node, name) : nullptr;
 }
 
-std::vector<Element> PPTXReader::elements(const Node& tree, const Relationships& rels, std::string_view part,
-                                          const std::optional<std::string>& slideID, std::set<std::string>& ids) const {
+std::vector<Element> readElements(const ReaderCore& reader, const Node& tree, const Relationships& rels,
+                                  std::string_view part, const std::optional<std::string>& slideID,
+                                  std::set<std::string>& ids) {
     std::vector<Element> result;
     if (!tree) return result;
     for (const Node& node : tree->children()) {
         Platform::checkCancellation();
         if (isTreeProperties(*node)) continue;
         const TreeChild child(node);
-        const std::string id = identify(*this, child, result.size(), ids, part);
+        const std::string id = identify(reader, child, result.size(), ids, part);
         const std::optional<std::string> preset =
             child.presetGeometry ? child.presetGeometry->attr("prst") : std::nullopt;
 
@@ -178,12 +188,12 @@ std::vector<Element> PPTXReader::elements(const Node& tree, const Relationships&
         element.id = id;
         element.name = child.nonVisual ? child.nonVisual->attr("name").value_or("") : "";
         element.kind = child.kind.kind;
-        element.frame = rect(child.transform, "off", "ext");
+        element.frame = rectOf(child.transform, "off", "ext");
         if (preset) element.geometry = ShapeGeometry(CanonicalText(*preset));
-        element.fill = fill(child.properties, part);
-        element.stroke = stroke(childOf(child.properties, "ln"), part);
-        element.customGeometry = customGeometry(childOf(child.properties, "custGeom"), part);
-        element.effects = effects(child.properties, node->child("style"), part);
+        element.fill = readFill(reader, child.properties, part);
+        element.stroke = readStroke(reader, childOf(child.properties, "ln"), part);
+        element.customGeometry = readCustomGeometry(reader, childOf(child.properties, "custGeom"), part);
+        element.effects = readEffects(reader, child.properties, node->child("style"), part);
 
         // Looked up under p:nvSpPr whatever the kind, so only shapes can be text boxes.
         const Node shapeNonVisual = childOf(node->child("nvSpPr"), "cNvSpPr");
@@ -196,28 +206,29 @@ std::vector<Element> PPTXReader::elements(const Node& tree, const Relationships&
         if (const Node placeholder = childOf(child.nvPr, "ph")) {
             element.placeholder =
                 Placeholder{placeholder->attr("type").value_or("obj"), integer(placeholder->attr("idx"))};
-            warnUninterpreted(*this, part, "ph", "プレースホルダーのmaster/layout継承値は計算しません");
+            warnUninterpreted(reader, part, "ph", "プレースホルダーのmaster/layout継承値は計算しません");
         }
-        if (const Node body = node->child("txBody")) element.text = text(body, rels, part);
+        if (const Node body = node->child("txBody")) element.text = readTextBody(reader, body, rels, part);
 
         switch (child.kind.kind) {
             case Element::Kind::image:
-                element.image = picture(child.node, child.nonVisual, rels, part);
+                element.image = readPicture(reader, child.node, child.nonVisual, rels, part);
                 break;
             case Element::Kind::table:
-                element.table = table(graphicData(*node)->child("tbl"), rels, part);
+                element.table = readTable(reader, graphicData(*node)->child("tbl"), rels, part);
                 break;
             case Element::Kind::group:
-                element.children = elements(node, rels, part, slideID, ids);
-                element.childFrame = rect(child.transform, "chOff", "chExt");
+                element.children = readElements(reader, node, rels, part, slideID, ids);
+                element.childFrame = rectOf(child.transform, "chOff", "chExt");
                 break;
             case Element::Kind::opaque: {
                 const Node frameData = graphicData(*node);
-                element.chart = chart(frameData, rels, part);
-                element.diagram = diagram(frameData, rels, part);
+                element.chart = readChart(reader, frameData, rels, part);
+                element.diagram = readDiagram(reader, frameData, rels, part);
                 element.setRawXML(node->xml());
-                warnings->add(Code::unsupportedContent, part, node->name(), keptUnreadMessage, FeatureID("OBJ-011"),
-                              slideID ? std::optional<CanonicalText>(*slideID) : std::nullopt, CanonicalText(id));
+                reader.warnings->add(
+                    Code::unsupportedContent, part, node->name(), keptUnreadMessage, FeatureID("OBJ-011"),
+                    slideID ? std::optional<CanonicalText>(*slideID) : std::nullopt, CanonicalText(id));
                 break;
             }
             case Element::Kind::shape:
@@ -225,11 +236,11 @@ std::vector<Element> PPTXReader::elements(const Node& tree, const Relationships&
                 break;
         }
 
-        const std::vector<Node> leftovers = reportUnread(*this, child, part);
-        element.media = media(child.nvPr, rels, part);
+        const std::vector<Node> leftovers = reportUnread(reader, child, part);
+        element.media = readMedia(reader, child.nvPr, rels, part);
         if (!leftovers.empty()) {
             std::vector<NativeFeatureDescriptor> features;
-            for (const Node& leftover : leftovers) features.push_back(nativeFeature(leftover, rels, part));
+            for (const Node& leftover : leftovers) features.push_back(readNativeFeature(reader, leftover, rels, part));
             element.nativeFeatures = std::move(features);
         }
         result.push_back(std::move(element));
@@ -237,13 +248,13 @@ std::vector<Element> PPTXReader::elements(const Node& tree, const Relationships&
     return result;
 }
 
-std::optional<Image> PPTXReader::picture(const Node& pic, const Node& nonVisual, const Relationships& rels,
-                                         std::string_view part) const {
+std::optional<Image> readPicture(const ReaderCore& reader, const Node& pic, const Node& nonVisual,
+                                 const Relationships& rels, std::string_view part) {
     const CanonicalText alternativeText(nonVisual ? nonVisual->attr("descr").value_or("") : "");
     // A picture whose bytes are nowhere to be had is kept in the source and
     // shown as a placeholder: other software shows the rest of the slide too.
     const auto missing = [&](std::string_view element) {
-        warn(*this, Code::unsupportedContent, part, element, "参照先のない画像を原本に保持します");
+        warn(reader, Code::unsupportedContent, part, element, "参照先のない画像を原本に保持します");
         Image image;
         image.alternativeText = alternativeText;
         return image;
@@ -254,20 +265,21 @@ std::optional<Image> PPTXReader::picture(const Node& pic, const Node& nonVisual,
     const std::optional<std::string> embed = blip->rel("embed");
     const auto embedded = embed ? rels.find(*embed) : rels.end();
     const bool embeddedImage = embedded != rels.end() && embedded->second.type == CanonicalText("image");
-    if (embeddedImage && embedded->second.path && hasPart(*embedded->second.path)) {
+    if (embeddedImage && embedded->second.path && reader.hasPart(*embedded->second.path)) {
         const CanonicalText& path = *embedded->second.path;
-        const auto extraType = extraTypes.find(path);
-        const std::optional<std::string> contentType =
-            extraType != extraTypes.end() ? std::optional<std::string>(extraType->second) : package.type(path);
+        const auto extraType = reader.extraTypes.find(path);
+        const std::optional<std::string> contentType = extraType != reader.extraTypes.end()
+                                                           ? std::optional<std::string>(extraType->second)
+                                                           : reader.package.type(path);
         Image image = Image::atPath(path, contentType ? std::optional<CanonicalText>(*contentType) : std::nullopt,
                                     alternativeText);
-        if (const Node sourceRect = drawingChild(blipFill, "srcRect")) image.crop = imageCrop(sourceRect, part);
+        if (const Node sourceRect = drawingChild(blipFill, "srcRect")) image.crop = readImageCrop(sourceRect, part);
         return image;
     }
     const std::optional<std::string> link = blip->rel("link");
     const auto linked = link ? rels.find(*link) : rels.end();
     if (linked != rels.end() && linked->second.isExternal() && !linked->second.namesNoPart) {
-        warn(*this, Code::unsupportedContent, part, "blip", "外部画像の参照を保持し、取得しません");
+        warn(reader, Code::unsupportedContent, part, "blip", "外部画像の参照を保持し、取得しません");
         return std::nullopt;
     }
     const bool namesNoRelationship = embed ? embedded == rels.end() : !link || linked == rels.end();

@@ -5,9 +5,14 @@
 
 #include <SlideCore/SlideError.hpp>
 
+#include "AdvancedReading.hpp"
 #include "AttributeValues.hpp"
+#include "EffectReading.hpp"
+#include "FillReading.hpp"
 #include "NodeLookup.hpp"
 #include "ReaderWarnings.hpp"
+#include "ShapeTreeReading.hpp"
+#include "TextReading.hpp"
 #include "UnreadChildren.hpp"
 
 namespace SlidePPTX {
@@ -34,10 +39,11 @@ Slide PPTXReader::readSlide(const std::string& id, std::string_view path) const 
     const Relationships rels = relationships(path);
 
     std::set<std::string> ids;
-    std::vector<Element> shapes = elements(spTree, rels, path, id, ids);
+    std::vector<Element> shapes = readElements(*this, spTree, rels, path, id, ids);
     const Node background = cSld->child("bg");
     const Node backgroundProperties = childOf(background, "bgPr");
-    std::optional<Fill> backgroundFill = backgroundProperties ? fill(backgroundProperties, path) : std::nullopt;
+    std::optional<Fill> backgroundFill =
+        backgroundProperties ? readFill(*this, backgroundProperties, path) : std::nullopt;
 
     Slide slide{.id = id,
                 .name = cSld->attr("name").value_or(""),
@@ -49,7 +55,7 @@ Slide PPTXReader::readSlide(const std::string& id, std::string_view path) const 
     slide.showMasterShapes = optionalFlag(root->attr("showMasterSp"));
     std::tie(slide.colorMapOverride, slide.usesMasterColorMapping) = colorMapOverride(*root);
     const Node backgroundReference = childOf(background, "bgRef");
-    if (backgroundReference) slide.backgroundReference = styleReference(backgroundReference, path);
+    if (backgroundReference) slide.backgroundReference = readStyleReference(*this, backgroundReference, path);
     slide.themeOverridePath = firstPath(rels, "themeOverride");
 
     if (const Relationship* notes = firstOfType(rels, "notesSlide"); notes && notes->path) {
@@ -70,26 +76,26 @@ Slide PPTXReader::readSlide(const std::string& id, std::string_view path) const 
                 const Node shapeText = shape->child("txBody");
                 if (!carriesNotesText(*shape) || !shapeText) continue;
                 if (!notesRels) notesRels = relationships(notesPath);
-                TextBody read = text(shapeText, *notesRels, notesPath);
+                TextBody read = readTextBody(*this, shapeText, *notesRels, notesPath);
                 for (Paragraph& paragraph : read.paragraphs) body.paragraphs.push_back(std::move(paragraph));
             }
             slide.notes = std::move(body);
         }
     }
 
-    Comments found = comments(rels, path, id);
+    CommentsAndFeatures found = readComments(*this, rels, path, id);
     if (!found.comments.empty()) slide.comments = std::move(found.comments);
     std::vector<NativeFeatureDescriptor> features = std::move(found.native);
     for (const Node& child : root->children()) {
         if (isPresentationElement(*child, "cSld") || isPresentationElement(*child, "clrMapOvr")) continue;
         if (isPresentationElement(*child, "transition")) {
-            slide.transition = transition(child, path, id);
+            slide.transition = readTransition(*this, child, path, id);
         } else if (isPresentationElement(*child, "timing")) {
-            slide.timing = timing(child, path, id);
+            slide.timing = readTiming(*this, child, path, id);
         } else {
             warnings->add(SlideWarning::Code::unsupportedContent, path, child->name(), keptUnreadMessage, std::nullopt,
                           CanonicalText(id), std::nullopt);
-            features.push_back(nativeFeature(child, rels, path));
+            features.push_back(readNativeFeature(*this, child, rels, path));
         }
     }
     if (!features.empty()) slide.nativeFeatures = std::move(features);

@@ -11,7 +11,11 @@
 #include <SlidePPTX/PPTXCodec.hpp>
 
 #include "AttributeValues.hpp"
+#include "EffectReading.hpp"
+#include "FillReading.hpp"
 #include "NodeLookup.hpp"
+#include "ShapeTreeReading.hpp"
+#include "TextPropertyReading.hpp"
 #include "UnreadChildren.hpp"
 
 namespace SlidePPTX {
@@ -19,28 +23,6 @@ namespace SlidePPTX {
 using namespace SlideCore;
 
 namespace {
-
-// Relationship parts of installed slide clones are checked here with our own
-// words; the package layer checks those of the archive.
-Relationship cloneRelationship(const MarkupNode& element, const std::string& part, std::string_view source,
-                               const Relationships& seen) {
-    const std::optional<std::string> id = element.attr("Id");
-    const std::optional<std::string> type = element.attr("Type");
-    const std::optional<std::string> target = element.attr("Target");
-    if (element.name() != "Relationship" || element.namespaceURI() != NS::rels || !id || id->empty() ||
-        seen.contains(*id) || !type || !target || target->empty()) {
-        throw SlideError::invalidRelationship(part, "不正または重複したrelationship");
-    }
-    const std::optional<std::string> mode = element.attr("TargetMode");
-    if (mode && *mode != "Internal" && *mode != "External") {
-        throw SlideError::invalidRelationship(part, "不正なTargetMode");
-    }
-    const bool internal = mode != "External";
-    const bool noPart = internal && OPCPackage::namesNoPart(*target);
-    std::optional<CanonicalText> path;
-    if (internal && !noPart) path = OPCPackage::resolve(*target, source);
-    return Relationship{*id, OPCPackage::shortType(*type), *target, std::move(path), noPart};
-}
 
 // The background of a layout or master: its own fill, then its reference
 // into the theme's background styles.
@@ -50,8 +32,8 @@ std::pair<std::optional<Fill>, std::optional<StyleReference>> background(const P
     const Node node = commonSlideData.child("bg");
     const Node properties = childOf(node, "bgPr");
     const Node reference = childOf(node, "bgRef");
-    return {properties ? reader.fill(properties, part) : std::nullopt,
-            reference ? reader.styleReference(reference, part) : std::nullopt};
+    return {properties ? readFill(reader, properties, part) : std::nullopt,
+            reference ? readStyleReference(reader, reference, part) : std::nullopt};
 }
 
 // A fresh reader over the presentation's source package, with the parts of
@@ -83,40 +65,6 @@ PPTXReader sourcePartReader(const Presentation& presentation) {
 
 }  // namespace
 
-Relationships PPTXReader::relationships(std::string_view from) const {
-    const std::string part = OPCPackage::relationshipPart(from);
-    const auto extra = extraParts.find(CanonicalText(part));
-    if (extra == extraParts.end()) {
-        const auto entry = package.archive().entries().find(CanonicalText(part));
-        if (entry != package.archive().entries().end()) countLoaded(entry->second.expandedSize);
-        return package.relationships(from);
-    }
-    countLoaded(static_cast<std::int64_t>(extra->second.size()));
-    const Node root = MarkupNode::parse(extra->second, part, options.limits);
-    if (root->name() != "Relationships" || root->namespaceURI() != NS::rels) {
-        throw SlideError::invalidRelationship(part, "不正なrelationship root");
-    }
-    Relationships result;
-    for (const Node& element : root->children()) {
-        Relationship relationship = cloneRelationship(*element, part, from, result);
-        const CanonicalText id = relationship.id;
-        result.emplace(id, std::move(relationship));
-    }
-    return result;
-}
-
-const Relationship* PPTXReader::firstOfType(const Relationships& rels, std::string_view type) {
-    for (const auto& [id, relationship] : rels) {
-        if (relationship.type == CanonicalText(type)) return &relationship;
-    }
-    return nullptr;
-}
-
-std::optional<CanonicalText> PPTXReader::firstPath(const Relationships& rels, std::string_view type) {
-    const Relationship* relationship = firstOfType(rels, type);
-    return relationship ? relationship->path : std::nullopt;
-}
-
 SlideLayoutPart PPTXReader::layout(std::string_view path) const {
     const Node root = tree(path);
     const Node cSld = isPresentationElement(*root, "sldLayout") ? root->child("cSld") : nullptr;
@@ -126,7 +74,7 @@ SlideLayoutPart PPTXReader::layout(std::string_view path) const {
     reportUnreadChildren(*this, *root, {"cSld", "clrMapOvr"}, path);
 
     std::set<std::string> ids;
-    std::vector<Element> shapes = elements(spTree, rels, path, std::nullopt, ids);
+    std::vector<Element> shapes = readElements(*this, spTree, rels, path, std::nullopt, ids);
     auto [backgroundFill, backgroundReference] = background(*this, *cSld, path);
     auto [override, keepsMasterMapping] = colorMapOverride(*root);
     const std::optional<std::string> type = root->attr("type");
@@ -149,7 +97,8 @@ SlideMasterPart PPTXReader::master(std::string_view path) const {
     for (const std::string_view name : std::array<std::string_view, 3>{"titleStyle", "bodyStyle", "otherStyle"}) {
         const Node style = childOf(styles, name);
         if (!style) continue;
-        if (std::optional<TextListStyle> read = listStyle(style, path)) textStyles.emplace(name, std::move(*read));
+        if (std::optional<TextListStyle> read = readListStyle(*this, style, path))
+            textStyles.emplace(name, std::move(*read));
     }
 
     std::vector<CanonicalText> layouts;
@@ -166,7 +115,7 @@ SlideMasterPart PPTXReader::master(std::string_view path) const {
     reportUnreadChildren(*this, *root, {"cSld", "clrMap", "txStyles", "sldLayoutIdLst"}, path);
 
     std::set<std::string> ids;
-    std::vector<Element> shapes = elements(spTree, rels, path, std::nullopt, ids);
+    std::vector<Element> shapes = readElements(*this, spTree, rels, path, std::nullopt, ids);
     auto [backgroundFill, backgroundReference] = background(*this, *cSld, path);
     return SlideMasterPart(path, cSld->attr("name").value_or(""), firstPath(rels, "theme"), std::move(shapes),
                            std::move(backgroundFill), std::move(backgroundReference),

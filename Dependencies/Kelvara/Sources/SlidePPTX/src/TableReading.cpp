@@ -1,4 +1,4 @@
-#include <SlidePPTX/PPTXReader.hpp>
+#include "TableReading.hpp"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +12,10 @@
 #include "AttributeValues.hpp"
 #include "BoxInsets.hpp"
 #include "DrawingMLChildren.hpp"
+#include "FillReading.hpp"
 #include "ReaderWarnings.hpp"
+#include "TextReading.hpp"
+#include "ValueReading.hpp"
 
 // DrawingML tables, cell by cell. The grid stays as written: covered cells
 // stay in their rows with a flag and spans are the numbers in the file. Every
@@ -63,7 +66,7 @@ std::vector<double> columnWidths(const MarkupNode& table) {
     return widths;
 }
 
-std::optional<std::vector<TableCellBorder>> borders(const PPTXReader& reader, const MarkupNode& properties,
+std::optional<std::vector<TableCellBorder>> borders(const ReaderCore& reader, const MarkupNode& properties,
                                                     std::string_view part) {
     std::vector<TableCellBorder> borders;
     for (const auto& [name, edge] : edgeElements) {
@@ -71,7 +74,7 @@ std::optional<std::vector<TableCellBorder>> borders(const PPTXReader& reader, co
         if (!line) continue;
         borders.push_back(TableCellBorder{
             .edge = edge,
-            .stroke = reader.stroke(line, part),
+            .stroke = readStroke(reader, line, part),
             .isExplicitlyNone = drawingMLChild(*line, "noFill") != nullptr,
             .rawXML = CanonicalText(line->xml()),
         });
@@ -80,7 +83,7 @@ std::optional<std::vector<TableCellBorder>> borders(const PPTXReader& reader, co
     return borders;
 }
 
-void reportUnreadCellProperties(const PPTXReader& reader, const MarkupNode& properties, std::string_view part) {
+void reportUnreadCellProperties(const ReaderCore& reader, const MarkupNode& properties, std::string_view part) {
     for (const Node& child : properties.children()) {
         const bool read = child->isA() && std::find(readCellProperties.begin(), readCellProperties.end(),
                                                     child->name()) != readCellProperties.end();
@@ -90,16 +93,16 @@ void reportUnreadCellProperties(const PPTXReader& reader, const MarkupNode& prop
     }
 }
 
-TableCell cell(const PPTXReader& reader, const MarkupNode& element, const Relationships& rels, std::string_view part) {
+TableCell cell(const ReaderCore& reader, const MarkupNode& element, const Relationships& rels, std::string_view part) {
     const Node properties = element.child("tcPr");
-    auto fill = properties ? reader.fill(properties, part) : std::nullopt;
+    auto fill = properties ? readFill(reader, properties, part) : std::nullopt;
     const Node leftLine = properties ? properties->child("lnL") : nullptr;
-    auto border = leftLine ? reader.stroke(leftLine, part) : std::nullopt;
+    auto border = leftLine ? readStroke(reader, leftLine, part) : std::nullopt;
     const bool continuation = trueOnlyFlag(element.attr("hMerge")) || trueOnlyFlag(element.attr("vMerge"));
     TableCell cell = TableCell::withText("", TextStyle(), std::move(fill), std::move(border), std::nullopt,
                                          integer(element.attr("rowSpan")).value_or(1),
                                          integer(element.attr("gridSpan")).value_or(1), continuation);
-    if (const Node body = element.child("txBody")) cell.text = reader.text(body, rels, part);
+    if (const Node body = element.child("txBody")) cell.text = readTextBody(reader, body, rels, part);
     if (!properties) return cell;
     // A cell's vertical anchor is a cell property, not one of its text body.
     if (const auto anchor = properties->attr("anchor")) {
@@ -113,15 +116,15 @@ TableCell cell(const PPTXReader& reader, const MarkupNode& element, const Relati
 
 }  // namespace
 
-Table PPTXReader::table(const Node& tableElement, const Relationships& rels, std::string_view part) const {
+Table readTable(const ReaderCore& reader, const Node& tableElement, const Relationships& rels, std::string_view part) {
     // No table element reads as a table without a grid.
     if (!tableElement) throw SlideError::corruptedPackage("表の列数が不整合です");
-    spend(*tableBudget, options.limits, *tableElement);
+    spend(*reader.tableBudget, reader.options.limits, *tableElement);
     Table table{.columnWidths = columnWidths(*tableElement)};
     for (const Node& rowElement : tableElement->named("tr")) {
         table.rowHeights.push_back(number(rowElement->attr("h")).value_or(0) / emuPerPoint);
         std::vector<TableCell> row;
-        for (const Node& cellElement : rowElement->named("tc")) row.push_back(cell(*this, *cellElement, rels, part));
+        for (const Node& cellElement : rowElement->named("tc")) row.push_back(cell(reader, *cellElement, rels, part));
         table.rows.push_back(std::move(row));
     }
 
@@ -132,7 +135,7 @@ Table PPTXReader::table(const Node& tableElement, const Relationships& rels, std
 
     if (const Node properties = tableElement->child("tblPr")) {
         if (!properties->attributes.empty()) {
-            warn(*this, SlideWarning::Code::uninterpretedFormatting, part, "tblPr",
+            warn(reader, SlideWarning::Code::uninterpretedFormatting, part, "tblPr",
                  "表スタイルの適用フラグを原本で保持します");
         }
         if (const Node style = properties->child("tableStyleId")) table.styleID = CanonicalText(style->text());

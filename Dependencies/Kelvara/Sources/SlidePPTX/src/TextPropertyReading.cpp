@@ -1,4 +1,4 @@
-#include <SlidePPTX/PPTXReader.hpp>
+#include "TextPropertyReading.hpp"
 
 #include <algorithm>
 #include <array>
@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "AttributeValues.hpp"
+#include "ColorReading.hpp"
 #include "ReaderWarnings.hpp"
 
 // Run, paragraph, spacing and list-style properties. None of these readers
@@ -91,7 +92,7 @@ std::optional<Bullet> bullet(const MarkupNode& properties) {
 
 }  // namespace
 
-TextStyle PPTXReader::textStyle(const Node& properties, std::string_view part) const {
+TextStyle readTextStyle(const ReaderCore& reader, const Node& properties, std::string_view part) {
     TextStyle style;
     if (!properties) return style;
     const auto sizeText = properties->attr("sz");
@@ -105,31 +106,31 @@ TextStyle PPTXReader::textStyle(const Node& properties, std::string_view part) c
     const auto underline = properties->attr("u");
     if (underline) style.underline = *underline != "none";
 
-    if (const Node fill = properties->child("solidFill")) style.color = color(fill, part);
+    if (const Node fill = properties->child("solidFill")) style.color = readColor(reader, fill, part);
     if (const auto language = properties->attr("lang")) style.language = CanonicalText(*language);
 
     // The model keeps only whether the text is underlined, not how.
     if (underline && *underline != "none" && *underline != "sng") {
-        warn(*this, SlideWarning::Code::uninterpretedFormatting, part, properties->name(),
+        warn(reader, SlideWarning::Code::uninterpretedFormatting, part, properties->name(),
              "下線の種類を原本で保持します");
     }
     for (const auto& [key, value] : properties->attributes) {
         if (isListed(knownRunAttributes, key)) continue;
-        warn(*this, SlideWarning::Code::uninterpretedFormatting, part, key, "未対応の文字属性を原本で保持します");
+        warn(reader, SlideWarning::Code::uninterpretedFormatting, part, key, "未対応の文字属性を原本で保持します");
     }
     for (const Node& child : properties->children()) {
         if (isListed(knownRunChildren, child->name())) continue;
-        warn(*this, SlideWarning::Code::uninterpretedFormatting, part, child->name(), keptElement);
+        warn(reader, SlideWarning::Code::uninterpretedFormatting, part, child->name(), keptElement);
     }
     // A size the strict reading refused as infinite or not a number is
     // reported; one that is simply no number is absent without a word.
     if (isNonFiniteNumber(sizeText)) {
-        warn(*this, SlideWarning::Code::uninterpretedFormatting, part, properties->name(), keptElement);
+        warn(reader, SlideWarning::Code::uninterpretedFormatting, part, properties->name(), keptElement);
     }
     return style;
 }
 
-std::optional<TextSpacing> PPTXReader::spacing(const Node& spacingElement, std::string_view part) const {
+std::optional<TextSpacing> readSpacing(const ReaderCore& reader, const Node& spacingElement, std::string_view part) {
     if (!spacingElement) return std::nullopt;
     if (const Node points = spacingElement->child("spcPts")) {
         if (const auto value = number(points->attr("val"))) {
@@ -143,12 +144,12 @@ std::optional<TextSpacing> PPTXReader::spacing(const Node& spacingElement, std::
             if (fraction && std::isfinite(*fraction)) return TextSpacing::percentage(*fraction);
         }
     }
-    warn(*this, SlideWarning::Code::uninterpretedFormatting, part, spacingElement->name(),
+    warn(reader, SlideWarning::Code::uninterpretedFormatting, part, spacingElement->name(),
          "間隔の値または単位が未解決です", FeatureID("TXT-009"));
     return std::nullopt;
 }
 
-ParagraphStyle PPTXReader::paragraphStyle(const Node& properties, std::string_view part) const {
+ParagraphStyle readParagraphStyle(const ReaderCore& reader, const Node& properties, std::string_view part) {
     ParagraphStyle style;
     if (!properties) return style;
     if (const auto alignment = properties->attr("algn")) style.alignment = fromString<TextAlignment>(*alignment);
@@ -156,9 +157,9 @@ ParagraphStyle PPTXReader::paragraphStyle(const Node& properties, std::string_vi
     style.leftMargin = scaled(number(properties->attr("marL")), emuPerPoint);
     style.indent = scaled(number(properties->attr("indent")), emuPerPoint);
 
-    style.lineSpacingValue = spacing(properties->child("lnSpc"), part);
-    style.spaceBeforeValue = spacing(properties->child("spcBef"), part);
-    style.spaceAfterValue = spacing(properties->child("spcAft"), part);
+    style.lineSpacingValue = readSpacing(reader, properties->child("lnSpc"), part);
+    style.spaceBeforeValue = readSpacing(reader, properties->child("spcBef"), part);
+    style.spaceAfterValue = readSpacing(reader, properties->child("spcAft"), part);
     style.lineSpacing = fractionOf(style.lineSpacingValue);
     style.spaceBefore = pointsOf(style.spaceBeforeValue);
     style.spaceAfter = pointsOf(style.spaceAfterValue);
@@ -167,35 +168,37 @@ ParagraphStyle PPTXReader::paragraphStyle(const Node& properties, std::string_vi
 
     for (const Node& child : properties->children()) {
         if (isListed(knownParagraphChildren, child->name())) continue;
-        warn(*this, SlideWarning::Code::uninterpretedFormatting, part, child->name(), keptElement);
+        warn(reader, SlideWarning::Code::uninterpretedFormatting, part, child->name(), keptElement);
     }
     for (const auto& [key, value] : properties->attributes) {
         if (isListed(knownParagraphAttributes, key)) continue;
-        warn(*this, SlideWarning::Code::uninterpretedFormatting, part, key, "段落属性を原本に保持します");
+        warn(reader, SlideWarning::Code::uninterpretedFormatting, part, key, "段落属性を原本に保持します");
     }
     return style;
 }
 
-TextStyleLevel PPTXReader::styleLevel(const Node& properties, std::string_view part) const {
+TextStyleLevel readStyleLevel(const ReaderCore& reader, const Node& properties, std::string_view part) {
     TextStyleLevel level;
-    level.paragraph = paragraphStyle(properties, part);
-    level.text = textStyle(properties ? properties->child("defRPr") : nullptr, part);
+    level.paragraph = readParagraphStyle(reader, properties, part);
+    level.text = readTextStyle(reader, properties ? properties->child("defRPr") : nullptr, part);
     return level;
 }
 
-std::optional<TextListStyle> PPTXReader::listStyle(const Node& listStyleElement, std::string_view part) const {
+std::optional<TextListStyle> readListStyle(const ReaderCore& reader, const Node& listStyleElement,
+                                           std::string_view part) {
     if (!listStyleElement) return std::nullopt;
     TextListStyle style;
     for (std::size_t index = 0; index < listLevelNames.size(); ++index) {
         if (const Node level = listStyleElement->child(listLevelNames[index])) {
-            style.levels[static_cast<std::int64_t>(index)] = styleLevel(level, part);
+            style.levels[static_cast<std::int64_t>(index)] = readStyleLevel(reader, level, part);
         }
     }
     for (const Node& child : listStyleElement->children()) {
         if (child->name() == "defPPr" || isListed(listLevelNames, child->name())) continue;
-        warn(*this, SlideWarning::Code::uninterpretedFormatting, part, child->name(), keptElement);
+        warn(reader, SlideWarning::Code::uninterpretedFormatting, part, child->name(), keptElement);
     }
-    if (const Node defaults = listStyleElement->child("defPPr")) style.defaultStyle = styleLevel(defaults, part);
+    if (const Node defaults = listStyleElement->child("defPPr"))
+        style.defaultStyle = readStyleLevel(reader, defaults, part);
     return style;
 }
 

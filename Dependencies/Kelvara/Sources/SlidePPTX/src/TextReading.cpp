@@ -1,4 +1,4 @@
-#include <SlidePPTX/PPTXReader.hpp>
+#include "TextReading.hpp"
 
 #include <algorithm>
 #include <array>
@@ -12,6 +12,7 @@
 #include "BoxInsets.hpp"
 #include "FieldIdentifier.hpp"
 #include "ReaderWarnings.hpp"
+#include "TextPropertyReading.hpp"
 
 // Text bodies: the body properties, the paragraphs with their runs, breaks
 // and fields, run hyperlinks and the body's own list style. Markup the model
@@ -35,7 +36,7 @@ bool isDrawingML(const Node& node, std::string_view name) {
 /// names no part (a word processor's footnote bookmark), stays in the source
 /// with a warning rather than failing the slide; the second keeps its target
 /// as written, with no slide to go to.
-std::optional<Link> runLink(const PPTXReader& reader, const Node& runProperties, const Relationships& rels,
+std::optional<Link> runLink(const ReaderCore& reader, const Node& runProperties, const Relationships& rels,
                             std::string_view part) {
     if (!runProperties) return std::nullopt;
     const Node click = runProperties->child("hlinkClick");
@@ -60,13 +61,13 @@ std::optional<Link> runLink(const PPTXReader& reader, const Node& runProperties,
     return std::nullopt;
 }
 
-TextField field(const PPTXReader& reader, const Node& element, const CanonicalText& cachedText, std::string_view part) {
+TextField field(const ReaderCore& reader, const Node& element, const CanonicalText& cachedText, std::string_view part) {
     TextField field{
         .id = CanonicalText(element->attr("id").value_or("")),
         .type = CanonicalText(element->attr("type").value_or("")),
         .cachedText = cachedText,
     };
-    if (const Node properties = element->child("pPr")) field.paragraphStyle = reader.styleLevel(properties, part);
+    if (const Node properties = element->child("pPr")) field.paragraphStyle = readStyleLevel(reader, properties, part);
     const bool recognised =
         isFieldIdentifier(field.id.str()) && TextFieldEvaluator::supportedTypes().contains(field.type.str());
     if (!recognised) {
@@ -77,38 +78,38 @@ TextField field(const PPTXReader& reader, const Node& element, const CanonicalTe
 }
 
 /// A text run or a field, which is a run whose text the layout may recompute.
-TextRun run(const PPTXReader& reader, const Node& element, const Relationships& rels, std::string_view part) {
+TextRun run(const ReaderCore& reader, const Node& element, const Relationships& rels, std::string_view part) {
     const Node textElement = element->child("t");
     const Node properties = element->child("rPr");
     TextRun run{.text = CanonicalText(textElement ? textElement->text() : std::string())};
-    run.style = reader.textStyle(properties, part);
+    run.style = readTextStyle(reader, properties, part);
     run.link = runLink(reader, properties, rels, part);
     if (element->name() == "fld") run.field = field(reader, element, run.text, part);
     return run;
 }
 
-Paragraph paragraph(const PPTXReader& reader, const Node& element, const Relationships& rels, std::string_view part) {
+Paragraph paragraph(const ReaderCore& reader, const Node& element, const Relationships& rels, std::string_view part) {
     Platform::checkCancellation();
     const Node properties = element->child("pPr");
     Paragraph paragraph;
-    paragraph.style = reader.paragraphStyle(properties, part);
+    paragraph.style = readParagraphStyle(reader, properties, part);
     for (const Node& child : element->children()) {
         Platform::checkCancellation();
         if (isDrawingML(child, "r") || isDrawingML(child, "fld")) {
             paragraph.runs.push_back(run(reader, child, rels, part));
         } else if (isDrawingML(child, "br")) {
             // A break's own hyperlink is not kept in the model.
-            paragraph.runs.push_back(TextRun{.text = "\n", .style = reader.textStyle(child->child("rPr"), part)});
+            paragraph.runs.push_back(TextRun{.text = "\n", .style = readTextStyle(reader, child->child("rPr"), part)});
         } else if (!isDrawingML(child, "pPr") && !isDrawingML(child, "endParaRPr")) {
             warn(reader, SlideWarning::Code::unsupportedContent, part, child->name(), keptElement);
         }
     }
-    paragraph.defaultTextStyle = reader.textStyle(properties ? properties->child("defRPr") : nullptr, part);
-    paragraph.endTextStyle = reader.textStyle(element->child("endParaRPr"), part);
+    paragraph.defaultTextStyle = readTextStyle(reader, properties ? properties->child("defRPr") : nullptr, part);
+    paragraph.endTextStyle = readTextStyle(reader, element->child("endParaRPr"), part);
     return paragraph;
 }
 
-void readBodyProperties(const PPTXReader& reader, const MarkupNode& properties, TextBody& body, std::string_view part) {
+void readBodyProperties(const ReaderCore& reader, const MarkupNode& properties, TextBody& body, std::string_view part) {
     body.insets = boxInsets(properties, bodyInsetKeys);
     for (const auto& [key, value] : properties.attributes) {
         if (std::find(readBodyAttributes.begin(), readBodyAttributes.end(), key) != readBodyAttributes.end()) continue;
@@ -124,16 +125,18 @@ void readBodyProperties(const PPTXReader& reader, const MarkupNode& properties, 
 
 }  // namespace
 
-TextBody PPTXReader::text(const Node& bodyElement, const Relationships& rels, std::string_view part) const {
+TextBody readTextBody(const ReaderCore& reader, const Node& bodyElement, const Relationships& rels,
+                      std::string_view part) {
     TextBody body;
     if (!bodyElement) return body;
     const Node bodyProperties = bodyElement->child("bodyPr");
     for (const Node& element : bodyElement->named("p")) {
-        body.paragraphs.push_back(paragraph(*this, element, rels, part));
+        body.paragraphs.push_back(paragraph(reader, element, rels, part));
     }
-    if (bodyProperties) readBodyProperties(*this, *bodyProperties, body, part);
+    if (bodyProperties) readBodyProperties(reader, *bodyProperties, body, part);
     const Node listStyleElement = bodyElement->child("lstStyle");
-    if (listStyleElement && !listStyleElement->children().empty()) body.listStyle = listStyle(listStyleElement, part);
+    if (listStyleElement && !listStyleElement->children().empty())
+        body.listStyle = readListStyle(reader, listStyleElement, part);
     return body;
 }
 

@@ -1,9 +1,12 @@
-#include <SlidePPTX/PPTXReader.hpp>
+#include "ThemeReading.hpp"
 
 #include <array>
 #include <string_view>
 
 #include <SlideCore/SlideError.hpp>
+
+#include "ColorReading.hpp"
+#include "EffectReading.hpp"
 
 // Theme and theme-override parts as the presentation's source themes: fonts,
 // colour scheme and effect styles, with colours and effects kept as written.
@@ -66,7 +69,7 @@ Node schemeContainer(const Node& root) {
 }
 
 // One part's name, fonts, colour scheme and effect styles.
-ThemePart themePart(const PPTXReader& reader, const std::string& path) {
+ThemePart themePart(const ReaderCore& reader, const std::string& path) {
     const Node root = reader.tree(path);
     const Node container = schemeContainer(root);
 
@@ -76,7 +79,7 @@ ThemePart themePart(const PPTXReader& reader, const std::string& path) {
     if (const Node scheme = container->child("clrScheme")) {
         // A slot without a readable colour is left out; a repeated slot replaces the earlier one.
         for (const auto& slot : scheme->children()) {
-            if (auto slotColor = reader.color(slot, path)) {
+            if (auto slotColor = readColor(reader, slot, path)) {
                 theme.colors.insert_or_assign(slot->name(), std::move(*slotColor));
             }
         }
@@ -89,7 +92,7 @@ ThemePart themePart(const PPTXReader& reader, const std::string& path) {
         std::vector<ElementEffects> styles;
         for (const auto& style : list->named("effectStyle")) {
             styles.push_back(
-                reader.effects(style, nullptr, path).value_or(ElementEffects{std::vector<VisualEffect>{}}));
+                readEffects(reader, style, nullptr, path).value_or(ElementEffects{std::vector<VisualEffect>{}}));
         }
         theme.effectStyles = std::move(styles);
     }
@@ -98,10 +101,10 @@ ThemePart themePart(const PPTXReader& reader, const std::string& path) {
 
 }  // namespace
 
-std::vector<ThemePart> PPTXReader::themes() const {
+std::vector<ThemePart> readThemes(const ReaderCore& reader) {
     std::vector<ThemePart> themes;
-    for (const PackagePart& candidate : package.parts()) {
-        if (isThemeContentType(candidate.contentType)) themes.push_back(themePart(*this, candidate.path));
+    for (const PackagePart& candidate : reader.package.parts()) {
+        if (isThemeContentType(candidate.contentType)) themes.push_back(themePart(reader, candidate.path));
     }
     return themes;
 }

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include <SlideCore/MarkupNode.hpp>
-#include <SlidePPTX/PPTXReader.hpp>
+#include <SlidePPTX/ReaderCore.hpp>
 
 #include "ReaderWarnings.hpp"
 
@@ -16,7 +16,7 @@ namespace SlidePPTX {
 
 inline constexpr std::string_view keptUnreadMessage = "未対応の要素を原本に保持します";
 
-inline void reportUnreadChildren(const PPTXReader& reader, const SlideCore::MarkupNode& root,
+inline void reportUnreadChildren(const ReaderCore& reader, const SlideCore::MarkupNode& root,
                                  std::initializer_list<std::string_view> known, std::string_view part) {
     for (const SlideCore::MarkupNode::Pointer& child : root.children()) {
         if (std::find(known.begin(), known.end(), child->name()) != known.end()) continue;

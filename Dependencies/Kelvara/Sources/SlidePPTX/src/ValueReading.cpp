@@ -1,10 +1,11 @@
-#include <SlidePPTX/PPTXReader.hpp>
+#include "ValueReading.hpp"
 
 #include <array>
 
 #include <SlideCore/SlideError.hpp>
 
 #include "AttributeValues.hpp"
+#include "ColorReading.hpp"
 #include "ReaderWarnings.hpp"
 
 // Lines, crop edges and the numbers that must be finite when present.
@@ -45,10 +46,10 @@ std::optional<double> cropEdge(const MarkupNode& sourceRect, std::string_view ed
 
 }  // namespace
 
-std::optional<Stroke> PPTXReader::stroke(const Node& line, std::string_view part) const {
+std::optional<Stroke> readStroke(const ReaderCore& reader, const Node& line, std::string_view part) {
     if (!line || line->child("noFill")) return std::nullopt;
     Stroke stroke;
-    stroke.color = color(line->child("solidFill"), part).value_or(Color::theme("tx1"));
+    stroke.color = readColor(reader, line->child("solidFill"), part).value_or(Color::theme("tx1"));
     stroke.width = number(line->attr("w")).value_or(emuPerPoint) / emuPerPoint;
     stroke.dash = token(line->child("prstDash"), "val", Stroke::Dash::solid);
     stroke.startArrow = token(line->child("headEnd"), "type", Arrowhead::none);
@@ -56,19 +57,19 @@ std::optional<Stroke> PPTXReader::stroke(const Node& line, std::string_view part
 
     for (const auto& child : line->children()) {
         if (!isStrokeChild(child->name())) {
-            warnUninterpreted(*this, part, child->name(), "未対応の要素を原本に保持します");
+            warnUninterpreted(reader, part, child->name(), "未対応の要素を原本に保持します");
         }
     }
     for (const auto& [key, value] : line->attributes) {
         if (key != "w") {
-            warnUninterpreted(*this, part, line->name(), "線の追加属性を原本で保持します");
+            warnUninterpreted(reader, part, line->name(), "線の追加属性を原本で保持します");
             break;
         }
     }
     return stroke;
 }
 
-std::optional<ImageCrop> PPTXReader::imageCrop(const Node& sourceRect, std::string_view part) const {
+std::optional<ImageCrop> readImageCrop(const Node& sourceRect, std::string_view part) {
     if (!sourceRect) return std::nullopt;
     ImageCrop crop;
     crop.top = cropEdge(*sourceRect, "t", part);
@@ -78,8 +79,8 @@ std::optional<ImageCrop> PPTXReader::imageCrop(const Node& sourceRect, std::stri
     return crop;
 }
 
-std::optional<double> PPTXReader::finite(const std::optional<std::string>& text, std::string_view part,
-                                         std::string_view name) const {
+std::optional<double> finiteNumber(const std::optional<std::string>& text, std::string_view part,
+                                   std::string_view name) {
     if (!text) return std::nullopt;
     const auto value = number(text);
     if (!value) throw SlideError::corruptedPackage("不正な数値 " + std::string(name) + ": " + std::string(part));

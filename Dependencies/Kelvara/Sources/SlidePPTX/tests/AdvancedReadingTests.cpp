@@ -4,6 +4,7 @@
 #include <SlidePPTX/PPTXReader.hpp>
 
 #include "AdvancedReaderFixture.hpp"
+#include "AdvancedReading.hpp"
 #include "SlideErrorMatching.hpp"
 
 namespace SlidePPTX {
@@ -16,9 +17,9 @@ const std::string p14 = "http://schemas.microsoft.com/office/powerpoint/2010/mai
 
 TEST(TransitionReading, EffectSpeedClickAndTimesAreReadAndTheRestKeptAsXML) {
     const PPTXReader reader = readerFor({});
-    const auto sound =
-        reader.transition(node(R"(<p:transition spd="slow" advClick="0"><p:sndAc><p:stSnd/></p:sndAc></p:transition>)"),
-                          slidePart, "256");
+    const auto sound = readTransition(
+        reader, node(R"(<p:transition spd="slow" advClick="0"><p:sndAc><p:stSnd/></p:sndAc></p:transition>)"),
+        slidePart, "256");
     ASSERT_TRUE(sound);
     EXPECT_FALSE(sound->effect);
     EXPECT_FALSE(sound->effectNamespace);
@@ -26,7 +27,8 @@ TEST(TransitionReading, EffectSpeedClickAndTimesAreReadAndTheRestKeptAsXML) {
     EXPECT_EQ(sound->advanceOnClick, false);
     EXPECT_NE(sound->rawXML.str().find("stSnd"), std::string::npos);
 
-    const auto vortex = reader.transition(
+    const auto vortex = readTransition(
+        reader,
         node(R"(<p:transition advTm="3000" p14:dur="4294967295" advClick="yes"><p14:vortex dir="r"/></p:transition>)"),
         slidePart, "256");
     ASSERT_TRUE(vortex);
@@ -37,7 +39,7 @@ TEST(TransitionReading, EffectSpeedClickAndTimesAreReadAndTheRestKeptAsXML) {
     EXPECT_EQ(vortex->advanceOnClick, true);
     EXPECT_FALSE(vortex->speed);
 
-    EXPECT_FALSE(reader.transition(nullptr, slidePart, "256"));
+    EXPECT_FALSE(readTransition(reader, nullptr, slidePart, "256"));
     ASSERT_EQ(reader.warnings->result().size(), 1u);
     const SlideWarning& warning = reader.warnings->result().front();
     EXPECT_EQ(warning.count, 2);
@@ -52,22 +54,23 @@ TEST(TransitionReading, TimesThatAreNotUnsigned32BitDecimalsFailTheSlide) {
         SCOPED_TRACE(bad);
         for (const std::string attribute : {"advTm", "p14:dur"}) {
             const auto error = slideErrorOf([&] {
-                reader.transition(node("<p:transition " + attribute + "=\"" + bad + "\"/>"), slidePart, "256");
+                readTransition(reader, node("<p:transition " + attribute + "=\"" + bad + "\"/>"), slidePart, "256");
             });
             EXPECT_EQ(error, SlideError::corruptedPackage("不正なtransition時刻: " + slidePart));
         }
     }
-    const auto signedTime = reader.transition(node(R"(<p:transition advTm="+7"/>)"), slidePart, "256");
+    const auto signedTime = readTransition(reader, node(R"(<p:transition advTm="+7"/>)"), slidePart, "256");
     EXPECT_EQ(signedTime->advanceAfterMilliseconds, 7u);
 }
 
 TEST(TimingReading, TargetsAreListedInDocumentOrderWithRepeatsAndNodesKeepTheirOwnText) {
     const PPTXReader reader = readerFor({});
-    const auto timing = reader.timing(node(R"(<p:timing><p:tnLst><p:par><p:cTn id="1" x:extra="v">)"
-                                           R"(<p:tgtEl><p:spTgt spid="4"/></p:tgtEl><p:tgtEl><p:spTgt spid="4"/>)"
-                                           R"(</p:tgtEl><p:tgtEl><x:spTgt spid="9"/></p:tgtEl>)"
-                                           R"(<p:attrName>ppt_x</p:attrName></p:cTn></p:par></p:tnLst></p:timing>)"),
-                                      slidePart, "256");
+    const auto timing = readTiming(reader,
+                                   node(R"(<p:timing><p:tnLst><p:par><p:cTn id="1" x:extra="v">)"
+                                        R"(<p:tgtEl><p:spTgt spid="4"/></p:tgtEl><p:tgtEl><p:spTgt spid="4"/>)"
+                                        R"(</p:tgtEl><p:tgtEl><x:spTgt spid="9"/></p:tgtEl>)"
+                                        R"(<p:attrName>ppt_x</p:attrName></p:cTn></p:par></p:tnLst></p:timing>)"),
+                                   slidePart, "256");
     ASSERT_TRUE(timing);
     EXPECT_EQ(timing->targetElementIDs, (std::vector<CanonicalText>{"4", "4"}));
     EXPECT_EQ(timing->root.name, CanonicalText("timing"));
@@ -81,7 +84,7 @@ TEST(TimingReading, TargetsAreListedInDocumentOrderWithRepeatsAndNodesKeepTheirO
     EXPECT_EQ(warningPairs(reader),
               (std::vector<std::pair<std::string, std::string>>{
                   {"timing", "時間構造・対象・パラメータを読みます。再生・トリガー評価は行いません"}}));
-    EXPECT_FALSE(reader.timing(nullptr, slidePart, "256"));
+    EXPECT_FALSE(readTiming(reader, nullptr, slidePart, "256"));
 }
 
 Relationships mediaRelationships() {
@@ -96,10 +99,11 @@ Relationships mediaRelationships() {
 
 TEST(MediaReading, ReferencesAreFoundAnywhereBelowAndCarryTargetOrPathWithContentType) {
     PPTXReader reader = readerFor({});
-    const auto media = reader.media(node(R"(<p:nvPr><a:videoFile r:link="rIdVideo"/><p:extLst><p:ext>)"
-                                         R"(<p14:media r:embed="rIdMedia"><p14:extLst><a:audioFile r:link="rIdMedia"/>)"
-                                         R"(</p14:extLst></p14:media></p:ext></p:extLst></p:nvPr>)"),
-                                    mediaRelationships(), slidePart);
+    const auto media = readMedia(reader,
+                                 node(R"(<p:nvPr><a:videoFile r:link="rIdVideo"/><p:extLst><p:ext>)"
+                                      R"(<p14:media r:embed="rIdMedia"><p14:extLst><a:audioFile r:link="rIdMedia"/>)"
+                                      R"(</p14:extLst></p14:media></p:ext></p:extLst></p:nvPr>)"),
+                                 mediaRelationships(), slidePart);
     ASSERT_TRUE(media);
     ASSERT_EQ(media->size(), 3u);
     EXPECT_EQ((*media)[0].kind, MediaReference::Kind::video);
@@ -114,11 +118,11 @@ TEST(MediaReading, ReferencesAreFoundAnywhereBelowAndCarryTargetOrPathWithConten
 
     // Parts of installed slide clones declare their own types.
     reader.extraTypes[CanonicalText("ppt/media/image1.png")] = "video/mp4";
-    const auto cloned = reader.media(node(R"(<p14:media r:embed="rIdMedia"/>)"), mediaRelationships(), slidePart);
+    const auto cloned = readMedia(reader, node(R"(<p14:media r:embed="rIdMedia"/>)"), mediaRelationships(), slidePart);
     EXPECT_EQ(cloned->front().contentType, CanonicalText("video/mp4"));
 
-    EXPECT_FALSE(reader.media(node(R"(<p:nvPr><p:ph/></p:nvPr>)"), mediaRelationships(), slidePart));
-    EXPECT_FALSE(reader.media(nullptr, mediaRelationships(), slidePart));
+    EXPECT_FALSE(readMedia(reader, node(R"(<p:nvPr><p:ph/></p:nvPr>)"), mediaRelationships(), slidePart));
+    EXPECT_FALSE(readMedia(reader, nullptr, mediaRelationships(), slidePart));
 }
 
 TEST(MediaReading, MissingUnknownOrWronglyTypedReferencesFail) {
@@ -135,7 +139,7 @@ TEST(MediaReading, MissingUnknownOrWronglyTypedReferencesFail) {
     };
     for (const auto& [xml, detail] : cases) {
         SCOPED_TRACE(xml);
-        EXPECT_EQ(slideErrorOf([&] { reader.media(node(xml), mediaRelationships(), slidePart); }),
+        EXPECT_EQ(slideErrorOf([&] { readMedia(reader, node(xml), mediaRelationships(), slidePart); }),
                   SlideError::invalidRelationship(slidePart, detail));
     }
 }
@@ -176,7 +180,7 @@ TEST(CommentReading, CommentsCarryAuthorsAndPartsInRelationshipIdOrder) {
     deck.comments["rId10"] = R"(<p:cmLst><p:cm authorId="0" idx="1"><p:pos x="80" y="16"/><p:text>fir<a:t>st</a:t>)"
                              R"(</p:text><p:extLst/></p:cm><p:cm authorId="1" idx="01"><p:text/></p:cm></p:cmLst>)";
     const PPTXReader reader = deck.reader();
-    const auto read = reader.comments(reader.relationships(slidePart), slidePart, "256");
+    const auto read = readComments(reader, reader.relationships(slidePart), slidePart, "256");
 
     ASSERT_EQ(read.comments.size(), 3u);
     const SlideComment& first = read.comments[0];
@@ -233,7 +237,7 @@ TEST(CommentReading, RepeatedOrMissingIdentitiesFailTheSlide) {
         deck.comments = comments;
         if (!authors.empty()) deck.authors = authors;
         const PPTXReader reader = deck.reader();
-        EXPECT_EQ(slideErrorOf([&] { reader.comments(reader.relationships(slidePart), slidePart, "256"); }),
+        EXPECT_EQ(slideErrorOf([&] { readComments(reader, reader.relationships(slidePart), slidePart, "256"); }),
                   SlideError::corruptedPackage(error));
     }
 
@@ -242,14 +246,14 @@ TEST(CommentReading, RepeatedOrMissingIdentitiesFailTheSlide) {
     twoParts.comments["rId1"] = R"(<p:cmLst><p:cm authorId="0" idx="1"><p:text/></p:cm></p:cmLst>)";
     twoParts.comments["rId2"] = twoParts.comments["rId1"];
     const PPTXReader reader = twoParts.reader();
-    EXPECT_EQ(reader.comments(reader.relationships(slidePart), slidePart, "256").comments.size(), 2u);
+    EXPECT_EQ(readComments(reader, reader.relationships(slidePart), slidePart, "256").comments.size(), 2u);
 }
 
 TEST(CommentReading, ThreadedCommentsAndExternalPartsAreKeptOrRefused) {
     CommentDeck threaded;
     threaded.comments["rId1"] = R"(<x:cmList><x:cm id="{A}" r:id="rId404"/></x:cmList>)";
     const PPTXReader reader = threaded.reader();
-    const auto read = reader.comments(reader.relationships(slidePart), slidePart, "256");
+    const auto read = readComments(reader, reader.relationships(slidePart), slidePart, "256");
     EXPECT_TRUE(read.comments.empty());
     ASSERT_EQ(read.native.size(), 1u);
     EXPECT_EQ(read.native[0].name, CanonicalText("cmList"));
@@ -261,11 +265,11 @@ TEST(CommentReading, ThreadedCommentsAndExternalPartsAreKeptOrRefused) {
     const PPTXReader external = readerFor(
         {{"ppt/slides/_rels/slide1.xml.rels",
           relationshipsXML(standardRelationship("rId1", "comments", "https://example.com/c.xml", "External"))}});
-    EXPECT_EQ(slideErrorOf([&] { external.comments(external.relationships(slidePart), slidePart, "256"); }),
+    EXPECT_EQ(slideErrorOf([&] { readComments(external, external.relationships(slidePart), slidePart, "256"); }),
               SlideError::invalidRelationship(slidePart, "外部comments"));
 
     const PPTXReader none = readerFor({});
-    const auto nothing = none.comments(none.relationships(slidePart), slidePart, "256");
+    const auto nothing = readComments(none, none.relationships(slidePart), slidePart, "256");
     EXPECT_TRUE(nothing.comments.empty());
     EXPECT_TRUE(nothing.native.empty());
 }
@@ -274,9 +278,10 @@ TEST(NativeFeatureReading, EachRelationshipIdIsReferencedOnceInKeyThenDocumentOr
     const PPTXReader reader = readerFor({});
     const Relationships rels = reader.relationships(slidePart);
     const NativeFeatureDescriptor descriptor =
-        reader.nativeFeature(node(R"(<x:feature r:pict="rId2" r:embed="rId1" id="rId9"><x:item r:id="rId1"/>)"
-                                  R"(<x:item r:id="rId7"/></x:feature>)"),
-                             rels, slidePart);
+        readNativeFeature(reader,
+                          node(R"(<x:feature r:pict="rId2" r:embed="rId1" id="rId9"><x:item r:id="rId1"/>)"
+                               R"(<x:item r:id="rId7"/></x:feature>)"),
+                          rels, slidePart);
     EXPECT_EQ(descriptor.name, CanonicalText("feature"));
     EXPECT_EQ(descriptor.namespaceURI, CanonicalText("urn:example:unknown"));
     EXPECT_EQ(descriptor.part, CanonicalText(slidePart));

@@ -4,6 +4,7 @@
 #include <SlidePPTX/PPTXReader.hpp>
 
 #include "AdvancedReaderFixture.hpp"
+#include "ChartReading.hpp"
 #include "SlideErrorMatching.hpp"
 
 namespace SlidePPTX {
@@ -34,8 +35,8 @@ PPTXReader chartReader(const std::string& chartSpace, const std::string& chartRe
 }
 
 std::optional<Chart> readChart(const PPTXReader& reader, const std::string& frame = R"(<c:chart r:id="rIdC"/>)") {
-    return reader.chart(node("<a:graphicData>" + frame + "</a:graphicData>"), reader.relationships(slidePart),
-                        slidePart);
+    return readChart(reader, node("<a:graphicData>" + frame + "</a:graphicData>"), reader.relationships(slidePart),
+                     slidePart);
 }
 
 std::vector<std::tuple<SlideWarning::Code, std::string, std::string, std::int64_t>> warningsOf(
@@ -178,7 +179,7 @@ TEST(ChartReading, UndrawnKindsGroupingsReferencesAndWorkbooksAreFlagged) {
 TEST(ChartReading, FramesWithoutAChartOrWithAnExternalOneReadNothingFromAPart) {
     const PPTXReader reader = chartReader("");
     EXPECT_FALSE(readChart(reader, R"(<a:tbl/><x:chart r:id="rIdC"/>)"));
-    EXPECT_FALSE(reader.chart(nullptr, {}, slidePart));
+    EXPECT_FALSE(readChart(reader, nullptr, {}, slidePart));
     EXPECT_TRUE(reader.warnings->result().empty());
 
     const PPTXReader external =

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ColorReading.hpp"
 #include "ReaderFixture.hpp"
 
 namespace SlidePPTX {
@@ -60,16 +61,17 @@ TEST(ColorReading, TheFirstChildThatYieldsABaseWinsAndEachBaseKeepsItsForm) {
     for (const ColorCase& testCase : cases) {
         SCOPED_TRACE(testCase.snippet);
         const PPTXReader reader = deckReader();
-        EXPECT_EQ(reader.color(xml(testCase.snippet), slidePart), testCase.expected);
+        EXPECT_EQ(readColor(reader, xml(testCase.snippet), slidePart), testCase.expected);
         EXPECT_EQ(warningTexts(reader), testCase.warnings);
     }
 }
 
 TEST(ColorReading, TransformsKeepEveryNamespaceAndOnlyDrawingAlphaGoesUnreported) {
     const PPTXReader reader = deckReader();
-    const auto color = reader.color(xml(R"(<a:solidFill xmlns:x="urn:x"><a:schemeClr val="accent2"><a:alpha val="1"/>)"
-                                        R"(<x:alpha val="2"/><a:tint/><a:shade val="3"/></a:schemeClr></a:solidFill>)"),
-                                    slidePart);
+    const auto color = readColor(reader,
+                                 xml(R"(<a:solidFill xmlns:x="urn:x"><a:schemeClr val="accent2"><a:alpha val="1"/>)"
+                                     R"(<x:alpha val="2"/><a:tint/><a:shade val="3"/></a:schemeClr></a:solidFill>)"),
+                                 slidePart);
     const ColorValue expected{ColorBase::scheme("accent2"),
                               {transform("alpha", "1"), transform("alpha", "2", "urn:x"),
                                ColorTransform{"tint", std::nullopt, drawingNS}, transform("shade", "3")}};
@@ -84,7 +86,8 @@ TEST(ColorReading, TransformsKeepEveryNamespaceAndOnlyDrawingAlphaGoesUnreported
 
 TEST(ColorReading, StrictDrawingMLReadsLikeTransitional) {
     const PPTXReader reader = deckReader(true);
-    const auto color = reader.color(
+    const auto color = readColor(
+        reader,
         xml(R"(<a:solidFill><a:schemeClr val="tx2"><a:alphaMod val="40000"/></a:schemeClr></a:solidFill>)", true),
         slidePart);
     EXPECT_EQ(color, Color::value({ColorBase::scheme("tx2"), {transform("alphaMod", "40000", NS::strictA)}}));
@@ -92,7 +95,7 @@ TEST(ColorReading, StrictDrawingMLReadsLikeTransitional) {
 }
 
 TEST(ColorReading, NoContainerGivesNoColour) {
-    EXPECT_EQ(deckReader().color(nullptr, slidePart), std::nullopt);
+    EXPECT_EQ(readColor(deckReader(), nullptr, slidePart), std::nullopt);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "DiagramDrawing.hpp"
 #include "AdvancedReaderFixture.hpp"
+#include "DiagramReading.hpp"
 #include "SlideErrorMatching.hpp"
 
 namespace SlidePPTX {
@@ -63,8 +64,8 @@ struct DiagramDeck {
 };
 
 std::optional<Diagram> readDiagram(const PPTXReader& reader, const std::string& links = allLinks) {
-    return reader.diagram(node("<a:graphicData>" + links + "</a:graphicData>"), reader.relationships(slidePart),
-                          slidePart);
+    return readDiagram(reader, node("<a:graphicData>" + links + "</a:graphicData>"), reader.relationships(slidePart),
+                       slidePart);
 }
 
 std::vector<std::pair<std::string, std::string>> warningPlaces(const PPTXReader& reader) {
@@ -219,14 +220,14 @@ TEST(DiagramReading, DiagramsNestedInSavedDrawingsEndAtCyclesAndAtTheNestingCap)
     EXPECT_EQ(slideErrorOf([&] { readDiagram(reader); }), SlideError::corruptedPackage("循環したdiagram drawing参照"));
 
     reader.diagramsInProgress->clear();
-    for (std::size_t level = 0; level < PPTXReader::maxDiagramNesting; ++level) {
+    for (std::size_t level = 0; level < maxDiagramNesting; ++level) {
         reader.diagramsInProgress->push_back("ppt/diagrams/data_" + std::to_string(level) + ".xml");
         reader.diagramsInProgress->push_back("ppt/diagrams/drawing_" + std::to_string(level) + ".xml");
     }
     EXPECT_EQ(slideErrorOf([&] { readDiagram(reader); }), SlideError::limitExceeded("diagramの入れ子: " + drawingPart));
     reader.diagramsInProgress->resize(reader.diagramsInProgress->size() - 2);
     EXPECT_TRUE(readDiagram(reader));
-    EXPECT_EQ(reader.diagramsInProgress->size(), 2 * PPTXReader::maxDiagramNesting - 2);
+    EXPECT_EQ(reader.diagramsInProgress->size(), 2 * maxDiagramNesting - 2);
 }
 
 // Two diagrams whose saved drawings each place the other through a graphic

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "EffectReading.hpp"
 #include "ReaderFixture.hpp"
 
 namespace SlidePPTX {
@@ -12,11 +13,11 @@ TEST(EffectReading, AStyleReferenceAloneGivesEffectsWithoutADirectList) {
     const Node style =
         xml(R"(<p:style><a:lnRef idx="1"/><a:effectRef idx="2"><a:schemeClr val="accent1"/></a:effectRef>)"
             R"(</p:style>)");
-    EXPECT_EQ(reader.effects(xml("<p:spPr/>"), style, slidePart),
+    EXPECT_EQ(readEffects(reader, xml("<p:spPr/>"), style, slidePart),
               (ElementEffects{std::nullopt, StyleReference{2, Color::theme("accent1")}}));
-    EXPECT_EQ(reader.effects(xml("<p:spPr/>"), xml("<p:style><a:lnRef idx=\"1\"/></p:style>"), slidePart),
+    EXPECT_EQ(readEffects(reader, xml("<p:spPr/>"), xml("<p:style><a:lnRef idx=\"1\"/></p:style>"), slidePart),
               std::nullopt);
-    EXPECT_EQ(reader.effects(nullptr, nullptr, slidePart), std::nullopt);
+    EXPECT_EQ(readEffects(reader, nullptr, nullptr, slidePart), std::nullopt);
 }
 
 TEST(EffectReading, TheListKeepsItsOrderWithShadowsReadAndOtherEffectsKeptAsXML) {
@@ -38,7 +39,7 @@ TEST(EffectReading, TheListKeepsItsOrderWithShadowsReadAndOtherEffectsKeptAsXML)
         shadow.rotateWithShape = false;
         shadow.color = Color::value({ColorBase::preset("black")});
         const auto glow = properties->child("effectLst")->child("glow");
-        EXPECT_EQ(reader.effects(properties, nullptr, slidePart),
+        EXPECT_EQ(readEffects(reader, properties, nullptr, slidePart),
                   (ElementEffects{
                       std::vector{VisualEffect::unsupported("glow", glow->xml()), VisualEffect::outerShadow(shadow)},
                       std::nullopt}));
@@ -50,13 +51,13 @@ TEST(EffectReading, TheListKeepsItsOrderWithShadowsReadAndOtherEffectsKeptAsXML)
 
 TEST(EffectReading, AnEmptyListIsKeptAndAnEffectGraphIsKeptAfterTheList) {
     const PPTXReader reader = deckReader();
-    EXPECT_EQ(reader.effects(xml("<p:spPr><a:effectLst/></p:spPr>"), nullptr, slidePart),
+    EXPECT_EQ(readEffects(reader, xml("<p:spPr><a:effectLst/></p:spPr>"), nullptr, slidePart),
               (ElementEffects{std::vector<VisualEffect>{}, std::nullopt}));
     EXPECT_EQ(warningTexts(reader), noWarnings());
 
     const Node properties = xml(R"(<p:spPr><a:effectDag><a:cont/></a:effectDag></p:spPr>)");
     EXPECT_EQ(
-        reader.effects(properties, nullptr, slidePart),
+        readEffects(reader, properties, nullptr, slidePart),
         (ElementEffects{std::vector{VisualEffect::unsupported("effectDag", properties->child("effectDag")->xml())},
                         std::nullopt}));
     EXPECT_EQ(warningTexts(reader), std::vector<std::string>{"effectDag: 効果DAGは未対応です [PNT-009]"});
@@ -75,9 +76,9 @@ TEST(StyleReferenceReading, TheIndexIsASignedDecimalInteger) {
     };
     for (const auto& [snippet, index] : cases) {
         SCOPED_TRACE(snippet);
-        EXPECT_EQ(reader.styleReference(xml(snippet), slidePart), (StyleReference{index, std::nullopt}));
+        EXPECT_EQ(readStyleReference(reader, xml(snippet), slidePart), (StyleReference{index, std::nullopt}));
     }
-    EXPECT_EQ(reader.styleReference(nullptr, slidePart), std::nullopt);
+    EXPECT_EQ(readStyleReference(reader, nullptr, slidePart), std::nullopt);
 }
 
 }  // namespace

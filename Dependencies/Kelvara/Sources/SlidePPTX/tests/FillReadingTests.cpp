@@ -2,6 +2,7 @@
 
 #include <Platform/Tasks.hpp>
 
+#include "FillReading.hpp"
 #include "ReaderFixture.hpp"
 
 namespace SlidePPTX {
@@ -30,14 +31,15 @@ TEST(FillReading, AnExplicitNoFillWinsWhereverItStands) {
              R"(<p:spPr><a:gradFill/><a:blipFill/><a:noFill/></p:spPr>)",
          }) {
         SCOPED_TRACE(snippet);
-        EXPECT_EQ(reader.fill(xml(snippet), slidePart), Fill::none());
+        EXPECT_EQ(readFill(reader, xml(snippet), slidePart), Fill::none());
     }
     // Only DrawingML's noFill says so.
-    EXPECT_EQ(reader.fill(xml(R"(<p:spPr><p:noFill/><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill></p:spPr>)"),
-                          slidePart),
-              Fill::solid(Color::rgb("FF0000")));
-    EXPECT_EQ(reader.fill(nullptr, slidePart), std::nullopt);
-    EXPECT_EQ(reader.fill(xml(R"(<p:grpSpPr><a:grpFill/></p:grpSpPr>)"), slidePart), std::nullopt);
+    EXPECT_EQ(
+        readFill(reader, xml(R"(<p:spPr><p:noFill/><a:solidFill><a:srgbClr val="FF0000"/></a:solidFill></p:spPr>)"),
+                 slidePart),
+        Fill::solid(Color::rgb("FF0000")));
+    EXPECT_EQ(readFill(reader, nullptr, slidePart), std::nullopt);
+    EXPECT_EQ(readFill(reader, xml(R"(<p:grpSpPr><a:grpFill/></p:grpSpPr>)"), slidePart), std::nullopt);
 }
 
 TEST(FillReading, ASolidFillWithoutAColourDoesNotEndTheSearch) {
@@ -46,7 +48,7 @@ TEST(FillReading, ASolidFillWithoutAColourDoesNotEndTheSearch) {
                                 R"(</a:fgClr><a:bgClr><a:schemeClr val="bg1"/></a:bgClr></a:pattFill></p:spPr>)");
     const PatternFill expected{CanonicalText("pct5"), Color::rgb("111111"), Color::theme("bg1"),
                                properties->child("pattFill")->xml()};
-    EXPECT_EQ(reader.fill(properties, slidePart), Fill::pattern(expected));
+    EXPECT_EQ(readFill(reader, properties, slidePart), Fill::pattern(expected));
 }
 
 TEST(FillReading, GradientReadsStopsInDocumentOrderAndItsAttributes) {
@@ -67,7 +69,7 @@ TEST(FillReading, GradientReadsStopsInDocumentOrderAndItsAttributes) {
             CanonicalText("xy"),
             true,
             properties->child("gradFill")->xml()};
-        EXPECT_EQ(reader.fill(properties, slidePart), Fill::gradient(expected));
+        EXPECT_EQ(readFill(reader, properties, slidePart), Fill::gradient(expected));
         EXPECT_EQ(warningTexts(reader), noWarnings());
     }
 }
@@ -94,7 +96,7 @@ TEST(FillReading, AGradientStopOutsideTheUnitRangeOrWithoutAColourFailsTheRead) 
         const PPTXReader reader = deckReader();
         const Node properties =
             xml(std::string("<p:spPr><a:gradFill><a:gsLst>") + testCase.stop + "</a:gsLst></a:gradFill></p:spPr>");
-        const auto error = slideErrorOf([&] { reader.fill(properties, slidePart); });
+        const auto error = slideErrorOf([&] { readFill(reader, properties, slidePart); });
         if (testCase.accepted) {
             EXPECT_EQ(error, std::nullopt);
         } else {
@@ -108,10 +110,10 @@ TEST(FillReading, AHugeStopListIsReadToItsEndAndItsLastBadStopStillFails) {
     for (int index = 0; index < 20000; ++index) stops += R"(<a:gs pos="50%"><a:srgbClr val="000000"/></a:gs>)";
     const PPTXReader reader = deckReader();
     const Node good = xml("<p:spPr><a:gradFill><a:gsLst>" + stops + "</a:gsLst></a:gradFill></p:spPr>");
-    EXPECT_EQ(gradientOf(reader.fill(good, slidePart)).stops.size(), 20000u);
+    EXPECT_EQ(gradientOf(readFill(reader, good, slidePart)).stops.size(), 20000u);
     const Node bad = xml("<p:spPr><a:gradFill><a:gsLst>" + stops +
                          R"(<a:gs pos="nan"><a:srgbClr val="000000"/></a:gs>)" + "</a:gsLst></a:gradFill></p:spPr>");
-    EXPECT_EQ(slideErrorOf([&] { reader.fill(bad, slidePart); }),
+    EXPECT_EQ(slideErrorOf([&] { readFill(reader, bad, slidePart); }),
               SlideError::corruptedPackage("不正なgradient stop: ppt/slides/slide1.xml"));
 }
 
@@ -121,7 +123,7 @@ TEST(FillReading, AGradientWithoutStopsIsKeptAndReported) {
                                 "<p:spPr><a:gradFill/></p:spPr>"}) {
         SCOPED_TRACE(snippet);
         const PPTXReader reader = deckReader();
-        EXPECT_TRUE(gradientOf(reader.fill(xml(snippet), slidePart)).stops.empty());
+        EXPECT_TRUE(gradientOf(readFill(reader, xml(snippet), slidePart)).stops.empty());
         EXPECT_EQ(warningTexts(reader),
                   std::vector<std::string>{"gradFill: gradientの直接stopが省略されています。継承で補いません"});
     }
@@ -133,10 +135,10 @@ TEST(FillReading, AGradientAngleMustBeAFiniteNumber) {
         SCOPED_TRACE(angle);
         const Node properties =
             xml(std::string("<p:spPr><a:gradFill><a:lin ang=\"") + angle + "\"/></a:gradFill></p:spPr>");
-        EXPECT_EQ(slideErrorOf([&] { reader.fill(properties, slidePart); }),
+        EXPECT_EQ(slideErrorOf([&] { readFill(reader, properties, slidePart); }),
                   SlideError::corruptedPackage("不正な数値 ang: ppt/slides/slide1.xml"));
     }
-    const auto lin = reader.fill(xml(R"(<p:spPr><a:gradFill><a:lin/></a:gradFill></p:spPr>)"), slidePart);
+    const auto lin = readFill(reader, xml(R"(<p:spPr><a:gradFill><a:lin/></a:gradFill></p:spPr>)"), slidePart);
     EXPECT_EQ(gradientOf(lin).angle, std::nullopt);
     EXPECT_EQ(gradientOf(lin).scaled, std::nullopt);
 }
@@ -148,7 +150,7 @@ TEST(FillReading, ACancelledTaskStopsBeforeTheNextGradientStop) {
     Platform::CancellationToken token;
     token.cancel();
     Platform::CancellationScope scope(token);
-    EXPECT_THROW(reader.fill(properties, slidePart), Platform::CancellationError);
+    EXPECT_THROW(readFill(reader, properties, slidePart), Platform::CancellationError);
 }
 
 TEST(FillReading, APictureFillNamesItsImagePartWithCropAndTiling) {
@@ -164,7 +166,7 @@ TEST(FillReading, APictureFillNamesItsImagePartWithCropAndTiling) {
                                    true,
                                    false,
                                    properties->child("blipFill")->xml()};
-        EXPECT_EQ(reader.fill(properties, slidePart), Fill::picture(expected));
+        EXPECT_EQ(readFill(reader, properties, slidePart), Fill::picture(expected));
         EXPECT_EQ(warningTexts(reader), noWarnings());
     }
 }
@@ -174,7 +176,7 @@ TEST(FillReading, APictureFillWithoutAReferenceIsKeptAndReported) {
                                 "<p:spPr><a:blipFill><a:blip/></a:blipFill></p:spPr>"}) {
         SCOPED_TRACE(snippet);
         const PPTXReader reader = deckReader();
-        const std::optional<Fill> fill = reader.fill(xml(snippet), slidePart);
+        const std::optional<Fill> fill = readFill(reader, xml(snippet), slidePart);
         const PictureFill& picture = pictureOf(fill);
         EXPECT_EQ(picture.image, std::nullopt);
         EXPECT_FALSE(picture.isTiled);
@@ -190,7 +192,7 @@ TEST(FillReading, APictureFillMustNameAnImageRelationship) {
         SCOPED_TRACE(reference);
         const Node properties =
             xml(std::string(R"(<p:spPr><a:blipFill><a:blip r:embed=")") + reference + R"("/></a:blipFill></p:spPr>)");
-        EXPECT_EQ(slideErrorOf([&] { reader.fill(properties, slidePart); }),
+        EXPECT_EQ(slideErrorOf([&] { readFill(reader, properties, slidePart); }),
                   SlideError::invalidRelationship(slidePart, std::string("型または参照先が不正: ") + reference));
     }
 }
@@ -201,7 +203,7 @@ TEST(FillReading, AnExternalPictureIsNamedButNotFetched) {
         relationshipEntry("rId3", std::string(NS::r) + "/image", "https://example.com/a.png", "External")));
     const PPTXReader reader = readerOver(parts);
     const Node properties = xml(R"(<p:spPr><a:blipFill><a:blip r:link="rId3"/></a:blipFill></p:spPr>)");
-    EXPECT_EQ(pictureOf(reader.fill(properties, slidePart)).image,
+    EXPECT_EQ(pictureOf(readFill(reader, properties, slidePart)).image,
               (PartReference{"rId3", std::nullopt, CanonicalText("https://example.com/a.png")}));
     EXPECT_EQ(warningTexts(reader),
               std::vector<std::string>{"unsupportedContent blipFill: 外部画像塗りは取得しません"});
@@ -211,7 +213,7 @@ TEST(FillReading, APictureFillCropEdgeThatIsNoNumberFailsTheRead) {
     const PPTXReader reader = deckReader();
     const Node properties =
         xml(R"(<p:spPr><a:blipFill><a:blip r:embed="rId1"/><a:srcRect t="top"/></a:blipFill></p:spPr>)");
-    EXPECT_EQ(slideErrorOf([&] { reader.fill(properties, slidePart); }),
+    EXPECT_EQ(slideErrorOf([&] { readFill(reader, properties, slidePart); }),
               SlideError::corruptedPackage("不正な画像crop: ppt/slides/slide1.xml"));
 }
 

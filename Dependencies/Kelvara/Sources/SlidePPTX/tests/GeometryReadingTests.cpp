@@ -2,6 +2,7 @@
 
 #include <Platform/Tasks.hpp>
 
+#include "GeometryReading.hpp"
 #include "ReaderFixture.hpp"
 
 namespace SlidePPTX {
@@ -55,7 +56,7 @@ TEST(GeometryReading, CommandsNeedTheirPointCountAndKeepCoordinatesAsText) {
         const PPTXReader reader = deckReader();
         const Node geometry =
             xml("<a:custGeom><a:pathLst><a:path>" + testCase.command + "</a:path></a:pathLst></a:custGeom>");
-        const auto read = reader.customGeometry(geometry, slidePart);
+        const auto read = readCustomGeometry(reader, geometry, slidePart);
         ASSERT_TRUE(read);
         ASSERT_EQ(read->paths.size(), 1u);
         ASSERT_EQ(read->paths[0].commands.size(), 1u);
@@ -76,7 +77,7 @@ TEST(GeometryReading, GuidesPathsAndOtherChildrenAreReadAndReportedInOrder) {
                 R"(<a:moveTo><a:pt x="g1" y="0"/></a:moveTo><a:lnTo><a:pt x="21600" y="21600"/></a:lnTo>)"
                 R"(<a:close/></a:path><a:path/></a:pathLst><a:cxnLst/></a:custGeom>)",
                 strict);
-        const auto read = reader.customGeometry(geometry, slidePart);
+        const auto read = readCustomGeometry(reader, geometry, slidePart);
         ASSERT_TRUE(read);
         EXPECT_EQ(read->guides, (std::vector<GeometryGuide>{{"g1", "*/ w 1 2"}, {"", ""}}));
         EXPECT_EQ(read->adjustments, (std::vector<GeometryGuide>{{"adj", "val 5000"}}));
@@ -101,11 +102,11 @@ TEST(GeometryReading, GuidesPathsAndOtherChildrenAreReadAndReportedInOrder) {
 TEST(GeometryReading, EmptyGuideListsAreNotReported) {
     const PPTXReader reader = deckReader();
     const auto read =
-        reader.customGeometry(xml("<a:custGeom><a:avLst/><a:gdLst/><a:pathLst/></a:custGeom>"), slidePart);
+        readCustomGeometry(reader, xml("<a:custGeom><a:avLst/><a:gdLst/><a:pathLst/></a:custGeom>"), slidePart);
     ASSERT_TRUE(read);
     EXPECT_TRUE(read->paths.empty());
     EXPECT_EQ(warningTexts(reader), noWarnings());
-    EXPECT_EQ(reader.customGeometry(nullptr, slidePart), std::nullopt);
+    EXPECT_EQ(readCustomGeometry(reader, nullptr, slidePart), std::nullopt);
 }
 
 TEST(GeometryReading, ACancelledTaskStopsThePathRead) {
@@ -114,7 +115,7 @@ TEST(GeometryReading, ACancelledTaskStopsThePathRead) {
     Platform::CancellationToken token;
     token.cancel();
     Platform::CancellationScope scope(token);
-    EXPECT_THROW(reader.customGeometry(geometry, slidePart), Platform::CancellationError);
+    EXPECT_THROW(readCustomGeometry(reader, geometry, slidePart), Platform::CancellationError);
 }
 
 }  // namespace

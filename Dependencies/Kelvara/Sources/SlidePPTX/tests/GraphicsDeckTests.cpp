@@ -6,7 +6,12 @@
 #include <Platform/Files.hpp>
 #include <SlideCore/JSONCoding.hpp>
 
+#include "EffectReading.hpp"
+#include "FillReading.hpp"
+#include "GeometryReading.hpp"
 #include "ReaderFixture.hpp"
+#include "ThemeReading.hpp"
+#include "ValueReading.hpp"
 
 // A deck that exercises every graphics reader at once, read shape by shape and
 // compared whole with a dump checked by hand.
@@ -88,10 +93,10 @@ JSONValue shapeDump(const PPTXReader& reader, const Node& shape) {
     const Node properties = shape->child("spPr");
     JSONValue dump = JSONValue::object();
     dump["name"] = shape->child("nvSpPr")->child("cNvPr")->attr("name").value_or("");
-    dump["fill"] = optionalJSON(reader.fill(properties, slidePart));
-    dump["stroke"] = optionalJSON(reader.stroke(properties->child("ln"), slidePart));
-    dump["effects"] = optionalJSON(reader.effects(properties, shape->child("style"), slidePart));
-    dump["customGeometry"] = optionalJSON(reader.customGeometry(properties->child("custGeom"), slidePart));
+    dump["fill"] = optionalJSON(readFill(reader, properties, slidePart));
+    dump["stroke"] = optionalJSON(readStroke(reader, properties->child("ln"), slidePart));
+    dump["effects"] = optionalJSON(readEffects(reader, properties, shape->child("style"), slidePart));
+    dump["customGeometry"] = optionalJSON(readCustomGeometry(reader, properties->child("custGeom"), slidePart));
     return dump;
 }
 
@@ -108,7 +113,7 @@ JSONValue deckDump() {
     }
     dump["shapes"] = std::move(shapes);
     JSONValue themes = JSONValue::array();
-    for (const ThemePart& theme : reader.themes()) themes.push_back(encodeJSON(theme));
+    for (const ThemePart& theme : readThemes(reader)) themes.push_back(encodeJSON(theme));
     dump["themes"] = std::move(themes);
     JSONValue warnings = JSONValue::array();
     for (const SlideWarning& warning : reader.warnings->result()) warnings.push_back(encodeJSON(warning));

@@ -10,6 +10,7 @@
 #include <SlidePPTX/PPTXReader.hpp>
 
 #include "DeckFixture.hpp"
+#include "ShapeTreeReading.hpp"
 #include "SlideErrorMatching.hpp"
 
 namespace SlidePPTX {
@@ -284,10 +285,10 @@ TEST(ShapeTree, RectAndDrawingChildReadDrawingMLOnly) {
         bytesOf(R"(<p:x xmlns:p=")" + std::string(NS::p) + R"(" xmlns:a=")" + std::string(NS::a) +
                 R"("><p:srcRect/><a:srcRect t="1"/><a:off x="1e5" y="0"/><a:ext cx="0" cy="12700"/></p:x>)"),
         "x", {});
-    EXPECT_EQ(PPTXReader::drawingChild(node, "srcRect")->attr("t"), "1");
-    EXPECT_EQ(PPTXReader::drawingChild(nullptr, "srcRect"), nullptr);
-    EXPECT_EQ(PPTXReader::rect(node, "off", "ext"), (Rect{100000.0 / 12700, 0, 0, 1}));
-    EXPECT_EQ(PPTXReader::rect(node, "chOff", "chExt"), std::nullopt);
+    EXPECT_EQ(drawingChild(node, "srcRect")->attr("t"), "1");
+    EXPECT_EQ(drawingChild(nullptr, "srcRect"), nullptr);
+    EXPECT_EQ(rectOf(node, "off", "ext"), (Rect{100000.0 / 12700, 0, 0, 1}));
+    EXPECT_EQ(rectOf(node, "chOff", "chExt"), std::nullopt);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <SlidePPTX/PPTXReader.hpp>
 
 #include "SlideErrorMatching.hpp"
+#include "TableReading.hpp"
 #include "TextReaderFixture.hpp"
 
 namespace SlidePPTX {
@@ -56,7 +57,7 @@ TEST(TableReading, ReadsATableOfTheDeckInBothConformanceClasses) {
         const PPTXReader reader = linkedDeckReader(strict, {}, frame);
         const Node tableElement = reader.tree(slidePart)->descendants("tbl").front();
 
-        const Table table = reader.table(tableElement, reader.package.relationships(slidePart), slidePart);
+        const Table table = readTable(reader, tableElement, reader.package.relationships(slidePart), slidePart);
 
         EXPECT_EQ(table.columnWidths, (std::vector<double>{72, 72, 72}));
         EXPECT_EQ(table.rowHeights, (std::vector<double>{29.2, 0}));
@@ -99,7 +100,8 @@ TEST(TableReading, ReadsATableOfTheDeckInBothConformanceClasses) {
 
 TEST(TableReading, CellPropertiesAreHandedOnInOrder) {
     const PPTXReader reader = linkedDeckReader();
-    const Table table = reader.table(
+    const Table table = readTable(
+        reader,
         MarkupNode::fragment(
             R"(<a:tbl xmlns:x="urn:other"><a:tblGrid><a:gridCol w="12700"/></a:tblGrid><a:tr><a:tc rowSpan="0" gridSpan="99999999999999999999">)"
             R"(<a:txBody><a:p><a:r><a:rPr kern="0"/></a:r></a:p></a:txBody>)"
@@ -146,10 +148,11 @@ TEST(TableReading, TheCellAnchorSetsItsTextsVerticalAlignment) {
     for (const auto& test : cases) {
         SCOPED_TRACE(test.properties);
         const Table table =
-            reader.table(MarkupNode::fragment(R"(<a:tbl><a:tblGrid><a:gridCol w="914400"/></a:tblGrid><a:tr><a:tc>)"
-                                              R"(<a:txBody><a:bodyPr/><a:p><a:r><a:t>x</a:t></a:r></a:p></a:txBody>)" +
-                                              test.properties + "</a:tc></a:tr></a:tbl>"),
-                         {}, slidePart);
+            readTable(reader,
+                      MarkupNode::fragment(R"(<a:tbl><a:tblGrid><a:gridCol w="914400"/></a:tblGrid><a:tr><a:tc>)"
+                                           R"(<a:txBody><a:bodyPr/><a:p><a:r><a:t>x</a:t></a:r></a:p></a:txBody>)" +
+                                           test.properties + "</a:tc></a:tr></a:tbl>"),
+                      {}, slidePart);
         EXPECT_EQ(table.rows.at(0).at(0).text.verticalAlignment, test.expected);
     }
 }
@@ -157,16 +160,20 @@ TEST(TableReading, TheCellAnchorSetsItsTextsVerticalAlignment) {
 TEST(TableReading, TheCellBudgetIsSharedByEveryTableOfARead) {
     const PPTXReader reader = linkedDeckReader(false, cellLimit(4));
     const PPTXReader copy = reader;
-    EXPECT_EQ(reader.table(MarkupNode::fragment(tableXML(2, 2)), {}, slidePart).rows.size(), 2u);
-    EXPECT_EQ(slideErrorOf([&] { copy.table(MarkupNode::fragment(tableXML(2, 2)), {}, slidePart); }), budgetExceeded);
-    EXPECT_EQ(slideErrorOf([&] { copy.table(MarkupNode::fragment(tableXML(0, 1)), {}, slidePart); }), std::nullopt);
+    EXPECT_EQ(readTable(reader, MarkupNode::fragment(tableXML(2, 2)), {}, slidePart).rows.size(), 2u);
+    EXPECT_EQ(slideErrorOf([&] { readTable(copy, MarkupNode::fragment(tableXML(2, 2)), {}, slidePart); }),
+              budgetExceeded);
+    EXPECT_EQ(slideErrorOf([&] { readTable(copy, MarkupNode::fragment(tableXML(0, 1)), {}, slidePart); }),
+              std::nullopt);
 
     const PPTXReader wide = linkedDeckReader(false, cellLimit(4));
-    EXPECT_EQ(slideErrorOf([&] { wide.table(MarkupNode::fragment(tableXML(1, 5)), {}, slidePart); }), budgetExceeded);
+    EXPECT_EQ(slideErrorOf([&] { readTable(wide, MarkupNode::fragment(tableXML(1, 5)), {}, slidePart); }),
+              budgetExceeded);
 
     // The rows before the one that passes the limit stay counted.
     const PPTXReader tall = linkedDeckReader(false, cellLimit(4));
-    EXPECT_EQ(slideErrorOf([&] { tall.table(MarkupNode::fragment(tableXML(3, 3)), {}, slidePart); }), budgetExceeded);
+    EXPECT_EQ(slideErrorOf([&] { readTable(tall, MarkupNode::fragment(tableXML(3, 3)), {}, slidePart); }),
+              budgetExceeded);
     EXPECT_EQ(tall.tableBudget->used, 3);
 }
 
@@ -178,11 +185,11 @@ TEST(TableReading, TheBudgetIsSpentBeforeAnyCellIsRead) {
     const Node tableElement =
         MarkupNode::fragment(R"(<a:tbl><a:tblGrid><a:gridCol w="1"/><a:gridCol w="1"/></a:tblGrid><a:tr>)" +
                              brokenCell + brokenCell + "</a:tr><a:tr>" + brokenCell + brokenCell + "</a:tr></a:tbl>");
-    EXPECT_EQ(slideErrorOf([&] { reader.table(tableElement, {}, slidePart); }), budgetExceeded);
+    EXPECT_EQ(slideErrorOf([&] { readTable(reader, tableElement, {}, slidePart); }), budgetExceeded);
     EXPECT_TRUE(reader.warnings->result().empty());
 
     const PPTXReader roomy = linkedDeckReader();
-    EXPECT_EQ(slideErrorOf([&] { roomy.table(tableElement, {}, slidePart); }), std::nullopt);
+    EXPECT_EQ(slideErrorOf([&] { readTable(roomy, tableElement, {}, slidePart); }), std::nullopt);
     EXPECT_EQ(
         warningLines(roomy),
         std::vector<std::string>{"unsupportedContent hlinkClick 参照先のないテキストリンクを原本に保持します ×4"});
@@ -208,11 +215,11 @@ TEST(TableReading, GridAndRowsMustAgree) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const PPTXReader reader = linkedDeckReader();
-        EXPECT_EQ(slideErrorOf([&] { reader.table(MarkupNode::fragment(c.xml), {}, slidePart); }), gridMismatch);
+        EXPECT_EQ(slideErrorOf([&] { readTable(reader, MarkupNode::fragment(c.xml), {}, slidePart); }), gridMismatch);
     }
     const PPTXReader reader = linkedDeckReader();
-    EXPECT_EQ(slideErrorOf([&] { reader.table(nullptr, {}, slidePart); }), gridMismatch);
-    EXPECT_EQ(reader.table(MarkupNode::fragment(tableXML(0, 2)), {}, slidePart).rows.size(), 0u);
+    EXPECT_EQ(slideErrorOf([&] { readTable(reader, nullptr, {}, slidePart); }), gridMismatch);
+    EXPECT_EQ(readTable(reader, MarkupNode::fragment(tableXML(0, 2)), {}, slidePart).rows.size(), 0u);
 }
 
 TEST(TableReading, ATableBeyondTheDefaultBudgetFailsCleanly) {
@@ -225,7 +232,7 @@ TEST(TableReading, ATableBeyondTheDefaultBudgetFailsCleanly) {
     for (int index = 0; index < 1001; ++index) xml += row;
     xml += "</a:tbl>";
     const PPTXReader reader = linkedDeckReader();
-    EXPECT_EQ(slideErrorOf([&] { reader.table(MarkupNode::fragment(xml), {}, slidePart); }), budgetExceeded);
+    EXPECT_EQ(slideErrorOf([&] { readTable(reader, MarkupNode::fragment(xml), {}, slidePart); }), budgetExceeded);
     EXPECT_EQ(reader.tableBudget->used, 1'000'000);
 }
 

@@ -8,6 +8,7 @@
 #include <SlidePPTX/PPTXReader.hpp>
 
 #include "TextReaderFixture.hpp"
+#include "TextReading.hpp"
 
 namespace SlidePPTX {
 namespace {
@@ -36,7 +37,7 @@ TEST(TextBodyReading, ReadsAShapeOfTheDeckInBothConformanceClasses) {
         const PPTXReader reader = linkedDeckReader(strict, {}, shape);
         const Node body = reader.tree(slidePart)->descendants("txBody").front();
 
-        const TextBody text = reader.text(body, reader.package.relationships(slidePart), slidePart);
+        const TextBody text = readTextBody(reader, body, reader.package.relationships(slidePart), slidePart);
 
         EXPECT_EQ(text.verticalAlignment, VerticalAlignment::center);
         EXPECT_EQ(text.wrap, true);
@@ -95,7 +96,7 @@ TEST(TextBodyReading, BodyProperties) {
         SCOPED_TRACE(c.bodyProperties);
         const PPTXReader reader = linkedDeckReader();
         const TextBody body =
-            reader.text(MarkupNode::fragment("<p:txBody>" + c.bodyProperties + "</p:txBody>"), {}, slidePart);
+            readTextBody(reader, MarkupNode::fragment("<p:txBody>" + c.bodyProperties + "</p:txBody>"), {}, slidePart);
         EXPECT_EQ(body.insets, c.insets);
         EXPECT_EQ(body.verticalAlignment, c.alignment);
         EXPECT_EQ(body.wrap, c.wrap);
@@ -106,7 +107,8 @@ TEST(TextBodyReading, BodyProperties) {
 
 TEST(TextBodyReading, ParagraphChildren) {
     const PPTXReader reader = linkedDeckReader();
-    const TextBody body = reader.text(
+    const TextBody body = readTextBody(
+        reader,
         MarkupNode::fragment(
             R"(<a:txBody xmlns:m="http://schemas.openxmlformats.org/officeDocument/2006/math")"
             R"( xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006">)"
@@ -153,7 +155,8 @@ TEST(TextBodyReading, FieldsAreKeptAndUnrecognisedOnesReported) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attributes);
         const PPTXReader reader = linkedDeckReader();
-        const TextBody body = reader.text(
+        const TextBody body = readTextBody(
+            reader,
             MarkupNode::fragment("<p:txBody><a:p><a:fld " + c.attributes + "><a:t>3</a:t></a:fld></a:p></p:txBody>"),
             {}, slidePart);
         ASSERT_EQ(body.paragraphs.at(0).runs.size(), 1u);
@@ -167,7 +170,8 @@ TEST(TextBodyReading, FieldsAreKeptAndUnrecognisedOnesReported) {
 
 TEST(TextBodyReading, FieldParagraphPropertiesAndWarningOrder) {
     const PPTXReader reader = linkedDeckReader();
-    const TextBody body = reader.text(
+    const TextBody body = readTextBody(
+        reader,
         MarkupNode::fragment(R"(<p:txBody><a:bodyPr numCol="2"/><a:lstStyle><a:lvl1pPr marR="1"/></a:lstStyle><a:p>)"
                              R"(<a:fld type="ftr"><a:rPr kern="0"><a:hlinkClick r:id="rId1"/></a:rPr>)"
                              R"(<a:pPr algn="r" rtl="1"><a:defRPr b="1"/></a:pPr><a:t>フッター</a:t></a:fld>)"
@@ -228,10 +232,11 @@ TEST(TextBodyReading, RunLinks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hyperlink);
         const PPTXReader reader = linkedDeckReader(c.strict);
-        const TextBody body = reader.text(MarkupNode::fragment("<p:txBody><a:p><a:r><a:rPr>" + c.hyperlink +
-                                                                   "</a:rPr><a:t>リンク</a:t></a:r></a:p></p:txBody>",
-                                                               c.strict),
-                                          reader.package.relationships(slidePart), slidePart);
+        const TextBody body = readTextBody(reader,
+                                           MarkupNode::fragment("<p:txBody><a:p><a:r><a:rPr>" + c.hyperlink +
+                                                                    "</a:rPr><a:t>リンク</a:t></a:r></a:p></p:txBody>",
+                                                                c.strict),
+                                           reader.package.relationships(slidePart), slidePart);
         EXPECT_EQ(body.paragraphs.at(0).runs.at(0).text, CanonicalText("リンク"));
         EXPECT_EQ(body.paragraphs.at(0).runs.at(0).link, c.link);
         EXPECT_EQ(warningLines(reader), c.warnings);
@@ -240,12 +245,12 @@ TEST(TextBodyReading, RunLinks) {
 
 TEST(TextBodyReading, ListStyleOnlyWhenItHoldsALevel) {
     const PPTXReader reader = linkedDeckReader();
-    EXPECT_EQ(reader.text(MarkupNode::fragment("<p:txBody><a:lstStyle/></p:txBody>"), {}, slidePart).listStyle,
+    EXPECT_EQ(readTextBody(reader, MarkupNode::fragment("<p:txBody><a:lstStyle/></p:txBody>"), {}, slidePart).listStyle,
               std::nullopt);
     const auto levelled =
-        reader
-            .text(MarkupNode::fragment(R"(<p:txBody><a:lstStyle><a:lvl1pPr algn="l"/></a:lstStyle></p:txBody>)"), {},
-                  slidePart)
+        readTextBody(reader,
+                     MarkupNode::fragment(R"(<p:txBody><a:lstStyle><a:lvl1pPr algn="l"/></a:lstStyle></p:txBody>)"), {},
+                     slidePart)
             .listStyle;
     ASSERT_TRUE(levelled.has_value());
     EXPECT_EQ(levelled->levels.at(0).paragraph.alignment, TextAlignment::left);
@@ -257,7 +262,7 @@ TEST(TextBodyReading, StopsWhenCancelled) {
     Platform::CancellationToken token;
     token.cancel();
     const Platform::CancellationScope scope(token);
-    EXPECT_THROW(reader.text(body, {}, slidePart), Platform::CancellationError);
+    EXPECT_THROW(readTextBody(reader, body, {}, slidePart), Platform::CancellationError);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <SlideCore/MarkupNode.hpp>
 #include <SlidePPTX/PPTXReader.hpp>
 
+#include "TextPropertyReading.hpp"
 #include "TextReaderFixture.hpp"
 
 namespace SlidePPTX {
@@ -27,7 +28,7 @@ TEST(TextPropertyReading, RunPropertiesInBothConformanceClasses) {
             R"(<a:hlinkClick r:id="rId2"/></a:rPr>)",
             strict);
 
-        const TextStyle style = reader.textStyle(properties, slidePart);
+        const TextStyle style = readTextStyle(reader, properties, slidePart);
 
         EXPECT_EQ(style.font.family, CanonicalText("Yu Gothic"));
         EXPECT_EQ(style.font.eastAsianFamily, CanonicalText("游ゴシック"));
@@ -50,10 +51,10 @@ TEST(TextPropertyReading, RunPropertiesInBothConformanceClasses) {
 
 TEST(TextPropertyReading, AbsentPropertiesGiveTheEmptyStylesQuietly) {
     const PPTXReader reader = linkedDeckReader();
-    EXPECT_EQ(reader.textStyle(nullptr, slidePart), TextStyle());
-    EXPECT_EQ(reader.paragraphStyle(nullptr, slidePart), ParagraphStyle());
-    EXPECT_EQ(reader.spacing(nullptr, slidePart), std::nullopt);
-    EXPECT_EQ(reader.listStyle(nullptr, slidePart), std::nullopt);
+    EXPECT_EQ(readTextStyle(reader, nullptr, slidePart), TextStyle());
+    EXPECT_EQ(readParagraphStyle(reader, nullptr, slidePart), ParagraphStyle());
+    EXPECT_EQ(readSpacing(reader, nullptr, slidePart), std::nullopt);
+    EXPECT_EQ(readListStyle(reader, nullptr, slidePart), std::nullopt);
     EXPECT_TRUE(reader.warnings->result().empty());
 }
 
@@ -78,7 +79,7 @@ TEST(TextPropertyReading, TruthAndUnderlineValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attributes);
         const PPTXReader reader = linkedDeckReader();
-        const TextStyle style = reader.textStyle(MarkupNode::fragment("<a:rPr " + c.attributes + "/>"), slidePart);
+        const TextStyle style = readTextStyle(reader, MarkupNode::fragment("<a:rPr " + c.attributes + "/>"), slidePart);
         EXPECT_EQ(style.bold, c.bold);
         EXPECT_EQ(style.underline, c.underline);
         EXPECT_EQ(warningLines(reader), c.warnings);
@@ -107,7 +108,7 @@ TEST(TextPropertyReading, SizesAreFiniteOrAbsent) {
         SCOPED_TRACE(c.size);
         const PPTXReader reader = linkedDeckReader();
         const TextStyle style =
-            reader.textStyle(MarkupNode::fragment(R"(<a:defRPr sz=")" + c.size + R"("/>)"), slidePart);
+            readTextStyle(reader, MarkupNode::fragment(R"(<a:defRPr sz=")" + c.size + R"("/>)"), slidePart);
         EXPECT_EQ(style.font.size, c.points);
         EXPECT_EQ(warningLines(reader), c.warnings);
     }
@@ -115,8 +116,8 @@ TEST(TextPropertyReading, SizesAreFiniteOrAbsent) {
 
 TEST(TextPropertyReading, ParagraphAlignmentLevelAndMargins) {
     const PPTXReader reader = linkedDeckReader();
-    const ParagraphStyle style = reader.paragraphStyle(
-        MarkupNode::fragment(R"(<a:pPr algn="just" lvl="2" marL="457200" indent="-228600"/>)"), slidePart);
+    const ParagraphStyle style = readParagraphStyle(
+        reader, MarkupNode::fragment(R"(<a:pPr algn="just" lvl="2" marL="457200" indent="-228600"/>)"), slidePart);
     EXPECT_EQ(style.alignment, TextAlignment::justified);
     EXPECT_EQ(style.level, 2);
     EXPECT_EQ(style.leftMargin, 36.0);
@@ -124,12 +125,12 @@ TEST(TextPropertyReading, ParagraphAlignmentLevelAndMargins) {
 
     for (const std::string alignment : {"dist", "thaiDist", "CTR"}) {
         const ParagraphStyle other =
-            reader.paragraphStyle(MarkupNode::fragment(R"(<a:pPr algn=")" + alignment + R"("/>)"), slidePart);
+            readParagraphStyle(reader, MarkupNode::fragment(R"(<a:pPr algn=")" + alignment + R"("/>)"), slidePart);
         EXPECT_EQ(other.alignment, std::nullopt) << alignment;
     }
     // Numbers that are not finite, or integers out of range, are not read.
-    const ParagraphStyle unusable = reader.paragraphStyle(
-        MarkupNode::fragment(R"(<a:pPr lvl="99999999999999999999" marL="inf" indent="1e400"/>)"), slidePart);
+    const ParagraphStyle unusable = readParagraphStyle(
+        reader, MarkupNode::fragment(R"(<a:pPr lvl="99999999999999999999" marL="inf" indent="1e400"/>)"), slidePart);
     EXPECT_EQ(unusable, ParagraphStyle());
     EXPECT_TRUE(reader.warnings->result().empty());
 }
@@ -157,14 +158,15 @@ TEST(TextPropertyReading, SpacingValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);
         const PPTXReader reader = linkedDeckReader();
-        EXPECT_EQ(reader.spacing(MarkupNode::fragment(c.xml), slidePart), c.value);
+        EXPECT_EQ(readSpacing(reader, MarkupNode::fragment(c.xml), slidePart), c.value);
         EXPECT_EQ(warningLines(reader), c.warnings);
     }
 }
 
 TEST(TextPropertyReading, PlainSpacingsFollowTheirTypedUnits) {
     const PPTXReader reader = linkedDeckReader();
-    const ParagraphStyle percentages = reader.paragraphStyle(
+    const ParagraphStyle percentages = readParagraphStyle(
+        reader,
         MarkupNode::fragment(
             R"(<a:pPr><a:lnSpc><a:spcPct val="150000"/></a:lnSpc>)"
             R"(<a:spcBef><a:spcPct val="50000"/></a:spcBef><a:spcAft><a:spcPct val="10%"/></a:spcAft></a:pPr>)"),
@@ -174,7 +176,8 @@ TEST(TextPropertyReading, PlainSpacingsFollowTheirTypedUnits) {
     EXPECT_EQ(percentages.spaceBefore, std::nullopt);
     EXPECT_EQ(percentages.spaceAfter, std::nullopt);
 
-    const ParagraphStyle points = reader.paragraphStyle(
+    const ParagraphStyle points = readParagraphStyle(
+        reader,
         MarkupNode::fragment(
             R"(<a:pPr><a:lnSpc><a:spcPts val="1200"/></a:lnSpc>)"
             R"(<a:spcBef><a:spcPts val="600"/></a:spcBef><a:spcAft><a:spcPts val="300"/></a:spcAft></a:pPr>)"),
@@ -203,7 +206,7 @@ TEST(TextPropertyReading, BulletsFirstMatchWins) {
         SCOPED_TRACE(c.children);
         const PPTXReader reader = linkedDeckReader();
         const ParagraphStyle style =
-            reader.paragraphStyle(MarkupNode::fragment("<a:pPr>" + c.children + "</a:pPr>"), slidePart);
+            readParagraphStyle(reader, MarkupNode::fragment("<a:pPr>" + c.children + "</a:pPr>"), slidePart);
         EXPECT_EQ(style.bullet, c.bullet);
         EXPECT_TRUE(reader.warnings->result().empty());
     }
@@ -211,7 +214,8 @@ TEST(TextPropertyReading, BulletsFirstMatchWins) {
 
 TEST(TextPropertyReading, UnreadParagraphPropertiesAreReported) {
     const PPTXReader reader = linkedDeckReader();
-    const ParagraphStyle style = reader.paragraphStyle(
+    const ParagraphStyle style = readParagraphStyle(
+        reader,
         MarkupNode::fragment(R"(<a:pPr marR="0" rtl="0" marL="0"><a:buFont typeface="Arial"/><a:buSzPct val="100000"/>)"
                              R"(<a:buChar char="•"/><a:tabLst/><a:defRPr sz="1200"/></a:pPr>)"),
         slidePart);
@@ -227,7 +231,8 @@ TEST(TextPropertyReading, UnreadParagraphPropertiesAreReported) {
 
 TEST(TextPropertyReading, ListStyleLevelsAndWarningOrder) {
     const PPTXReader reader = linkedDeckReader();
-    const auto style = reader.listStyle(
+    const auto style = readListStyle(
+        reader,
         MarkupNode::fragment(R"(<a:lstStyle><a:defPPr rtl="0"/><a:extLst/>)"
                              R"(<a:lvl2pPr marL="914400" fontAlgn="base"><a:defRPr sz="2400" kern="0"/></a:lvl2pPr>)"
                              R"(<a:lvl1pPr algn="ctr"/><a:lvl10pPr/></a:lstStyle>)"),
@@ -248,12 +253,13 @@ TEST(TextPropertyReading, ListStyleLevelsAndWarningOrder) {
                                         "uninterpretedFormatting rtl 段落属性を原本に保持します",
                                     }));
 
-    const auto onlySecond = reader.listStyle(MarkupNode::fragment("<a:lstStyle><a:lvl2pPr/></a:lstStyle>"), slidePart);
+    const auto onlySecond =
+        readListStyle(reader, MarkupNode::fragment("<a:lstStyle><a:lvl2pPr/></a:lstStyle>"), slidePart);
     ASSERT_TRUE(onlySecond.has_value());
     EXPECT_EQ(onlySecond->defaultStyle, std::nullopt);
     ASSERT_EQ(onlySecond->levels.size(), 1u);
     EXPECT_TRUE(onlySecond->levels.contains(1));
-    EXPECT_EQ(reader.listStyle(MarkupNode::fragment("<a:lstStyle/>"), slidePart), TextListStyle());
+    EXPECT_EQ(readListStyle(reader, MarkupNode::fragment("<a:lstStyle/>"), slidePart), TextListStyle());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ReaderFixture.hpp"
+#include "ValueReading.hpp"
 
 namespace SlidePPTX {
 namespace {
@@ -41,10 +42,10 @@ TEST(StrokeReading, LinesReadWithTheirDefaultsAndReportWhatTheyKeep) {
     for (const StrokeCase& testCase : cases) {
         SCOPED_TRACE(testCase.snippet);
         const PPTXReader reader = deckReader();
-        EXPECT_EQ(reader.stroke(xml(testCase.snippet), slidePart), testCase.expected);
+        EXPECT_EQ(readStroke(reader, xml(testCase.snippet), slidePart), testCase.expected);
         EXPECT_EQ(warningTexts(reader), testCase.warnings);
     }
-    EXPECT_EQ(deckReader().stroke(nullptr, slidePart), std::nullopt);
+    EXPECT_EQ(readStroke(deckReader(), nullptr, slidePart), std::nullopt);
 }
 
 TEST(StrokeReading, StrictLinesReadLikeTransitional) {
@@ -52,33 +53,33 @@ TEST(StrokeReading, StrictLinesReadLikeTransitional) {
     const Node line = xml(R"(<a:ln w="6350"><a:solidFill><a:schemeClr val="accent3"/></a:solidFill>)"
                           R"(<a:prstDash val="lgDashDot"/></a:ln>)",
                           true);
-    EXPECT_EQ(reader.stroke(line, slidePart), stroke(Color::theme("accent3"), 0.5, Stroke::Dash::lgDashDot));
+    EXPECT_EQ(readStroke(reader, line, slidePart), stroke(Color::theme("accent3"), 0.5, Stroke::Dash::lgDashDot));
     EXPECT_EQ(warningTexts(reader), noWarnings());
 }
 
 TEST(CropReading, EdgesArePercentagesWithoutARangeAndABadEdgeFails) {
     const PPTXReader reader = deckReader();
-    EXPECT_EQ(reader.imageCrop(xml(R"(<a:srcRect l="10%" r="-5000"/>)"), slidePart),
+    EXPECT_EQ(readImageCrop(xml(R"(<a:srcRect l="10%" r="-5000"/>)"), slidePart),
               (ImageCrop{std::nullopt, 0.1, std::nullopt, -0.05}));
-    EXPECT_EQ(reader.imageCrop(xml(R"(<a:srcRect t="150%" b="0"/>)"), slidePart),
+    EXPECT_EQ(readImageCrop(xml(R"(<a:srcRect t="150%" b="0"/>)"), slidePart),
               (ImageCrop{1.5, std::nullopt, 0, std::nullopt}));
-    EXPECT_EQ(reader.imageCrop(xml("<a:srcRect/>"), slidePart), ImageCrop{});
-    EXPECT_EQ(reader.imageCrop(nullptr, slidePart), std::nullopt);
+    EXPECT_EQ(readImageCrop(xml("<a:srcRect/>"), slidePart), ImageCrop{});
+    EXPECT_EQ(readImageCrop(nullptr, slidePart), std::nullopt);
     for (const char* edge : {"t=\"top\"", "l=\"inf\"", "b=\"%\"", "r=\"1e999%\"", "t=\"\""}) {
         SCOPED_TRACE(edge);
-        EXPECT_EQ(slideErrorOf([&] { reader.imageCrop(xml(std::string("<a:srcRect ") + edge + "/>"), slidePart); }),
+        EXPECT_EQ(slideErrorOf([&] { readImageCrop(xml(std::string("<a:srcRect ") + edge + "/>"), slidePart); }),
                   SlideError::corruptedPackage("不正な画像crop: ppt/slides/slide1.xml"));
     }
 }
 
 TEST(FiniteNumbers, OnlyFiniteDecimalTextReads) {
     const PPTXReader reader = deckReader();
-    EXPECT_EQ(reader.finite(std::nullopt, slidePart, "x"), std::nullopt);
-    EXPECT_EQ(reader.finite("-12.5e2", slidePart, "x"), -1250);
-    EXPECT_EQ(reader.finite("+7", slidePart, "x"), 7);
+    EXPECT_EQ(finiteNumber(std::nullopt, slidePart, "x"), std::nullopt);
+    EXPECT_EQ(finiteNumber("-12.5e2", slidePart, "x"), -1250);
+    EXPECT_EQ(finiteNumber("+7", slidePart, "x"), 7);
     for (const char* text : {"inf", "NaN", "1e309", "-1e309", " 1", "1 ", "", "0x1A", "1,5"}) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(slideErrorOf([&] { reader.finite(text, "ppt/comments/comment1.xml", "x"); }),
+        EXPECT_EQ(slideErrorOf([&] { finiteNumber(text, "ppt/comments/comment1.xml", "x"); }),
                   SlideError::corruptedPackage("不正な数値 x: ppt/comments/comment1.xml"));
     }
 }

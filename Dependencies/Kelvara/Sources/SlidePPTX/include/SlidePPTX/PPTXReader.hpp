@@ -1,11 +1,9 @@
 #pragma once
-// The reader of one PPTX or PPTM package. A fresh reader, with a fresh
-// warning collector and table budget, is made for every read, inspection,
-// lazily read slide and master or layout reading. Every reading operation of
-// the codec is a member, so each loads parts through `tree`, reports through
-// the one collector and resolves relationships through `relationships`.
-// Copies share the collector and the budget. Readers made over one
-// ReadSession share the opened package and the parts parsed for it.
+// The reader of one PPTX or PPTM package: the entry points that orchestrate a
+// read (the whole presentation, its header and properties, one slide, one
+// master or layout) over the core that one read shares. A fresh reader is
+// made for every read, inspection, lazily read slide and master or layout
+// reading.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -51,30 +49,11 @@
 #include <SlideCore/ThemePart.hpp>
 #include <SlideCore/WarningCollector.hpp>
 #include <SlidePPTX/ReadSession.hpp>
+#include <SlidePPTX/ReaderCore.hpp>
 
 namespace SlidePPTX {
 
-/// Cells counted by every table read of one reader, against maxTableCells.
-struct TableReadBudget {
-    long long used = 0;
-
-    /// Adds cells about to be read; throws limitExceeded when the total would
-    /// pass maxTableCells.
-    void spend(long long cells, const SlideCore::PackageLimits& limits);
-};
-
-/// Bytes of XML and relationship parts loaded by one reader, against
-/// maxExpandedBytes: parts that many others point at (one notes part under
-/// every slide) cannot make a small package expand without bound.
-struct LoadedBytes {
-    long long used = 0;
-};
-
-using Node = SlideCore::MarkupNode::Pointer;
-/// A part's relationships by identifier.
-using Relationships = SlideCore::OPCPackage::Relationships;
-
-struct PPTXReader {
+struct PPTXReader : ReaderCore {
     /// Opens the package under the options' limits. Throws the package
     /// layer's SlideError values.
     static PPTXReader open(SlideCore::SharedBytes data, const SlideCore::ReadOptions& options);
@@ -85,33 +64,12 @@ struct PPTXReader {
     /// session's limits.
     PPTXReader(std::shared_ptr<const ReadSession> session, SlideCore::ReadOptions options);
 
-    /// The part parsed as XML: from `extraParts` when it is there, else from
-    /// the archive. Throws missingPart, limitExceeded when the parts this
-    /// reader loaded would expand beyond maxExpandedBytes together, the
-    /// package layer's and the XML parser's errors.
-    SlideCore::MarkupNode::Pointer tree(std::string_view path) const;
-    /// Whether the part is in `extraParts` or the archive.
-    bool hasPart(std::string_view path) const;
-    /// Adds a part about to be loaded to `loadedBytes`; throws limitExceeded
-    /// when the total would pass maxExpandedBytes.
-    void countLoaded(std::int64_t bytes) const;
-
-    std::shared_ptr<const ReadSession> session;
-    /// What the session keeps of the parts this reader loads.
-    ReadSession::Keeping keeping = ReadSession::Keeping::sharedParts;
-    SlideCore::SharedBytes data;
-    SlideCore::OPCPackage package;
-    SlideCore::ReadOptions options;
-    /// Parts that take precedence over the archive (installed slide clones).
-    std::map<SlideCore::CanonicalText, SlideCore::Bytes> extraParts;
-    std::map<SlideCore::CanonicalText, std::string> extraTypes;
-    std::shared_ptr<SlideCore::WarningCollector> warnings = std::make_shared<SlideCore::WarningCollector>();
-    std::shared_ptr<TableReadBudget> tableBudget = std::make_shared<TableReadBudget>();
-    std::shared_ptr<LoadedBytes> loadedBytes = std::make_shared<LoadedBytes>();
-
-    // Each group of reading operations below is defined in the source file
-    // named after it. `part` is the path of the part being read, for
-    // messages and warnings; an absent node gives an absent or empty result.
+    // Each group of entry points below is defined in the source file named
+    // after it. What they read within a part (colours, fills, text, tables,
+    // shape trees and the rest) is read by free functions over the core, each
+    // concept in the source file and private header named for it. There
+    // `part` is the path of the part being read, for messages and warnings,
+    // and an absent node gives an absent or empty result.
 
     // ---- The presentation part, core properties and the whole read (PresentationReading.cpp) ----
 
@@ -139,47 +97,14 @@ struct PPTXReader {
     /// another one first. Checks for cancellation as read() does.
     std::vector<SlideCore::SlideWarning> readWarnings() const;
 
-    // ---- Relationships, master and layout parts (SourcePartReading.cpp) ----
+    // ---- Master and layout parts (SourcePartReading.cpp) ----
 
-    /// The relationships of a part ("" for the package itself): from
-    /// `extraParts` when its relationship part is there, checked here, else
-    /// the package layer's. An internal target need not exist. Throws
-    /// invalidRelationship, limitExceeded, and the package layer's errors.
-    Relationships relationships(std::string_view from) const;
     /// Throws corruptedPackage("不正なlayout: " + path) for a part that is no
     /// layout with a shape tree, and the errors of the readers it calls.
     SlideCore::SlideLayoutPart layout(std::string_view path) const;
     /// Throws corruptedPackage("不正なmaster: " + path) likewise, and
     /// invalidRelationship for a layout list entry that leads to no layout.
     SlideCore::SlideMasterPart master(std::string_view path) const;
-    /// The first relationship of this (short) type in the map's order, whichever
-    /// reader asks, so every reader makes the same choice.
-    static const SlideCore::Relationship* firstOfType(const Relationships& rels, std::string_view type);
-    /// The part path of that relationship; absent when there is none or it is external.
-    static std::optional<SlideCore::CanonicalText> firstPath(const Relationships& rels, std::string_view type);
-
-    // ---- Shape tree (ShapeTreeReading.cpp) ----
-
-    /// The elements of a shape tree in document order. `ids` is created empty
-    /// for each part and shared by its nested groups. Throws corruptedPackage
-    /// for a bad or repeated shape id and for a picture whose reference leads to
-    /// a part of another kind, the cancellation error, and the errors of the
-    /// readers it calls.
-    std::vector<SlideCore::Element> elements(const Node& tree, const Relationships& rels, std::string_view part,
-                                             const std::optional<std::string>& slideID,
-                                             std::set<std::string>& ids) const;
-    /// The offset and extent children of `node` (such as "off" and "ext") as a
-    /// rectangle in points; absent unless both and their four numbers are there.
-    static std::optional<SlideCore::Rect> rect(const Node& node, std::string_view offset, std::string_view extent);
-    /// The first DrawingML child with this local name.
-    static Node drawingChild(const Node& node, std::string_view name);
-    /// The image of a p:pic: its image part, or none for a picture linked
-    /// outside the package (with a warning). A picture that names no image,
-    /// or one whose relationship or part is missing, is an image with neither
-    /// path nor bytes, with a warning. Throws corruptedPackage when its
-    /// reference leads to a part of another kind.
-    std::optional<SlideCore::Image> picture(const Node& pic, const Node& nonVisual, const Relationships& rels,
-                                            std::string_view part) const;
 
     // ---- Slide parts (SlidePartReading.cpp) ----
 
@@ -187,71 +112,6 @@ struct PPTXReader {
     /// corruptedPackage for a part that is no slide with a shape tree or a
     /// notes part that is no notes, and the errors of the readers it calls.
     SlideCore::Slide readSlide(const std::string& id, std::string_view path) const;
-
-    // ---- Colours, fills and lines (ValueReading.cpp) ----
-
-    std::optional<SlideCore::Color> color(const Node& container, std::string_view part) const;
-    std::optional<SlideCore::Fill> fill(const Node& properties, std::string_view part) const;
-    std::optional<SlideCore::Stroke> stroke(const Node& line, std::string_view part) const;
-    std::optional<SlideCore::ImageCrop> imageCrop(const Node& sourceRect, std::string_view part) const;
-    /// A number attribute that must be finite when present.
-    std::optional<double> finite(const std::optional<std::string>& text, std::string_view part,
-                                 std::string_view name) const;
-
-    // ---- Effects, custom geometry and style references (EffectReading.cpp) ----
-
-    std::optional<SlideCore::ElementEffects> effects(const Node& shapeProperties, const Node& style,
-                                                     std::string_view part) const;
-    std::optional<SlideCore::CustomGeometry> customGeometry(const Node& geometry, std::string_view part) const;
-    std::optional<SlideCore::StyleReference> styleReference(const Node& reference, std::string_view part) const;
-
-    // ---- Theme parts (ThemeReading.cpp) ----
-
-    std::vector<SlideCore::ThemePart> themes() const;
-
-    // ---- Text bodies (TextReading.cpp), text and paragraph properties (TextPropertyReading.cpp) ----
-
-    SlideCore::TextBody text(const Node& body, const Relationships& rels, std::string_view part) const;
-    SlideCore::TextStyle textStyle(const Node& properties, std::string_view part) const;
-    SlideCore::ParagraphStyle paragraphStyle(const Node& properties, std::string_view part) const;
-    std::optional<SlideCore::TextSpacing> spacing(const Node& spacing, std::string_view part) const;
-    std::optional<SlideCore::TextListStyle> listStyle(const Node& listStyle, std::string_view part) const;
-    /// The paragraph properties of a list level or a field with their a:defRPr.
-    SlideCore::TextStyleLevel styleLevel(const Node& properties, std::string_view part) const;
-
-    // ---- Tables (TableReading.cpp) ----
-
-    SlideCore::Table table(const Node& table, const Relationships& rels, std::string_view part) const;
-
-    // ---- Transitions, timing, media, comments, native features (AdvancedReading.cpp) ----
-
-    std::optional<SlideCore::SlideTransition> transition(const Node& transition, std::string_view part,
-                                                         const std::string& slideID) const;
-    std::optional<SlideCore::SlideTiming> timing(const Node& timing, std::string_view part,
-                                                 const std::string& slideID) const;
-    /// None when there are none, never an empty list.
-    std::optional<std::vector<SlideCore::MediaReference>> media(const Node& in, const Relationships& rels,
-                                                                std::string_view part) const;
-    struct Comments {
-        std::vector<SlideCore::SlideComment> comments;
-        std::vector<SlideCore::NativeFeatureDescriptor> native;
-    };
-    Comments comments(const Relationships& rels, std::string_view part, const std::string& slideID) const;
-    SlideCore::NativeFeatureDescriptor nativeFeature(const Node& element, const Relationships& rels,
-                                                     std::string_view part) const;
-
-    // ---- Diagrams and charts (DiagramReading.cpp, ChartReading.cpp) ----
-
-    std::optional<SlideCore::Diagram> diagram(const Node& graphicData, const Relationships& rels,
-                                              std::string_view part) const;
-    /// Data and drawing parts of the diagrams being read, outermost first.
-    /// A saved drawing's shapes may hold diagrams again: one that leads back
-    /// to a part on this list is a cycle, and nesting is capped.
-    std::shared_ptr<std::vector<std::string>> diagramsInProgress = std::make_shared<std::vector<std::string>>();
-    /// Diagrams nested in the saved drawings of diagrams, at most.
-    static constexpr std::size_t maxDiagramNesting = 8;
-    std::optional<SlideCore::Chart> chart(const Node& graphicData, const Relationships& rels,
-                                          std::string_view part) const;
 };
 
 }  // namespace SlidePPTX
