@@ -12,6 +12,7 @@
 
 #include "ChartXML.hpp"
 #include "VisualProjection.hpp"
+#include "GeometryUnits.hpp"
 
 namespace Orvessa::PresentationLayout {
 namespace {
@@ -56,8 +57,6 @@ constexpr std::int64_t maxIndex = 999;
 constexpr std::int64_t maxCount = 1000;
 constexpr std::size_t maxPoints = 20000;
 constexpr double maxMagnitude = 1e100;
-constexpr double emuPerPoint = 12700;
-
 // Ends the projection with one "layout.chart" notice.
 struct ChartDropped {
     const char* message;

@@ -10,6 +10,7 @@
 
 #include "DrawingNumbers.hpp"
 #include "InheritedFills.hpp"
+#include "GeometryUnits.hpp"
 
 namespace Orvessa::PresentationLayout {
 
@@ -19,8 +20,6 @@ using SlideCore::TextBody;
 using SlideCore::TextStyle;
 
 namespace {
-
-constexpr double emuPerPoint = 12700;
 
 bool isTrueWord(const std::string& value) {
     return value == "1" || value == "true" || value == "on";

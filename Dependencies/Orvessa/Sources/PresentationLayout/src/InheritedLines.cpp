@@ -6,6 +6,7 @@
 
 #include "DrawingNumbers.hpp"
 #include "InheritedFills.hpp"
+#include "GeometryUnits.hpp"
 
 namespace Orvessa::PresentationLayout {
 
@@ -14,7 +15,6 @@ using SlideCore::Stroke;
 
 namespace {
 
-constexpr double emuPerPoint = 12700;
 const std::string lineNotice = "layout.lineFormatting";
 
 bool isOneOf(const std::string& value, std::initializer_list<std::string_view> accepted) {
@@ -81,7 +81,7 @@ InheritedLines::Line InheritedLines::resolve(const InheritanceChain& chain) {
             state.hidden = true;
             state.filled = true;
         }
-        if (const auto width = line.number("w")) stroke.width = *width / 12700;
+        if (const auto width = line.number("w")) stroke.width = *width / emuPerPoint;
         const InheritanceXML* dash = line.child("prstDash");
         if (const std::string* name = dash ? dash->attr("val") : nullptr) {
             if (const auto known = Platform::fromString<Stroke::Dash>(*name)) {

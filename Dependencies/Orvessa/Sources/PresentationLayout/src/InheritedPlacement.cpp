@@ -3,11 +3,11 @@
 #include <optional>
 #include <vector>
 
+#include "GeometryUnits.hpp"
+
 namespace Orvessa::PresentationLayout {
 
 namespace {
-
-constexpr double emuPerPoint = 12700;
 
 std::optional<SlideCore::Rect> frameOf(const std::vector<const InheritanceXML*>& transforms) {
     const InheritanceXML* offset = nullptr;
