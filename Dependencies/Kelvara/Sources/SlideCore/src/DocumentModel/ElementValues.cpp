@@ -20,13 +20,17 @@ const ShapeGeometry ShapeGeometry::line{"line"};
 const ShapeGeometry ShapeGeometry::straightConnector{"straightConnector1"};
 const ShapeGeometry ShapeGeometry::elbowConnector{"bentConnector3"};
 
+constexpr auto recordFields(std::type_identity<ShapeGeometry>) {
+    return std::tuple{Field{"preset", &ShapeGeometry::preset}};
+}
+
 JSONValue encodeJSON(const ShapeGeometry& geometry) {
-    return JSONValue{{"preset", encodeJSON(geometry.preset)}};
+    return FieldCoding::encodeRecord(geometry);
 }
 
 template <>
 ShapeGeometry decodeJSON<ShapeGeometry>(const JSONValue& json) {
-    return ShapeGeometry(decodeMember<CanonicalText>(json, "preset"));
+    return FieldCoding::decodeRecord<ShapeGeometry>(json);
 }
 
 Image Image::fromData(Bytes data, CanonicalText contentType, CanonicalText alternativeText) {

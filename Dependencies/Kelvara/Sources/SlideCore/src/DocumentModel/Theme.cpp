@@ -72,26 +72,21 @@ ThemePart decodeJSON<ThemePart>(const JSONValue& json) {
     };
 }
 
+constexpr auto recordFields(std::type_identity<Metadata>) {
+    return std::tuple{Field{"title", &Metadata::title}, Field{"subject", &Metadata::subject},
+                      Field{"creator", &Metadata::creator}, Field{"description", &Metadata::description},
+                      Field{"keywords", &Metadata::keywords}};
+}
+
 JSONValue encodeJSON(const Metadata& metadata) {
-    JSONValue json = JSONValue::object();
-    encodeOptionalMember(json, "title", metadata.title);
-    encodeOptionalMember(json, "subject", metadata.subject);
-    encodeOptionalMember(json, "creator", metadata.creator);
-    encodeOptionalMember(json, "description", metadata.description);
-    encodeOptionalMember(json, "keywords", metadata.keywords);
-    return json;
+    return FieldCoding::encodeRecord(metadata);
 }
 
 template <>
 Metadata decodeJSON<Metadata>(const JSONValue& json) {
+    // Every member may be missing, so no member's lookup would refuse what is no object at all.
     if (!json.is_object()) throw DecodingError(std::string("expected an object, found ") + json.type_name());
-    return Metadata{
-        .title = decodeOptionalMember<CanonicalText>(json, "title"),
-        .subject = decodeOptionalMember<CanonicalText>(json, "subject"),
-        .creator = decodeOptionalMember<CanonicalText>(json, "creator"),
-        .description = decodeOptionalMember<CanonicalText>(json, "description"),
-        .keywords = decodeOptionalMember<CanonicalText>(json, "keywords"),
-    };
+    return FieldCoding::decodeRecord<Metadata>(json);
 }
 
 constexpr auto recordFields(std::type_identity<PackagePart>) {
