@@ -44,6 +44,35 @@ struct Mark {
     bool operator==(const Mark&) const = default;
 };
 
+/// A value that may be absent, held otherwise than in std::optional.
+struct Note {
+    std::vector<std::string> text;  // empty: no note
+    bool operator==(const Note&) const = default;
+};
+
+/// A count stored as decimal text.
+struct DecimalText {
+    static OrderedValue encode(std::int64_t count) { return OrderedValue(std::to_string(count)); }
+    template <class T>
+    static T decode(const OrderedValue& json) {
+        const std::string text = Platform::JSON::decodeString(json);
+        if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
+            throw Platform::JSON::DecodingError("expected decimal digits");
+        }
+        return std::stoll(text);
+    }
+};
+
+struct Tally {
+    std::int64_t count = 0;
+    Note note;
+    bool operator==(const Tally&) const = default;
+};
+
+constexpr auto recordFields(std::type_identity<Tally>) {
+    return std::tuple{Platform::CodedField{"count", &Tally::count, DecimalText{}}, Field{"note", &Tally::note}};
+}
+
 constexpr auto recordFields(std::type_identity<Point>) {
     return std::tuple{Field{"x", &Point::x}, Field{"y", &Point::y}, DefaultedField{"weight", &Point::weight, 1.0},
                       Field{"label", &Point::label}};
@@ -87,6 +116,19 @@ struct Dialect {
 
 using Coding = Platform::JSON::FieldCoding<Dialect>;
 
+}  // namespace Sample
+
+template <>
+struct Platform::JSON::Presence<Sample::Note> {
+    using Value = std::string;
+    static const std::string* value(const Sample::Note& note) {
+        return note.text.empty() ? nullptr : &note.text.front();
+    }
+    static Sample::Note holding(std::string text) { return Sample::Note{{std::move(text)}}; }
+};
+
+namespace Sample {
+
 template <class T>
 OrderedValue Dialect::encode(const T& value) {
     if constexpr (Platform::Record<T>) {
@@ -119,6 +161,7 @@ using Platform::JSON::DecodingError;
 using Sample::Coding;
 using Sample::Mark;
 using Sample::Point;
+using Sample::Tally;
 
 TEST(FieldCoding, WritesFieldsInTableOrderAndReadsThemBack) {
     const std::vector<std::pair<Mark, std::string>> cases = {
@@ -159,6 +202,20 @@ TEST(FieldCoding, DecodingErrorsNameWhereTheyArose) {
             EXPECT_STREQ(error.what(), test.message);
             EXPECT_EQ(error.kind(), test.kind);
         }
+    }
+}
+
+TEST(FieldCoding, CodedFieldsAndMembersOfOtherPresenceKeepTheirOwnShape) {
+    const auto parse = [](const char* text) { return Platform::JSON::parse<Platform::JSON::OrderedValue>(text); };
+    EXPECT_EQ(Coding::encodeRecord(Tally{7, {}}).dump(), R"({"count":"7"})");
+    EXPECT_EQ(Coding::encodeRecord(Tally{7, {{"kept"}}}).dump(), R"({"count":"7","note":"kept"})");
+    EXPECT_EQ(Coding::decodeRecord<Tally>(parse(R"({"count":"12","note":null})")), (Tally{12, {}}));
+    EXPECT_EQ(Coding::decodeRecord<Tally>(parse(R"({"count":"12","note":"n"})")), (Tally{12, {{"n"}}}));
+    try {
+        Coding::decodeRecord<Tally>(parse(R"({"count":"-1"})"));
+        ADD_FAILURE() << "decoded";
+    } catch (const DecodingError& error) {
+        EXPECT_STREQ(error.what(), "expected decimal digits (at count)");
     }
 }
 

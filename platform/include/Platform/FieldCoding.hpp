@@ -1,7 +1,8 @@
 #pragma once
 // The JSON form of the types described by field tables (FieldTable.hpp): a
-// record is an object with one member per field, an absent optional left out
-// when writing and read as absent when missing or null, members with other
+// record is an object with one member per field, an absent member (an empty
+// optional, see Presence) left out when writing and read as absent when
+// missing or null, a coded field in its coding's form, members with other
 // names ignored; a tagged variant is an object with exactly one member, named
 // after the case, holding the case's labelled payloads (or its one unlabelled
 // payload under "_0").
@@ -33,10 +34,24 @@
 
 namespace Platform::JSON {
 
+/// A member that may be absent: left out when writing, absent when missing or
+/// null. std::optional takes part; another type takes part by specialising
+/// Presence with `Value`, `value(member)` (the value held, nullptr when
+/// absent) and `holding(value)`; its value-initialised member is the absent one.
+template <class Member>
+struct Presence {};
+
 template <class T>
-inline constexpr bool isOptional = false;
-template <class T>
-inline constexpr bool isOptional<std::optional<T>> = true;
+struct Presence<std::optional<T>> {
+    using Value = T;
+    static const T* value(const std::optional<T>& member) { return member ? &*member : nullptr; }
+    static std::optional<T> holding(T value) { return std::optional<T>(std::move(value)); }
+};
+
+template <class Member>
+concept MayBeAbsent = requires {
+    typename Presence<Member>::Value;
+};
 
 /// Runs `decode`, adding `component` (a member name or a list index) to the
 /// path of a decoding error it throws when the dialect tracks paths.
@@ -113,39 +128,70 @@ struct FieldCoding {
     }
 
 private:
-    template <class T, class Field>
-    static void putField(J& object, const T& value, const Field& field) {
-        putMember(object, field.name, value.*field.member);
+    /// A value in the dialect's own form of its type.
+    struct OwnForm {
+        template <class T>
+        static J encode(const T& value) {
+            return D::encode(value);
+        }
+        template <class T>
+        static T decode(const J& json) {
+            return D::template decode<T>(json);
+        }
+    };
+
+    template <class T, class Record, class Member>
+    static void putField(J& object, const T& value, const Field<Record, Member>& field) {
+        putMember(object, field.name, value.*field.member, OwnForm{});
     }
 
-    template <class Member>
-    static void putMember(J& object, std::string_view name, const Member& member) {
-        if constexpr (isOptional<Member>) {
-            if (member) object[std::string(name)] = D::encodeWithin(name, [&] { return D::encode(*member); });
+    template <class T, class Record, class Member>
+    static void putField(J& object, const T& value, const DefaultedField<Record, Member>& field) {
+        putMember(object, field.name, value.*field.member, OwnForm{});
+    }
+
+    template <class T, class Record, class Member, class Coding>
+    static void putField(J& object, const T& value, const CodedField<Record, Member, Coding>& field) {
+        putMember(object, field.name, value.*field.member, field.coding);
+    }
+
+    template <class Member, class Coding>
+    static void putMember(J& object, std::string_view name, const Member& member, const Coding& coding) {
+        if constexpr (MayBeAbsent<Member>) {
+            const auto* held = Presence<Member>::value(member);
+            if (held) object[std::string(name)] = D::encodeWithin(name, [&] { return coding.encode(*held); });
         } else {
-            object[std::string(name)] = D::encodeWithin(name, [&] { return D::encode(member); });
+            object[std::string(name)] = D::encodeWithin(name, [&] { return coding.encode(member); });
         }
     }
 
-    /// One member as its type: an optional is absent when missing or null, a
-    /// defaulted field takes its default there, any other member is required.
-    template <class Member>
-    static Member getMember(const J& object, std::string_view name) {
-        if constexpr (isOptional<Member>) {
+    /// One member as its type: one that may be absent is so when missing or
+    /// null, any other member is required.
+    template <class Member, class Coding>
+    static Member getMember(const J& object, std::string_view name, const Coding& coding) {
+        if constexpr (MayBeAbsent<Member>) {
             const J* found = D::presentMember(object, name);
-            if (!found) return std::nullopt;
-            return decodeWithin<D>(name, [&] { return D::template decode<typename Member::value_type>(*found); });
+            if (!found) return Member{};
+            return decodeWithin<D>(name, [&] {
+                return Presence<Member>::holding(coding.template decode<typename Presence<Member>::Value>(*found));
+            });
         } else {
             const J& found = D::requiredMember(object, name);
-            return decodeWithin<D>(name, [&] { return D::template decode<Member>(found); });
+            return decodeWithin<D>(name, [&] { return coding.template decode<Member>(found); });
         }
     }
 
     template <class Record, class Member>
     static Member getField(const J& object, const Field<Record, Member>& field) {
-        return getMember<Member>(object, field.name);
+        return getMember<Member>(object, field.name, OwnForm{});
     }
 
+    template <class Record, class Member, class Coding>
+    static Member getField(const J& object, const CodedField<Record, Member, Coding>& field) {
+        return getMember<Member>(object, field.name, field.coding);
+    }
+
+    /// A defaulted field takes its default when missing or null.
     template <class Record, class Member>
     static Member getField(const J& object, const DefaultedField<Record, Member>& field) {
         const J* found = D::presentMember(object, field.name);
@@ -159,7 +205,7 @@ private:
             return encodeRecord(payload);
         } else {
             J object = J::object();
-            putMember(object, "_0", payload);
+            putMember(object, "_0", payload, OwnForm{});
             return object;
         }
     }
@@ -169,7 +215,7 @@ private:
         if constexpr (CasePayload<Payload>) {
             return decodeRecord<Payload>(json);
         } else {
-            return getMember<Payload>(json, "_0");
+            return getMember<Payload>(json, "_0", OwnForm{});
         }
     }
 

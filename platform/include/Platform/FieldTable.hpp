@@ -43,6 +43,21 @@ struct DefaultedField {
 template <class Record, class Member>
 DefaultedField(std::string_view, Member Record::*, Member) -> DefaultedField<Record, Member>;
 
+/// A field whose value is coded by `coding` instead of by its type's own form,
+/// for a member of a common type stored in a shape of its own (a count with a
+/// narrower range, a map keyed otherwise). The coding is an object with
+/// `encode(value)` and `decode<Value>(encoded)`; for a member that may be
+/// absent it codes the value held.
+template <class Record, class Member, class Coding>
+struct CodedField {
+    std::string_view name;
+    Member Record::*member;
+    Coding coding;
+};
+
+template <class Record, class Member, class Coding>
+CodedField(std::string_view, Member Record::*, Coding) -> CodedField<Record, Member, Coding>;
+
 /// A type whose fields are stated by recordFields.
 template <class T>
 concept Record = requires {

@@ -49,15 +49,13 @@ JSONValue encodeJSON(const FeatureCapability& capability) {
     return FieldCoding::encodeRecord(capability);
 }
 
+constexpr auto recordFields(std::type_identity<CodecCapabilities>) {
+    return std::tuple{Field{"format", &CodecCapabilities::format}, Field{"operations", &CodecCapabilities::operations},
+                      Field{"notes", &CodecCapabilities::notes}, Field{"features", &CodecCapabilities::features}};
+}
+
 JSONValue encodeJSON(const CodecCapabilities& capabilities) {
-    const auto encodeKey = [](CapabilityOperation operation) { return encodeJSON(operation); };
-    const auto encodeValue = [](CapabilityStatus status) { return encodeJSON(status); };
-    return JSONValue{
-        {"format", encodeJSON(capabilities.format)},
-        {"operations", Platform::JSON::encodePairs(capabilities.operations, encodeKey, encodeValue)},
-        {"notes", encodeJSON(capabilities.notes)},
-        {"features", encodeJSON(capabilities.features)},
-    };
+    return FieldCoding::encodeRecord(capabilities);
 }
 
 template <>
@@ -72,14 +70,7 @@ FeatureCapability decodeJSON<FeatureCapability>(const JSONValue& json) {
 
 template <>
 CodecCapabilities decodeJSON<CodecCapabilities>(const JSONValue& json) {
-    using Operations = std::map<CapabilityOperation, CapabilityStatus>;
-    return CodecCapabilities{
-        .format = decodeMember<PresentationFormat>(json, "format"),
-        .operations = Platform::JSON::decodePairs<Operations>(
-            Platform::JSON::member(json, "operations"), decodeJSON<CapabilityOperation>, decodeJSON<CapabilityStatus>),
-        .notes = decodeMember<CanonicalText>(json, "notes"),
-        .features = decodeMember<std::vector<FeatureCapability>>(json, "features"),
-    };
+    return FieldCoding::decodeRecord<CodecCapabilities>(json);
 }
 
 }  // namespace SlideCore

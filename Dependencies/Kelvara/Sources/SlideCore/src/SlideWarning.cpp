@@ -48,32 +48,21 @@ std::vector<SlideDiagnostic> diagnostics(std::span<const SlideWarning> warnings,
     return result;
 }
 
+constexpr auto recordFields(std::type_identity<SlideWarning>) {
+    using Platform::Field;
+    return std::tuple{Field{"code", &SlideWarning::code},       Field{"part", &SlideWarning::part},
+                      Field{"element", &SlideWarning::element}, Field{"message", &SlideWarning::message},
+                      Field{"count", &SlideWarning::count},     Field{"feature", &SlideWarning::feature},
+                      Field{"slideID", &SlideWarning::slideID}, Field{"elementID", &SlideWarning::elementID}};
+}
+
 JSONValue encodeJSON(const SlideWarning& warning) {
-    JSONValue json{
-        {"code", encodeJSON(warning.code)},
-        {"part", encodeJSON(warning.part)},
-        {"element", encodeJSON(warning.element)},
-        {"message", encodeJSON(warning.message)},
-        {"count", warning.count},
-    };
-    encodeOptionalMember(json, "feature", warning.feature);
-    encodeOptionalMember(json, "slideID", warning.slideID);
-    encodeOptionalMember(json, "elementID", warning.elementID);
-    return json;
+    return FieldCoding::encodeRecord(warning);
 }
 
 template <>
 SlideWarning decodeJSON<SlideWarning>(const JSONValue& json) {
-    return SlideWarning{
-        .code = decodeMember<SlideWarning::Code>(json, "code"),
-        .part = decodeMember<CanonicalText>(json, "part"),
-        .element = decodeMember<CanonicalText>(json, "element"),
-        .message = decodeMember<CanonicalText>(json, "message"),
-        .count = Platform::JSON::decodeInt(Platform::JSON::member(json, "count")),
-        .feature = decodeOptionalMember<FeatureID>(json, "feature"),
-        .slideID = decodeOptionalMember<CanonicalText>(json, "slideID"),
-        .elementID = decodeOptionalMember<CanonicalText>(json, "elementID"),
-    };
+    return FieldCoding::decodeRecord<SlideWarning>(json);
 }
 
 }  // namespace SlideCore

@@ -2,14 +2,19 @@
 
 namespace SlideCore {
 
+using Platform::Field;
+
+constexpr auto recordFields(std::type_identity<WriteOptions>) {
+    return std::tuple{Field{"strict", &WriteOptions::strict}, Field{"compress", &WriteOptions::compress}};
+}
+
 JSONValue encodeJSON(const WriteOptions& options) {
-    return JSONValue{{"strict", options.strict}, {"compress", options.compress}};
+    return FieldCoding::encodeRecord(options);
 }
 
 template <>
 WriteOptions decodeJSON<WriteOptions>(const JSONValue& json) {
-    return WriteOptions(Platform::JSON::decodeBool(Platform::JSON::member(json, "strict")),
-                        Platform::JSON::decodeBool(Platform::JSON::member(json, "compress")));
+    return FieldCoding::decodeRecord<WriteOptions>(json);
 }
 
 }  // namespace SlideCore

@@ -4,6 +4,7 @@
 // and the links to its master and theme override. The path it was read under
 // is fixed when the value is made; a changed path means a new part value.
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include <SlideCore/CanonicalText.hpp>
@@ -44,6 +45,8 @@ public:
     std::optional<CanonicalText> layoutType;  // e.g. "blank"
 
     friend bool operator==(const SlideLayoutPart&, const SlideLayoutPart&) = default;
+    /// Its JSON form's fields, the path among them.
+    friend constexpr auto recordFields(std::type_identity<SlideLayoutPart>);
 };
 
 /// A layout part with the warnings made while reading that one part.

@@ -5,6 +5,7 @@
 // the value is made.
 #include <map>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include <SlideCore/CanonicalText.hpp>
@@ -42,6 +43,8 @@ public:
     std::vector<CanonicalText> layoutPaths;  // in the order of the master's layout list
 
     friend bool operator==(const SlideMasterPart&, const SlideMasterPart&) = default;
+    /// Its JSON form's fields, the path among them.
+    friend constexpr auto recordFields(std::type_identity<SlideMasterPart>);
 };
 
 /// A master part with the warnings made while reading that one part.

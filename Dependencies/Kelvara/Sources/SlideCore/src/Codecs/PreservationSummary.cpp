@@ -56,31 +56,23 @@ PreservationSummary Presentation::preservationSummary() const {
     return summary;
 }
 
+constexpr auto recordFields(std::type_identity<PreservationSummary>) {
+    using Platform::Field;
+    return std::tuple{Field{"sourceFormat", &PreservationSummary::sourceFormat},
+                      Field{"hasOriginal", &PreservationSummary::hasOriginal},
+                      Field{"originalBytes", &PreservationSummary::originalBytes},
+                      Field{"retainedPartCount", &PreservationSummary::retainedPartCount},
+                      Field{"opaqueElementCount", &PreservationSummary::opaqueElementCount},
+                      Field{"warningCounts", &PreservationSummary::warningCounts}};
+}
+
 JSONValue encodeJSON(const PreservationSummary& summary) {
-    JSONValue json = JSONValue::object();
-    encodeOptionalMember(json, "sourceFormat", summary.sourceFormat);
-    json["hasOriginal"] = encodeJSON(summary.hasOriginal);
-    json["originalBytes"] = encodeJSON(summary.originalBytes);
-    json["retainedPartCount"] = encodeJSON(summary.retainedPartCount);
-    json["opaqueElementCount"] = encodeJSON(summary.opaqueElementCount);
-    json["warningCounts"] = Platform::JSON::encodePairs(
-        summary.warningCounts, [](SlideWarning::Code code) { return encodeJSON(code); },
-        [](std::int64_t count) { return encodeJSON(count); });
-    return json;
+    return FieldCoding::encodeRecord(summary);
 }
 
 template <>
 PreservationSummary decodeJSON<PreservationSummary>(const JSONValue& json) {
-    using Counts = std::map<SlideWarning::Code, std::int64_t>;
-    return PreservationSummary{
-        .sourceFormat = decodeOptionalMember<PresentationFormat>(json, "sourceFormat"),
-        .hasOriginal = decodeMember<bool>(json, "hasOriginal"),
-        .originalBytes = decodeMember<std::int64_t>(json, "originalBytes"),
-        .retainedPartCount = decodeMember<std::int64_t>(json, "retainedPartCount"),
-        .opaqueElementCount = decodeMember<std::int64_t>(json, "opaqueElementCount"),
-        .warningCounts = Platform::JSON::decodePairs<Counts>(Platform::JSON::member(json, "warningCounts"),
-                                                             decodeJSON<SlideWarning::Code>, decodeJSON<std::int64_t>),
-    };
+    return FieldCoding::decodeRecord<PreservationSummary>(json);
 }
 
 }  // namespace SlideCore

@@ -1,18 +1,8 @@
 #include "SlideCore/Element.hpp"
 
-#include "ModelCoding.hpp"
-
 namespace SlideCore {
 
 using Platform::Field;
-
-namespace {
-
-void encodeOptionalBox(JSONValue& json, std::string_view name, const OptionalBox<Diagram>& box) {
-    if (box) json[std::string(name)] = encodeJSON(*box);
-}
-
-}  // namespace
 
 std::string Element::plainText() const {
     if (text) return text->plainText();
@@ -27,63 +17,40 @@ std::string Element::plainText() const {
     return joined;
 }
 
+constexpr auto recordFields(std::type_identity<Element>) {
+    return std::tuple{Field{"media", &Element::media},
+                      Field{"nativeFeatures", &Element::nativeFeatures},
+                      Field{"id", &Element::id},
+                      Field{"name", &Element::name},
+                      Field{"kind", &Element::kind},
+                      Field{"isTextBox", &Element::isTextBox},
+                      Field{"frame", &Element::frame},
+                      Field{"rotation", &Element::rotation},
+                      Field{"flipHorizontal", &Element::flipHorizontal},
+                      Field{"flipVertical", &Element::flipVertical},
+                      Field{"geometry", &Element::geometry},
+                      Field{"customGeometry", &Element::customGeometry},
+                      Field{"effects", &Element::effects},
+                      Field{"chart", &Element::chart},
+                      Field{"diagram", &Element::diagram},
+                      Field{"fill", &Element::fill},
+                      Field{"stroke", &Element::stroke},
+                      Field{"text", &Element::text},
+                      Field{"image", &Element::image},
+                      Field{"table", &Element::table},
+                      Field{"children", &Element::children},
+                      Field{"childFrame", &Element::childFrame},
+                      Field{"placeholder", &Element::placeholder},
+                      Field{"rawXML", &Element::rawXML}};
+}
+
 JSONValue encodeJSON(const Element& element) {
-    JSONValue json = JSONValue::object();
-    encodeOptionalMember(json, "media", element.media);
-    encodeOptionalMember(json, "nativeFeatures", element.nativeFeatures);
-    json["id"] = encodeJSON(element.id);
-    json["name"] = encodeJSON(element.name);
-    json["kind"] = encodeJSON(element.kind);
-    json["isTextBox"] = encodeJSON(element.isTextBox);
-    encodeOptionalMember(json, "frame", element.frame);
-    json["rotation"] = encodeJSON(element.rotation);
-    json["flipHorizontal"] = encodeJSON(element.flipHorizontal);
-    json["flipVertical"] = encodeJSON(element.flipVertical);
-    encodeOptionalMember(json, "geometry", element.geometry);
-    encodeOptionalMember(json, "customGeometry", element.customGeometry);
-    encodeOptionalMember(json, "effects", element.effects);
-    encodeOptionalMember(json, "chart", element.chart);
-    encodeOptionalBox(json, "diagram", element.diagram);
-    encodeOptionalMember(json, "fill", element.fill);
-    encodeOptionalMember(json, "stroke", element.stroke);
-    encodeOptionalMember(json, "text", element.text);
-    encodeOptionalMember(json, "image", element.image);
-    encodeOptionalMember(json, "table", element.table);
-    json["children"] = encodeJSON(element.children);
-    encodeOptionalMember(json, "childFrame", element.childFrame);
-    encodeOptionalMember(json, "placeholder", element.placeholder);
-    encodeOptionalMember(json, "rawXML", element.rawXML);
-    return json;
+    return FieldCoding::encodeRecord(element);
 }
 
 template <>
 Element decodeJSON<Element>(const JSONValue& json) {
-    return Element{
-        .media = decodeOptionalMember<std::vector<MediaReference>>(json, "media"),
-        .nativeFeatures = decodeOptionalMember<std::vector<NativeFeatureDescriptor>>(json, "nativeFeatures"),
-        .id = decodeMember<CanonicalText>(json, "id"),
-        .name = decodeMember<CanonicalText>(json, "name"),
-        .kind = decodeMember<Element::Kind>(json, "kind"),
-        .isTextBox = decodeMember<bool>(json, "isTextBox"),
-        .frame = decodeOptionalMember<Rect>(json, "frame"),
-        .rotation = decodeMember<double>(json, "rotation"),
-        .flipHorizontal = decodeMember<bool>(json, "flipHorizontal"),
-        .flipVertical = decodeMember<bool>(json, "flipVertical"),
-        .geometry = decodeOptionalMember<ShapeGeometry>(json, "geometry"),
-        .customGeometry = decodeOptionalMember<CustomGeometry>(json, "customGeometry"),
-        .effects = decodeOptionalMember<ElementEffects>(json, "effects"),
-        .chart = decodeOptionalMember<Chart>(json, "chart"),
-        .diagram = decodeOptionalMember<Diagram>(json, "diagram"),
-        .fill = decodeOptionalMember<Fill>(json, "fill"),
-        .stroke = decodeOptionalMember<Stroke>(json, "stroke"),
-        .text = decodeOptionalMember<TextBody>(json, "text"),
-        .image = decodeOptionalMember<Image>(json, "image"),
-        .table = decodeOptionalMember<Table>(json, "table"),
-        .children = decodeMember<std::vector<Element>>(json, "children"),
-        .childFrame = decodeOptionalMember<Rect>(json, "childFrame"),
-        .placeholder = decodeOptionalMember<Placeholder>(json, "placeholder"),
-        .rawXML = decodeOptionalMember<CanonicalText>(json, "rawXML"),
-    };
+    return FieldCoding::decodeRecord<Element>(json);
 }
 
 constexpr auto recordFields(std::type_identity<Diagram>) {

@@ -3,11 +3,21 @@
 #include "SlideCore/Placeholder.hpp"
 #include "SlideCore/ShapeGeometry.hpp"
 
-#include "ModelCoding.hpp"
-
 namespace SlideCore {
 
 using Platform::Field;
+
+namespace {
+
+/// Equal when both hold the same bytes; a null buffer holds none.
+bool sameBytes(const SharedBytes& a, const SharedBytes& b) {
+    if (a == b) return true;
+    const std::size_t sizeA = a ? a->size() : 0;
+    const std::size_t sizeB = b ? b->size() : 0;
+    return sizeA == sizeB && (sizeA == 0 || *a == *b);
+}
+
+}  // namespace
 
 const ShapeGeometry ShapeGeometry::rectangle{"rect"};
 const ShapeGeometry ShapeGeometry::roundedRectangle{"roundRect"};
@@ -20,13 +30,17 @@ const ShapeGeometry ShapeGeometry::line{"line"};
 const ShapeGeometry ShapeGeometry::straightConnector{"straightConnector1"};
 const ShapeGeometry ShapeGeometry::elbowConnector{"bentConnector3"};
 
+constexpr auto recordFields(std::type_identity<ShapeGeometry>) {
+    return std::tuple{Field{"preset", &ShapeGeometry::preset}};
+}
+
 JSONValue encodeJSON(const ShapeGeometry& geometry) {
-    return JSONValue{{"preset", encodeJSON(geometry.preset)}};
+    return FieldCoding::encodeRecord(geometry);
 }
 
 template <>
 ShapeGeometry decodeJSON<ShapeGeometry>(const JSONValue& json) {
-    return ShapeGeometry(decodeMember<CanonicalText>(json, "preset"));
+    return FieldCoding::decodeRecord<ShapeGeometry>(json);
 }
 
 Image Image::fromData(Bytes data, CanonicalText contentType, CanonicalText alternativeText) {
@@ -56,26 +70,18 @@ bool operator==(const Image& a, const Image& b) {
            sameBytes(a.data, b.data) && a.contentType == b.contentType && a.alternativeText == b.alternativeText;
 }
 
+constexpr auto recordFields(std::type_identity<Image>) {
+    return std::tuple{Field{"crop", &Image::crop}, Field{"path", &Image::path}, Field{"data", &Image::data},
+                      Field{"contentType", &Image::contentType}, Field{"alternativeText", &Image::alternativeText}};
+}
+
 JSONValue encodeJSON(const Image& image) {
-    JSONValue json = JSONValue::object();
-    encodeOptionalMember(json, "crop", image.crop);
-    encodeOptionalMember(json, "path", image.path);
-    if (image.data) json["data"] = encodeBytes(image.data);
-    encodeOptionalMember(json, "contentType", image.contentType);
-    json["alternativeText"] = encodeJSON(image.alternativeText);
-    return json;
+    return FieldCoding::encodeRecord(image);
 }
 
 template <>
 Image decodeJSON<Image>(const JSONValue& json) {
-    const JSONValue* data = Platform::JSON::optionalMember(json, "data");
-    return Image{
-        .crop = decodeOptionalMember<ImageCrop>(json, "crop"),
-        .path = decodeOptionalMember<CanonicalText>(json, "path"),
-        .data = data ? decodeBytes(*data) : nullptr,
-        .contentType = decodeOptionalMember<CanonicalText>(json, "contentType"),
-        .alternativeText = decodeMember<CanonicalText>(json, "alternativeText"),
-    };
+    return FieldCoding::decodeRecord<Image>(json);
 }
 
 constexpr auto recordFields(std::type_identity<Placeholder>) {

@@ -1,9 +1,9 @@
 #include "SlideCore/SlideLayoutPart.hpp"
 #include "SlideCore/SlideMasterPart.hpp"
 
-#include "ModelCoding.hpp"
-
 namespace SlideCore {
+
+using Platform::Field;
 
 SlideLayoutPart::SlideLayoutPart(CanonicalText partPath, CanonicalText layoutName, std::optional<CanonicalText> master,
                                  std::optional<CanonicalText> themeOverride, std::vector<Element> shapes,
@@ -26,33 +26,27 @@ std::vector<SlideDiagnostic> SlideLayoutReadResult::diagnostics() const {
     return SlideCore::diagnostics(warnings_, DiagnosticStage::read);
 }
 
+constexpr auto recordFields(std::type_identity<SlideLayoutPart>) {
+    return std::tuple{Field{"path", &SlideLayoutPart::path_},
+                      Field{"name", &SlideLayoutPart::name},
+                      Field{"masterPath", &SlideLayoutPart::masterPath},
+                      Field{"themeOverridePath", &SlideLayoutPart::themeOverridePath},
+                      Field{"elements", &SlideLayoutPart::elements},
+                      Field{"background", &SlideLayoutPart::background},
+                      Field{"backgroundReference", &SlideLayoutPart::backgroundReference},
+                      Field{"colorMapOverride", &SlideLayoutPart::colorMapOverride},
+                      Field{"usesMasterColorMapping", &SlideLayoutPart::usesMasterColorMapping},
+                      Field{"showMasterShapes", &SlideLayoutPart::showMasterShapes},
+                      Field{"layoutType", &SlideLayoutPart::layoutType}};
+}
+
 JSONValue encodeJSON(const SlideLayoutPart& layout) {
-    JSONValue json = JSONValue::object();
-    json["path"] = encodeJSON(layout.path());
-    json["name"] = encodeJSON(layout.name);
-    encodeOptionalMember(json, "masterPath", layout.masterPath);
-    encodeOptionalMember(json, "themeOverridePath", layout.themeOverridePath);
-    json["elements"] = encodeJSON(layout.elements);
-    encodeOptionalMember(json, "background", layout.background);
-    encodeOptionalMember(json, "backgroundReference", layout.backgroundReference);
-    encodeOptionalTextMapMember(json, "colorMapOverride", layout.colorMapOverride);
-    encodeOptionalMember(json, "usesMasterColorMapping", layout.usesMasterColorMapping);
-    encodeOptionalMember(json, "showMasterShapes", layout.showMasterShapes);
-    encodeOptionalMember(json, "layoutType", layout.layoutType);
-    return json;
+    return FieldCoding::encodeRecord(layout);
 }
 
 template <>
 SlideLayoutPart decodeJSON<SlideLayoutPart>(const JSONValue& json) {
-    return SlideLayoutPart(
-        decodeMember<CanonicalText>(json, "path"), decodeMember<CanonicalText>(json, "name"),
-        decodeOptionalMember<CanonicalText>(json, "masterPath"),
-        decodeOptionalMember<CanonicalText>(json, "themeOverridePath"),
-        decodeMember<std::vector<Element>>(json, "elements"), decodeOptionalMember<Fill>(json, "background"),
-        decodeOptionalMember<StyleReference>(json, "backgroundReference"),
-        decodeOptionalTextMapMember<CanonicalText>(json, "colorMapOverride"),
-        decodeOptionalMember<bool>(json, "usesMasterColorMapping"),
-        decodeOptionalMember<bool>(json, "showMasterShapes"), decodeOptionalMember<CanonicalText>(json, "layoutType"));
+    return FieldCoding::decodeRecord<SlideLayoutPart>(json);
 }
 
 SlideMasterPart::SlideMasterPart(CanonicalText partPath, CanonicalText masterName, std::optional<CanonicalText> theme,
@@ -73,30 +67,25 @@ std::vector<SlideDiagnostic> SlideMasterReadResult::diagnostics() const {
     return SlideCore::diagnostics(warnings_, DiagnosticStage::read);
 }
 
+constexpr auto recordFields(std::type_identity<SlideMasterPart>) {
+    return std::tuple{Field{"path", &SlideMasterPart::path_},
+                      Field{"name", &SlideMasterPart::name},
+                      Field{"themePath", &SlideMasterPart::themePath},
+                      Field{"elements", &SlideMasterPart::elements},
+                      Field{"background", &SlideMasterPart::background},
+                      Field{"backgroundReference", &SlideMasterPart::backgroundReference},
+                      Field{"colorMap", &SlideMasterPart::colorMap},
+                      Field{"textStyles", &SlideMasterPart::textStyles},
+                      Field{"layoutPaths", &SlideMasterPart::layoutPaths}};
+}
+
 JSONValue encodeJSON(const SlideMasterPart& master) {
-    JSONValue json = JSONValue::object();
-    json["path"] = encodeJSON(master.path());
-    json["name"] = encodeJSON(master.name);
-    encodeOptionalMember(json, "themePath", master.themePath);
-    json["elements"] = encodeJSON(master.elements);
-    encodeOptionalMember(json, "background", master.background);
-    encodeOptionalMember(json, "backgroundReference", master.backgroundReference);
-    encodeOptionalTextMapMember(json, "colorMap", master.colorMap);
-    json["textStyles"] = encodeTextMap(master.textStyles);
-    json["layoutPaths"] = encodeJSON(master.layoutPaths);
-    return json;
+    return FieldCoding::encodeRecord(master);
 }
 
 template <>
 SlideMasterPart decodeJSON<SlideMasterPart>(const JSONValue& json) {
-    return SlideMasterPart(decodeMember<CanonicalText>(json, "path"), decodeMember<CanonicalText>(json, "name"),
-                           decodeOptionalMember<CanonicalText>(json, "themePath"),
-                           decodeMember<std::vector<Element>>(json, "elements"),
-                           decodeOptionalMember<Fill>(json, "background"),
-                           decodeOptionalMember<StyleReference>(json, "backgroundReference"),
-                           decodeOptionalTextMapMember<CanonicalText>(json, "colorMap"),
-                           decodeTextMapMember<TextListStyle>(json, "textStyles"),
-                           decodeMember<std::vector<CanonicalText>>(json, "layoutPaths"));
+    return FieldCoding::decodeRecord<SlideMasterPart>(json);
 }
 
 }  // namespace SlideCore

@@ -1,8 +1,8 @@
 #include "SlideCore/Slide.hpp"
 
-#include "ModelCoding.hpp"
-
 namespace SlideCore {
+
+using Platform::Field;
 
 std::string Slide::plainText() const {
     std::string joined;
@@ -15,47 +15,32 @@ std::string Slide::plainText() const {
     return joined;
 }
 
+constexpr auto recordFields(std::type_identity<Slide>) {
+    return std::tuple{Field{"transition", &Slide::transition},
+                      Field{"timing", &Slide::timing},
+                      Field{"comments", &Slide::comments},
+                      Field{"nativeFeatures", &Slide::nativeFeatures},
+                      Field{"id", &Slide::id},
+                      Field{"name", &Slide::name},
+                      Field{"isHidden", &Slide::isHidden},
+                      Field{"background", &Slide::background},
+                      Field{"elements", &Slide::elements},
+                      Field{"notes", &Slide::notes},
+                      Field{"layoutPath", &Slide::layoutPath},
+                      Field{"showMasterShapes", &Slide::showMasterShapes},
+                      Field{"colorMapOverride", &Slide::colorMapOverride},
+                      Field{"usesMasterColorMapping", &Slide::usesMasterColorMapping},
+                      Field{"backgroundReference", &Slide::backgroundReference},
+                      Field{"themeOverridePath", &Slide::themeOverridePath}};
+}
+
 JSONValue encodeJSON(const Slide& slide) {
-    JSONValue json = JSONValue::object();
-    encodeOptionalMember(json, "transition", slide.transition);
-    encodeOptionalMember(json, "timing", slide.timing);
-    encodeOptionalMember(json, "comments", slide.comments);
-    encodeOptionalMember(json, "nativeFeatures", slide.nativeFeatures);
-    json["id"] = encodeJSON(slide.id);
-    json["name"] = encodeJSON(slide.name);
-    json["isHidden"] = encodeJSON(slide.isHidden);
-    encodeOptionalMember(json, "background", slide.background);
-    json["elements"] = encodeJSON(slide.elements);
-    encodeOptionalMember(json, "notes", slide.notes);
-    encodeOptionalMember(json, "layoutPath", slide.layoutPath);
-    encodeOptionalMember(json, "showMasterShapes", slide.showMasterShapes);
-    encodeOptionalTextMapMember(json, "colorMapOverride", slide.colorMapOverride);
-    encodeOptionalMember(json, "usesMasterColorMapping", slide.usesMasterColorMapping);
-    encodeOptionalMember(json, "backgroundReference", slide.backgroundReference);
-    encodeOptionalMember(json, "themeOverridePath", slide.themeOverridePath);
-    return json;
+    return FieldCoding::encodeRecord(slide);
 }
 
 template <>
 Slide decodeJSON<Slide>(const JSONValue& json) {
-    return Slide{
-        .transition = decodeOptionalMember<SlideTransition>(json, "transition"),
-        .timing = decodeOptionalMember<SlideTiming>(json, "timing"),
-        .comments = decodeOptionalMember<std::vector<SlideComment>>(json, "comments"),
-        .nativeFeatures = decodeOptionalMember<std::vector<NativeFeatureDescriptor>>(json, "nativeFeatures"),
-        .id = decodeMember<CanonicalText>(json, "id"),
-        .name = decodeMember<CanonicalText>(json, "name"),
-        .isHidden = decodeMember<bool>(json, "isHidden"),
-        .background = decodeOptionalMember<Fill>(json, "background"),
-        .elements = decodeMember<std::vector<Element>>(json, "elements"),
-        .notes = decodeOptionalMember<TextBody>(json, "notes"),
-        .layoutPath = decodeOptionalMember<CanonicalText>(json, "layoutPath"),
-        .showMasterShapes = decodeOptionalMember<bool>(json, "showMasterShapes"),
-        .colorMapOverride = decodeOptionalTextMapMember<CanonicalText>(json, "colorMapOverride"),
-        .usesMasterColorMapping = decodeOptionalMember<bool>(json, "usesMasterColorMapping"),
-        .backgroundReference = decodeOptionalMember<StyleReference>(json, "backgroundReference"),
-        .themeOverridePath = decodeOptionalMember<CanonicalText>(json, "themeOverridePath"),
-    };
+    return FieldCoding::decodeRecord<Slide>(json);
 }
 
 }  // namespace SlideCore

@@ -2,10 +2,9 @@
 #include "SlideCore/PackageGraph.hpp"
 #include "SlideCore/SlideClone.hpp"
 
-#include "ModelCoding.hpp"
-
 namespace SlideCore {
 
+using Platform::CodedField;
 using Platform::Field;
 
 PackageReference PackageReference::make(Kind kind, Knowledge knowledge, ReferenceLocation location, CanonicalText value,
@@ -107,40 +106,25 @@ CloneSlideLink decodeJSON<CloneSlideLink>(const JSONValue& json) {
     return FieldCoding::decodeRecord<CloneSlideLink>(json);
 }
 
+constexpr auto recordFields(std::type_identity<SlideClone>) {
+    return std::tuple{Field{"baseline", &SlideClone::baseline},
+                      Field{"slidePath", &SlideClone::slidePath},
+                      Field{"notesPath", &SlideClone::notesPath},
+                      Field{"notesOmitted", &SlideClone::notesOmitted},
+                      CodedField{"parts", &SlideClone::parts, KeyedObject{.contents = "parts"}},
+                      Field{"contentTypes", &SlideClone::contentTypes},
+                      Field{"links", &SlideClone::links},
+                      Field{"graph", &SlideClone::graph},
+                      Field{"origins", &SlideClone::origins}};
+}
+
 JSONValue encodeJSON(const SlideClone& clone) {
-    JSONValue parts = JSONValue::object();
-    for (const auto& [path, bytes] : clone.parts) parts[path.str()] = encodeBytes(bytes);
-    JSONValue json = JSONValue::object();
-    json["baseline"] = encodeJSON(clone.baseline);
-    json["slidePath"] = encodeJSON(clone.slidePath);
-    encodeOptionalMember(json, "notesPath", clone.notesPath);
-    json["notesOmitted"] = encodeJSON(clone.notesOmitted);
-    json["parts"] = std::move(parts);
-    json["contentTypes"] = encodeTextMap(clone.contentTypes);
-    json["links"] = encodeJSON(clone.links);
-    json["graph"] = encodeJSON(clone.graph);
-    json["origins"] = encodeTextMap(clone.origins);
-    return json;
+    return FieldCoding::encodeRecord(clone);
 }
 
 template <>
 SlideClone decodeJSON<SlideClone>(const JSONValue& json) {
-    const JSONValue& partsJSON = Platform::JSON::member(json, "parts");
-    if (!partsJSON.is_object())
-        throw DecodingError(std::string("expected an object of parts, found ") + partsJSON.type_name());
-    std::map<CanonicalText, SharedBytes> parts;
-    for (const auto& [path, bytes] : partsJSON.items()) parts.insert_or_assign(CanonicalText(path), decodeBytes(bytes));
-    return SlideClone{
-        .baseline = decodeMember<Slide>(json, "baseline"),
-        .slidePath = decodeMember<CanonicalText>(json, "slidePath"),
-        .notesPath = decodeOptionalMember<CanonicalText>(json, "notesPath"),
-        .notesOmitted = decodeMember<bool>(json, "notesOmitted"),
-        .parts = std::move(parts),
-        .contentTypes = decodeTextMapMember<CanonicalText>(json, "contentTypes"),
-        .links = decodeMember<std::vector<CloneSlideLink>>(json, "links"),
-        .graph = decodeMember<PackageGraph>(json, "graph"),
-        .origins = decodeTextMapMember<CanonicalText>(json, "origins"),
-    };
+    return FieldCoding::decodeRecord<SlideClone>(json);
 }
 
 }  // namespace SlideCore

@@ -1,69 +1,44 @@
 #include "SlideCore/SlideTiming.hpp"
 #include "SlideCore/SlideTransition.hpp"
 
-#include "ModelCoding.hpp"
-
 namespace SlideCore {
 
+using Platform::CodedField;
 using Platform::Field;
 
-namespace {
-
-void encodeMilliseconds(JSONValue& json, std::string_view name, const std::optional<std::uint32_t>& value) {
-    if (value) json[std::string(name)] = JSONValue(static_cast<std::int64_t>(*value));
+constexpr auto recordFields(std::type_identity<SlideTransition>) {
+    return std::tuple{
+        Field{"effect", &SlideTransition::effect},
+        Field{"effectNamespace", &SlideTransition::effectNamespace},
+        Field{"speed", &SlideTransition::speed},
+        Field{"advanceOnClick", &SlideTransition::advanceOnClick},
+        CodedField{"advanceAfterMilliseconds", &SlideTransition::advanceAfterMilliseconds, Milliseconds{}},
+        CodedField{"durationMilliseconds", &SlideTransition::durationMilliseconds, Milliseconds{}},
+        Field{"rawXML", &SlideTransition::rawXML}};
 }
-
-std::optional<std::uint32_t> decodeOptionalMilliseconds(const JSONValue& json, std::string_view name) {
-    if (const JSONValue* member = Platform::JSON::optionalMember(json, name)) return decodeMilliseconds(*member);
-    return std::nullopt;
-}
-
-}  // namespace
 
 JSONValue encodeJSON(const SlideTransition& transition) {
-    JSONValue json = JSONValue::object();
-    encodeOptionalMember(json, "effect", transition.effect);
-    encodeOptionalMember(json, "effectNamespace", transition.effectNamespace);
-    encodeOptionalMember(json, "speed", transition.speed);
-    encodeOptionalMember(json, "advanceOnClick", transition.advanceOnClick);
-    encodeMilliseconds(json, "advanceAfterMilliseconds", transition.advanceAfterMilliseconds);
-    encodeMilliseconds(json, "durationMilliseconds", transition.durationMilliseconds);
-    json["rawXML"] = encodeJSON(transition.rawXML);
-    return json;
+    return FieldCoding::encodeRecord(transition);
 }
 
 template <>
 SlideTransition decodeJSON<SlideTransition>(const JSONValue& json) {
-    return SlideTransition{
-        .effect = decodeOptionalMember<CanonicalText>(json, "effect"),
-        .effectNamespace = decodeOptionalMember<CanonicalText>(json, "effectNamespace"),
-        .speed = decodeOptionalMember<CanonicalText>(json, "speed"),
-        .advanceOnClick = decodeOptionalMember<bool>(json, "advanceOnClick"),
-        .advanceAfterMilliseconds = decodeOptionalMilliseconds(json, "advanceAfterMilliseconds"),
-        .durationMilliseconds = decodeOptionalMilliseconds(json, "durationMilliseconds"),
-        .rawXML = decodeMember<CanonicalText>(json, "rawXML"),
-    };
+    return FieldCoding::decodeRecord<SlideTransition>(json);
+}
+
+constexpr auto recordFields(std::type_identity<TimingNode>) {
+    return std::tuple{Field{"name", &TimingNode::name}, Field{"namespace", &TimingNode::namespaceURI},
+                      Field{"attributes", &TimingNode::attributes}, Field{"text", &TimingNode::text},
+                      Field{"children", &TimingNode::children}};
 }
 
 JSONValue encodeJSON(const TimingNode& node) {
-    JSONValue json = JSONValue::object();
-    json["name"] = encodeJSON(node.name);
-    json["namespace"] = encodeJSON(node.namespaceURI);
-    json["attributes"] = encodeTextMap(node.attributes);
-    encodeOptionalMember(json, "text", node.text);
-    json["children"] = encodeJSON(node.children);
-    return json;
+    return FieldCoding::encodeRecord(node);
 }
 
 template <>
 TimingNode decodeJSON<TimingNode>(const JSONValue& json) {
-    return TimingNode{
-        .name = decodeMember<CanonicalText>(json, "name"),
-        .namespaceURI = decodeMember<CanonicalText>(json, "namespace"),
-        .attributes = decodeTextMapMember<CanonicalText>(json, "attributes"),
-        .text = decodeOptionalMember<CanonicalText>(json, "text"),
-        .children = decodeMember<std::vector<TimingNode>>(json, "children"),
-    };
+    return FieldCoding::decodeRecord<TimingNode>(json);
 }
 
 constexpr auto recordFields(std::type_identity<SlideTiming>) {

@@ -5,8 +5,6 @@
 #include "SlideCore/Theme.hpp"
 #include "SlideCore/ThemePart.hpp"
 
-#include "ModelCoding.hpp"
-
 namespace SlideCore {
 
 using Platform::Field;
@@ -28,70 +26,54 @@ Theme Theme::defaultTheme() {
     };
 }
 
+constexpr auto recordFields(std::type_identity<Theme>) {
+    return std::tuple{Field{"name", &Theme::name}, Field{"titleFont", &Theme::titleFont},
+                      Field{"bodyFont", &Theme::bodyFont}, Field{"colors", &Theme::colors}};
+}
+
 JSONValue encodeJSON(const Theme& theme) {
-    JSONValue json = JSONValue::object();
-    json["name"] = encodeJSON(theme.name);
-    json["titleFont"] = encodeJSON(theme.titleFont);
-    json["bodyFont"] = encodeJSON(theme.bodyFont);
-    json["colors"] = encodeTextMap(theme.colors);
-    return json;
+    return FieldCoding::encodeRecord(theme);
 }
 
 template <>
 Theme decodeJSON<Theme>(const JSONValue& json) {
-    return Theme{
-        .name = decodeMember<CanonicalText>(json, "name"),
-        .titleFont = decodeMember<Font>(json, "titleFont"),
-        .bodyFont = decodeMember<Font>(json, "bodyFont"),
-        .colors = decodeTextMapMember<CanonicalText>(json, "colors"),
-    };
+    return FieldCoding::decodeRecord<Theme>(json);
+}
+
+constexpr auto recordFields(std::type_identity<ThemePart>) {
+    return std::tuple{Field{"path", &ThemePart::path},
+                      Field{"name", &ThemePart::name},
+                      Field{"titleFont", &ThemePart::titleFont},
+                      Field{"bodyFont", &ThemePart::bodyFont},
+                      Field{"colors", &ThemePart::colors},
+                      Field{"effectStyles", &ThemePart::effectStyles},
+                      Field{"isOverride", &ThemePart::isOverride}};
 }
 
 JSONValue encodeJSON(const ThemePart& part) {
-    JSONValue json = JSONValue::object();
-    json["path"] = encodeJSON(part.path);
-    json["name"] = encodeJSON(part.name);
-    json["titleFont"] = encodeJSON(part.titleFont);
-    json["bodyFont"] = encodeJSON(part.bodyFont);
-    json["colors"] = encodeTextMap(part.colors);
-    encodeOptionalMember(json, "effectStyles", part.effectStyles);
-    encodeOptionalMember(json, "isOverride", part.isOverride);
-    return json;
+    return FieldCoding::encodeRecord(part);
 }
 
 template <>
 ThemePart decodeJSON<ThemePart>(const JSONValue& json) {
-    return ThemePart{
-        .path = decodeMember<CanonicalText>(json, "path"),
-        .name = decodeMember<CanonicalText>(json, "name"),
-        .titleFont = decodeMember<Font>(json, "titleFont"),
-        .bodyFont = decodeMember<Font>(json, "bodyFont"),
-        .colors = decodeTextMapMember<Color>(json, "colors"),
-        .effectStyles = decodeOptionalMember<std::vector<ElementEffects>>(json, "effectStyles"),
-        .isOverride = decodeOptionalMember<bool>(json, "isOverride"),
-    };
+    return FieldCoding::decodeRecord<ThemePart>(json);
+}
+
+constexpr auto recordFields(std::type_identity<Metadata>) {
+    return std::tuple{Field{"title", &Metadata::title}, Field{"subject", &Metadata::subject},
+                      Field{"creator", &Metadata::creator}, Field{"description", &Metadata::description},
+                      Field{"keywords", &Metadata::keywords}};
 }
 
 JSONValue encodeJSON(const Metadata& metadata) {
-    JSONValue json = JSONValue::object();
-    encodeOptionalMember(json, "title", metadata.title);
-    encodeOptionalMember(json, "subject", metadata.subject);
-    encodeOptionalMember(json, "creator", metadata.creator);
-    encodeOptionalMember(json, "description", metadata.description);
-    encodeOptionalMember(json, "keywords", metadata.keywords);
-    return json;
+    return FieldCoding::encodeRecord(metadata);
 }
 
 template <>
 Metadata decodeJSON<Metadata>(const JSONValue& json) {
+    // Every member may be missing, so no member's lookup would refuse what is no object at all.
     if (!json.is_object()) throw DecodingError(std::string("expected an object, found ") + json.type_name());
-    return Metadata{
-        .title = decodeOptionalMember<CanonicalText>(json, "title"),
-        .subject = decodeOptionalMember<CanonicalText>(json, "subject"),
-        .creator = decodeOptionalMember<CanonicalText>(json, "creator"),
-        .description = decodeOptionalMember<CanonicalText>(json, "description"),
-        .keywords = decodeOptionalMember<CanonicalText>(json, "keywords"),
-    };
+    return FieldCoding::decodeRecord<Metadata>(json);
 }
 
 constexpr auto recordFields(std::type_identity<PackagePart>) {

@@ -241,5 +241,36 @@ TEST(SlideClone, JSONFormAndLinks) {
     EXPECT_NE(decodingFailure<PackageReference::Kind>(json(R"("Relationship")")), "decoded");
 }
 
+// Counts, byte buffers and keyed objects each refuse what they cannot hold in their own words.
+TEST(ModelValues, DecodingSaysWhatEachStoredShapeExpected) {
+    using Failure = std::string (*)(const JSONValue&);
+    struct Case {
+        Failure failure;
+        const char* input;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {decodingFailure<SlideTransition>, R"({"rawXML":"","durationMilliseconds":4294967295})", "decoded"},
+        {decodingFailure<SlideTransition>, R"({"rawXML":"","durationMilliseconds":-1})",
+         "expected milliseconds from 0 through 4294967295, found -1"},
+        {decodingFailure<SlideTransition>, R"({"rawXML":"","advanceAfterMilliseconds":4294967296})",
+         "expected milliseconds from 0 through 4294967295, found 4294967296"},
+        {decodingFailure<Image>, R"({"data":"@@","alternativeText":""})", "expected bytes as Base64 text"},
+        {decodingFailure<Font>, R"({"supplementalFamilies":[]})", "expected an object of typefaces, found array"},
+        {decodingFailure<Theme>,
+         R"({"name":"","titleFont":{"supplementalFamilies":{}},"bodyFont":{"supplementalFamilies":{}},"colors":"x"})",
+         "expected an object, found string"},
+        {decodingFailure<Metadata>, "[]", "expected an object, found array"},
+        {decodingFailure<SlideClone>,
+         R"({"baseline":{"id":"","name":"","isHidden":false,"elements":[]},"slidePath":"","notesOmitted":false,
+             "parts":null})",
+         "expected an object of parts, found null"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(c.failure(json(c.input)), c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace SlideCore
