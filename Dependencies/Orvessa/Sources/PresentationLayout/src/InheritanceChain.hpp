@@ -6,7 +6,6 @@
 // wins, and what no member states falls to the theme and the presentation's
 // defaults, which the concept's own resolver knows.
 #include <initializer_list>
-#include <ranges>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,8 +35,15 @@ struct InheritanceChain {
     static InheritanceChain of(const InheritanceXML* own, const InheritanceXML* layoutShape,
                                const InheritanceXML* masterShape, std::string id);
 
-    /// The members, nearest (the element's own shape) first.
-    auto nearestFirst() const { return members | std::views::reverse; }
+    /// The members, nearest (the element's own shape) first, to walk in a range-for. A pair of
+    /// reverse iterators rather than a reversed view, which the fuzz build's clang cannot compile
+    /// against this standard library.
+    struct NearestFirst {
+        std::vector<const InheritanceXML*>::const_reverse_iterator first, last;
+        auto begin() const { return first; }
+        auto end() const { return last; }
+    };
+    NearestFirst nearestFirst() const { return {members.rbegin(), members.rend()}; }
     /// The node at `names` below each member that has one, farthest first.
     std::vector<const InheritanceXML*> stated(std::initializer_list<std::string_view> names) const;
     /// The typed element a member of the chain was read as; none for the own shape.
