@@ -137,6 +137,15 @@ std::vector<PresentationModel::LayoutNotice> wholeFileNotices(
     return readerNotices(SlideCore::diagnostics(warnings, SlideCore::DiagnosticStage::read));
 }
 
+/// Waits for a notices read still running when the slide's open ends early
+/// (a refused slide, a missing one), so that no read outlives the open.
+struct NoticesReadJoin {
+    std::future<std::vector<PresentationModel::LayoutNotice>>& reading;
+    ~NoticesReadJoin() {
+        if (reading.valid()) reading.wait();
+    }
+};
+
 // Returns for a PPTX or PPTM file; for any other, the reader's error for the
 // file when it has one, else unsupportedFormat.
 void requirePPTX(const SlideCore::SharedBytes& bytes) {
@@ -176,8 +185,14 @@ std::optional<PresentationModel::LayoutDocument> LayoutEngine::openSlide(const s
     // the file is, to say so.
     std::shared_ptr<const SlidePPTX::ReadSession> session;
     std::optional<SlideCore::ReadResult> result;
+    // The reader's notices are those of the whole file, as open() gives them:
+    // the other slides are read for them beside the read and layout of this one.
+    std::future<std::vector<PresentationModel::LayoutNotice>> readingNotices;
+    // Whatever way this ends, the notices read ends before the session it reads.
+    const NoticesReadJoin join{readingNotices};
     try {
         session = openSession(file, options.maxFileBytes);
+        readingNotices = Platform::runOnPool([session] { return wholeFileNotices(session); });
         result = SlidePPTX::readForShowingSlide(session, readOptions(), position);
     } catch (const SlideCore::SlideError&) {
         requirePPTX(session ? session->package().archive().data() : readSource(file, options.maxFileBytes));
@@ -186,10 +201,6 @@ std::optional<PresentationModel::LayoutDocument> LayoutEngine::openSlide(const s
     if (!result) return std::nullopt;
     const SlideCore::Presentation& presentation = result->presentation;
     checkBuildable(presentation, options);
-    // The reader's notices are those of the whole file, as open() gives them:
-    // the other slides are read for them beside the layout of this one.
-    std::future<std::vector<PresentationModel::LayoutNotice>> readingNotices =
-        Platform::runOnPool([session] { return wholeFileNotices(session); });
     PPTXInheritance inheritance(presentation, options, session);
     Builder builder(presentation, options, inheritance);
 
