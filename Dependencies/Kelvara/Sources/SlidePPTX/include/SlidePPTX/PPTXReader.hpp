@@ -4,50 +4,24 @@
 // master or layout) over the core that one read shares. A fresh reader is
 // made for every read, inspection, lazily read slide and master or layout
 // reading.
-#include <cstdint>
-#include <map>
+#include <cstddef>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include <SlideCore/Bytes.hpp>
-#include <SlideCore/CanonicalText.hpp>
-#include <SlideCore/MarkupNode.hpp>
 #include <SlideCore/OPCPackage.hpp>
-#include <SlideCore/PackageLimits.hpp>
 #include <SlideCore/ReadOptions.hpp>
-#include <SlideCore/Chart.hpp>
-#include <SlideCore/Color.hpp>
-#include <SlideCore/CustomGeometry.hpp>
-#include <SlideCore/Diagram.hpp>
-#include <SlideCore/Element.hpp>
-#include <SlideCore/ElementEffects.hpp>
-#include <SlideCore/Fill.hpp>
-#include <SlideCore/MediaReference.hpp>
-#include <SlideCore/NativeFeatureDescriptor.hpp>
 #include <SlideCore/Metadata.hpp>
-#include <SlideCore/ParagraphStyle.hpp>
 #include <SlideCore/ReadResult.hpp>
-#include <SlideCore/Rect.hpp>
 #include <SlideCore/Size.hpp>
 #include <SlideCore/Slide.hpp>
-#include <SlideCore/SlideComment.hpp>
 #include <SlideCore/SlideLayoutPart.hpp>
 #include <SlideCore/SlideMasterPart.hpp>
-#include <SlideCore/SlideTiming.hpp>
-#include <SlideCore/SlideTransition.hpp>
-#include <SlideCore/Stroke.hpp>
-#include <SlideCore/Table.hpp>
-#include <SlideCore/TextBody.hpp>
-#include <SlideCore/TextListStyle.hpp>
-#include <SlideCore/TextStyle.hpp>
 #include <SlideCore/SlideWarning.hpp>
-#include <SlideCore/ThemePart.hpp>
-#include <SlideCore/WarningCollector.hpp>
 #include <SlidePPTX/ReadSession.hpp>
 #include <SlidePPTX/ReaderCore.hpp>
 
