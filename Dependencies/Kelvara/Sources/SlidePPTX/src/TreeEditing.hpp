@@ -1,7 +1,7 @@
 #pragma once
 // Small edits of loaded part trees shared by the patching steps: placing a
 // child where the schema's sequence wants it, putting children into the
-// schema's order, and the fill kinds a patch may write.
+// schema's order, the fill kinds a patch may write and where a text body goes.
 #include <optional>
 #include <set>
 #include <string>
@@ -30,6 +30,9 @@ SlideCore::MarkupNode::Pointer parseGenerated(std::string_view xml, std::string_
 
 /// Absent, none and solid fills: the kinds the writer can put back in place.
 bool writableFill(const std::optional<SlideCore::Fill>& fill);
+
+/// What the schema puts before a shape's text body.
+inline const std::vector<std::string_view> beforeTextBody = {"nvSpPr", "spPr", "style"};
 
 /// The fill elements of DrawingML, all removed before a new fill is written.
 inline const std::set<std::string, std::less<>> fillElements = {"noFill",   "solidFill", "gradFill",

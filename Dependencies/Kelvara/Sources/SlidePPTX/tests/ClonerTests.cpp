@@ -19,6 +19,7 @@
 #include <SlidePPTX/PPTXCodec.hpp>
 #include <SlidePPTX/PPTXWriter.hpp>
 
+#include "CloneInstallation.hpp"
 #include "ClonerSteps.hpp"
 #include "DeckFixture.hpp"
 #include "SlideErrorMatching.hpp"
@@ -412,23 +413,23 @@ TEST(PPTXWriterClones, CopiedMastersAreListedOnceInAMasterListMadeOnlyWhenNeeded
     Presentation deck = fiveSlides();
     PPTXWriter untouched(deck, PresentationFormat::pptx, plain);
     const auto bare = presentationPart(R"(<p:sldSz cx="1" cy="1"/>)");
-    const auto noRelationships = untouched.relationships("ppt/presentation.xml");
-    untouched.registerClonedMasters(*bare, *noRelationships, false);
+    const auto noRelationships = untouched.output.relationships("ppt/presentation.xml");
+    registerClonedMasters(untouched, *bare, *noRelationships, false);
     EXPECT_EQ(bare->xml(), presentationPart(R"(<p:sldSz cx="1" cy="1"/>)")->xml());
 
     codec.importSlide("257", otherDeck(), deck, std::nullopt, {});
     PPTXWriter writer(deck, PresentationFormat::pptx, plain);
-    writer.installClones();
-    const auto rels = writer.relationships("ppt/presentation.xml");
-    writer.registerClonedMasters(*bare, *rels, false);
-    writer.registerClonedMasters(*bare, *rels, false);
+    installClones(writer);
+    const auto rels = writer.output.relationships("ppt/presentation.xml");
+    registerClonedMasters(writer, *bare, *rels, false);
+    registerClonedMasters(writer, *bare, *rels, false);
     EXPECT_EQ(bare->children().front()->name(), "sldMasterIdLst");
     EXPECT_EQ(masterIDs(*bare), std::vector<std::string>{"2147483648 kvrId1"});
 
     const auto listed = presentationPart(R"(<p:sldMasterIdLst><p:sldMasterId id="2147483648" r:id="rId9"/>)"
                                          R"(<p:sldMasterId id="x" r:id="rId8"/></p:sldMasterIdLst>)");
-    const auto otherRels = writer.relationships("ppt/presentation.xml");
-    writer.registerClonedMasters(*listed, *otherRels, false);
+    const auto otherRels = writer.output.relationships("ppt/presentation.xml");
+    registerClonedMasters(writer, *listed, *otherRels, false);
     EXPECT_EQ(masterIDs(*listed), (std::vector<std::string>{"2147483648 rId9", "x rId8", "2147483649 kvrId1"}));
 }
 

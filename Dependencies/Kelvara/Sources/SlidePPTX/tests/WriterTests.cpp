@@ -17,6 +17,8 @@
 #include <SlidePPTX/PPTXWriter.hpp>
 
 #include "DeckFixture.hpp"
+#include "ElementCreation.hpp"
+#include "RelationshipWriting.hpp"
 #include "SlideErrorMatching.hpp"
 
 namespace SlidePPTX {
@@ -356,29 +358,29 @@ TEST(PPTXWriterFrame, RelationshipsReuseEqualOnesAndFillTheSmallestGap) {
                                  PackageLimits{});
     };
     rels->content = {relationship("kvrId1", "/a.xml"), relationship("kvrId3", "/b.xml")};
-    EXPECT_EQ(PPTXWriter::addRelationship(*rels, "slide", "/c.xml", false, false), "kvrId2");
-    EXPECT_EQ(PPTXWriter::addRelationship(*rels, "slide", "/c.xml", false, false), "kvrId2");
-    EXPECT_EQ(PPTXWriter::addRelationship(*rels, "slide", "/b.xml", false, false), "kvrId3");
-    EXPECT_EQ(PPTXWriter::addRelationship(*rels, "slide", "/c.xml", true, false), "kvrId4");
+    EXPECT_EQ(addRelationship(*rels, "slide", "/c.xml", false, false), "kvrId2");
+    EXPECT_EQ(addRelationship(*rels, "slide", "/c.xml", false, false), "kvrId2");
+    EXPECT_EQ(addRelationship(*rels, "slide", "/b.xml", false, false), "kvrId3");
+    EXPECT_EQ(addRelationship(*rels, "slide", "/c.xml", true, false), "kvrId4");
     EXPECT_EQ(rels->children().size(), 4u);
     EXPECT_EQ(rels->children()[3]->attr("TargetMode"), "External");
-    EXPECT_EQ(PPTXWriter::addRelationship(*rels, "slide", "/a b.xml", false, true), "kvrId5");
+    EXPECT_EQ(addRelationship(*rels, "slide", "/a b.xml", false, true), "kvrId5");
     EXPECT_EQ(rels->children()[4]->attr("Target"), "/a%20b.xml");
     EXPECT_EQ(rels->children()[4]->attr("Type"), std::string(NS::strictR) + "/slide");
 }
 
 TEST(PPTXWriterFrame, NamesAndShapeIdsTakeTheNextFreeNumber) {
     PPTXWriter writer(Presentation(Size{1, 1}, {}, Metadata{}), PresentationFormat::pptx, plain);
-    writer.put("ppt/media/kelvara1.png", "");
-    writer.put("ppt/media/kelvara2.png", "");
-    EXPECT_EQ(writer.unique("ppt/media", "png"), "ppt/media/kelvara3.png");
+    writer.output.put("ppt/media/kelvara1.png", "");
+    writer.output.put("ppt/media/kelvara2.png", "");
+    EXPECT_EQ(writer.output.unique("ppt/media", "png"), "ppt/media/kelvara3.png");
     // One counter serves every directory.
-    EXPECT_EQ(writer.unique("ppt/notesMasters", "xml"), "ppt/notesMasters/kelvara4.xml");
-    EXPECT_EQ(slideErrorOf([&] { writer.parse("ppt/none.xml"); }), SlideError::missingPart("ppt/none.xml"));
+    EXPECT_EQ(writer.output.unique("ppt/notesMasters", "xml"), "ppt/notesMasters/kelvara4.xml");
+    EXPECT_EQ(slideErrorOf([&] { writer.output.parse("ppt/none.xml"); }), SlideError::missingPart("ppt/none.xml"));
 
     std::set<std::string> ids = {"1", "2", "4"};
-    EXPECT_EQ(PPTXWriter::nextID(ids), "3");
-    EXPECT_EQ(PPTXWriter::nextID(ids), "5");
+    EXPECT_EQ(nextID(ids), "3");
+    EXPECT_EQ(nextID(ids), "5");
 }
 
 TEST(PPTXWriterFrame, StrictWritesRefuseListingEveryWarningOnce) {

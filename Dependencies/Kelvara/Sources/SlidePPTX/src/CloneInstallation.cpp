@@ -1,19 +1,19 @@
-// Installing duplicated and imported slides: the parts their clone records
-// carry go into the output, their links to other slides are aimed at the
-// parts those slides are written to, copied masters are listed in the
-// presentation part, and the layouts of copied masters get ids no other
-// master or layout uses.
-#include <SlidePPTX/PPTXWriter.hpp>
+#include "CloneInstallation.hpp"
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <SlideCore/OPCPackage.hpp>
 #include <SlideCore/SlideError.hpp>
 #include <SlidePPTX/PPTXInventory.hpp>
 
+#include "PartTemplates.hpp"
+#include "RelationshipWriting.hpp"
 #include "UnsignedDecimal.hpp"
 #include "XMLWriting.hpp"
 
@@ -23,8 +23,6 @@ using namespace SlideCore;
 
 namespace {
 
-constexpr std::string_view slideMasterType =
-    "application/vnd.openxmlformats-officedocument.presentationml.slideMaster+xml";
 constexpr std::uint32_t firstMasterOrLayoutID = 2147483648u;
 
 bool isSlideMasterType(std::string_view type) {
@@ -47,30 +45,64 @@ void addIDs(const std::vector<MarkupNode::Pointer>& nodes, std::set<std::uint32_
     }
 }
 
+bool holdsSlide(const WriterCore& writer, const CanonicalText& id) {
+    return std::any_of(writer.presentation.slides.begin(), writer.presentation.slides.end(),
+                       [&](const Slide& slide) { return slide.id == id; });
+}
+
+std::set<std::string> copiedMasters(const WriterCore& writer) {
+    std::set<std::string> result;
+    for (const auto& [slideID, clone] : writer.presentation.slideClones) {
+        for (const auto& [path, type] : clone.contentTypes) {
+            if (isSlideMasterType(type.str())) result.insert(path.str());
+        }
+    }
+    return result;
+}
+
+// The layout ids listed by the output's masters other than copied ones.
+std::set<std::uint32_t> layoutIDsOfOtherMasters(const WriterCore& writer) {
+    const std::set<std::string> copied = copiedMasters(writer);
+    std::set<std::string> others;
+    for (const PackagePart& part : writer.presentation.packageParts()) {
+        if (part.contentType && isSlideMasterType(part.contentType->str())) others.insert(part.path.str());
+    }
+    for (const auto& [path, type] : writer.output.contentTypes()) {
+        if (isSlideMasterType(type)) others.insert(path);
+    }
+    std::set<std::uint32_t> used;
+    for (const std::string& master : others) {
+        if (copied.contains(master)) continue;
+        addIDs(writer.output.parse(master)->descendants("sldLayoutId"), used);
+    }
+    return used;
+}
+
 }  // namespace
 
-void PPTXWriter::installClones() {
-    for (const auto& [slideID, clone] : presentation_.slideClones) {
+void installClones(WriterCore& writer) {
+    for (const auto& [slideID, clone] : writer.presentation.slideClones) {
         for (const auto& [path, bytes] : clone.parts) {
-            const Bytes* existing = output_.written(path);
+            const Bytes* existing = writer.output.written(path);
             if (existing && *existing != *bytes) throw SlideError::unsafeEdit("取り込みpartのパスが衝突しました");
-            output_.put(path, *bytes);
+            writer.output.put(path, *bytes);
         }
-        for (const auto& [path, type] : clone.contentTypes) output_.addContentType(path.str(), type.str());
-        slidePaths_[slideID] = clone.slidePath;
+        for (const auto& [path, type] : clone.contentTypes) writer.output.addContentType(path.str(), type.str());
+        writer.slidePaths[slideID] = clone.slidePath;
     }
 }
 
-void PPTXWriter::resolveCloneLinks() {
-    for (const auto& [slideID, clone] : presentation_.slideClones) {
-        const bool live = holdsSlide(slideID);
+void resolveCloneLinks(WriterCore& writer) {
+    for (const auto& [slideID, clone] : writer.presentation.slideClones) {
+        const bool live = holdsSlide(writer, slideID);
         for (const CloneSlideLink& link : clone.links) {
-            if (live && !holdsSlide(link.slideID)) {
+            if (live && !holdsSlide(writer, link.slideID)) {
                 throw SlideError::unsafeEdit("取り込みスライドのリンク先が削除されています");
             }
-            const auto target = slidePaths_.find(link.slideID);
-            if (target == slidePaths_.end()) throw SlideError::unsafeEdit("取り込みスライドのリンク先がありません");
-            const MarkupNode::Pointer rels = relationships(link.part.str());
+            const auto target = writer.slidePaths.find(link.slideID);
+            if (target == writer.slidePaths.end())
+                throw SlideError::unsafeEdit("取り込みスライドのリンク先がありません");
+            const MarkupNode::Pointer rels = writer.output.relationships(link.part.str());
             const auto children = rels->children();
             const auto entry = std::find_if(children.begin(), children.end(), [&](const MarkupNode::Pointer& child) {
                 return child->attr("Id") == std::optional<std::string>(link.relationshipID.str());
@@ -79,15 +111,15 @@ void PPTXWriter::resolveCloneLinks() {
                 throw SlideError::invalidRelationship(link.part.str(), "取り込みリンクがありません");
             }
             (*entry)->set("Target", OPCPackage::uri("/" + target->second.str()) + link.fragment.str());
-            put(OPCPackage::relationshipPart(link.part.str()), rels->xml());
+            writer.output.put(OPCPackage::relationshipPart(link.part.str()), rels->xml());
         }
     }
 }
 
-void PPTXWriter::registerClonedMasters(MarkupNode& root, MarkupNode& rels, bool strict) {
+void registerClonedMasters(const WriterCore& writer, MarkupNode& root, MarkupNode& rels, bool strict) {
     std::vector<std::string> masters;  // ascending, as the map keeps them
-    for (const auto& [path, type] : output_.contentTypes()) {
-        if (type == slideMasterType) masters.push_back(path);
+    for (const auto& [path, type] : writer.output.contentTypes()) {
+        if (type == ContentType::slideMaster) masters.push_back(path);
     }
     if (masters.empty()) return;
     MarkupNode::Pointer list = root.child("sldMasterIdLst");
@@ -97,7 +129,7 @@ void PPTXWriter::registerClonedMasters(MarkupNode& root, MarkupNode& rels, bool 
     }
     // Master and layout ids are drawn from one set: office suites repair a
     // package in which a master and a layout share an id.
-    std::set<std::uint32_t> used = layoutIDsOfOtherMasters();
+    std::set<std::uint32_t> used = layoutIDsOfOtherMasters(writer);
     addIDs(list->children(), used);
     for (const std::string& master : masters) {
         const std::string rid = addRelationship(rels, "slideMaster", "/" + master, false, strict);
@@ -114,17 +146,17 @@ void PPTXWriter::registerClonedMasters(MarkupNode& root, MarkupNode& rels, bool 
     }
 }
 
-void PPTXWriter::validateCloneDependencies() const {
-    for (const auto& [slideID, clone] : presentation_.slideClones) {
+void validateCloneDependencies(const WriterCore& writer) {
+    for (const auto& [slideID, clone] : writer.presentation.slideClones) {
         for (const auto& [path, bytes] : clone.parts) {
             if (!path.str().ends_with(".rels")) continue;
-            const MarkupNode::Pointer root = outputPart(path.str());
+            const MarkupNode::Pointer root = writer.output.parse(path.str());
             const std::optional<std::string> source = PPTXInventory::relationshipSource(path.str());
             if (!source) throw SlideError::invalidRelationship(path.str(), "取り込みrelationshipの位置が不正です");
             for (const MarkupNode::Pointer& child : root->children()) {
                 if (child->attr("TargetMode") == std::optional<std::string>("External")) continue;
                 const std::optional<std::string> target = child->attr("Target");
-                if (!target || !output_.contains(CanonicalText(OPCPackage::resolve(*target, *source)))) {
+                if (!target || !writer.output.contains(CanonicalText(OPCPackage::resolve(*target, *source)))) {
                     throw SlideError::invalidRelationship(*source, "取り込み依存先がありません");
                 }
             }
@@ -132,20 +164,20 @@ void PPTXWriter::validateCloneDependencies() const {
     }
 }
 
-void PPTXWriter::normalizeClonedLayoutIDs() {
-    const std::set<std::string> copied = copiedMasters();
+void normalizeClonedLayoutIDs(WriterCore& writer) {
+    const std::set<std::string> copied = copiedMasters(writer);
     if (copied.empty()) return;
-    std::set<std::uint32_t> used = layoutIDsOfOtherMasters();
+    std::set<std::uint32_t> used = layoutIDsOfOtherMasters(writer);
     const std::string mainPart =
-        presentation_.storage ? presentation_.storage->mainPart().str() : "ppt/presentation.xml";
-    if (output_.contains(CanonicalText(mainPart))) {
-        if (const MarkupNode::Pointer list = outputPart(mainPart)->child("sldMasterIdLst")) {
+        writer.presentation.storage ? writer.presentation.storage->mainPart().str() : presentationPart;
+    if (writer.output.contains(CanonicalText(mainPart))) {
+        if (const MarkupNode::Pointer list = writer.output.parse(mainPart)->child("sldMasterIdLst")) {
             addIDs(list->children(), used);
         }
     }
     std::uint32_t running = firstMasterOrLayoutID;
     for (const std::string& master : copied) {
-        const MarkupNode::Pointer root = parse(master);
+        const MarkupNode::Pointer root = writer.output.parse(master);
         for (const MarkupNode::Pointer& layout : root->descendants("sldLayoutId")) {
             const std::optional<std::uint32_t> id = freeID(running, used);
             if (!id) throw SlideError::limitExceeded("スライドレイアウトID");
@@ -153,45 +185,8 @@ void PPTXWriter::normalizeClonedLayoutIDs() {
             used.insert(*id);
             layout->set("id", std::to_string(*id));
         }
-        put(master, root->xml());
+        writer.output.put(master, root->xml());
     }
-}
-
-bool PPTXWriter::holdsSlide(const CanonicalText& id) const {
-    return std::any_of(presentation_.slides.begin(), presentation_.slides.end(),
-                       [&](const Slide& slide) { return slide.id == id; });
-}
-
-MarkupNode::Pointer PPTXWriter::outputPart(const std::string& name) const {
-    if (!output_.contains(CanonicalText(name))) throw SlideError::missingPart(name);
-    return parse(name);
-}
-
-std::set<std::string> PPTXWriter::copiedMasters() const {
-    std::set<std::string> result;
-    for (const auto& [slideID, clone] : presentation_.slideClones) {
-        for (const auto& [path, type] : clone.contentTypes) {
-            if (isSlideMasterType(type.str())) result.insert(path.str());
-        }
-    }
-    return result;
-}
-
-std::set<std::uint32_t> PPTXWriter::layoutIDsOfOtherMasters() const {
-    const std::set<std::string> copied = copiedMasters();
-    std::set<std::string> others;
-    for (const PackagePart& part : presentation_.packageParts()) {
-        if (part.contentType && isSlideMasterType(part.contentType->str())) others.insert(part.path.str());
-    }
-    for (const auto& [path, type] : output_.contentTypes()) {
-        if (isSlideMasterType(type)) others.insert(path);
-    }
-    std::set<std::uint32_t> used;
-    for (const std::string& master : others) {
-        if (copied.contains(master)) continue;
-        addIDs(outputPart(master)->descendants("sldLayoutId"), used);
-    }
-    return used;
 }
 
 }  // namespace SlidePPTX
