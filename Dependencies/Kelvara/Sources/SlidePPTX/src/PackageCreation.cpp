@@ -39,7 +39,7 @@ void writeMasterParts(OutputPackage& output, const Theme& theme) {
 
     const std::string layoutBody =
         XMLElement("p:cSld").attr("name", "Blank").with(XMLElement("p:spTree").with(shapeTreeHeader())) +
-        colorMapOverride();
+        masterColorMapOverride();
     output.put(layoutPart, PPTXXML::envelope("sldLayout", layoutBody), ContentType::slideLayout);
     const MarkupNode::Pointer layout = output.parse(layoutPart);
     layout->set("type", "blank");

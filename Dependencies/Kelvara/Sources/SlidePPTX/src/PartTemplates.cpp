@@ -33,7 +33,7 @@ std::string colorMap() {
         .empty();
 }
 
-std::string colorMapOverride() {
+std::string masterColorMapOverride() {
     return XMLElement("p:clrMapOvr").with(XMLElement("a:masterClrMapping").empty());
 }
 

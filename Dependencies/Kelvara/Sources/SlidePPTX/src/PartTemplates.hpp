@@ -34,7 +34,7 @@ std::string shapeTreeHeader();
 /// A master's colour map, each scheme colour mapped to its own slot.
 std::string colorMap();
 /// The override of a slide, layout or notes slide that follows its master's colour map.
-std::string colorMapOverride();
+std::string masterColorMapOverride();
 /// A preset geometry without adjustments.
 std::string presetGeometry(std::string_view preset);
 /// A placeholder shape of this type and index with its shape properties (and text) `properties`.

@@ -41,7 +41,7 @@ void createSlide(WriterCore& writer, const Slide& slide, const std::string& path
     const std::string body = XMLElement("p:cSld")
                                  .attr("name", slide.name.str())
                                  .with(background + XMLElement("p:spTree").with(shapeTreeHeader() + elements)) +
-                             colorMapOverride();
+                             masterColorMapOverride();
     writer.output.put(path, PPTXXML::envelope("sld", body), ContentType::slide);
     if (slide.isHidden) {
         const MarkupNode::Pointer root = writer.output.parse(path);

@@ -102,9 +102,7 @@ void rewriteNotes(WriterCore& writer, const Slide& slide, const std::string& not
     const MarkupNode::Pointer notesData = notes->child("cSld");
     const MarkupNode::Pointer shapes = notesData ? notesData->child("spTree") : nullptr;
     for (const MarkupNode::Pointer& shape : shapes ? shapes->named("sp") : std::vector<MarkupNode::Pointer>{}) {
-        const MarkupNode::Pointer nonVisual = shape->child("nvSpPr");
-        const MarkupNode::Pointer properties = nonVisual ? nonVisual->child("nvPr") : nullptr;
-        const MarkupNode::Pointer ph = properties ? properties->child("ph") : nullptr;
+        const MarkupNode::Pointer ph = placeholderOf(*shape);
         if (ph && ph->attr("type") == std::optional<std::string>("body")) bodies.push_back(shape);
     }
     if (bodies.size() != 1) throw SlideError::unsafeEdit("複数のノート領域は編集できません");
