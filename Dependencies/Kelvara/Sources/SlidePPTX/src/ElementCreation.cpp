@@ -16,6 +16,9 @@ using namespace SlideCore;
 
 namespace {
 
+// A new element is written from the model alone: what only the part it was
+// read from could carry, or a placeholder its layout would have to match, is
+// refused rather than written without it.
 void refuseUnwritable(const Element& element) {
     Platform::checkCancellation();
     if (element.kind == Element::Kind::opaque || element.rawXML) {

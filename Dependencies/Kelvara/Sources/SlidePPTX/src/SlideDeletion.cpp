@@ -87,7 +87,6 @@ PartSet deletedSlideParts(WriterCore& writer, const Preservation& storage, const
     return deletedParts;
 }
 
-// Drops the slide relationships of the main part that lead to deleted slides.
 void removeSlideRelationships(MarkupNode& rels, const PartSet& deleted, const std::string& mainPart) {
     std::erase_if(rels.content, [&](const MarkupNode::Content& content) {
         const auto* child = std::get_if<MarkupNode::Pointer>(&content);
