@@ -126,7 +126,7 @@ void writePresentationPart(WriterCore& writer, const std::string& masterID, cons
 }
 
 // The core properties and the package's relationships to them and to the presentation part.
-void writePackageEntry(OutputPackage& output, const Metadata& metadata) {
+void writeCoreAndPackageRelationships(OutputPackage& output, const Metadata& metadata) {
     output.put(corePropertiesPart, PPTXXML::core(metadata), ContentType::core);
     const MarkupNode::Pointer packageRels = output.relationships("");
     addRelationship(*packageRels, "officeDocument", "/" + std::string(presentationPart), false, false);
@@ -148,7 +148,7 @@ void createPackage(WriterCore& writer) {
         if (type == ContentType::notesMaster) addRelationship(*rels, "notesMaster", "/" + name, false, false);
     }
     writePresentationPart(writer, masterID, slideList, *rels);
-    writePackageEntry(writer.output, writer.presentation.metadata);
+    writeCoreAndPackageRelationships(writer.output, writer.presentation.metadata);
     writer.output.writeContentTypes();
 }
 
