@@ -1,6 +1,8 @@
-# Shared settings and the two functions every module uses:
+# Shared settings and the functions every module uses:
 #   tavolin_add_module(<target> [PRECOMPILE_JSON] [INCLUDE_DIR <dir>] SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
 #   tavolin_add_tests(<target> LABEL <label> SOURCES ... [DEPS ...] [ENVIRONMENT NAME=value ...])
+#   tavolin_link_lean(<program>)
+#   tavolin_runtime_library_name(<variable> <library file>)
 # A module's public headers live in <module>/include/<Module>/ and are included as <Module/File.hpp>;
 # INCLUDE_DIR names another folder of the module for them.
 # A test label is the module's folder name, lower-case with hyphens, and for the preview engine's
@@ -68,6 +70,9 @@ function(tavolin_add_module target)
   add_library(${target} STATIC ${M_SOURCES})
   target_include_directories(${target} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/${M_INCLUDE_DIR}")
   target_link_libraries(${target} PUBLIC ${M_PUBLIC_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  # Each function and object in a section of its own, so a program that links the module
+  # with tavolin_link_lean() keeps only the code it reaches.
+  target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
   if(M_PRECOMPILE_JSON AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     target_precompile_headers(${target} PRIVATE <nlohmann/json.hpp> <string> <vector>)
     # Without the time stamp in the header, ccache can reuse what it compiled against it.
@@ -93,4 +98,23 @@ function(tavolin_add_tests target)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "${T_LABEL}"
                ENVIRONMENT "${environment}")
+endfunction()
+
+# Links a program with only the code it reaches from main, and with only the shared libraries
+# that code calls: a module's other entry points (and the libraries they alone use) stay out
+# of the program's memory and start-up.
+function(tavolin_link_lean target)
+  target_link_options(${target} PRIVATE -Wl,--gc-sections -Wl,--as-needed -Wl,-O1)
+endfunction()
+
+# The name a shared library goes by at run time (libtiff.so.6 for libtiff.so, which links to
+# libtiff.so.6.0.0), for code that loads it with dlopen only when it first needs it.
+function(tavolin_runtime_library_name variable library_file)
+  file(REAL_PATH "${library_file}" real_file)
+  get_filename_component(name "${real_file}" NAME)
+  string(REGEX MATCH "^.*\\.so\\.[0-9]+" runtime_name "${name}")
+  if(NOT runtime_name)
+    message(FATAL_ERROR "Cannot tell the run-time name of ${real_file}")
+  endif()
+  set(${variable} "${runtime_name}" PARENT_SCOPE)
 endfunction()

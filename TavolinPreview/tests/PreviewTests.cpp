@@ -381,6 +381,37 @@ Shown preview(const std::vector<std::uint8_t>& deck) {
     return result;
 }
 
+TEST(Preview, ADateFieldIsWrittenInTheSystemTimeZone) {
+    // The preview shows fields at the start of 1970 UTC: still the last day of 1969 west of Greenwich.
+    const std::string dateBox =
+        R"(<p:sp><p:nvSpPr><p:cNvPr id="4" name="日付"/><p:cNvSpPr txBox="1"/><p:nvPr/></p:nvSpPr>)"
+        R"(<p:spPr><a:xfrm><a:off x="0" y="1270000"/><a:ext cx="6350000" cy="635000"/></a:xfrm>)"
+        R"(<a:prstGeom prst="rect"/></p:spPr><p:txBody><a:bodyPr/><a:p>)"
+        R"(<a:fld id="{5C2D7E8A-1B3F-4C6D-9E0A-7F8B2C4D6E1A}" type="datetime1"><a:rPr lang="en-US" sz="2400"/>)"
+        R"(<a:t>12/12/2012</a:t></a:fld></a:p></p:txBody></p:sp>)";
+    const std::vector<std::uint8_t> deck = flawedDeck("", dateBox, "");
+    const char* const saved = std::getenv("TZ");
+    const std::string savedZone = saved ? saved : "";
+    const auto shownIn = [&](const char* zone) {
+        setenv("TZ", zone, 1);
+        return preview(deck);
+    };
+    const Shown tokyo = shownIn("Asia/Tokyo");
+    const Shown seoul = shownIn("Asia/Seoul");
+    const Shown losAngeles = shownIn("America/Los_Angeles");
+    if (saved) {
+        setenv("TZ", savedZone.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    ASSERT_EQ(tokyo.status, 0);
+    ASSERT_EQ(seoul.status, 0);
+    ASSERT_EQ(losAngeles.status, 0);
+    EXPECT_EQ(tokyo.png, seoul.png) << "01/01/1970 in both";
+    EXPECT_NE(tokyo.png, losAngeles.png) << "12/31/1969 there";
+    EXPECT_EQ(tokyo.report, losAngeles.report);
+}
+
 TEST(Preview, ADeckWithAFlawedLinkOrPictureShowsItsSlideWithANotice) {
     using SlideCore::Testing::relationshipEntry;
     const std::string footnote = relationshipEntry("rIdF", std::string(SlideCore::NS::r) + "/hyperlink", "#_ftn1");

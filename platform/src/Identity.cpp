@@ -2,10 +2,13 @@
 
 #include <cerrno>
 #include <ctime>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <openssl/evp.h>
 #include <sys/random.h>
@@ -13,16 +16,56 @@
 
 namespace Platform {
 
+namespace {
+
+// OpenSSL's digest calls, loaded on the first digest: most runs of the preview program
+// make none, and a library loaded at start costs every run its relocations and pages.
+struct Crypto {
+    decltype(&EVP_MD_CTX_new) newContext = nullptr;
+    decltype(&EVP_MD_CTX_free) freeContext = nullptr;
+    decltype(&EVP_sha256) sha256 = nullptr;
+    decltype(&EVP_DigestInit_ex) init = nullptr;
+    decltype(&EVP_DigestUpdate) update = nullptr;
+    decltype(&EVP_DigestFinal_ex) finish = nullptr;
+};
+
+std::optional<Crypto> loadCrypto() {
+    // Never closed: the calls stay bound until the process ends.
+    void* handle = dlopen(TAVOLIN_CRYPTO_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return std::nullopt;
+    Crypto crypto;
+    const auto bind = [handle](auto& call, const char* name) {
+        call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(handle, name));
+        return call != nullptr;
+    };
+    if (!bind(crypto.newContext, "EVP_MD_CTX_new") || !bind(crypto.freeContext, "EVP_MD_CTX_free") ||
+        !bind(crypto.sha256, "EVP_sha256") || !bind(crypto.init, "EVP_DigestInit_ex") ||
+        !bind(crypto.update, "EVP_DigestUpdate") || !bind(crypto.finish, "EVP_DigestFinal_ex")) {
+        dlclose(handle);
+        return std::nullopt;
+    }
+    return crypto;
+}
+
+const Crypto& crypto() {
+    static const std::optional<Crypto> loaded = loadCrypto();
+    if (!loaded) throw std::runtime_error("SHA-256 is unavailable");
+    return *loaded;
+}
+
+}  // namespace
+
 struct SHA256::Context {
-    Context() : digest(EVP_MD_CTX_new()) {
-        if (digest == nullptr || EVP_DigestInit_ex(digest, EVP_sha256(), nullptr) != 1) {
-            EVP_MD_CTX_free(digest);
+    Context() : calls(crypto()), digest(calls.newContext()) {
+        if (digest == nullptr || calls.init(digest, calls.sha256(), nullptr) != 1) {
+            calls.freeContext(digest);
             throw std::runtime_error("SHA-256 is unavailable");
         }
     }
-    ~Context() { EVP_MD_CTX_free(digest); }
+    ~Context() { calls.freeContext(digest); }
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
+    const Crypto& calls;
     EVP_MD_CTX* digest;
 };
 
@@ -31,7 +74,7 @@ SHA256::SHA256() : context_(std::make_unique<Context>()) {}
 SHA256::~SHA256() = default;
 
 void SHA256::update(std::span<const std::uint8_t> bytes) {
-    if (EVP_DigestUpdate(context_->digest, bytes.data(), bytes.size()) != 1) {
+    if (context_->calls.update(context_->digest, bytes.data(), bytes.size()) != 1) {
         throw std::runtime_error("SHA-256 update failed");
     }
 }
@@ -39,11 +82,11 @@ void SHA256::update(std::span<const std::uint8_t> bytes) {
 std::array<std::uint8_t, 32> SHA256::finish() {
     std::array<std::uint8_t, 32> result{};
     unsigned int length = 0;
-    if (EVP_DigestFinal_ex(context_->digest, result.data(), &length) != 1 || length != result.size()) {
+    if (context_->calls.finish(context_->digest, result.data(), &length) != 1 || length != result.size()) {
         throw std::runtime_error("SHA-256 finish failed");
     }
     // Ready for a new message, as a freshly made hasher would be.
-    EVP_DigestInit_ex(context_->digest, EVP_sha256(), nullptr);
+    context_->calls.init(context_->digest, context_->calls.sha256(), nullptr);
     return result;
 }
 

@@ -8,27 +8,22 @@
 #include <stdexcept>
 
 #include <unicode/brkiter.h>
-#include <unicode/coll.h>
 #include <unicode/normalizer2.h>
-#include <unicode/stsearch.h>
-#include <unicode/tblcoll.h>
 #include <unicode/bytestream.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utext.h>
 #include <unicode/utf8.h>
 
+#include "ICUText.hpp"
 #include "Platform/UTF8.hpp"
 
 namespace Platform {
 namespace {
 
-bool isASCII(std::string_view text) {
-    // No early exit: the loop vectorises, and this runs for every name compared.
-    unsigned char bits = 0;
-    for (const char c : text) bits |= static_cast<unsigned char>(c);
-    return bits < 0x80;
-}
+using ICUText::isASCII;
+using ICUText::throwOnFailure;
+using ICUText::toUnicode;
 
 bool isValidUTF8(std::string_view text) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
@@ -44,14 +39,6 @@ bool isValidUTF8(std::string_view text) {
         if (c < 0) return false;
     }
     return true;
-}
-
-void throwOnFailure(UErrorCode status, const char* what) {
-    if (U_FAILURE(status)) throw std::runtime_error(std::string(what) + ": " + u_errorName(status));
-}
-
-icu::UnicodeString toUnicode(std::string_view utf8) {
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
 }
 
 std::string toUTF8(const icu::UnicodeString& text) {
@@ -83,35 +70,6 @@ icu::BreakIterator& characterBreaks() {
         return created;
     }();
     return *iterator;
-}
-
-std::unique_ptr<icu::RuleBasedCollator> makeCollator(UColAttributeValue strength, bool numeric) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale::getEnglish(), status));
-    throwOnFailure(status, "Collator::createInstance");
-    collator->setAttribute(UCOL_NUMERIC_COLLATION, numeric ? UCOL_ON : UCOL_OFF, status);
-    collator->setAttribute(UCOL_STRENGTH, strength, status);
-    collator->setAttribute(UCOL_NORMALIZATION_MODE, UCOL_ON, status);
-    throwOnFailure(status, "Collator::setAttribute");
-    auto* ruleBased = dynamic_cast<icu::RuleBasedCollator*>(collator.get());
-    if (ruleBased == nullptr) throw std::runtime_error("the collator is not rule based");
-    collator.release();
-    return std::unique_ptr<icu::RuleBasedCollator>(ruleBased);
-}
-
-// Secondary strength compares letters first, then accents, and never case:
-// texts that differ only in case compare equal, and a stable sort keeps them in
-// the order it was given. Comparing is const, so one collator serves every thread.
-const icu::Collator& sortingCollator() {
-    static const std::unique_ptr<icu::RuleBasedCollator> collator = makeCollator(UCOL_SECONDARY, true);
-    return *collator;
-}
-
-// StringSearch changes its collator's state, so each thread keeps its own; it
-// does not support numeric collation.
-icu::RuleBasedCollator& searchCollator() {
-    thread_local std::unique_ptr<icu::RuleBasedCollator> collator = makeCollator(UCOL_PRIMARY, false);
-    return *collator;
 }
 
 }  // namespace
@@ -281,32 +239,6 @@ std::string lowercased(std::string_view utf8) {
     icu::UnicodeString text = toUnicode(utf8);
     text.toLower(icu::Locale::getRoot());
     return toUTF8(text);
-}
-
-int localizedStandardCompare(std::string_view a, std::string_view b) {
-    UErrorCode status = U_ZERO_ERROR;
-    const UCollationResult result =
-        sortingCollator().compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
-                                      icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
-    throwOnFailure(status, "Collator::compareUTF8");
-    return static_cast<int>(result);
-}
-
-bool localizedStandardContains(std::string_view haystack, std::string_view needle) {
-    if (needle.empty()) return true;
-    if (isASCII(haystack) && isASCII(needle)) {
-        return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end(),
-                           [](char x, char y) { return asciiLower(x) == asciiLower(y); }) != haystack.end();
-    }
-    if (haystack.empty()) return false;
-    const icu::UnicodeString pattern = toUnicode(needle);
-    const icu::UnicodeString text = toUnicode(haystack);
-    UErrorCode status = U_ZERO_ERROR;
-    icu::StringSearch search(pattern, text, &searchCollator(), nullptr, status);
-    throwOnFailure(status, "StringSearch");
-    const int32_t found = search.first(status);
-    throwOnFailure(status, "StringSearch::first");
-    return found != USEARCH_DONE;
 }
 
 bool caseInsensitiveContains(std::string_view haystack, std::string_view needle) {

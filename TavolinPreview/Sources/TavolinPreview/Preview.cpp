@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include <Orvessa/PresentationRendering/SlideRenderer.hpp>
-#include <Platform/Dates.hpp>
 #include <Platform/Files.hpp>
 #include <Platform/Numbers.hpp>
 
@@ -103,7 +102,8 @@ Orvessa::PresentationLayout::LayoutOptions layoutOptions() {
         .maxFileBytes = 128 * 1024 * 1024,
         .fieldDate = 0,
         .fieldLocaleIdentifier = "ja_JP",
-        .fieldTimeZoneIdentifier = Platform::currentTimeZoneIdentifier(),
+        // The system's, looked up only for a slide with a date field.
+        .fieldTimeZoneIdentifier = std::nullopt,
     };
 }
 

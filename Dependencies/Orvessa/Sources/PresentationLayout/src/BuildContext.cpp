@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <Orvessa/PresentationModel/LayoutError.hpp>
+#include <Platform/Dates.hpp>
 
 namespace Orvessa::PresentationLayout {
 
@@ -70,8 +71,13 @@ std::vector<PM::LayoutTable> BuildContext::takeTables() {
 }
 
 SlideCore::TextFieldContext BuildContext::fieldContext() const {
+    if (options.fieldTimeZoneIdentifier) {
+        return SlideCore::TextFieldContext{slide.slideNumber, options.fieldDate, options.fieldLocaleIdentifier,
+                                           *options.fieldTimeZoneIdentifier};
+    }
+    static const std::string systemTimeZone = Platform::currentTimeZoneIdentifier();
     return SlideCore::TextFieldContext{slide.slideNumber, options.fieldDate, options.fieldLocaleIdentifier,
-                                       options.fieldTimeZoneIdentifier};
+                                       systemTimeZone};
 }
 
 }  // namespace Orvessa::PresentationLayout

@@ -45,7 +45,8 @@ public:
     std::vector<PM::LayoutTable> takeTables();
     std::vector<PM::LayoutNotice> takeNotices() { return notices_.take(); }
 
-    /// What text fields on the current slide evaluate against.
+    /// What text fields on the current slide evaluate against; asked only where a
+    /// field is evaluated, as the system's time zone may have to be looked up.
     SlideCore::TextFieldContext fieldContext() const;
 
     const SlideCore::Presentation& presentation;

@@ -86,7 +86,7 @@ PM::LayoutSlide Builder::slide(const SlideCore::Slide& source) {
     slide.nodes = context_.takeNodes();
     slide.notes = drawn.notes ? drawn.notes->plainText() : std::string();
     // The slide's own elements: the master's and layout's decorations are drawn but not extracted.
-    slide.extractedText = extractedText(source.elements, context_.fieldContext());
+    slide.extractedText = extractedText(source.elements, [this] { return context_.fieldContext(); });
     slide.notices = context_.takeNotices();
     if (auto tables = context_.takeTables(); !tables.empty()) slide.tables = std::move(tables);
     slide.backgroundGradient = std::move(backgroundGradient);

@@ -34,7 +34,8 @@ std::string chartText(const SlideCore::Chart& chart) {
 
 }  // namespace
 
-std::string extractedText(const std::vector<SlideCore::Element>& elements, const SlideCore::TextFieldContext& fields) {
+std::string extractedText(const std::vector<SlideCore::Element>& elements,
+                          const std::function<SlideCore::TextFieldContext()>& fields) {
     std::vector<std::string> texts;
     for (const auto& element : elements) {
         std::string text;
@@ -43,7 +44,7 @@ std::string extractedText(const std::vector<SlideCore::Element>& elements, const
             for (const auto& paragraph : element.text->paragraphs) {
                 std::string line;
                 for (const auto& run : paragraph.runs) {
-                    line += run.field ? SlideCore::TextFieldEvaluator::evaluate(*run.field, fields).text.str()
+                    line += run.field ? SlideCore::TextFieldEvaluator::evaluate(*run.field, fields()).text.str()
                                       : run.text.str();
                 }
                 paragraphs.push_back(std::move(line));

@@ -156,6 +156,7 @@ std::optional<std::string> drawSVGOrChooseRaster(const LayoutNode& node, const s
 // One picture to decode: by the first of a worker and the drawing thread to claim it.
 struct PicturesAhead::Decode {
     std::size_t node;
+    std::size_t lastNode;  // the last node drawn with this picture
     std::string key;
     PresentationModel::SharedBytes bytes;  // held here, so a late worker never outlives them
     std::optional<DrawnSize> drawn;
@@ -164,7 +165,11 @@ struct PicturesAhead::Decode {
 
     Decode(std::size_t nodeIndex, std::string lookupKey, PresentationModel::SharedBytes pictureBytes,
            std::optional<DrawnSize> drawnSize)
-        : node(nodeIndex), key(std::move(lookupKey)), bytes(std::move(pictureBytes)), drawn(drawnSize) {}
+        : node(nodeIndex),
+          lastNode(nodeIndex),
+          key(std::move(lookupKey)),
+          bytes(std::move(pictureBytes)),
+          drawn(drawnSize) {}
 
     void runUnlessClaimed() {
         if (claimed.exchange(true)) return;
@@ -190,9 +195,13 @@ PicturesAhead::PicturesAhead(std::span<const LayoutNode> nodes, const Assets& as
         if (!concatTransform(context, node.transform)) continue;
         const std::optional<DrawnSize> drawn = drawnPixels(node, context);
         std::string key = cacheKey(picture->assetID, bytes, drawn);
-        const bool known = images.contains(key) || std::any_of(decodes_.begin(), decodes_.end(),
-                                                               [&](const auto& decode) { return decode->key == key; });
-        if (known) continue;
+        if (images.contains(key)) continue;
+        const auto known =
+            std::find_if(decodes_.begin(), decodes_.end(), [&](const auto& decode) { return decode->key == key; });
+        if (known != decodes_.end()) {
+            (*known)->lastNode = index;
+            continue;
+        }
         auto decode = std::make_shared<Decode>(index, std::move(key), *bytes, drawn);
         Platform::ThreadPool::shared().submit([decode] { decode->runUnlessClaimed(); });
         decodes_.push_back(std::move(decode));
@@ -209,6 +218,12 @@ void PicturesAhead::collect(std::size_t index, ImageCache& images) {
         Decode& decode = *decodes_[collected_];
         decode.runUnlessClaimed();
         images.emplace(decode.key, decode.promise.get_future().get());
+    }
+}
+
+void PicturesAhead::release(std::size_t index, ImageCache& images) {
+    for (std::size_t decode = 0; decode < collected_; ++decode) {
+        if (decodes_[decode]->lastNode == index) images.erase(decodes_[decode]->key);
     }
 }
 

@@ -81,6 +81,7 @@ struct SlideDrawer {
             pictures.collect(index, images);
             drawNode(resolved.nodes[index]);
             if (showBounds) outlineBounds(resolved.nodes[index]);
+            pictures.release(index, images);
         }
     }
 };

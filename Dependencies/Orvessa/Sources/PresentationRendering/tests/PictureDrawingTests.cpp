@@ -250,6 +250,26 @@ TEST(PicturesAhead, DecodesAheadExactlyThePicturesDrawingLooksUp) {
     EXPECT_TRUE(near(pixels.at(50, 40), {255, 255, 255}, 40)) << "the large photo's white quadrant";
 }
 
+TEST(PicturesAhead, ReleasesEachPictureAfterTheLastNodeDrawnWithIt) {
+    const Assets assets{{"photo", quadrantsJPEG(64, 48)}, {"red", solidPNG(red)}};
+    LayoutNode text = pictureNode("red");
+    text.content = LayoutContent::shape(LayoutShape::rectangle);
+    // The photo on the first and the fourth node, the red picture on the second only.
+    const std::vector<LayoutNode> nodes{pictureNode("photo"), pictureNode("red"), text, pictureNode("photo"), text};
+
+    const CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 100));
+    const CairoContext context(cairo_create(surface.get()));
+    ImageCache images;
+    PicturesAhead ahead(nodes, assets, context.get(), images);
+    const std::vector<std::size_t> kept{1, 1, 1, 0, 0};  // pictures left once each node is drawn
+    for (std::size_t index = 0; index < nodes.size(); ++index) {
+        SCOPED_TRACE(index);
+        ahead.collect(index, images);
+        ahead.release(index, images);
+        EXPECT_EQ(images.size(), kept[index]);
+    }
+}
+
 TEST(PicturesAhead, RendersOnEveryWorkerOfThePoolStillFinish) {
     // Each render waits for the pictures it started decoding. Were those decodes only
     // queued behind the renders themselves, no worker would be left to run them.

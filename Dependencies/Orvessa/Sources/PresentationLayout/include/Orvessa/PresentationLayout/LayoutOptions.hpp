@@ -2,6 +2,7 @@
 // The options a presentation is laid out under. The three limits are budgets
 // of one whole document; a negative limit is refused before any slide is built.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Orvessa::PresentationLayout {
@@ -17,7 +18,9 @@ struct LayoutOptions {
     /// When date fields of text are evaluated, in seconds since 1970-01-01 UTC.
     double fieldDate;
     std::string fieldLocaleIdentifier;
-    std::string fieldTimeZoneIdentifier;
+    /// Absent: the system's time zone, looked up when a date field is first
+    /// evaluated (a slide without one never loads the calendars).
+    std::optional<std::string> fieldTimeZoneIdentifier;
 };
 
 }  // namespace Orvessa::PresentationLayout
