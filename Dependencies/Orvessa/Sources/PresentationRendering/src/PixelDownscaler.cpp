@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "ImageSurface.hpp"
+
 namespace Orvessa::PresentationRendering {
 namespace {
 
@@ -53,9 +55,8 @@ PixelDownscaler::PixelDownscaler(std::uint32_t width, std::uint32_t height, int 
     outputWidth_ = scaledSide(width, longer, std::max(maxSize, 1));
     outputHeight_ = scaledSide(height, longer, std::max(maxSize, 1));
     const bool swap = swapsSides(orientation);
-    CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
-                                                    static_cast<int>(swap ? outputHeight_ : outputWidth_),
-                                                    static_cast<int>(swap ? outputWidth_ : outputHeight_)));
+    CairoSurface surface = newImageSurface(CAIRO_FORMAT_ARGB32, static_cast<int>(swap ? outputHeight_ : outputWidth_),
+                                           static_cast<int>(swap ? outputWidth_ : outputHeight_));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return;
     surface_ = std::move(surface);
     pixels_ = cairo_image_surface_get_data(surface_.get());

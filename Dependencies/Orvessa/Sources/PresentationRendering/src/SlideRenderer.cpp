@@ -9,6 +9,7 @@
 #include "CairoHandles.hpp"
 #include "CairoPath.hpp"
 #include "GradientDrawing.hpp"
+#include "ImageSurface.hpp"
 #include "NodeDrawing.hpp"
 #include "PDFShadows.hpp"
 #include "PNGEncoder.hpp"
@@ -99,7 +100,7 @@ RenderedSlide SlideRenderer::png(const LayoutSlide& slide, const Assets& assets,
     if (!isValidOutput(slide, scale)) throw RenderError(RenderError::Kind::invalidSize);
     const int pixelWidth = static_cast<int>(std::ceil(slide.size.width * scale));
     const int pixelHeight = static_cast<int>(std::ceil(slide.size.height * scale));
-    CairoSurface bitmap(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight));
+    CairoSurface bitmap = newImageSurface(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight);
     if (cairo_surface_status(bitmap.get()) != CAIRO_STATUS_SUCCESS) {
         throw RenderError(RenderError::Kind::bitmapUnavailable);
     }
