@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace Platform {
@@ -68,6 +69,35 @@ void mapAhead(void* data, std::size_t bytes, ThreadPool& pool) {
     (void)bytes;
     (void)pool;
 #endif
+}
+
+LargePageBuffer::LargePageBuffer(std::size_t bytes) {
+    constexpr std::size_t largePage = std::size_t{2} << 20;
+    if (bytes == 0 || bytes > SIZE_MAX - 2 * largePage) return;
+    const std::size_t mapped = (bytes + largePage - 1) / largePage * largePage;
+    // One large page more than needed, so that a stretch aligned to large pages fits
+    // in it; what lies outside that stretch is given back at once.
+    void* reserved =
+        mmap(nullptr, mapped + largePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (reserved == MAP_FAILED) return;
+    const auto start = reinterpret_cast<std::uintptr_t>(reserved);
+    const std::uintptr_t aligned = (start + largePage - 1) / largePage * largePage;
+    if (aligned > start) munmap(reserved, aligned - start);
+    const std::uintptr_t end = start + mapped + largePage;
+    if (end > aligned + mapped) munmap(reinterpret_cast<void*>(aligned + mapped), end - (aligned + mapped));
+    data_ = reinterpret_cast<std::byte*>(aligned);
+    size_ = bytes;
+    mapped_ = mapped;
+#ifdef MADV_HUGEPAGE
+    const std::size_t tail = bytes % largePage;
+    const std::size_t advised = tail > 0 && tail <= largePage / 2 ? mapped - largePage : mapped;
+    // Only a hint: a system without large pages maps small ones as they are written.
+    if (advised > 0) (void)madvise(data_, advised, MADV_HUGEPAGE);
+#endif
+}
+
+LargePageBuffer::~LargePageBuffer() {
+    if (data_ != nullptr) munmap(data_, mapped_);
 }
 
 }  // namespace Platform

@@ -407,6 +407,24 @@ TEST(Memory, MappingAheadKeepsWhatTheBufferHolds) {
     EXPECT_EQ(buffer, before);
 }
 
+// A large-page buffer is zeroed and all of it writable, whether its last large page is
+// mostly used, barely used or not there at all; nothing is asked for nothing.
+TEST(Memory, LargePageBuffersAreZeroedAndWholeWhateverTheirSize) {
+    constexpr std::size_t largePage = std::size_t{2} << 20;
+    for (const std::size_t bytes : {std::size_t{1}, largePage, largePage + 100, 2 * largePage - 4096}) {
+        SCOPED_TRACE(bytes);
+        Platform::LargePageBuffer buffer(bytes);
+        ASSERT_NE(buffer.data(), nullptr);
+        EXPECT_EQ(buffer.size(), bytes);
+        EXPECT_EQ(std::count(buffer.data(), buffer.data() + bytes, std::byte{0}), static_cast<std::ptrdiff_t>(bytes));
+        std::fill(buffer.data(), buffer.data() + bytes, std::byte{0xA5});
+        EXPECT_EQ(buffer.data()[bytes - 1], std::byte{0xA5});
+    }
+    const Platform::LargePageBuffer none(0);
+    EXPECT_EQ(none.data(), nullptr);
+    EXPECT_EQ(none.size(), 0u);
+}
+
 }  // namespace
 
 namespace {

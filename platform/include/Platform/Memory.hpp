@@ -25,4 +25,25 @@ void reserveMapped(std::vector<T>& list, std::size_t count, ThreadPool& pool = T
     mapAhead(list.data(), count * sizeof(T), pool);
 }
 
+/// Zeroed memory of its own mapping, in large pages (2 MB on x86-64) where the system gives
+/// them: a buffer of megabytes written once, such as an image, then takes a few page faults
+/// instead of one for each 4 KB. A last large page only partly used is taken when more than
+/// half of it is, as the pages written all count as the process's memory. Empty when the
+/// system refuses the mapping.
+class LargePageBuffer {
+public:
+    explicit LargePageBuffer(std::size_t bytes);
+    ~LargePageBuffer();
+    LargePageBuffer(const LargePageBuffer&) = delete;
+    LargePageBuffer& operator=(const LargePageBuffer&) = delete;
+
+    std::byte* data() const { return data_; }
+    std::size_t size() const { return size_; }
+
+private:
+    std::byte* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t mapped_ = 0;  // from data_, whole pages
+};
+
 }  // namespace Platform

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "ImageSurface.hpp"
+
 namespace Orvessa::PresentationRendering {
 namespace {
 
@@ -40,6 +42,15 @@ TAVOLIN_PIXEL_LOOP std::uint32_t packed(std::uint32_t alpha, std::uint32_t red, 
     return alpha << 24 | red << 16 | green << 8 | blue;
 }
 
+/// One stored pixel of straight RGBA as a surface pixel.
+TAVOLIN_PIXEL_LOOP std::uint32_t premultipliedPixel(const std::uint8_t* pixel) {
+    const std::uint32_t alpha = pixel[3];
+    // Opaque, as every pixel of a photograph: premultiplying changes nothing.
+    if (alpha == 255) return packed(alpha, pixel[0], pixel[1], pixel[2]);
+    return packed(alpha, premultiplied(pixel[0], alpha), premultiplied(pixel[1], alpha),
+                  premultiplied(pixel[2], alpha));
+}
+
 }  // namespace
 
 bool PixelDownscaler::accepts(std::uint64_t width, std::uint64_t height) {
@@ -53,9 +64,8 @@ PixelDownscaler::PixelDownscaler(std::uint32_t width, std::uint32_t height, int 
     outputWidth_ = scaledSide(width, longer, std::max(maxSize, 1));
     outputHeight_ = scaledSide(height, longer, std::max(maxSize, 1));
     const bool swap = swapsSides(orientation);
-    CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
-                                                    static_cast<int>(swap ? outputHeight_ : outputWidth_),
-                                                    static_cast<int>(swap ? outputWidth_ : outputHeight_)));
+    CairoSurface surface = newImageSurface(CAIRO_FORMAT_ARGB32, static_cast<int>(swap ? outputHeight_ : outputWidth_),
+                                           static_cast<int>(swap ? outputWidth_ : outputHeight_));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return;
     surface_ = std::move(surface);
     pixels_ = cairo_image_surface_get_data(surface_.get());
@@ -71,13 +81,7 @@ PixelDownscaler::PixelDownscaler(std::uint32_t width, std::uint32_t height, int 
 
 TAVOLIN_PIXEL_LOOP void PixelDownscaler::addRow(const std::uint8_t* rgba) {
     if (outputWidth_ == sourceWidth_ && outputHeight_ == sourceHeight_) {
-        // Nothing to average: each stored pixel is an output pixel.
-        for (std::uint32_t x = 0; x < sourceWidth_; ++x) {
-            const std::uint8_t* pixel = rgba + std::size_t{x} * 4;
-            const std::uint32_t alpha = pixel[3];
-            *destination(x, rowsAdded_) = packed(alpha, premultiplied(pixel[0], alpha), premultiplied(pixel[1], alpha),
-                                                 premultiplied(pixel[2], alpha));
-        }
+        copyRow(rgba);
         ++rowsAdded_;
         return;
     }
@@ -105,6 +109,17 @@ TAVOLIN_PIXEL_LOOP void PixelDownscaler::addRow(const std::uint8_t* rgba) {
     ++pendingRows_;
     ++rowsAdded_;
     if (rowsAdded_ == sourceHeight_) flushRow();
+}
+
+TAVOLIN_PIXEL_LOOP void PixelDownscaler::copyRow(const std::uint8_t* rgba) {
+    if (orientation_ == ExifOrientation::upright) {
+        // The row lands whole in the surface's row: no pixel needs placing on its own.
+        std::uint32_t* out = destination(0, rowsAdded_);
+        for (std::uint32_t x = 0; x < sourceWidth_; ++x) out[x] = premultipliedPixel(rgba + std::size_t{x} * 4);
+        return;
+    }
+    for (std::uint32_t x = 0; x < sourceWidth_; ++x)
+        *destination(x, rowsAdded_) = premultipliedPixel(rgba + std::size_t{x} * 4);
 }
 
 TAVOLIN_PIXEL_LOOP std::uint32_t* PixelDownscaler::destination(std::uint32_t x, std::uint32_t y) const {

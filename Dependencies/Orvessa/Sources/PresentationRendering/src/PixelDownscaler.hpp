@@ -45,6 +45,8 @@ public:
     std::optional<RasterImage> finish();
 
 private:
+    /// Adds a row of a picture kept at its stored size.
+    void copyRow(const std::uint8_t* rgba);
     void flushRow();
     /// The surface pixel that output pixel (x, y) of the stored picture becomes once upright.
     std::uint32_t* destination(std::uint32_t x, std::uint32_t y) const;

@@ -9,6 +9,7 @@
 #include "CairoHandles.hpp"
 #include "CairoPath.hpp"
 #include "GradientDrawing.hpp"
+#include "ImageSurface.hpp"
 #include "NodeDrawing.hpp"
 #include "PDFShadows.hpp"
 #include "PNGEncoder.hpp"
@@ -77,6 +78,9 @@ struct SlideDrawer {
         ResolvedNodes resolved = TextLayout::resolve(slide, options.textLayoutPolicy);
         notices = std::move(resolved.notices);
         PicturesAhead pictures(resolved.nodes, assets, context, images);
+        // This thread would only wait for the first picture to draw: it opens the
+        // texts' fonts meanwhile, which the first text would otherwise wait for.
+        if (pictures.pending()) openTextFonts(resolved.nodes);
         for (std::size_t index = 0; index < resolved.nodes.size(); ++index) {
             pictures.collect(index, images);
             drawNode(resolved.nodes[index]);
@@ -100,7 +104,7 @@ RenderedSlide SlideRenderer::png(const LayoutSlide& slide, const Assets& assets,
     if (!isValidOutput(slide, scale)) throw RenderError(RenderError::Kind::invalidSize);
     const int pixelWidth = static_cast<int>(std::ceil(slide.size.width * scale));
     const int pixelHeight = static_cast<int>(std::ceil(slide.size.height * scale));
-    CairoSurface bitmap(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight));
+    CairoSurface bitmap = newImageSurface(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight);
     if (cairo_surface_status(bitmap.get()) != CAIRO_STATUS_SUCCESS) {
         throw RenderError(RenderError::Kind::bitmapUnavailable);
     }

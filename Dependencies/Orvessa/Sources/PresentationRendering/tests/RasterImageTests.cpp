@@ -270,6 +270,25 @@ TEST(RasterImage, TurnsPicturesUprightByTheirEXIFOrientation) {
     EXPECT_EQ(quadrantCentres(pixelsOf(*png)), (std::array{blue, red, white, green}));
 }
 
+// A picture of megabytes is decoded into memory of its own rather than Cairo's: every row
+// lands whole and in place, upright or turned, up to its last pixel.
+TEST(RasterImage, APictureOfMegabytesDecodesIntoTheSamePixels) {
+    constexpr int width = 1024;
+    constexpr int height = 600;  // 2.4 MB decoded
+    for (const std::optional<int> orientation : {std::optional<int>{}, std::optional<int>{6}}) {
+        SCOPED_TRACE(orientation ? "turned" : "upright");
+        const auto png = RasterImage::decode(
+            RenderFixtures::pngFile(width, height, quadrantsOf(width, height), {.exifOrientation = orientation}));
+        ASSERT_TRUE(png);
+        const Pixels pixels = pixelsOf(*png);
+        EXPECT_EQ(pixels.width(), orientation ? height : width);
+        EXPECT_EQ(quadrantCentres(pixels),
+                  orientation ? (std::array{blue, red, white, green}) : (std::array{red, green, blue, white}));
+        EXPECT_EQ(pixels.at(0, 0), orientation ? blue : red);
+        EXPECT_EQ(pixels.at(pixels.width() - 1, pixels.height() - 1), orientation ? green : white);
+    }
+}
+
 TEST(ExifOrientation, ReadsBothByteOrdersAndTreatsDamageAsUpright) {
     EXPECT_EQ(readExifOrientation(RenderFixtures::exifBlock(6, true)), ExifOrientation::turnedRight);
     EXPECT_EQ(readExifOrientation(RenderFixtures::exifBlock(8, false)), ExifOrientation::turnedLeft);
