@@ -155,6 +155,7 @@ ReadResult PPTXReader::read(std::optional<std::size_t> onlySlide) const {
     Metadata properties = metadata();
 
     std::vector<Slide> slides;
+    slides.reserve(head.slides.size());  // a slide is large: regrowing the list would move each many times
     std::map<CanonicalText, CanonicalText> slidePaths;
     std::map<CanonicalText, CanonicalText> notesPaths;
     for (const auto& [id, path] : head.slides) {

@@ -199,14 +199,15 @@ std::optional<PresentationModel::LayoutDocument> LayoutEngine::openSlide(const s
         throw;
     }
     if (!result) return std::nullopt;
-    const SlideCore::Presentation& presentation = result->presentation;
-    checkBuildable(presentation, options);
+    // Shared with the inheritance steps, not copied: a large deck's slide list is large.
+    const auto presentation = std::make_shared<const SlideCore::Presentation>(std::move(result->presentation));
+    checkBuildable(*presentation, options);
     PPTXInheritance inheritance(presentation, options, session);
-    Builder builder(presentation, options, inheritance);
+    Builder builder(*presentation, options, inheritance);
 
     PresentationModel::LayoutDocument document;
-    document.slides.push_back(builder.slide(presentation.slides.at(position)));
-    assemble(document, presentation, file.stem().string(), builder);
+    document.slides.push_back(builder.slide(presentation->slides.at(position)));
+    assemble(document, *presentation, file.stem().string(), builder);
     try {
         document.notices = readingNotices.get();
     } catch (const Platform::CancellationError&) {
