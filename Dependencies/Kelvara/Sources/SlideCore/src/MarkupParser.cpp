@@ -265,15 +265,27 @@ private:
 // Thrown where the quick builder meets what only expat judges exactly.
 struct LeftToExpat {};
 
+// Whether the text can open a name without a colon: the fast reader hands
+// over only ASCII names, and namespace processing refuses a part after the
+// colon that opens with a digit, "-" or ".".
+bool opensName(std::string_view text) {
+    const char first = text.front();
+    return first == '_' || (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z');
+}
+
 // A name as written split at its one colon; none for a name with more
-// colons or an empty side, which namespace processing would judge.
+// colons, an empty side or a side that cannot open a name, which namespace
+// processing would judge.
 std::optional<std::pair<std::string_view, std::string_view>> prefixAndLocalName(std::string_view name) {
     const std::size_t colon = name.find(':');
     if (colon == std::string_view::npos) return std::pair{std::string_view(), name};
     if (colon == 0 || colon + 1 == name.size() || name.find(':', colon + 1) != std::string_view::npos) {
         return std::nullopt;
     }
-    return std::pair{name.substr(0, colon), name.substr(colon + 1)};
+    const std::string_view prefix = name.substr(0, colon);
+    const std::string_view localName = name.substr(colon + 1);
+    if (!opensName(prefix) || !opensName(localName)) return std::nullopt;
+    return std::pair{prefix, localName};
 }
 
 // Builds the same tree as TreeBuilder from the fast reader's events, resolving
