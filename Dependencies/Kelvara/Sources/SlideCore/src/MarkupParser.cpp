@@ -96,10 +96,12 @@ std::string faultDetail(const Platform::XMLParseError& error) {
 // searched as plain bytes, so comments and CDATA count too.
 bool holdsDeclaration(std::span<const std::uint8_t> bytes) {
     const std::string_view haystack(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // The wider encodings of the keywords hold zero bytes: without one, only UTF-8 needs a search.
+    const bool mayBeWide = haystack.find('\0') != std::string_view::npos;
     for (const std::string_view keyword : {std::string_view("<!DOCTYPE"), std::string_view("<!ENTITY")}) {
         for (const std::size_t width : {1, 2, 4}) {
             for (const bool bigEndian : {false, true}) {
-                if (width == 1 && bigEndian) continue;
+                if ((width == 1 && bigEndian) || (width > 1 && !mayBeWide)) continue;
                 std::string encoded;
                 for (const char c : keyword) {
                     std::string unit(width, '\0');
