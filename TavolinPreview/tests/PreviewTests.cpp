@@ -455,6 +455,44 @@ TEST(Preview, ADeckWithAFlawedLinkOrPictureShowsItsSlideWithANotice) {
     }
 }
 
+// A two-slide deck whose second slide ends with `secondTail` after its shape tree.
+std::vector<std::uint8_t> twoSlideDeck(const std::string& secondTail) {
+    using namespace SlideCore::Testing;
+    const std::string p(SlideCore::NS::p), a(SlideCore::NS::a), r(SlideCore::NS::r);
+    const std::string slideType = "application/vnd.openxmlformats-officedocument.presentationml.slide+xml";
+    SlideCore::ZIPWriter::Parts parts;
+    parts["[Content_Types].xml"] = bytesOf(contentTypesXML(
+        defaultEntry("rels", "application/vnd.openxmlformats-package.relationships+xml") +
+        defaultEntry("xml", "application/xml") + overrideEntry("/ppt/presentation.xml", presentationType) +
+        overrideEntry("/ppt/slides/slide1.xml", slideType) + overrideEntry("/ppt/slides/slide2.xml", slideType)));
+    parts["_rels/.rels"] =
+        bytesOf(relationshipsXML(relationshipEntry("rId1", officeDocumentType, "ppt/presentation.xml")));
+    parts["ppt/presentation.xml"] =
+        bytesOf(R"(<p:presentation xmlns:p=")" + p + R"(" xmlns:r=")" + r +
+                R"("><p:sldIdLst><p:sldId id="256" r:id="rId1"/><p:sldId id="257" r:id="rId2"/></p:sldIdLst>)"
+                R"(<p:sldSz cx="9144000" cy="5143500"/></p:presentation>)");
+    parts["ppt/_rels/presentation.xml.rels"] =
+        bytesOf(relationshipsXML(relationshipEntry("rId1", r + "/slide", "slides/slide1.xml") +
+                                 relationshipEntry("rId2", r + "/slide", "slides/slide2.xml")));
+    const std::string head = R"(<p:sld xmlns:p=")" + p + R"(" xmlns:a=")" + a + R"(" xmlns:r=")" + r +
+                             R"("><p:cSld><p:spTree><p:nvGrpSpPr><p:cNvPr id="1" name=""/><p:cNvGrpSpPr/>)"
+                             R"(<p:nvPr/></p:nvGrpSpPr><p:grpSpPr/></p:spTree></p:cSld>)";
+    parts["ppt/slides/slide1.xml"] = bytesOf(head + "</p:sld>");
+    parts["ppt/slides/slide2.xml"] = bytesOf(head + secondTail + "</p:sld>");
+    return SlideCore::ZIPWriter::write(parts, true);
+}
+
+// The program reads the other slides beside drawing the one shown, and its
+// report still counts their reader notices.
+TEST(Preview, TheReportCountsTheReaderNoticesOfSlidesNotShown) {
+    const Shown plain = preview(twoSlideDeck(""));
+    const Shown flawed = preview(twoSlideDeck("<p:custDataLst/>"));
+    ASSERT_EQ(plain.status, 0);
+    ASSERT_EQ(flawed.status, 0);
+    EXPECT_TRUE(flawed.png == plain.png);
+    EXPECT_EQ(flawed.report["notices"].get<int>(), plain.report["notices"].get<int>() + 1);
+}
+
 struct Outcome {
     int status = -1;
     std::string errors;  // standard error

@@ -136,11 +136,22 @@ void run(const std::vector<std::string>& arguments, const DocumentOpener& open) 
 }
 
 void run(const std::vector<std::string>& arguments, const SlideOpener& open) {
+    run(arguments, SlideStarter([&open](const std::filesystem::path& input, std::int64_t index,
+                                        const Orvessa::PresentationLayout::LayoutOptions& options)
+                                    -> std::optional<Orvessa::PresentationLayout::SlideOpening> {
+            std::optional<LayoutDocument> document = open(input, index, options);
+            if (!document) return std::nullopt;
+            return Orvessa::PresentationLayout::SlideOpening(std::move(*document), {});
+        }));
+}
+
+void run(const std::vector<std::string>& arguments, const SlideStarter& start) {
     const Arguments parsed = parseArguments(arguments);
-    const std::optional<LayoutDocument> document = reworded(PreviewError::Kind::unreadableInput, parsed.input, [&] {
-        return open(parsed.input, parsed.slideIndex, layoutOptions());
-    });
-    if (!document || document->slides.size() != 1) throw PreviewError(PreviewError::Kind::slideOutOfRange);
+    std::optional<Orvessa::PresentationLayout::SlideOpening> opening =
+        reworded(PreviewError::Kind::unreadableInput, parsed.input,
+                 [&] { return start(parsed.input, parsed.slideIndex, layoutOptions()); });
+    if (!opening || opening->document.slides.size() != 1) throw PreviewError(PreviewError::Kind::slideOutOfRange);
+    const LayoutDocument* const document = &opening->document;
     const LayoutSlide& slide = document->slides.front();
     const Rendering::RenderedSlide rendered =
         Rendering::SlideRenderer::png(slide, document->assets, scale(slide.size),
@@ -150,6 +161,8 @@ void run(const std::vector<std::string>& arguments, const SlideOpener& open) {
     reworded(PreviewError::Kind::unwritableOutput, parsed.output,
              [&] { Platform::writeFileAtomically(parsed.output, rendered.png, Platform::Durability::unsynced); });
 
+    // The whole file's notices were read while the slide was drawn.
+    opening->finish();
     const Report report{
         static_cast<std::int64_t>(document->notices.size() + slide.notices.size() + rendered.notices.size()),
         Rendering::TavolinTextMetrics::measure(slide)};

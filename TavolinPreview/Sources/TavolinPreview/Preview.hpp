@@ -20,6 +20,7 @@
 #include <system_error>
 #include <vector>
 
+#include <Orvessa/PresentationLayout/LayoutEngine.hpp>
 #include <Orvessa/PresentationLayout/LayoutOptions.hpp>
 #include <Orvessa/PresentationModel/LayoutDocument.hpp>
 #include <Orvessa/PresentationRendering/TavolinTextMetrics.hpp>
@@ -88,9 +89,15 @@ using DocumentOpener = std::function<Orvessa::PresentationModel::LayoutDocument(
 
 /// Lays out the slide at an index of the input: a document whose `slides`
 /// holds that one slide, or absent when the input has no slide there. The
-/// program's is the layout engine's `openSlide`, which lays out that slide from
-/// its own parts and reads the other slides beside it for the notices alone.
+/// layout engine's `openSlide` is one: it lays out that slide from its own
+/// parts and reads the other slides beside it for the notices alone.
 using SlideOpener = std::function<std::optional<Orvessa::PresentationModel::LayoutDocument>(
+    const std::filesystem::path&, std::int64_t, const Orvessa::PresentationLayout::LayoutOptions&)>;
+
+/// A slide opener whose whole-file notices may still be read when it returns:
+/// the program's is the layout engine's `startSlide`, and the slide is drawn
+/// while the other slides are read.
+using SlideStarter = std::function<std::optional<Orvessa::PresentationLayout::SlideOpening>(
     const std::filesystem::path&, std::int64_t, const Orvessa::PresentationLayout::LayoutOptions&)>;
 
 /// A slide opener that lays the whole document out and keeps the one slide.
@@ -100,6 +107,7 @@ SlideOpener slideOf(DocumentOpener open);
 /// checked before `open` is called; an index out of range is reported only
 /// once the opener has had its say. Throws PreviewError (also for a file the
 /// system will not read or write), the opener's other errors and RenderError.
+void run(const std::vector<std::string>& arguments, const SlideStarter& start);
 void run(const std::vector<std::string>& arguments, const SlideOpener& open);
 void run(const std::vector<std::string>& arguments, const DocumentOpener& open);
 

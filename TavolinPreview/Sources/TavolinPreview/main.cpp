@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     try {
         const std::vector<std::string> arguments(argv, argv + argc);
         TavolinPreview::Preview::run(
-            arguments, TavolinPreview::Preview::SlideOpener(&Orvessa::PresentationLayout::LayoutEngine::openSlide));
+            arguments, TavolinPreview::Preview::SlideStarter(&Orvessa::PresentationLayout::LayoutEngine::startSlide));
         return 0;
     } catch (const std::exception& error) {
         std::cerr << "TavolinPreview: " << error.what() << '\n';

@@ -7,6 +7,7 @@
 #include <SlideCore/MarkupNode.hpp>
 #include <SlideCore/NS.hpp>
 
+#include "MarkupParsing.hpp"
 #include "SlideErrorMatching.hpp"
 #include "XMLFixtures.hpp"
 #include "ZipFixture.hpp"
@@ -128,6 +129,59 @@ TEST(MarkupParser, MalformedDocumentsFailWithTheirDetail) {
         EXPECT_EQ(detailOf(text), detail);
     }
     EXPECT_EQ(detailOf(R"(<?xml version="1.0"?><r/>)"), "(parsed)") << "the XML declaration is no instruction";
+}
+
+// The fast reader's tree must be expat's, and whatever namespace use it does not
+// judge itself must go to expat, which refuses it or reads it in its own way.
+TEST(MarkupParser, FastRoadBuildsExpatsTreeOrLeavesTheDocumentToExpat) {
+    const std::string a = std::string(NS::a);
+    const std::string p = std::string(NS::p);
+    struct Case {
+        std::string text;
+        bool quick;  // whether the fast road builds it
+    };
+    const std::vector<Case> cases = {
+        {slideHead + R"(<p:cSld name="T"><a:t xml:space="preserve"> x &amp; y </a:t><a:b r:id="1"/></p:cSld></p:sld>)",
+         true},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r a='1&#10;2\t3'>x\r\ny<![CDATA[<z>]]></r>", true},
+        {R"(<r xmlns=")" + p + R"("><s xmlns=")" + a + R"("><t/></s><t/></r>)", true},
+        {R"(<x:r xmlns:x=")" + p + R"("><x:s xmlns:x=")" + a + R"(" x:k="1"/><x:t x:k="2"/></x:r>)", true},
+        {R"(<r xmlns:u="urn:u" xmlns:v="urn:u" u:k="1" v:j="2" k="3"/>)", true},
+        {"<r>caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC</r>", true},
+        // Left to expat: it refuses these, or reads them with rules the fast road does not repeat.
+        {R"(<r xmlns:u="urn:u" xmlns:v="urn:u" u:k="1" v:k="2"/>)", false},
+        {R"(<r xmlns="urn:d"><s xmlns=""/></r>)", false},
+        {R"(<r xmlns:u=""/>)", false},
+        {R"(<r xmlns:xml="http://www.w3.org/XML/1998/namespace"/>)", false},
+        {R"(<r xmlns:u="http://www.w3.org/2000/xmlns/"/>)", false},
+        {R"(<xmlns:r/>)", false},
+        {R"(<xml:r/>)", false},
+        {R"(<r xmlnsx="1"/>)", false},
+        {R"(<u:r/>)", false},
+        {R"(<r u:k="1"/>)", false},
+        {R"(<r a:b:c="1"/>)", false},
+        {R"(<r :k="1"/>)", false},
+        {R"(<r xmlns:0a="urn:u"/>)", false},
+        {R"(<u:r xmlns:u="urn:u" u:-k="1"/>)", false},
+        {R"(<u:r.s xmlns:u="urn:u" u:k-2.x="1"/>)", true},
+        {R"(<r><?pi data?></r>)", false},
+        {R"(<?xml-stylesheet href="s"?><r/>)", false},
+        {"<r>\xC3</r>", false},
+        {R"(<r><a></r>)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Bytes bytes(c.text.begin(), c.text.end());
+        const MarkupNode::Pointer quick = MarkupParsing::quickly(bytes, "test.xml", {});
+        EXPECT_EQ(quick != nullptr, c.quick);
+        const auto expatError = slideErrorOf([&] { (void)MarkupParsing::withExpat(bytes, "test.xml", {}); });
+        const auto parseError = slideErrorOf([&] { (void)MarkupNode::parse(bytes, "test.xml", {}); });
+        EXPECT_EQ(parseError, expatError);
+        if (quick) {
+            ASSERT_FALSE(expatError);
+            EXPECT_TRUE(MarkupParsing::sameTree(*quick, *MarkupParsing::withExpat(bytes, "test.xml", {})));
+        }
+    }
 }
 
 TEST(MarkupParser, CancellationStopsParsing) {

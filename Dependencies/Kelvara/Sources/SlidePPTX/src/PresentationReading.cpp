@@ -66,14 +66,6 @@ std::optional<CanonicalText> coreText(const MarkupNode& root, std::string_view n
     return node ? std::optional<CanonicalText>(node->text()) : std::nullopt;
 }
 
-// A slide left unread keeps its identifier, so positions and slide numbers
-// still count it; its part is not even parsed.
-Slide unreadSlide(const std::string& id) {
-    Slide slide;
-    slide.id = CanonicalText(id);
-    return slide;
-}
-
 }  // namespace
 
 ListedSlide readListedSlide(const PPTXReader& reader, const std::string& id, std::string_view path) {
@@ -155,12 +147,16 @@ ReadResult PPTXReader::read(std::optional<std::size_t> onlySlide) const {
     Metadata properties = metadata();
 
     std::vector<Slide> slides;
+    slides.reserve(head.slides.size());  // a slide is large: regrowing the list would move each many times
     std::map<CanonicalText, CanonicalText> slidePaths;
     std::map<CanonicalText, CanonicalText> notesPaths;
     for (const auto& [id, path] : head.slides) {
         Platform::checkCancellation();
         if (onlySlide && slides.size() != *onlySlide) {
-            slides.push_back(unreadSlide(id));
+            // A slide left unread keeps its identifier, so positions and slide
+            // numbers still count it; its part is not even parsed. It is made in
+            // place: a slide is large, and a deck may hold hundreds.
+            slides.emplace_back().id = CanonicalText(id);
             slidePaths.emplace(id, path);
             continue;
         }

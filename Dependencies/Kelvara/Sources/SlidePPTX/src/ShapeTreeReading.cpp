@@ -176,7 +176,11 @@ std::vector<Element> readElements(const ReaderCore& reader, const Node& tree, co
                                   std::set<std::string>& ids) {
     std::vector<Element> result;
     if (!tree) return result;
-    for (const Node& node : tree->children()) {
+    const std::vector<Node> nodes = tree->children();
+    // An element is large: growing the list would move every one read before.
+    result.reserve(static_cast<std::size_t>(
+        std::count_if(nodes.begin(), nodes.end(), [](const Node& node) { return !isTreeProperties(*node); })));
+    for (const Node& node : nodes) {
         Platform::checkCancellation();
         if (isTreeProperties(*node)) continue;
         const TreeChild child(node);

@@ -40,8 +40,8 @@ namespace Orvessa::PresentationLayout {
 
 class InheritanceResolver {
 public:
-    InheritanceResolver(const SlideCore::Presentation& presentation, const LayoutOptions& options, TypedPartReads reads,
-                        std::shared_ptr<const SlidePPTX::ReadSession> session = nullptr);
+    InheritanceResolver(std::shared_ptr<const SlideCore::Presentation> presentation, const LayoutOptions& options,
+                        TypedPartReads reads, std::shared_ptr<const SlidePPTX::ReadSession> session = nullptr);
     // `parts` holds on to `presentation`.
     InheritanceResolver(const InheritanceResolver&) = delete;
     InheritanceResolver& operator=(const InheritanceResolver&) = delete;
@@ -94,7 +94,9 @@ public:
 
     // ---- Per presentation ----
 
-    SlideCore::Presentation presentation;
+    // Shared with the caller that hands it over, else a copy of its own.
+    std::shared_ptr<const SlideCore::Presentation> sharedPresentation;
+    const SlideCore::Presentation& presentation;
     LayoutOptions options;
     TypedPartReads reads;
     InheritanceParts parts;

@@ -173,9 +173,28 @@ PresentationModel::PresentationArchive LayoutEngine::archive(const std::filesyst
                      file.filename().string(), std::move(bytes));
 }
 
-std::optional<PresentationModel::LayoutDocument> LayoutEngine::openSlide(const std::filesystem::path& file,
-                                                                         std::int64_t index,
-                                                                         const LayoutOptions& options) {
+SlideOpening::SlideOpening(PresentationModel::LayoutDocument document_,
+                           std::future<std::vector<PresentationModel::LayoutNotice>> notices)
+    : document(std::move(document_)), notices_(std::move(notices)) {}
+
+SlideOpening::~SlideOpening() {
+    if (notices_.valid()) notices_.wait();
+}
+
+void SlideOpening::finish() {
+    if (!notices_.valid()) return;
+    try {
+        document.notices = notices_.get();
+    } catch (const Platform::CancellationError&) {
+        throw;
+    } catch (const std::exception&) {
+        // A part of another slide the reader refuses does not stop this slide's
+        // preview; the notices of what was read stand.
+    }
+}
+
+std::optional<SlideOpening> LayoutEngine::startSlide(const std::filesystem::path& file, std::int64_t index,
+                                                     const LayoutOptions& options) {
     Platform::checkCancellation();
     // A negative index is read as one past the last slide: the deck is read
     // either way, so its own faults are reported before the missing slide.
@@ -188,7 +207,8 @@ std::optional<PresentationModel::LayoutDocument> LayoutEngine::openSlide(const s
     // The reader's notices are those of the whole file, as open() gives them:
     // the other slides are read for them beside the read and layout of this one.
     std::future<std::vector<PresentationModel::LayoutNotice>> readingNotices;
-    // Whatever way this ends, the notices read ends before the session it reads.
+    // Whatever way this ends before the opening holds the read, the read ends
+    // before the session it reads.
     const NoticesReadJoin join{readingNotices};
     try {
         session = openSession(file, options.maxFileBytes);
@@ -199,23 +219,25 @@ std::optional<PresentationModel::LayoutDocument> LayoutEngine::openSlide(const s
         throw;
     }
     if (!result) return std::nullopt;
-    const SlideCore::Presentation& presentation = result->presentation;
-    checkBuildable(presentation, options);
+    // Shared with the inheritance steps, not copied: a large deck's slide list is large.
+    const auto presentation = std::make_shared<const SlideCore::Presentation>(std::move(result->presentation));
+    checkBuildable(*presentation, options);
     PPTXInheritance inheritance(presentation, options, session);
-    Builder builder(presentation, options, inheritance);
+    Builder builder(*presentation, options, inheritance);
 
     PresentationModel::LayoutDocument document;
-    document.slides.push_back(builder.slide(presentation.slides.at(position)));
-    assemble(document, presentation, file.stem().string(), builder);
-    try {
-        document.notices = readingNotices.get();
-    } catch (const Platform::CancellationError&) {
-        throw;
-    } catch (const std::exception&) {
-        // A part of another slide the reader refuses does not stop this slide's
-        // preview; the notices of what was read stand.
-    }
-    return document;
+    document.slides.push_back(builder.slide(presentation->slides.at(position)));
+    assemble(document, *presentation, file.stem().string(), builder);
+    return SlideOpening(std::move(document), std::move(readingNotices));
+}
+
+std::optional<PresentationModel::LayoutDocument> LayoutEngine::openSlide(const std::filesystem::path& file,
+                                                                         std::int64_t index,
+                                                                         const LayoutOptions& options) {
+    std::optional<SlideOpening> opening = startSlide(file, index, options);
+    if (!opening) return std::nullopt;
+    opening->finish();
+    return std::move(opening->document);
 }
 
 PresentationModel::LayoutDocument LayoutEngine::build(const SlideCore::Presentation& presentation,

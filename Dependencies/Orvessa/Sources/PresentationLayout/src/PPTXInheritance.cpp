@@ -95,11 +95,17 @@ TypedPartReads TypedPartReads::pptxReader(std::shared_ptr<const SlidePPTX::ReadS
 
 PPTXInheritance::PPTXInheritance(const SlideCore::Presentation& presentation, const LayoutOptions& options,
                                  std::shared_ptr<const SlidePPTX::ReadSession> session)
-    : state_(std::make_unique<InheritanceResolver>(presentation, options, TypedPartReads{}, std::move(session))) {}
+    : PPTXInheritance(std::make_shared<const SlideCore::Presentation>(presentation), options, std::move(session)) {}
+
+PPTXInheritance::PPTXInheritance(std::shared_ptr<const SlideCore::Presentation> presentation,
+                                 const LayoutOptions& options, std::shared_ptr<const SlidePPTX::ReadSession> session)
+    : state_(std::make_unique<InheritanceResolver>(std::move(presentation), options, TypedPartReads{},
+                                                   std::move(session))) {}
 
 PPTXInheritance::PPTXInheritance(const SlideCore::Presentation& presentation, const LayoutOptions& options,
                                  TypedPartReads reads)
-    : state_(std::make_unique<InheritanceResolver>(presentation, options, std::move(reads))) {}
+    : state_(std::make_unique<InheritanceResolver>(std::make_shared<const SlideCore::Presentation>(presentation),
+                                                   options, std::move(reads))) {}
 
 PPTXInheritance::~PPTXInheritance() = default;
 
@@ -111,9 +117,11 @@ std::size_t PPTXInheritance::parsedPartCount() const {
     return state_->parts.parseCount();
 }
 
-InheritanceResolver::InheritanceResolver(const SlideCore::Presentation& presentation_, const LayoutOptions& options_,
-                                         TypedPartReads reads_, std::shared_ptr<const SlidePPTX::ReadSession> session_)
-    : presentation(presentation_),
+InheritanceResolver::InheritanceResolver(std::shared_ptr<const SlideCore::Presentation> presentation_,
+                                         const LayoutOptions& options_, TypedPartReads reads_,
+                                         std::shared_ptr<const SlidePPTX::ReadSession> session_)
+    : sharedPresentation(std::move(presentation_)),
+      presentation(*sharedPresentation),
       options(options_),
       reads(std::move(reads_)),
       parts(presentation, options.maxFileBytes, session_) {

@@ -3,8 +3,10 @@
 // package limits and lays every slide out as one LayoutDocument.
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <Orvessa/PresentationLayout/LayoutOptions.hpp>
 #include <Orvessa/PresentationModel/LayoutDocument.hpp>
@@ -12,6 +14,30 @@
 #include <SlideCore/Presentation.hpp>
 
 namespace Orvessa::PresentationLayout {
+
+/// A slide laid out by `LayoutEngine::startSlide` while the whole file's
+/// notices are still read on the pool, so that the caller can draw it
+/// meanwhile. Destroying it waits for that read, so no read outlives it.
+class SlideOpening {
+public:
+    SlideOpening(PresentationModel::LayoutDocument document,
+                 std::future<std::vector<PresentationModel::LayoutNotice>> notices);
+    SlideOpening(SlideOpening&&) = default;
+    SlideOpening& operator=(SlideOpening&&) = delete;
+    ~SlideOpening();
+
+    /// Waits for the whole file's notices and puts them in `document`, which is
+    /// then what `openSlide` gives. A read the reader refused leaves the
+    /// notices of the shown slide's own read. Throws only cancellation.
+    void finish();
+
+    /// The slide laid out; until `finish`, its notices are those of the shown
+    /// slide's own read.
+    PresentationModel::LayoutDocument document;
+
+private:
+    std::future<std::vector<PresentationModel::LayoutNotice>> notices_;
+};
 
 struct LayoutEngine {
     /// Reads the file and builds its document. Throws LayoutError, the
@@ -31,6 +57,11 @@ struct LayoutEngine {
     /// does. Throws as `open`.
     static std::optional<PresentationModel::LayoutDocument> openSlide(const std::filesystem::path& file,
                                                                       std::int64_t index, const LayoutOptions& options);
+
+    /// `openSlide` in two steps: the slide laid out, and its `finish` once the
+    /// caller is ready for the whole file's notices. Throws as `openSlide`.
+    static std::optional<SlideOpening> startSlide(const std::filesystem::path& file, std::int64_t index,
+                                                  const LayoutOptions& options);
 
     /// Reads the file as `open` does and returns the scene archive: the layout
     /// document with the file's bytes and an outline of every source slide

@@ -84,6 +84,9 @@ public:
     /// its opened package and the parts already inflated and parsed.
     PPTXInheritance(const SlideCore::Presentation& presentation, const LayoutOptions& options,
                     std::shared_ptr<const SlidePPTX::ReadSession> session = nullptr);
+    /// The same over a presentation it shares rather than copies.
+    PPTXInheritance(std::shared_ptr<const SlideCore::Presentation> presentation, const LayoutOptions& options,
+                    std::shared_ptr<const SlidePPTX::ReadSession> session = nullptr);
     PPTXInheritance(const SlideCore::Presentation& presentation, const LayoutOptions& options, TypedPartReads reads);
     ~PPTXInheritance();
     PPTXInheritance(const PPTXInheritance&) = delete;
