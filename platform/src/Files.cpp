@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cctype>
 #include <cstdio>
@@ -331,23 +332,102 @@ bool UnchangedFile::readAt(std::int64_t offset, std::span<std::uint8_t> bytes) c
     return true;
 }
 
+namespace {
+
+std::int64_t pageSize() {
+    static const std::int64_t size = [] {
+        const long value = ::sysconf(_SC_PAGESIZE);
+        return value > 0 ? std::int64_t{value} : std::int64_t{4096};
+    }();
+    return size;
+}
+
+bool cannotCopyInKernel(int error) {
+    return error == EXDEV || error == ENOSYS || error == EOPNOTSUPP || error == EINVAL || error == EBADF;
+}
+
+}  // namespace
+
+// The kernel's own copy moves the bytes through a small pipe in pieces that start wherever the
+// copy starts: unless that is the start of a page in both files, every piece fills the
+// destination's pages in parts, the page cache holds them in small pieces, and both the copy and
+// the later flush to disk take about half as long again as for a copy from the start of a page
+// (a large file's untouched entries rarely begin on one). Such copies go through a large pipe of
+// this process instead, in pieces that end on aligned places of the destination.
 std::int64_t FileOutput::copyFrom(const UnchangedFile& source, std::int64_t offset, std::int64_t length) {
+    constexpr std::int64_t worthPiping = std::int64_t{1} << 20;
+    std::int64_t copied = 0;
+    if (length >= worthPiping && (offset % pageSize() != 0 || offset_ % pageSize() != 0))
+        copied = copyThroughPipe(source.fd(), offset, length);
+    if (copied < length) copied += copyInKernel(source.fd(), offset + copied, length - copied);
+    return copied;
+}
+
+std::int64_t FileOutput::copyInKernel(int source, std::int64_t offset, std::int64_t length) {
     loff_t from = offset;
     std::int64_t copied = 0;
     while (copied < length) {
         const ssize_t done =
-            ::copy_file_range(source.fd(), &from, fd_, nullptr, static_cast<std::size_t>(length - copied), 0);
+            ::copy_file_range(source, &from, fd_, nullptr, static_cast<std::size_t>(length - copied), 0);
         if (done > 0) {
             copied += done;
+            offset_ += done;
             continue;
         }
         if (done == 0) break;  // the source ended early: the caller writes what is left
         if (errno == EINTR) continue;
-        if (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL || errno == EBADF) break;
+        if (cannotCopyInKernel(errno)) break;
         throwErrno("copy", path_);
     }
-    offset_ += copied;
     return copied;
+}
+
+std::int64_t FileOutput::copyThroughPipe(int source, std::int64_t offset, std::int64_t length) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return 0;
+    const FileDescriptor readEnd(ends[0]);
+    const FileDescriptor writeEnd(ends[1]);
+    // The largest pipe an unprivileged process may have; a smaller one only means more pieces.
+    ::fcntl(writeEnd.get(), F_SETPIPE_SZ, 1 << 20);
+    const std::int64_t capacity = ::fcntl(writeEnd.get(), F_GETPIPE_SZ);
+    // A piece read from within a page takes one page more of the pipe than its length; pieces of
+    // a power of two end on places where the page cache keeps large pieces.
+    if (capacity < 2 * pageSize()) return 0;
+    const auto piece = static_cast<std::int64_t>(std::bit_floor(static_cast<std::uint64_t>(capacity - pageSize())));
+    loff_t from = offset;
+    std::int64_t copied = 0;
+    while (copied < length) {
+        const std::int64_t wanted = std::min(length - copied, piece - offset_ % piece);
+        const ssize_t taken = ::splice(source, &from, writeEnd.get(), nullptr, static_cast<std::size_t>(wanted), 0);
+        if (taken == 0) break;  // the source ended early
+        if (taken < 0) {
+            if (errno == EINTR) continue;
+            if (cannotCopyInKernel(errno)) break;
+            throwErrno("copy", path_);
+        }
+        drainPipe(readEnd.get(), taken);
+        copied += taken;
+    }
+    return copied;
+}
+
+// Moves `length` bytes waiting in the pipe to the end of the file; through memory where the file
+// takes no pipe, since the pipe holds bytes already taken from the source.
+void FileOutput::drainPipe(int pipe, std::int64_t length) {
+    while (length > 0) {
+        const ssize_t written = ::splice(pipe, nullptr, fd_, nullptr, static_cast<std::size_t>(length), 0);
+        if (written > 0) {
+            offset_ += written;
+            length -= written;
+            continue;
+        }
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && !cannotCopyInKernel(errno)) throwErrno("copy", path_);
+        std::vector<std::uint8_t> held(static_cast<std::size_t>(length));
+        if (readFully(pipe, held.data(), held.size(), path_) != held.size()) throwErrno(EIO, "copy", path_);
+        write(held);
+        return;
+    }
 }
 
 std::vector<std::uint8_t> readFile(const fs::path& path, std::size_t maxBytes) {
