@@ -348,11 +348,11 @@ bool cannotCopyInKernel(int error) {
 
 }  // namespace
 
-// The kernel's own copy moves the bytes through a small pipe in pieces that start wherever the
-// copy starts: unless that is the start of a page in both files, every piece fills the
-// destination's pages in parts, the page cache holds them in small pieces, and both the copy and
-// the later flush to disk take about half as long again as for a copy from the start of a page
-// (a large file's untouched entries rarely begin on one). Such copies go through a large pipe of
+// The kernel's own copy moves the bytes through a small pipe of its own, in pieces of about 64 KiB
+// counted from wherever the copy starts. Unless that is the start of a page in both files, each
+// piece begins and ends within a page of the destination, and on a 200 MB file both the copy and
+// the flush to disk after it took about half as long again as for a copy from the start of a page
+// (a package's untouched entries rarely begin on one). Such copies go through a large pipe of
 // this process instead, in pieces that end on aligned places of the destination.
 std::int64_t FileOutput::copyFrom(const UnchangedFile& source, std::int64_t offset, std::int64_t length) {
     constexpr std::int64_t worthPiping = std::int64_t{1} << 20;
@@ -390,8 +390,8 @@ std::int64_t FileOutput::copyThroughPipe(int source, std::int64_t offset, std::i
     // The largest pipe an unprivileged process may have; a smaller one only means more pieces.
     ::fcntl(writeEnd.get(), F_SETPIPE_SZ, 1 << 20);
     const std::int64_t capacity = ::fcntl(writeEnd.get(), F_GETPIPE_SZ);
-    // A piece read from within a page takes one page more of the pipe than its length; pieces of
-    // a power of two end on places where the page cache keeps large pieces.
+    // A piece read from within a page takes one page more of the pipe than its length. Pieces of a
+    // power of two end on places where the page cache can hold the file in large blocks.
     if (capacity < 2 * pageSize()) return 0;
     const auto piece = static_cast<std::int64_t>(std::bit_floor(static_cast<std::uint64_t>(capacity - pageSize())));
     loff_t from = offset;
