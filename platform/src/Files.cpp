@@ -387,13 +387,15 @@ std::int64_t FileOutput::copyThroughPipe(int source, std::int64_t offset, std::i
     if (::pipe2(ends, O_CLOEXEC) != 0) return 0;
     const FileDescriptor readEnd(ends[0]);
     const FileDescriptor writeEnd(ends[1]);
-    // The largest pipe an unprivileged process may have; a smaller one only means more pieces.
-    ::fcntl(writeEnd.get(), F_SETPIPE_SZ, 1 << 20);
+    // Pieces of 256 KiB, each ending at a multiple of that size in the destination: smaller ones
+    // left the copy slower, larger ones now and then stalled it. A piece read from within a page
+    // takes one page more of the pipe than its length; a smaller pipe only means smaller pieces.
+    constexpr std::int64_t largestPiece = std::int64_t{256} << 10;
+    ::fcntl(writeEnd.get(), F_SETPIPE_SZ, static_cast<int>(2 * largestPiece));
     const std::int64_t capacity = ::fcntl(writeEnd.get(), F_GETPIPE_SZ);
-    // A piece read from within a page takes one page more of the pipe than its length. Pieces of a
-    // power of two end on places where the page cache can hold the file in large blocks.
     if (capacity < 2 * pageSize()) return 0;
-    const auto piece = static_cast<std::int64_t>(std::bit_floor(static_cast<std::uint64_t>(capacity - pageSize())));
+    const auto piece = std::min(
+        largestPiece, static_cast<std::int64_t>(std::bit_floor(static_cast<std::uint64_t>(capacity - pageSize()))));
     loff_t from = offset;
     std::int64_t copied = 0;
     while (copied < length) {
