@@ -404,7 +404,7 @@ std::int64_t FileOutput::copyThroughPipe(int source, std::int64_t offset, std::i
         if (taken == 0) break;  // the source ended early
         if (taken < 0) {
             if (errno == EINTR) continue;
-            if (cannotCopyInKernel(errno)) break;
+            if (cannotCopyInKernel(errno) || errno == EAGAIN) break;  // the rest is copied another way
             throwErrno("copy", path_);
         }
         drainPipe(readEnd.get(), taken);
