@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cctype>
 #include <cstdio>
@@ -331,23 +332,104 @@ bool UnchangedFile::readAt(std::int64_t offset, std::span<std::uint8_t> bytes) c
     return true;
 }
 
+namespace {
+
+std::int64_t pageSize() {
+    static const std::int64_t size = [] {
+        const long value = ::sysconf(_SC_PAGESIZE);
+        return value > 0 ? std::int64_t{value} : std::int64_t{4096};
+    }();
+    return size;
+}
+
+bool cannotCopyInKernel(int error) {
+    return error == EXDEV || error == ENOSYS || error == EOPNOTSUPP || error == EINVAL || error == EBADF;
+}
+
+}  // namespace
+
+// The kernel's own copy moves the bytes through a small pipe of its own, in pieces of about 64 KiB
+// counted from wherever the copy starts. Unless that is the start of a page in both files, each
+// piece begins and ends within a page of the destination, and on a 200 MB file both the copy and
+// the flush to disk after it took about half as long again as for a copy from the start of a page
+// (a package's untouched entries rarely begin on one). Such copies go through a large pipe of
+// this process instead, in pieces that end on aligned places of the destination.
 std::int64_t FileOutput::copyFrom(const UnchangedFile& source, std::int64_t offset, std::int64_t length) {
+    constexpr std::int64_t worthPiping = std::int64_t{1} << 20;
+    std::int64_t copied = 0;
+    if (length >= worthPiping && (offset % pageSize() != 0 || offset_ % pageSize() != 0))
+        copied = copyThroughPipe(source.fd(), offset, length);
+    if (copied < length) copied += copyInKernel(source.fd(), offset + copied, length - copied);
+    return copied;
+}
+
+std::int64_t FileOutput::copyInKernel(int source, std::int64_t offset, std::int64_t length) {
     loff_t from = offset;
     std::int64_t copied = 0;
     while (copied < length) {
         const ssize_t done =
-            ::copy_file_range(source.fd(), &from, fd_, nullptr, static_cast<std::size_t>(length - copied), 0);
+            ::copy_file_range(source, &from, fd_, nullptr, static_cast<std::size_t>(length - copied), 0);
         if (done > 0) {
             copied += done;
+            offset_ += done;
             continue;
         }
         if (done == 0) break;  // the source ended early: the caller writes what is left
         if (errno == EINTR) continue;
-        if (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL || errno == EBADF) break;
+        if (cannotCopyInKernel(errno)) break;
         throwErrno("copy", path_);
     }
-    offset_ += copied;
     return copied;
+}
+
+std::int64_t FileOutput::copyThroughPipe(int source, std::int64_t offset, std::int64_t length) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return 0;
+    const FileDescriptor readEnd(ends[0]);
+    const FileDescriptor writeEnd(ends[1]);
+    // Pieces of 256 KiB, each ending at a multiple of that size in the destination: smaller ones
+    // left the copy slower, larger ones now and then stalled it. A piece read from within a page
+    // takes one page more of the pipe than its length; a smaller pipe only means smaller pieces.
+    constexpr std::int64_t largestPiece = std::int64_t{256} << 10;
+    ::fcntl(writeEnd.get(), F_SETPIPE_SZ, static_cast<int>(2 * largestPiece));
+    const std::int64_t capacity = ::fcntl(writeEnd.get(), F_GETPIPE_SZ);
+    if (capacity < 2 * pageSize()) return 0;
+    const auto piece = std::min(
+        largestPiece, static_cast<std::int64_t>(std::bit_floor(static_cast<std::uint64_t>(capacity - pageSize()))));
+    loff_t from = offset;
+    std::int64_t copied = 0;
+    while (copied < length) {
+        const std::int64_t wanted = std::min(length - copied, piece - offset_ % piece);
+        const ssize_t taken = ::splice(source, &from, writeEnd.get(), nullptr, static_cast<std::size_t>(wanted), 0);
+        if (taken == 0) break;  // the source ended early
+        if (taken < 0) {
+            if (errno == EINTR) continue;
+            if (cannotCopyInKernel(errno) || errno == EAGAIN) break;  // the rest is copied another way
+            throwErrno("copy", path_);
+        }
+        drainPipe(readEnd.get(), taken);
+        copied += taken;
+    }
+    return copied;
+}
+
+// Moves `length` bytes waiting in the pipe to the end of the file; through memory where the file
+// takes no pipe, since the pipe holds bytes already taken from the source.
+void FileOutput::drainPipe(int pipe, std::int64_t length) {
+    while (length > 0) {
+        const ssize_t written = ::splice(pipe, nullptr, fd_, nullptr, static_cast<std::size_t>(length), 0);
+        if (written > 0) {
+            offset_ += written;
+            length -= written;
+            continue;
+        }
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && !cannotCopyInKernel(errno)) throwErrno("copy", path_);
+        std::vector<std::uint8_t> held(static_cast<std::size_t>(length));
+        if (readFully(pipe, held.data(), held.size(), path_) != held.size()) throwErrno(EIO, "copy", path_);
+        write(held);
+        return;
+    }
 }
 
 std::vector<std::uint8_t> readFile(const fs::path& path, std::size_t maxBytes) {

@@ -15,6 +15,7 @@
 #include <vector>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -172,6 +173,61 @@ TEST_F(Files, WriteFileAtomicallyThroughOutput) {
                  std::runtime_error);
     EXPECT_EQ(contents(target), "one two");
     EXPECT_EQ(entryCount(), 1u);
+}
+
+// The kernel copies at any place within a page, in one piece or many, and a source that ends
+// early yields what it had.
+TEST_F(Files, CopyFromAFileAppendsItsBytesWhereverTheyLand) {
+    std::vector<std::uint8_t> source((3u << 20) + 123);
+    for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<std::uint8_t>(i * 7 % 251);
+    const fs::path from = folder / "source.bin";
+    writeNewFile(from, source);
+    fs::last_write_time(from, fs::last_write_time(from) - std::chrono::minutes(1));
+    const auto file = UnchangedFile::open(from);
+    ASSERT_TRUE(file.has_value());
+
+    struct Case {
+        const char* name;
+        std::size_t written;  // bytes already in the output
+        std::int64_t offset;
+        std::int64_t length;
+        std::int64_t copied;
+    };
+    const std::int64_t size = static_cast<std::int64_t>(source.size());
+    const Case cases[] = {
+        {"start of a page in both", 4096, 0, size, size},
+        {"same place within a page", 100, 4196, (5 << 20) / 2, (5 << 20) / 2},
+        {"another place within a page", 100, 4000, (5 << 20) / 2, (5 << 20) / 2},
+        {"source ending early", 5, size - (3 << 20) / 2, 2 << 20, (3 << 20) / 2},
+        {"small piece", 1, 3, 1000, 1000},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const fs::path target = folder / "copy.bin";
+        std::int64_t copied = -1;
+        writeFileAtomically(target, [&](FileOutput& output) {
+            output.write(std::vector<std::uint8_t>(test.written, 'x'));
+            copied = output.copyFrom(*file, test.offset, test.length);
+        });
+        EXPECT_EQ(copied, test.copied);
+        std::vector<std::uint8_t> expected(test.written, 'x');
+        expected.insert(expected.end(), source.begin() + test.offset, source.begin() + test.offset + test.copied);
+        EXPECT_TRUE(readFile(target) == expected);
+    }
+
+    // An output the kernel cannot splice into (one opened for appending) still gets every byte.
+    const fs::path appended = folder / "appended.bin";
+    const int fd = ::open(appended.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    const AtomicWriteOptions options;
+    FileOutput output(fd, appended, options);
+    output.write(bytesOf("xyz"));
+    const std::int64_t copied = output.copyFrom(*file, 1, 2 << 20);
+    ::close(fd);
+    EXPECT_EQ(copied, 2 << 20);
+    std::vector<std::uint8_t> expected = bytesOf("xyz");
+    expected.insert(expected.end(), source.begin() + 1, source.begin() + 1 + (2 << 20));
+    EXPECT_TRUE(readFile(appended) == expected);
 }
 
 TEST_F(Files, WriteFileAtomicallyCreatesAndReplaces) {

@@ -113,13 +113,17 @@ public:
     FileOutput(int fd, std::filesystem::path path, const AtomicWriteOptions& options);
     /// Appends the bytes in the write's chunks, each announced to its beforeChunk.
     void write(std::span<const std::uint8_t> bytes);
-    /// Appends `length` bytes of source from `offset` inside the kernel (copy_file_range),
-    /// without passing them through this process. Returns how many it appended: fewer, down to
-    /// none, where the kernel cannot copy between the two files; the caller writes the rest.
-    /// Other failures throw std::system_error.
+    /// Appends `length` bytes of source from `offset` inside the kernel (copy_file_range or
+    /// splice), without passing them through this process. Returns how many it appended: fewer,
+    /// down to none, where the source ends early or the kernel cannot copy between the two files;
+    /// the caller writes the rest. Other failures throw std::system_error.
     std::int64_t copyFrom(const UnchangedFile& source, std::int64_t offset, std::int64_t length);
 
 private:
+    std::int64_t copyInKernel(int source, std::int64_t offset, std::int64_t length);
+    std::int64_t copyThroughPipe(int source, std::int64_t offset, std::int64_t length);
+    void drainPipe(int pipe, std::int64_t length);
+
     int fd_;
     std::filesystem::path path_;
     const AtomicWriteOptions& options_;

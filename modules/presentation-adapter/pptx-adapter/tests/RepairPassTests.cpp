@@ -148,6 +148,11 @@ TEST(RepairCopy, CopyFromTheFileEqualsTheCopyFromMemoryAndAChangedSourceIsRefuse
     PresentationBuilder deck;
     for (int i = 0; i < 3; ++i)
         deck.slides.push_back({.shapes = {text("Arial")}, .pictures = {PresentationTestSupport::PictureSpec{}}});
+    // One picture of more than a megabyte of noise: the kernel copies it in many pieces.
+    std::string noise((3u << 20) / 2, '\0');
+    std::uint32_t seed = 7;
+    for (char& byte : noise) byte = static_cast<char>((seed = seed * 1664525u + 1013904223u) >> 24);
+    deck.slides[1].pictures[0].data = noise;
     const fs::path source = deck.writeTo(folder / "deck.pptx");
     // Older than the window in which a change could hide in the timestamp's granularity.
     fs::last_write_time(source, fs::last_write_time(source) - std::chrono::minutes(1));
