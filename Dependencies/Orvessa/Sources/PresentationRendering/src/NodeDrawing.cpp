@@ -4,10 +4,8 @@
 #include <cmath>
 #include <type_traits>
 
-#include <Orvessa/PresentationRendering/TextPreparation.hpp>
 #include <Platform/Text.hpp>
 
-#include "CairoFonts.hpp"
 #include "CairoHandles.hpp"
 #include "CairoPath.hpp"
 #include "ChartDrawing.hpp"
@@ -36,13 +34,6 @@ struct NodeTexts {
         "グラフの種類・数値・軸・点数が不正または未対応です。説明枠で表示します。";
     static constexpr const char* textScaleInvalid = "文字のグループ倍率が不正なため、図形と同じ変換で代替します。";
 };
-
-/// The box the node's text is set in, in text units: the node's box times its text scale.
-RenderRect textRect(const LayoutNode& node) {
-    if (const auto scale = usableTextScale(node))
-        return {0, 0, scale->width * node.size.width, scale->height * node.size.height};
-    return {0, 0, node.size.width, node.size.height};
-}
 
 struct NodeDrawer {
     const LayoutNode& node;
@@ -142,10 +133,11 @@ struct NodeDrawer {
         } else if (node.textFrame) {
             mirror(node.textFrame->flipHorizontal, node.textFrame->flipVertical);
         }
-        const RenderRect rect = textRect(node);
+        RenderRect rect = box();
         // Outside the usable scales the text keeps the shape's transform.
         if (const auto scale = usableTextScale(node)) {
             cairo_scale(context, 1 / scale->width, 1 / scale->height);
+            rect = {0, 0, scale->width * node.size.width, scale->height * node.size.height};
         } else {
             notices.push_back({node.sourceElementID, NodeTexts::textScaleInvalid});
         }
@@ -165,16 +157,6 @@ std::vector<RenderNotice> drawNodeContentWith(const LayoutNode& node, const Asse
     std::visit([&](const auto& content) { drawer.draw(content); }, node.content.value);
     if (node.text) drawer.drawText();
     return std::move(drawer.notices);
-}
-
-void openTextFonts(std::span<const LayoutNode> nodes) {
-    for (const LayoutNode& node : nodes) {
-        if (!node.text) continue;
-        const PreparedText prepared = prepareText(*node.text, textRect(node).width, node.sourceElementID);
-        for (const AttributedText::Run& run : prepared.attributed.runs()) {
-            if (run.attributes.font) cairoFace(*run.attributes.font);
-        }
-    }
 }
 
 std::vector<RenderNotice> drawNodeContent(const LayoutNode& node, const Assets& assets, cairo_t* context,

@@ -5,7 +5,6 @@
 #include <cairo.h>
 
 #include <optional>
-#include <span>
 #include <vector>
 
 #include <Orvessa/PresentationRendering/RasterImage.hpp>
@@ -28,10 +27,5 @@ std::vector<RenderNotice> drawNodeContent(
 std::vector<RenderNotice> drawNodeContentWith(
     const PresentationModel::LayoutNode& node, const Assets& assets, cairo_t* context, ImageCache& images,
     const std::optional<PresentationModel::LayoutTransform>& curveOutputTransform, const SVGPictureReader& svgReader);
-
-/// Prepares the nodes' texts as drawing them prepares them and makes the Cairo
-/// faces of their fonts, dropping the results: afterwards every font the texts
-/// need is open, which is most of the time a slide's first texts take to draw.
-void openTextFonts(std::span<const PresentationModel::LayoutNode> nodes);
 
 }  // namespace Orvessa::PresentationRendering

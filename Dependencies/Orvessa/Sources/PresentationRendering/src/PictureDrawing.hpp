@@ -36,9 +36,6 @@ public:
     PicturesAhead(const PicturesAhead&) = delete;
     PicturesAhead& operator=(const PicturesAhead&) = delete;
 
-    /// Whether any picture is being decoded or waits for a worker.
-    bool pending() const { return collected_ < decodes_.size(); }
-
     /// Puts the pictures of the nodes up to `index` into `images`, decoding here any
     /// that no worker has started and waiting for those being decoded.
     void collect(std::size_t index, ImageCache& images);

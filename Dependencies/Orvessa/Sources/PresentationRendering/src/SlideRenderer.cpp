@@ -78,9 +78,6 @@ struct SlideDrawer {
         ResolvedNodes resolved = TextLayout::resolve(slide, options.textLayoutPolicy);
         notices = std::move(resolved.notices);
         PicturesAhead pictures(resolved.nodes, assets, context, images);
-        // This thread would only wait for the first picture to draw: it opens the
-        // texts' fonts meanwhile, which the first text would otherwise wait for.
-        if (pictures.pending()) openTextFonts(resolved.nodes);
         for (std::size_t index = 0; index < resolved.nodes.size(); ++index) {
             pictures.collect(index, images);
             drawNode(resolved.nodes[index]);
