@@ -89,9 +89,10 @@ LargePageBuffer::LargePageBuffer(std::size_t bytes) {
     size_ = bytes;
     mapped_ = mapped;
 #ifdef MADV_HUGEPAGE
-    const std::size_t tail = bytes % largePage;
-    const std::size_t advised = tail > 0 && tail <= largePage / 2 ? mapped - largePage : mapped;
-    // Only a hint: a system without large pages maps small ones as they are written.
+    // Only the large pages the buffer fills: a last one partly used would count whole
+    // as the process's memory. Only a hint: a system without large pages maps small
+    // ones as they are written.
+    const std::size_t advised = bytes / largePage * largePage;
     if (advised > 0) (void)madvise(data_, advised, MADV_HUGEPAGE);
 #endif
 }

@@ -27,9 +27,9 @@ void reserveMapped(std::vector<T>& list, std::size_t count, ThreadPool& pool = T
 
 /// Zeroed memory of its own mapping, in large pages (2 MB on x86-64) where the system gives
 /// them: a buffer of megabytes written once, such as an image, then takes a few page faults
-/// instead of one for each 4 KB. A last large page only partly used is taken when more than
-/// half of it is, as the pages written all count as the process's memory. Empty when the
-/// system refuses the mapping.
+/// instead of one for each 4 KB. A last large page only partly used stays in small pages, as
+/// the pages written all count as the process's memory. Empty when the system refuses the
+/// mapping.
 class LargePageBuffer {
 public:
     explicit LargePageBuffer(std::size_t bytes);
