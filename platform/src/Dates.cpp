@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <stdexcept>
 #include <type_traits>
 #include <vector>
 
@@ -63,10 +62,20 @@ std::optional<Calendars> loadCalendars() {
     return calls;
 }
 
-const Calendars& calendars() {
+const std::optional<Calendars>& loadedCalendars() {
     static const std::optional<Calendars> loaded = loadCalendars();
-    if (!loaded) throw std::runtime_error("ICU's calendar library cannot be loaded");
-    return *loaded;
+    return loaded;
+}
+
+// Each question below answers as for an unknown locale or zone when the library
+// cannot be loaded, so a date field falls back to its stored text.
+bool calendarsAvailable() {
+    return loadedCalendars().has_value();
+}
+
+// Only once calendarsAvailable() said yes.
+const Calendars& calendars() {
+    return *loadedCalendars();
 }
 
 struct CalendarCloser {
@@ -115,6 +124,7 @@ CalendarHandle gregorianCalendar(std::string_view timeZoneIdentifier, const std:
 }  // namespace
 
 std::string calendarType(std::string_view localeIdentifier) {
+    if (!calendarsAvailable()) return {};
     const std::string locale(localeIdentifier);
     UErrorCode status = U_ZERO_ERROR;
     // No zone given: the calendar is in the default one, which has no bearing on its type.
@@ -126,6 +136,7 @@ std::string calendarType(std::string_view localeIdentifier) {
 }
 
 bool isKnownTimeZone(std::string_view identifier) {
+    if (!calendarsAvailable()) return false;
     const CalendarHandle calendar = gregorianCalendar(identifier, "");
     if (!calendar) return false;
     const std::optional<std::string> id = writtenText([&](UChar* buffer, std::int32_t capacity, UErrorCode* status) {
@@ -135,6 +146,7 @@ bool isKnownTimeZone(std::string_view identifier) {
 }
 
 std::string currentTimeZoneIdentifier() {
+    if (!calendarsAvailable()) return std::string(unknownZoneID);
     return writtenText([](UChar* buffer, std::int32_t capacity, UErrorCode* status) {
                return calendars().hostZoneID(buffer, capacity, status);
            })
@@ -144,7 +156,7 @@ std::string currentTimeZoneIdentifier() {
 std::optional<std::string> formatGregorianDate(double secondsSince1970, std::string_view localeIdentifier,
                                                std::string_view timeZoneIdentifier,
                                                std::optional<std::string_view> pattern) {
-    if (!std::isfinite(secondsSince1970)) return std::nullopt;
+    if (!std::isfinite(secondsSince1970) || !calendarsAvailable()) return std::nullopt;
     const std::string locale(localeIdentifier);
     UErrorCode status = U_ZERO_ERROR;
     FormatHandle format;
