@@ -212,7 +212,12 @@ std::optional<SlideOpening> LayoutEngine::startSlide(const std::filesystem::path
     const NoticesReadJoin join{readingNotices};
     try {
         session = openSession(file, options.maxFileBytes);
-        readingNotices = Platform::runOnPool([session] { return wholeFileNotices(session); });
+        readingNotices = Platform::runOnPool([session]() mutable {
+            // The task, with what it captured, lives until its notices are taken, which
+            // is after the slide is drawn: the package and its parsed parts go as the read ends.
+            const std::shared_ptr<const SlidePPTX::ReadSession> reading = std::move(session);
+            return wholeFileNotices(reading);
+        });
         result = SlidePPTX::readForShowingSlide(session, readOptions(), position);
     } catch (const SlideCore::SlideError&) {
         requirePPTX(session ? session->package().archive().data() : readSource(file, options.maxFileBytes));
