@@ -13,6 +13,7 @@
 #include <SlidePPTX/PPTXInventory.hpp>
 
 #include "PartTemplates.hpp"
+#include "PresentationQueries.hpp"
 #include "RelationshipWriting.hpp"
 #include "UnsignedDecimal.hpp"
 #include "XMLWriting.hpp"
@@ -43,11 +44,6 @@ void addIDs(const std::vector<MarkupNode::Pointer>& nodes, std::set<std::uint32_
             if (const auto id = unsignedDecimal32(*value)) used.insert(*id);
         }
     }
-}
-
-bool holdsSlide(const WriterCore& writer, const CanonicalText& id) {
-    return std::any_of(writer.presentation.slides.begin(), writer.presentation.slides.end(),
-                       [&](const Slide& slide) { return slide.id == id; });
 }
 
 std::set<std::string> copiedMasters(const WriterCore& writer) {
@@ -94,9 +90,9 @@ void installClones(WriterCore& writer) {
 
 void resolveCloneLinks(WriterCore& writer) {
     for (const auto& [slideID, clone] : writer.presentation.slideClones) {
-        const bool live = holdsSlide(writer, slideID);
+        const bool live = holdsSlide(writer.presentation, slideID);
         for (const CloneSlideLink& link : clone.links) {
-            if (live && !holdsSlide(writer, link.slideID)) {
+            if (live && !holdsSlide(writer.presentation, link.slideID)) {
                 throw SlideError::unsafeEdit("取り込みスライドのリンク先が削除されています");
             }
             const auto target = writer.slidePaths.find(link.slideID);

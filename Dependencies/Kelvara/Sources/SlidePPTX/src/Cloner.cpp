@@ -19,6 +19,7 @@
 #include <SlidePPTX/PPTXWriter.hpp>
 
 #include "ClonerSteps.hpp"
+#include "PresentationQueries.hpp"
 
 namespace SlidePPTX::PPTXCloner {
 
@@ -58,15 +59,7 @@ bool isStrictRoot(const Bytes& bytes, std::string_view part, const PackageLimits
 }
 
 bool signedPackage(const Presentation& presentation) {
-    if (!presentation.storage) return false;
-    const auto& paths = presentation.storage->archive().paths();
-    return std::any_of(paths.begin(), paths.end(),
-                       [](const std::string& path) { return path.starts_with("_xmlsignatures/"); });
-}
-
-bool holdsSlide(const Presentation& presentation, const CanonicalText& id) {
-    return std::any_of(presentation.slides.begin(), presentation.slides.end(),
-                       [&](const Slide& slide) { return slide.id == id; });
+    return presentation.storage && isSigned(*presentation.storage);
 }
 
 std::string randomUInt32() {

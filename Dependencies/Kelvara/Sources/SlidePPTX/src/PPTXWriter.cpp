@@ -11,6 +11,7 @@
 #include "CloneInstallation.hpp"
 #include "PackageCreation.hpp"
 #include "PackageEditing.hpp"
+#include "PresentationQueries.hpp"
 
 namespace SlidePPTX {
 
@@ -53,9 +54,7 @@ void refuseOtherForm(const Presentation& presentation, const Preservation& stora
 
 // An edit would break a signature, and the theme parts are written as read.
 void refuseSourceEdit(const Presentation& presentation, const Preservation& storage) {
-    for (const std::string& path : storage.archive().paths()) {
-        if (path.starts_with("_xmlsignatures/")) throw SlideError::unsafeEdit("署名付き文書は編集保存できません");
-    }
+    if (isSigned(storage)) throw SlideError::unsafeEdit("署名付き文書は編集保存できません");
     if (presentation.theme != storage.originalTheme()) {
         throw SlideError::unsafeEdit("既存テーマの書き換えは未対応です");
     }
