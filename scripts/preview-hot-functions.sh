@@ -29,14 +29,15 @@ for target in "$@"; do
     { echo "failed on $target:" >&2; tail -5 "$work/valgrind.$run" >&2; exit 1; }
 done
 
-# The functions of the program itself (not of its shared libraries) that ran, by name.
+# The functions of the program itself (not of its shared libraries) that ran, those that more
+# of the runs ran first, so that the code every slide needs lies together at the front.
 python3 - "$(basename "$program")" "$work"/profile.* <<'PY'
-import re, sys
+import collections, re, sys
 
 program, profiles = sys.argv[1], sys.argv[2:]
-names = set()
+runs = collections.Counter()
 for profile in profiles:
-    objects, functions, current = {}, {}, None
+    objects, functions, current, names = {}, {}, None, set()
     for line in open(profile, errors="replace"):
         found = re.match(r"^(c?)(ob|fn)=\((\d+)\)(?: (.*))?$", line.rstrip("\n"))
         if not found:
@@ -51,5 +52,6 @@ for profile in profiles:
             current = objects[number]
         elif current.endswith("/" + program) and not functions[number].startswith(("0x", "(")):
             names.add(functions[number])
-print("\n".join(sorted(names)))
+    runs.update(names)
+print("\n".join(sorted(runs, key=lambda name: (-runs[name], name))))
 PY
