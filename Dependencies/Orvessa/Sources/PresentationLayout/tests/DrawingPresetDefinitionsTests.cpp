@@ -148,19 +148,20 @@ TEST(DrawingPresetDefinitions, ReadingOnDemandFromAFileRefusesPresetsChangedSinc
     shaded["paths"][0]["fillMode"] = "darken";
     const std::string text = definitionsText({{"shaded", shaded}});
     const auto whole = DrawingPresetDefinitions::decode(text);
-    // A file modified this recently is held in memory: its identity could not tell a later change.
-    const auto write = [&](const std::string& name, const std::string& contents, bool settled) {
+    // A file modified within the last few seconds is held in memory: its identity could not tell a
+    // later change. The others are dated `hoursAgo`.
+    const auto write = [&](const std::string& name, const std::string& contents, int hoursAgo) {
         std::ofstream(folder / name) << contents;
-        if (settled) {
-            std::filesystem::last_write_time(folder / name,
-                                             std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+        if (hoursAgo > 0) {
+            std::filesystem::last_write_time(
+                folder / name, std::filesystem::file_time_type::clock::now() - std::chrono::hours(hoursAgo));
         }
     };
     const std::string changed = loadFailurePrefix + "標準図形の定義データが読み込み後に変更されました。";
 
     for (const bool settled : {true, false}) {
         SCOPED_TRACE(settled ? "read in place" : "held in memory");
-        write("definitions.json", text, settled);
+        write("definitions.json", text, settled ? 2 : 0);
         const auto onDemand = DrawingPresetDefinitions::readOnDemand(folder / "definitions.json");
         ASSERT_FALSE(onDemand.failure());
         ASSERT_NE(onDemand.find("shaded"), nullptr);
@@ -170,7 +171,7 @@ TEST(DrawingPresetDefinitions, ReadingOnDemandFromAFileRefusesPresetsChangedSinc
         // The file is rewritten with another preset where "filler0" was; decoded presets stay as they were.
         std::string rewritten = text;
         rewritten.replace(rewritten.find("\"moveTo\""), 8, "\"lnTo\"  ");
-        write("definitions.json", rewritten, true);
+        write("definitions.json", rewritten, 1);
         EXPECT_EQ(*onDemand.find("shaded"), *whole.find("shaded"));
         if (settled) {
             EXPECT_EQ(geometryFailure([&] { onDemand.find("filler0"); }), changed);
@@ -182,7 +183,7 @@ TEST(DrawingPresetDefinitions, ReadingOnDemandFromAFileRefusesPresetsChangedSinc
 
     // A damaged file is refused as decoding its text whole refuses it.
     for (const std::string& damaged : {text.substr(0, text.size() / 2), definitionsText({}, 185)}) {
-        write("damaged.json", damaged, true);
+        write("damaged.json", damaged, 1);
         const auto refused = DrawingPresetDefinitions::readOnDemand(folder / "damaged.json");
         ASSERT_TRUE(refused.failure());
         EXPECT_EQ(refused.failure()->description(), DrawingPresetDefinitions::decode(damaged).failure()->description());
