@@ -1,7 +1,7 @@
 # Shared settings and the functions every module uses:
 #   tavolin_add_module(<target> [PRECOMPILE_JSON] [INCLUDE_DIR <dir>] SOURCES ... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...])
 #   tavolin_add_tests(<target> LABEL <label> SOURCES ... [DEPS ...] [ENVIRONMENT NAME=value ...])
-#   tavolin_link_lean(<program>)
+#   tavolin_link_lean(<program> [HOT_FUNCTIONS <file>])
 #   tavolin_runtime_library_name(<variable> <library file>)
 # A module's public headers live in <module>/include/<Module>/ and are included as <Module/File.hpp>;
 # INCLUDE_DIR names another folder of the module for them.
@@ -103,8 +103,25 @@ endfunction()
 # Links a program with only the code it reaches from main, and with only the shared libraries
 # that code calls: a module's other entry points (and the libraries they alone use) stay out
 # of the program's memory and start-up.
+#
+# HOT_FUNCTIONS names a list of the functions its usual work runs (one mangled name a line, as
+# scripts/preview-hot-functions.sh writes it), which lld then places side by side: the system
+# maps code a block of pages at a time, so the same functions scattered over the program make
+# most of it resident. Without lld the program is linked as before, its code only spread out.
 function(tavolin_link_lean target)
+  cmake_parse_arguments(L "" "HOT_FUNCTIONS" "" ${ARGN})
   target_link_options(${target} PRIVATE -Wl,--gc-sections -Wl,--as-needed -Wl,-O1)
+  if(NOT L_HOT_FUNCTIONS)
+    return()
+  endif()
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=lld" TAVOLIN_HAVE_LLD)
+  if(TAVOLIN_HAVE_LLD)
+    # Names the list lacks (renamed or removed functions) are no fault: the list only orders.
+    target_link_options(${target} PRIVATE -fuse-ld=lld "LINKER:--symbol-ordering-file=${L_HOT_FUNCTIONS}"
+                        "LINKER:--no-warn-symbol-ordering")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${L_HOT_FUNCTIONS}")
+  endif()
 endfunction()
 
 # The name a shared library goes by at run time (libtiff.so.6 for libtiff.so, which links to

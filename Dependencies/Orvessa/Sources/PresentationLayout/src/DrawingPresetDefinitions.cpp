@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <mutex>
+#include <span>
 #include <system_error>
 #include <utility>
 #include <variant>
 
 #include <Orvessa/PresentationModel/LayoutJSON.hpp>
+#include <Platform/ByteSource.hpp>
 #include <Platform/Files.hpp>
 
 #include "GuideEvaluation.hpp"
@@ -28,6 +30,7 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view loadFailurePrefix = "標準図形の定義を読み込めません。";
 constexpr std::int64_t maxOperations = 50'000;
+constexpr std::string_view changedSinceOpened = "標準図形の定義データが読み込み後に変更されました。";
 
 GeometryProjectionError loadFailure(std::string_view reason) {
     return GeometryProjectionError(std::string(loadFailurePrefix) + std::string(reason));
@@ -132,24 +135,24 @@ DrawingGuideValues DrawingPresetDefinitions::Definition::values(PresentationMode
 
 DrawingPresetDefinitions::DrawingPresetDefinitions(GeometryProjectionError failure) : failure_(std::move(failure)) {}
 
-// The decoded presets and, when decoding on demand, the text of those not yet
-// decoded. Entries of a std::map keep their address, so the pointers handed
-// out stay valid while later lookups add to it.
+// The decoded presets and, when decoding on demand, where the text of those not
+// yet decoded lies. Entries of a std::map keep their address, so the pointers
+// handed out stay valid while later lookups add to it.
 struct DrawingPresetDefinitions::Catalog {
     std::mutex mutex;
     Shapes decoded;
-    std::string text;
+    std::optional<Platform::ByteSource> source;
     std::map<std::string, PresetDefinitionsIndex::Span, std::less<>> pending;
 
     /// The preset decoded from its pending text; call with the mutex held.
     const Definition* decodePending(std::string_view preset) {
         const auto found = pending.find(preset);
         if (found == pending.end()) return nullptr;
-        const std::string_view definitionText =
-            std::string_view(text).substr(found->second.start, found->second.length);
+        const std::vector<std::uint8_t> bytes = read(found->second);
         Definition definition;
         try {
-            definition = decodeNamed(preset, definitionText);
+            definition =
+                decodeNamed(preset, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         } catch (const PresentationModel::JSONDecodingError& error) {
             throw loadFailure(error.what());
         }
@@ -159,6 +162,16 @@ struct DrawingPresetDefinitions::Catalog {
     }
 
 private:
+    std::vector<std::uint8_t> read(PresetDefinitionsIndex::Span span) const {
+        std::vector<std::uint8_t> bytes(span.length);
+        // Checked after the read: bytes read while the file kept its identity are the ones indexed.
+        if (source->readAt(static_cast<std::int64_t>(span.start), bytes) != Platform::ByteSource::Read::complete ||
+            !source->isUnchanged()) {
+            throw loadFailure(changedSinceOpened);
+        }
+        return bytes;
+    }
+
     static Definition decodeNamed(std::string_view preset, std::string_view definitionText) {
         try {
             return decodePresetDefinition(definitionText);
@@ -187,14 +200,40 @@ DrawingPresetDefinitions DrawingPresetDefinitions::decode(std::string_view text)
     return DrawingPresetDefinitions(std::move(catalog));
 }
 
+namespace {
+
+// The source's whole text: in place when it is held in memory, else read into `copy`; empty
+// when the file cannot be read.
+std::span<const std::uint8_t> wholeText(const Platform::ByteSource& source, std::vector<std::uint8_t>& copy) {
+    if (source.memory()) return *source.memory();
+    copy.resize(static_cast<std::size_t>(source.size()));
+    if (source.readAt(0, copy) != Platform::ByteSource::Read::complete) copy.clear();
+    return copy;
+}
+
+}  // namespace
+
 DrawingPresetDefinitions DrawingPresetDefinitions::decodeOnDemand(std::string text) {
-    std::optional<PresetDefinitionsIndex> index = PresetDefinitionsIndex::scan(text);
-    if (!index) return decode(text);
+    return indexed(Platform::ByteSource(std::make_shared<const Platform::ByteSource::Bytes>(text.begin(), text.end())));
+}
+
+DrawingPresetDefinitions DrawingPresetDefinitions::indexed(Platform::ByteSource source) {
+    std::optional<PresetDefinitionsIndex> index;
+    {
+        std::vector<std::uint8_t> copy;
+        const std::span<const std::uint8_t> bytes = wholeText(source, copy);
+        if (bytes.size() != static_cast<std::size_t>(source.size())) {
+            return DrawingPresetDefinitions(loadFailure(changedSinceOpened));
+        }
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        index = PresetDefinitionsIndex::scan(text);
+        if (!index) return decode(text);
+    }
     if (index->sourceSHA256 != expectedSourceSHA256 || index->spans.size() != expectedPresetCount) {
         return DrawingPresetDefinitions(loadFailure("標準図形の定義データの版・件数が不正です。"));
     }
     auto catalog = std::make_shared<Catalog>();
-    catalog->text = std::move(text);
+    catalog->source = std::move(source);
     catalog->pending = std::move(index->spans);
     return DrawingPresetDefinitions(std::move(catalog));
 }
@@ -211,12 +250,33 @@ std::variant<std::string, GeometryProjectionError> readDefinitions(const fs::pat
     }
 }
 
+// The file open to be read in place when its identity can be trusted, else its bytes held in
+// memory; or the load error.
+std::variant<Platform::ByteSource, GeometryProjectionError> openDefinitions(const fs::path& file) {
+    try {
+        std::optional<Platform::UnchangedFile> opened = Platform::UnchangedFile::open(file);
+        if (opened && static_cast<std::uint64_t>(opened->identity().size) <= DrawingPresetDefinitions::maxFileBytes) {
+            return Platform::ByteSource(std::move(*opened));
+        }
+        return Platform::ByteSource(std::make_shared<const Platform::ByteSource::Bytes>(
+            Platform::readFile(file, DrawingPresetDefinitions::maxFileBytes)));
+    } catch (const std::system_error& error) {
+        return loadFailure(error.what());
+    }
+}
+
 }  // namespace
 
 DrawingPresetDefinitions DrawingPresetDefinitions::load(const fs::path& file) {
     std::variant<std::string, GeometryProjectionError> text = readDefinitions(file);
     if (auto* failure = std::get_if<GeometryProjectionError>(&text)) return DrawingPresetDefinitions(*failure);
     return decode(std::get<std::string>(text));
+}
+
+DrawingPresetDefinitions DrawingPresetDefinitions::readOnDemand(const fs::path& file) {
+    std::variant<Platform::ByteSource, GeometryProjectionError> source = openDefinitions(file);
+    if (auto* failure = std::get_if<GeometryProjectionError>(&source)) return DrawingPresetDefinitions(*failure);
+    return indexed(std::move(std::get<Platform::ByteSource>(source)));
 }
 
 DrawingPresetDefinitions DrawingPresetDefinitions::missing() {
@@ -230,9 +290,7 @@ const DrawingPresetDefinitions& DrawingPresetDefinitions::shared() {
         const fs::path file = *bundle / resourceFileName;
         std::error_code error;
         if (!fs::is_regular_file(file, error)) return missing();
-        std::variant<std::string, GeometryProjectionError> text = readDefinitions(file);
-        if (auto* failure = std::get_if<GeometryProjectionError>(&text)) return DrawingPresetDefinitions(*failure);
-        return decodeOnDemand(std::move(std::get<std::string>(text)));
+        return readOnDemand(file);
     }();
     return definitions;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -139,6 +140,57 @@ TEST(DrawingPresetDefinitions, DecodingOnDemandFindsWhatDecodingWholeFinds) {
     }
 }
 
+TEST(DrawingPresetDefinitions, ReadingOnDemandFromAFileRefusesPresetsChangedSinceItWasOpened) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("preset-definitions-open-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    Json shaded = Testing::rectangleDefinition();
+    shaded["paths"][0]["fillMode"] = "darken";
+    const std::string text = definitionsText({{"shaded", shaded}});
+    const auto whole = DrawingPresetDefinitions::decode(text);
+    // A file modified within the last few seconds is held in memory: its identity could not tell a
+    // later change. The others are dated `hoursAgo`.
+    const auto write = [&](const std::string& name, const std::string& contents, int hoursAgo) {
+        std::ofstream(folder / name) << contents;
+        if (hoursAgo > 0) {
+            std::filesystem::last_write_time(
+                folder / name, std::filesystem::file_time_type::clock::now() - std::chrono::hours(hoursAgo));
+        }
+    };
+    const std::string changed = loadFailurePrefix + "標準図形の定義データが読み込み後に変更されました。";
+
+    for (const bool settled : {true, false}) {
+        SCOPED_TRACE(settled ? "read in place" : "held in memory");
+        write("definitions.json", text, settled ? 2 : 0);
+        const auto onDemand = DrawingPresetDefinitions::readOnDemand(folder / "definitions.json");
+        ASSERT_FALSE(onDemand.failure());
+        ASSERT_NE(onDemand.find("shaded"), nullptr);
+        EXPECT_EQ(*onDemand.find("shaded"), *whole.find("shaded"));
+        EXPECT_EQ(onDemand.find("missing"), nullptr);
+
+        // The file is rewritten with another preset where "filler0" was; decoded presets stay as they were.
+        std::string rewritten = text;
+        rewritten.replace(rewritten.find("\"moveTo\""), 8, "\"lnTo\"  ");
+        write("definitions.json", rewritten, 1);
+        EXPECT_EQ(*onDemand.find("shaded"), *whole.find("shaded"));
+        if (settled) {
+            EXPECT_EQ(geometryFailure([&] { onDemand.find("filler0"); }), changed);
+            EXPECT_EQ(geometryFailure([&] { onDemand.shapes(); }), changed);
+        } else {
+            EXPECT_EQ(onDemand.shapes(), whole.shapes());
+        }
+    }
+
+    // A damaged file is refused as decoding its text whole refuses it.
+    for (const std::string& damaged : {text.substr(0, text.size() / 2), definitionsText({}, 185)}) {
+        write("damaged.json", damaged, 1);
+        const auto refused = DrawingPresetDefinitions::readOnDemand(folder / "damaged.json");
+        ASSERT_TRUE(refused.failure());
+        EXPECT_EQ(refused.failure()->description(), DrawingPresetDefinitions::decode(damaged).failure()->description());
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST(DrawingPresetDefinitions, LoadsFilesWithinTheSizeCap) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("preset-definitions-" + std::to_string(::getpid()));
@@ -149,12 +201,14 @@ TEST(DrawingPresetDefinitions, LoadsFilesWithinTheSizeCap) {
     }
     std::filesystem::resize_file(folder / "huge.json", DrawingPresetDefinitions::maxFileBytes + 1);
 
-    EXPECT_FALSE(DrawingPresetDefinitions::load(folder / "good.json").failure());
-    for (const char* name : {"huge.json", "missing.json"}) {
-        const auto failed = DrawingPresetDefinitions::load(folder / name);
-        ASSERT_TRUE(failed.failure()) << name;
-        EXPECT_TRUE(failed.failure()->description().starts_with(loadFailurePrefix)) << name;
-        EXPECT_NE(failed.failure()->description().find(name), std::string::npos);
+    for (const auto read : {DrawingPresetDefinitions::load, DrawingPresetDefinitions::readOnDemand}) {
+        EXPECT_FALSE(read(folder / "good.json").failure());
+        for (const char* name : {"huge.json", "missing.json"}) {
+            const auto failed = read(folder / name);
+            ASSERT_TRUE(failed.failure()) << name;
+            EXPECT_TRUE(failed.failure()->description().starts_with(loadFailurePrefix)) << name;
+            EXPECT_NE(failed.failure()->description().find(name), std::string::npos);
+        }
     }
     EXPECT_EQ(DrawingPresetDefinitions::missing().failure()->description(),
               loadFailurePrefix + "標準図形の定義データが見つかりません。");

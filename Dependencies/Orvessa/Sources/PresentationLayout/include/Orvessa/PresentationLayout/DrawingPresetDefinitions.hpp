@@ -6,8 +6,9 @@
 // when it names the expected source edition and holds exactly the expected
 // number of presets; otherwise every use of any preset fails with the one
 // stored error. The process-wide definitions are read once, on first use,
-// safely against concurrent first use; each preset among them is decoded when
-// it is first looked up, so a program drawing a few shapes decodes only those.
+// safely against concurrent first use; each preset among them is read from the
+// file and decoded when it is first looked up, so a program drawing a few
+// shapes keeps only those in memory.
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -21,6 +22,10 @@
 #include <SlideCore/Rect.hpp>
 #include <Orvessa/PresentationLayout/DrawingGuideValues.hpp>
 #include <Orvessa/PresentationLayout/GeometryProjectionError.hpp>
+
+namespace Platform {
+class ByteSource;
+}
 
 namespace Orvessa::PresentationLayout {
 
@@ -85,6 +90,13 @@ public:
     /// whole as by decode(). A preset whose own text is refused fails every
     /// lookup of it (and shapes()) with the load error; the others still work.
     static DrawingPresetDefinitions decodeOnDemand(std::string text);
+    /// decodeOnDemand() of a definitions file (at most maxFileBytes) that is
+    /// kept open rather than held in memory: each preset's text is read from
+    /// it when first looked up. A preset whose text can no longer be read as
+    /// it was when the file was opened fails its lookups with the load error.
+    /// A file modified too recently for its identity to be trusted is held in
+    /// memory instead.
+    static DrawingPresetDefinitions readOnDemand(const std::filesystem::path& file);
     /// Reads (at most maxFileBytes) and decodes a definitions file.
     static DrawingPresetDefinitions load(const std::filesystem::path& file);
     /// The outcome when no bundle holds the resource.
@@ -105,6 +117,8 @@ private:
 
     explicit DrawingPresetDefinitions(GeometryProjectionError failure);
     explicit DrawingPresetDefinitions(std::shared_ptr<Catalog> catalog);
+    /// decodeOnDemand() of the text the source holds.
+    static DrawingPresetDefinitions indexed(Platform::ByteSource source);
 
     std::shared_ptr<Catalog> catalog_;
     std::optional<GeometryProjectionError> failure_;
