@@ -1,12 +1,14 @@
 #include "ShadowDrawing.hpp"
 
 #include <algorithm>
-#include <optional>
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "CairoHandles.hpp"
 #include "CairoPath.hpp"
+#include "ImageSurface.hpp"
 
 namespace Orvessa::PresentationRendering {
 namespace {
@@ -93,7 +95,110 @@ std::optional<PixelBox> maskBox(cairo_t* context, cairo_surface_t* group, const 
                     static_cast<int>(height)};
 }
 
+bool isWholePixel(double value) {
+    return std::isfinite(value) && value == std::floor(value) && std::abs(value) < maxMaskOrigin;
+}
+
+/// The context's clip (at the identity transform) when it is a set of whole-pixel rectangles
+/// from the device's origin, which Cairo composites through as a region: no coverage mask, and a
+/// group replayed for it is laid out from the origin. None for any other clip.
+std::optional<PixelBox> regionClipExtents(cairo_t* context) {
+    std::unique_ptr<cairo_rectangle_list_t, decltype(&cairo_rectangle_list_destroy)> list(
+        cairo_copy_clip_rectangle_list(context), cairo_rectangle_list_destroy);
+    if (list->status != CAIRO_STATUS_SUCCESS || list->num_rectangles <= 0) return std::nullopt;
+    for (int i = 0; i < list->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = list->rectangles[i];
+        if (!isWholePixel(r.x) || !isWholePixel(r.y) || !isWholePixel(r.width) || !isWholePixel(r.height))
+            return std::nullopt;
+    }
+    double x1 = 0;
+    double y1 = 0;
+    double x2 = 0;
+    double y2 = 0;
+    cairo_clip_extents(context, &x1, &y1, &x2, &y2);
+    if (x1 != 0 || y1 != 0 || !isWholePixel(x2) || !isWholePixel(y2) || !(x2 > 0) || !(y2 > 0)) return std::nullopt;
+    return PixelBox{0, 0, static_cast<int>(x2), static_cast<int>(y2)};
+}
+
+/// The whole pixels of the context's region clip that the recorded group can touch. Every
+/// drawing operation of the group lies within its ink extents, so each one meets this box
+/// exactly as it meets the clip: it is worked on over the same pixels, with the same arithmetic.
+std::optional<PixelBox> groupBox(cairo_t* context, cairo_surface_t* group) {
+    const std::optional<PixelBox> clip = regionClipExtents(context);
+    if (!clip) return std::nullopt;
+    double inkX = 0;
+    double inkY = 0;
+    double inkWidth = 0;
+    double inkHeight = 0;
+    cairo_recording_surface_ink_extents(group, &inkX, &inkY, &inkWidth, &inkHeight);
+    if (!std::isfinite(inkX) || !std::isfinite(inkY) || !std::isfinite(inkWidth) || !std::isfinite(inkHeight))
+        return std::nullopt;
+    // Ink without bounds (a group of its own inside, say) comes back with a negative size.
+    if (inkWidth < 0 || inkHeight < 0) return clip;
+    // A pixel of room around the ink: the box only bounds the work, so a wider one changes nothing.
+    const double x1 = std::max(std::floor(inkX) - 1, 0.0);
+    const double y1 = std::max(std::floor(inkY) - 1, 0.0);
+    const double x2 = std::min(std::ceil(inkX + inkWidth) + 1, static_cast<double>(clip->width));
+    const double y2 = std::min(std::ceil(inkY + inkHeight) + 1, static_cast<double>(clip->height));
+    if (!(x2 > x1) || !(y2 > y1)) return PixelBox{};
+    return PixelBox{static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1), static_cast<int>(y2 - y1)};
+}
+
+void clipTo(cairo_t* context, const PixelBox& box) {
+    cairo_rectangle(context, box.x, box.y, box.width, box.height);
+    cairo_clip(context);
+}
+
+/// Paints the recorded group over `context`, at the identity transform. Cairo would replay it
+/// into a cleared image of the whole clip and composite that; replayed instead into the
+/// scratch, within the box it can touch, it gives the same pixels for the work of that box.
+void paintGroup(cairo_t* context, cairo_surface_t* group, ShadowScratch* scratch) {
+    const std::optional<PixelBox> box = scratch ? groupBox(context, group) : std::nullopt;
+    cairo_surface_t* surface = box ? scratch->surfaceFor(cairo_get_group_target(context)) : nullptr;
+    if (surface == nullptr) {
+        cairo_set_source_surface(context, group, 0, 0);
+        cairo_paint(context);
+        return;
+    }
+    if (box->width == 0) return;
+    {
+        // Painted as the source into a whole-pixel clip, Cairo clears the box and replays the
+        // recording straight into it, as it would into an image of its own.
+        CairoContext scratchContext(cairo_create(surface));
+        clipTo(scratchContext.get(), *box);
+        cairo_set_operator(scratchContext.get(), CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(scratchContext.get(), group, 0, 0);
+        cairo_paint(scratchContext.get());
+    }
+    clipTo(context, *box);
+    cairo_set_source_surface(context, surface, 0, 0);
+    cairo_paint(context);
+}
+
 }  // namespace
+
+cairo_surface_t* ShadowScratch::surfaceFor(cairo_surface_t* target) {
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
+    if (cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32) return nullptr;
+    double offsetX = 0;
+    double offsetY = 0;
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    double scaleX = 1;
+    double scaleY = 1;
+    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+    if (offsetX != 0 || offsetY != 0 || scaleX != 1 || scaleY != 1) return nullptr;
+    const int width = cairo_image_surface_get_width(target);
+    const int height = cairo_image_surface_get_height(target);
+    if (!surface_ || cairo_image_surface_get_width(surface_.get()) != width ||
+        cairo_image_surface_get_height(surface_.get()) != height) {
+        surface_ = newImageSurface(CAIRO_FORMAT_ARGB32, width, height);
+    }
+    if (cairo_surface_status(surface_.get()) != CAIRO_STATUS_SUCCESS) {
+        surface_.reset();
+        return nullptr;
+    }
+    return surface_.get();
+}
 
 DeviceShadow deviceShadow(const PresentationModel::LayoutShadow& shadow, const PresentationModel::LayoutTransform& m) {
     const double sx = std::hypot(m.a, m.b);
@@ -119,7 +224,8 @@ void blurAlpha(unsigned char* pixels, int width, int height, int stride, double 
     }
 }
 
-void paintWithShadow(cairo_t* context, const std::function<void(cairo_t*)>& draw, const DeviceShadow& shadow) {
+void paintWithShadow(cairo_t* context, const std::function<void(cairo_t*)>& draw, const DeviceShadow& shadow,
+                     ShadowScratch* scratch) {
     // The recording's units are the context's device pixels.
     CairoSurface group(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr));
     {
@@ -148,8 +254,7 @@ void paintWithShadow(cairo_t* context, const std::function<void(cairo_t*)>& draw
     }
     CairoStateGuard state(context);
     cairo_identity_matrix(context);
-    cairo_set_source_surface(context, group.get(), 0, 0);
-    cairo_paint(context);
+    paintGroup(context, group.get(), scratch);
 }
 
 }  // namespace Orvessa::PresentationRendering

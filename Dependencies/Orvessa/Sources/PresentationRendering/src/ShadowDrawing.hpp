@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "CairoHandles.hpp"
+
 #include <Orvessa/PresentationModel/LayoutShadow.hpp>
 #include <Orvessa/PresentationModel/LayoutTransform.hpp>
 
@@ -28,9 +30,24 @@ struct DeviceShadow {
 DeviceShadow deviceShadow(const PresentationModel::LayoutShadow& shadow,
                           const PresentationModel::LayoutTransform& toDevice);
 
+/// The image a slide's shadowed nodes are replayed into before they go onto the slide. Cairo
+/// would replay each into a cleared image of the whole clip, a few megabytes whose pages fault
+/// afresh every time; this one is made at the first shadow, kept for the others, and each
+/// shadow works on the pixels it covers only.
+class ShadowScratch {
+public:
+    /// The scratch for drawing onto `target`; null where the target is no plain ARGB32 image.
+    cairo_surface_t* surfaceFor(cairo_surface_t* target);
+
+private:
+    CairoSurface surface_;
+};
+
 /// Runs `draw` on a group context with the same transform as `context`, then
 /// paints the group's shadow and the group itself into `context`, within its clip.
-void paintWithShadow(cairo_t* context, const std::function<void(cairo_t*)>& draw, const DeviceShadow& shadow);
+/// Without a scratch the group goes through Cairo's own image of the whole clip.
+void paintWithShadow(cairo_t* context, const std::function<void(cairo_t*)>& draw, const DeviceShadow& shadow,
+                     ShadowScratch* scratch);
 
 /// Three box blurs of an 8-bit alpha image, in place, that together come close
 /// to a Gaussian with standard deviation `sigma` (in pixels).
