@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -35,19 +36,75 @@ std::vector<int> boxSizes(double sigma) {
     return sizes;
 }
 
-/// One box blur of radius r along a line of `count` samples `step` apart; outside counts as 0.
-void boxBlurLine(unsigned char* line, int count, std::ptrdiff_t step, int radius, std::vector<unsigned char>& scratch) {
-    scratch.resize(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) scratch[static_cast<std::size_t>(i)] = line[i * step];
-    const int width = 2 * radius + 1;
-    int sum = 0;
-    for (int i = 0; i <= std::min(radius, count - 1); ++i) sum += scratch[static_cast<std::size_t>(i)];
-    for (int i = 0; i < count; ++i) {
-        line[i * step] = static_cast<unsigned char>((sum + width / 2) / width);
-        const int entering = i + radius + 1;
-        const int leaving = i - radius;
-        if (entering < count) sum += scratch[static_cast<std::size_t>(entering)];
-        if (leaving >= 0) sum -= scratch[static_cast<std::size_t>(leaving)];
+/// The mean of a box of `width` 8-bit samples, rounded to nearest, from their sum: a multiplication
+/// and a shift instead of a division (which was most of the blur's time). For every sum such a box
+/// can reach, (sum + width / 2) * factor >> shift is exactly (sum + width / 2) / width as long as
+/// width² ≤ 2^32, well beyond any mask made; wider boxes divide.
+class BoxMean {
+public:
+    explicit BoxMean(int width)
+        : width_(static_cast<std::uint64_t>(width)),
+          factor_(width_ <= maxExactWidth ? (std::uint64_t{1} << shift) / width_ + 1 : 0) {}
+
+    unsigned char operator()(std::uint64_t sum) const {
+        const std::uint64_t rounded = sum + width_ / 2;
+        return static_cast<unsigned char>(factor_ != 0 ? (rounded * factor_) >> shift : rounded / width_);
+    }
+
+private:
+    static constexpr int shift = 40;
+    static constexpr std::uint64_t maxExactWidth = 65535;
+    std::uint64_t width_;
+    std::uint64_t factor_;
+};
+
+/// One box blur of radius r along each row; outside counts as 0.
+void boxBlurRows(unsigned char* pixels, int width, int height, std::ptrdiff_t stride, int radius,
+                 std::vector<unsigned char>& line) {
+    const BoxMean mean(2 * radius + 1);
+    line.resize(static_cast<std::size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        unsigned char* row = pixels + y * stride;
+        std::copy(row, row + width, line.begin());
+        std::uint64_t sum = 0;
+        for (int i = 0; i <= std::min(radius, width - 1); ++i) sum += line[static_cast<std::size_t>(i)];
+        for (int i = 0; i < width; ++i) {
+            row[i] = mean(sum);
+            const int entering = i + radius + 1;
+            const int leaving = i - radius;
+            if (entering < width) sum += line[static_cast<std::size_t>(entering)];
+            if (leaving >= 0) sum -= line[static_cast<std::size_t>(leaving)];
+        }
+    }
+}
+
+/// One box blur of radius r down each column, all columns a row at a time (a column walked
+/// alone reads one byte per row); outside counts as 0.
+void boxBlurColumns(unsigned char* pixels, int width, int height, std::ptrdiff_t stride, int radius,
+                    std::vector<unsigned char>& copy, std::vector<std::uint32_t>& sums) {
+    const BoxMean mean(2 * radius + 1);
+    const auto columns = static_cast<std::size_t>(width);
+    copy.resize(columns * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        std::copy(pixels + y * stride, pixels + y * stride + width, copy.begin() + std::ptrdiff_t{y} * width);
+    }
+    const auto sourceRow = [&](int y) { return copy.data() + static_cast<std::ptrdiff_t>(y) * width; };
+    sums.assign(columns, 0);
+    for (int y = 0; y <= std::min(radius, height - 1); ++y) {
+        const unsigned char* row = sourceRow(y);
+        for (std::size_t x = 0; x < columns; ++x) sums[x] += row[x];
+    }
+    for (int y = 0; y < height; ++y) {
+        unsigned char* out = pixels + y * stride;
+        for (std::size_t x = 0; x < columns; ++x) out[x] = mean(sums[x]);
+        if (const int entering = y + radius + 1; entering < height) {
+            const unsigned char* row = sourceRow(entering);
+            for (std::size_t x = 0; x < columns; ++x) sums[x] += row[x];
+        }
+        if (const int leaving = y - radius; leaving >= 0) {
+            const unsigned char* row = sourceRow(leaving);
+            for (std::size_t x = 0; x < columns; ++x) sums[x] -= row[x];
+        }
     }
 }
 
@@ -214,13 +271,13 @@ DeviceShadow deviceShadow(const PresentationModel::LayoutShadow& shadow, const P
 
 void blurAlpha(unsigned char* pixels, int width, int height, int stride, double sigma) {
     if (!(sigma > 0) || width <= 0 || height <= 0) return;
-    std::vector<unsigned char> scratch;
+    std::vector<unsigned char> line;
+    std::vector<std::uint32_t> sums;
     for (int size : boxSizes(sigma)) {
         const int radius = (size - 1) / 2;
         if (radius <= 0) continue;
-        for (int y = 0; y < height; ++y)
-            boxBlurLine(pixels + static_cast<std::ptrdiff_t>(y) * stride, width, 1, radius, scratch);
-        for (int x = 0; x < width; ++x) boxBlurLine(pixels + x, height, stride, radius, scratch);
+        boxBlurRows(pixels, width, height, stride, radius, line);
+        boxBlurColumns(pixels, width, height, stride, radius, line, sums);
     }
 }
 

@@ -1,7 +1,10 @@
-// Shadowed groups drawn through the shared scratch image give the pixels Cairo's own
-// group image gives, byte for byte, wherever the group lies and whatever it holds.
+// Shadows keep their pixels byte for byte: groups drawn through the shared scratch image
+// give what Cairo's own group image gives, and the blur gives what it always gave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -15,8 +18,8 @@ namespace {
 using namespace Orvessa::PresentationRendering;
 using Orvessa::PresentationModel::LayoutColor;
 
-constexpr int width = 160;
-constexpr int height = 90;
+constexpr int slideWidth = 160;
+constexpr int slideHeight = 90;
 // Not a whole number, so shapes and pictures land between pixels, as on real slides.
 constexpr double scale = 1.37;
 
@@ -94,14 +97,14 @@ std::vector<ShadowedGroup> groups(cairo_surface_t* picture) {
 /// The groups, one after another, over a background that is neither blank nor opaque,
 /// clipped to the slide as the renderer clips it.
 std::vector<unsigned char> drawGroups(const std::vector<ShadowedGroup>& list, ShadowScratch* scratch) {
-    CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, slideWidth, slideHeight));
     CairoContext context(cairo_create(surface.get()));
     cairo_scale(context.get(), scale, scale);
-    CairoPattern background(cairo_pattern_create_linear(0, 0, width / scale, height / scale));
+    CairoPattern background(cairo_pattern_create_linear(0, 0, slideWidth / scale, slideHeight / scale));
     cairo_pattern_add_color_stop_rgba(background.get(), 0, 1, 1, 0.8, 0.9);
     cairo_pattern_add_color_stop_rgba(background.get(), 1, 0.3, 0.8, 1, 1);
     cairo_set_source(context.get(), background.get());
-    cairo_rectangle(context.get(), 0, 0, width / scale, height / scale);
+    cairo_rectangle(context.get(), 0, 0, slideWidth / scale, slideHeight / scale);
     cairo_fill_preserve(context.get());
     cairo_clip(context.get());
     for (const ShadowedGroup& group : list) {
@@ -109,7 +112,7 @@ std::vector<unsigned char> drawGroups(const std::vector<ShadowedGroup>& list, Sh
     }
     cairo_surface_flush(surface.get());
     const unsigned char* data = cairo_image_surface_get_data(surface.get());
-    return {data, data + static_cast<std::ptrdiff_t>(cairo_image_surface_get_stride(surface.get())) * height};
+    return {data, data + static_cast<std::ptrdiff_t>(cairo_image_surface_get_stride(surface.get())) * slideHeight};
 }
 
 /// Empty when the two images are the same, else how many pixels differ and the first of them.
@@ -117,7 +120,7 @@ std::string difference(const std::vector<unsigned char>& actual, const std::vect
     if (actual.size() != expected.size()) return "sizes differ";
     std::size_t count = 0;
     std::string first;
-    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, slideWidth);
     for (std::size_t i = 0; i < actual.size(); i += 4) {
         if (std::memcmp(&actual[i], &expected[i], 4) == 0) continue;
         if (count++ == 0) {
@@ -131,7 +134,7 @@ std::string difference(const std::vector<unsigned char>& actual, const std::vect
 bool hasInk(cairo_surface_t* surface) {
     cairo_surface_flush(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
-    const std::size_t bytes = std::size_t(cairo_image_surface_get_stride(surface)) * std::size_t(height);
+    const std::size_t bytes = std::size_t(cairo_image_surface_get_stride(surface)) * std::size_t(slideHeight);
     for (std::size_t i = 0; i < bytes; ++i)
         if (data[i] != 0) return true;
     return false;
@@ -148,8 +151,62 @@ TEST(ShadowDrawing, TheScratchGivesCairosOwnGroupPixels) {
     // One scratch kept from group to group, each drawn over the last one's leftovers.
     ShadowScratch shared;
     EXPECT_EQ(difference(drawGroups(list, &shared), drawGroups(list, nullptr)), "");
-    CairoSurface target(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    CairoSurface target(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, slideWidth, slideHeight));
     EXPECT_TRUE(hasInk(shared.surfaceFor(target.get()))) << "the groups went through Cairo's group, not the scratch";
+}
+
+/// Three box blurs as first written: each line gathered and divided sample by sample. The blur
+/// must keep giving exactly its pixels.
+void referenceBlur(std::vector<unsigned char>& pixels, int width, int height, int stride, double sigma) {
+    const double ideal = std::sqrt(12 * sigma * sigma / 3 + 1);
+    int lower = static_cast<int>(std::floor(ideal));
+    if (lower % 2 == 0) --lower;
+    const double m = (12 * sigma * sigma - 3 * lower * lower - 12.0 * lower - 9.0) / (-4.0 * lower - 4);
+    const long lowerCount = std::lround(m);
+    const auto blurLine = [](unsigned char* line, int count, std::ptrdiff_t step, int radius) {
+        std::vector<unsigned char> copy(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) copy[static_cast<std::size_t>(i)] = line[i * step];
+        const int boxWidth = 2 * radius + 1;
+        int sum = 0;
+        for (int i = 0; i <= std::min(radius, count - 1); ++i) sum += copy[static_cast<std::size_t>(i)];
+        for (int i = 0; i < count; ++i) {
+            line[i * step] = static_cast<unsigned char>((sum + boxWidth / 2) / boxWidth);
+            if (i + radius + 1 < count) sum += copy[static_cast<std::size_t>(i + radius + 1)];
+            if (i - radius >= 0) sum -= copy[static_cast<std::size_t>(i - radius)];
+        }
+    };
+    for (int pass = 0; pass < 3; ++pass) {
+        const int radius = ((pass < lowerCount ? lower : lower + 2) - 1) / 2;
+        if (radius <= 0) continue;
+        for (int y = 0; y < height; ++y) blurLine(pixels.data() + std::ptrdiff_t{y} * stride, width, 1, radius);
+        for (int x = 0; x < width; ++x) blurLine(pixels.data() + x, height, stride, radius);
+    }
+}
+
+TEST(ShadowDrawing, TheBlurKeepsItsPixels) {
+    struct Case {
+        int width;
+        int height;
+        double sigma;
+    };
+    // Small and large radii, boxes wider than the image, single rows and columns.
+    const Case cases[] = {{37, 23, 0.8}, {64, 48, 6}, {101, 7, 20}, {1, 40, 3}, {40, 1, 3}, {9, 9, 30}, {300, 200, 45}};
+    std::uint32_t seed = 12345;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "×" + std::to_string(c.height) + " σ " + std::to_string(c.sigma));
+        const int stride = c.width + 5;
+        std::vector<unsigned char> pixels(static_cast<std::size_t>(stride) * static_cast<std::size_t>(c.height));
+        for (unsigned char& pixel : pixels) {
+            seed = seed * 1664525 + 1013904223;
+            // Runs of full and empty coverage, as shapes give, and noise between them.
+            const std::uint32_t kind = seed >> 30;
+            pixel = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<unsigned char>(seed >> 12);
+        }
+        std::vector<unsigned char> expected = pixels;
+        referenceBlur(expected, c.width, c.height, stride, c.sigma);
+        blurAlpha(pixels.data(), c.width, c.height, stride, c.sigma);
+        EXPECT_EQ(pixels, expected);
+    }
 }
 
 TEST(ShadowDrawing, TheScratchServesPlainImagesOnly) {
