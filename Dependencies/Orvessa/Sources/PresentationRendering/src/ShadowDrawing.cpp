@@ -115,6 +115,23 @@ struct PixelBox {
     int height = 0;
 };
 
+struct InkExtents {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+};
+
+/// Where the recorded group draws, in device pixels. Ink without bounds (a group of its own
+/// inside, as a translucent stroke with heads makes), which Cairo reports with a negative size,
+/// is taken to reach everywhere, so the clip bounds it.
+InkExtents inkExtents(cairo_surface_t* group) {
+    InkExtents ink;
+    cairo_recording_surface_ink_extents(group, &ink.x, &ink.y, &ink.width, &ink.height);
+    if (ink.width < 0 || ink.height < 0) return {-maxMaskOrigin, -maxMaskOrigin, 2 * maxMaskOrigin, 2 * maxMaskOrigin};
+    return ink;
+}
+
 /// The device pixels the shadow mask needs: what the group covers, grown by
 /// the blur's reach, and no more than the part whose shadow can land inside
 /// the clip. None when the shadow cannot show or cannot be made.
@@ -122,11 +139,7 @@ std::optional<PixelBox> maskBox(cairo_t* context, cairo_surface_t* group, const 
     if (!std::isfinite(shadow.offsetX) || !std::isfinite(shadow.offsetY) || !std::isfinite(shadow.blur)) {
         return std::nullopt;
     }
-    double inkX = 0;
-    double inkY = 0;
-    double inkWidth = 0;
-    double inkHeight = 0;
-    cairo_recording_surface_ink_extents(group, &inkX, &inkY, &inkWidth, &inkHeight);
+    const auto [inkX, inkY, inkWidth, inkHeight] = inkExtents(group);
     if (!(inkWidth > 0) || !(inkHeight > 0)) return std::nullopt;
     double clipX1 = 0;
     double clipY1 = 0;
@@ -183,15 +196,9 @@ std::optional<PixelBox> regionClipExtents(cairo_t* context) {
 std::optional<PixelBox> groupBox(cairo_t* context, cairo_surface_t* group) {
     const std::optional<PixelBox> clip = regionClipExtents(context);
     if (!clip) return std::nullopt;
-    double inkX = 0;
-    double inkY = 0;
-    double inkWidth = 0;
-    double inkHeight = 0;
-    cairo_recording_surface_ink_extents(group, &inkX, &inkY, &inkWidth, &inkHeight);
+    const auto [inkX, inkY, inkWidth, inkHeight] = inkExtents(group);
     if (!std::isfinite(inkX) || !std::isfinite(inkY) || !std::isfinite(inkWidth) || !std::isfinite(inkHeight))
         return std::nullopt;
-    // Ink without bounds (a group of its own inside, say) comes back with a negative size.
-    if (inkWidth < 0 || inkHeight < 0) return clip;
     // A pixel of room around the ink: the box only bounds the work, so a wider one changes nothing.
     const double x1 = std::max(std::floor(inkX) - 1, 0.0);
     const double y1 = std::max(std::floor(inkY) - 1, 0.0);

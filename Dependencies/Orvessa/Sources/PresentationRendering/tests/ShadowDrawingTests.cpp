@@ -155,6 +155,37 @@ TEST(ShadowDrawing, TheScratchGivesCairosOwnGroupPixels) {
     EXPECT_TRUE(hasInk(shared.surfaceFor(target.get()))) << "the groups went through Cairo's group, not the scratch";
 }
 
+TEST(ShadowDrawing, AGroupDrawnThroughAGroupOfItsOwnCastsItsShadow) {
+    // A translucent stroke with heads is drawn that way; Cairo gives such ink no bounds.
+    const auto draw = [](cairo_t* c) {
+        cairo_push_group(c);
+        cairo_set_source_rgb(c, 0, 0, 1);
+        cairo_rectangle(c, 20, 20, 30, 20);
+        cairo_fill(c);
+        cairo_pop_group_to_source(c);
+        cairo_paint_with_alpha(c, 0.5);
+    };
+    for (const bool scratched : {true, false}) {
+        SCOPED_TRACE(scratched ? "through the scratch" : "through Cairo's group");
+        CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 80));
+        CairoContext context(cairo_create(surface.get()));
+        cairo_set_source_rgb(context.get(), 1, 1, 1);
+        cairo_paint(context.get());
+        ShadowScratch scratch;
+        paintWithShadow(context.get(), draw, {10, 10, 0, LayoutColor{0, 0, 0, 1}}, scratched ? &scratch : nullptr);
+        cairo_surface_flush(surface.get());
+        const auto pixel = [&](int x, int y) {
+            const unsigned char* data = cairo_image_surface_get_data(surface.get());
+            std::uint32_t value = 0;
+            std::memcpy(&value, data + y * cairo_image_surface_get_stride(surface.get()) + x * 4, 4);
+            return value;
+        };
+        EXPECT_EQ(pixel(55, 45), 0xFF7F7F7Fu);  // the shadow alone, as dense as the group, beyond it
+        EXPECT_EQ(pixel(25, 25), 0xFF7F7FFFu);  // the half-transparent rectangle over white
+        EXPECT_EQ(pixel(5, 5), 0xFFFFFFFFu);
+    }
+}
+
 /// Three box blurs as first written: each line gathered and divided sample by sample. The blur
 /// must keep giving exactly its pixels.
 void referenceBlur(std::vector<unsigned char>& pixels, int width, int height, int stride, double sigma) {
