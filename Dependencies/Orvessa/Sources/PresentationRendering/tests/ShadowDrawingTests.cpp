@@ -34,7 +34,8 @@ CairoSurface checkerPicture() {
     CairoContext context(cairo_create(picture.get()));
     for (int y = 0; y < 5; ++y) {
         for (int x = 0; x < 7; ++x) {
-            cairo_set_source_rgba(context.get(), (x * 37 % 255) / 255.0, (y * 51 % 255) / 255.0, 0.4, (x + y) % 3 ? 1 : 0.5);
+            cairo_set_source_rgba(context.get(), (x * 37 % 255) / 255.0, (y * 51 % 255) / 255.0, 0.4,
+                                  (x + y) % 3 ? 1 : 0.5);
             cairo_rectangle(context.get(), x, y, 1, 1);
             cairo_fill(context.get());
         }
