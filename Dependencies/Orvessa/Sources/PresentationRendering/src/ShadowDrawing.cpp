@@ -190,22 +190,35 @@ std::optional<PixelBox> regionClipExtents(cairo_t* context) {
     return PixelBox{0, 0, static_cast<int>(x2), static_cast<int>(y2)};
 }
 
-/// The whole pixels of the context's region clip that the recorded group can touch. Every
-/// drawing operation of the group lies within its ink extents, so each one meets this box
-/// exactly as it meets the clip: it is worked on over the same pixels, with the same arithmetic.
-std::optional<PixelBox> groupBox(cairo_t* context, cairo_surface_t* group) {
-    const std::optional<PixelBox> clip = regionClipExtents(context);
-    if (!clip) return std::nullopt;
+/// The whole pixels of the region clip that the recorded group can touch. Every drawing
+/// operation of the group lies within its ink extents, so each one meets this box exactly as it
+/// meets the clip: it is worked on over the same pixels, with the same arithmetic.
+PixelBox groupBox(const PixelBox& clip, cairo_surface_t* group) {
     const auto [inkX, inkY, inkWidth, inkHeight] = inkExtents(group);
     if (!std::isfinite(inkX) || !std::isfinite(inkY) || !std::isfinite(inkWidth) || !std::isfinite(inkHeight))
-        return std::nullopt;
+        return clip;
     // A pixel of room around the ink: the box only bounds the work, so a wider one changes nothing.
     const double x1 = std::max(std::floor(inkX) - 1, 0.0);
     const double y1 = std::max(std::floor(inkY) - 1, 0.0);
-    const double x2 = std::min(std::ceil(inkX + inkWidth) + 1, static_cast<double>(clip->width));
-    const double y2 = std::min(std::ceil(inkY + inkHeight) + 1, static_cast<double>(clip->height));
-    if (!(x2 > x1) || !(y2 > y1)) return PixelBox{};
-    return PixelBox{static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1), static_cast<int>(y2 - y1)};
+    const double x2 = std::min(std::ceil(inkX + inkWidth) + 1, static_cast<double>(clip.width));
+    const double y2 = std::min(std::ceil(inkY + inkHeight) + 1, static_cast<double>(clip.height));
+    if (!(x2 > x1) || !(y2 > y1)) return {};
+    return {static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1), static_cast<int>(y2 - y1)};
+}
+
+/// The clip of `context` when groups painted onto it can go through an image of their pixels.
+std::optional<PixelBox> coveredPixelsClip(cairo_t* context) {
+    cairo_surface_t* target = cairo_get_group_target(context);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return std::nullopt;
+    if (cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32) return std::nullopt;
+    double offsetX = 0;
+    double offsetY = 0;
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    double scaleX = 1;
+    double scaleY = 1;
+    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+    if (offsetX != 0 || offsetY != 0 || scaleX != 1 || scaleY != 1) return std::nullopt;
+    return regionClipExtents(context);
 }
 
 void clipTo(cairo_t* context, const PixelBox& box) {
@@ -213,55 +226,44 @@ void clipTo(cairo_t* context, const PixelBox& box) {
     cairo_clip(context);
 }
 
-/// Paints the recorded group over `context`, at the identity transform. Cairo would replay it
-/// into a cleared image of the whole clip and composite that; replayed instead into the
-/// scratch, within the box it can touch, it gives the same pixels for the work of that box.
-void paintGroup(cairo_t* context, cairo_surface_t* group, ShadowScratch* scratch) {
-    const std::optional<PixelBox> box = scratch ? groupBox(context, group) : std::nullopt;
-    cairo_surface_t* surface = box ? scratch->surfaceFor(cairo_get_group_target(context)) : nullptr;
-    if (surface == nullptr) {
+/// Paints the recorded group over `context`, at the identity transform.
+void paintGroup(cairo_t* context, cairo_surface_t* group, GroupImage image) {
+    const std::optional<PixelBox> clip = image == GroupImage::coveredPixels ? coveredPixelsClip(context) : std::nullopt;
+    if (!clip) {
         cairo_set_source_surface(context, group, 0, 0);
         cairo_paint(context);
         return;
     }
-    if (box->width == 0) return;
-    {
-        // Painted as the source into a whole-pixel clip, Cairo clears the box and replays the
-        // recording straight into it, as it would into an image of its own.
-        CairoContext scratchContext(cairo_create(surface));
-        clipTo(scratchContext.get(), *box);
-        cairo_set_operator(scratchContext.get(), CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(scratchContext.get(), group, 0, 0);
-        cairo_paint(scratchContext.get());
+    const PixelBox box = groupBox(*clip, group);
+    if (box.width == 0) return;
+    // Laid out from the device's origin as Cairo's own image is, and reaching just past the box,
+    // the only part ever written.
+    const CairoSurface covered = newSparseImageSurface(CAIRO_FORMAT_ARGB32, box.x + box.width, box.y + box.height);
+    if (cairo_surface_status(covered.get()) != CAIRO_STATUS_SUCCESS) {
+        cairo_set_source_surface(context, group, 0, 0);
+        cairo_paint(context);
+        return;
     }
-    clipTo(context, *box);
-    cairo_set_source_surface(context, surface, 0, 0);
+    {
+        // Painted as the source into a whole-pixel clip, Cairo replays the recording straight
+        // into the box, as it does into an image of its own.
+        CairoContext coveredContext(cairo_create(covered.get()));
+        clipTo(coveredContext.get(), box);
+        cairo_set_operator(coveredContext.get(), CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(coveredContext.get(), group, 0, 0);
+        cairo_paint(coveredContext.get());
+    }
+    clipTo(context, box);
+    cairo_set_source_surface(context, covered.get(), 0, 0);
     cairo_paint(context);
 }
 
 }  // namespace
 
-cairo_surface_t* ShadowScratch::surfaceFor(cairo_surface_t* target) {
-    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
-    if (cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32) return nullptr;
-    double offsetX = 0;
-    double offsetY = 0;
-    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
-    double scaleX = 1;
-    double scaleY = 1;
-    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
-    if (offsetX != 0 || offsetY != 0 || scaleX != 1 || scaleY != 1) return nullptr;
-    const int width = cairo_image_surface_get_width(target);
-    const int height = cairo_image_surface_get_height(target);
-    if (!surface_ || cairo_image_surface_get_width(surface_.get()) != width ||
-        cairo_image_surface_get_height(surface_.get()) != height) {
-        surface_ = newImageSurface(CAIRO_FORMAT_ARGB32, width, height);
-    }
-    if (cairo_surface_status(surface_.get()) != CAIRO_STATUS_SUCCESS) {
-        surface_.reset();
-        return nullptr;
-    }
-    return surface_.get();
+bool coversOnlyItsPixels(cairo_t* context) {
+    CairoStateGuard state(context);
+    cairo_identity_matrix(context);
+    return coveredPixelsClip(context).has_value();
 }
 
 DeviceShadow deviceShadow(const PresentationModel::LayoutShadow& shadow, const PresentationModel::LayoutTransform& m) {
@@ -289,7 +291,7 @@ void blurAlpha(unsigned char* pixels, int width, int height, int stride, double 
 }
 
 void paintWithShadow(cairo_t* context, const std::function<void(cairo_t*)>& draw, const DeviceShadow& shadow,
-                     ShadowScratch* scratch) {
+                     GroupImage image) {
     // The recording's units are the context's device pixels.
     CairoSurface group(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr));
     {
@@ -318,7 +320,7 @@ void paintWithShadow(cairo_t* context, const std::function<void(cairo_t*)>& draw
     }
     CairoStateGuard state(context);
     cairo_identity_matrix(context);
-    paintGroup(context, group.get(), scratch);
+    paintGroup(context, group.get(), image);
 }
 
 }  // namespace Orvessa::PresentationRendering

@@ -7,8 +7,6 @@
 
 #include <functional>
 
-#include "CairoHandles.hpp"
-
 #include <Orvessa/PresentationModel/LayoutShadow.hpp>
 #include <Orvessa/PresentationModel/LayoutTransform.hpp>
 
@@ -30,24 +28,25 @@ struct DeviceShadow {
 DeviceShadow deviceShadow(const PresentationModel::LayoutShadow& shadow,
                           const PresentationModel::LayoutTransform& toDevice);
 
-/// The image a slide's shadowed nodes are replayed into before they go onto the slide. Cairo
-/// would replay each into a cleared image of the whole clip, a few megabytes whose pages fault
-/// afresh every time; this one is made at the first shadow, kept for the others, and each
-/// shadow works on the pixels it covers only.
-class ShadowScratch {
-public:
-    /// The scratch for drawing onto `target`; null where the target is no plain ARGB32 image.
-    cairo_surface_t* surfaceFor(cairo_surface_t* target);
-
-private:
-    CairoSurface surface_;
+/// How a shadowed node's group reaches the target.
+enum class GroupImage {
+    /// Cairo's own way: replayed into a cleared image of the whole clip, composited whole.
+    wholeClip,
+    /// Replayed into an image whose memory is mapped only where written, over the whole pixels
+    /// the group can touch, and composited there: the same pixels as Cairo's own way, for the
+    /// work and memory of what the group covers. Taken where `coversOnlyItsPixels` allows.
+    coveredPixels,
 };
+
+/// Whether a group painted onto `context` can go through an image
+/// of the pixels it covers: an ARGB32 image target at the device's origin, clipped to whole
+/// pixels from that origin, so that the group's replay is laid out as in Cairo's own image.
+bool coversOnlyItsPixels(cairo_t* context);
 
 /// Runs `draw` on a group context with the same transform as `context`, then
 /// paints the group's shadow and the group itself into `context`, within its clip.
-/// Without a scratch the group goes through Cairo's own image of the whole clip.
 void paintWithShadow(cairo_t* context, const std::function<void(cairo_t*)>& draw, const DeviceShadow& shadow,
-                     ShadowScratch* scratch);
+                     GroupImage image = GroupImage::coveredPixels);
 
 /// Three box blurs of an 8-bit alpha image, in place, that together come close
 /// to a Gaussian with standard deviation `sigma` (in pixels).

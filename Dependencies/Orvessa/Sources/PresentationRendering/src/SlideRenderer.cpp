@@ -35,7 +35,6 @@ struct SlideDrawer {
     bool rasterizePDFShadows = false;
     RenderRect slideBounds{};
     ImageCache images{};
-    ShadowScratch shadowScratch{};
     std::vector<RenderNotice> notices{};
 
     /// The node's content and text in its box; with a shadow they cast it together, as one group.
@@ -53,7 +52,7 @@ struct SlideDrawer {
         const DeviceShadow shadow = deviceShadow(*node.shadow, shadowTransform.value_or(currentTransform(context)));
         if (shadow.blurApproximated) notices.push_back({node.sourceElementID, shadowBlurApproximated});
         paintWithShadow(
-            context, [&](cairo_t* group) { drawContent(group, node); }, shadow, &shadowScratch);
+            context, [&](cairo_t* group) { drawContent(group, node); }, shadow);
     }
 
     void drawContent(cairo_t* target, const LayoutNode& node) {

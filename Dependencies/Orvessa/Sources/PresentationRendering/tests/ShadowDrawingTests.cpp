@@ -1,5 +1,5 @@
-// Shadows keep their pixels byte for byte: groups drawn through the shared scratch image
-// give what Cairo's own group image gives, and the blur gives what it always gave.
+// Shadows keep their pixels byte for byte: groups drawn through an image of the pixels they
+// cover give what Cairo's own image of the whole clip gives, and the blur what it always gave.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -97,7 +97,7 @@ std::vector<ShadowedGroup> groups(cairo_surface_t* picture) {
 
 /// The groups, one after another, over a background that is neither blank nor opaque,
 /// clipped to the slide as the renderer clips it.
-std::vector<unsigned char> drawGroups(const std::vector<ShadowedGroup>& list, ShadowScratch* scratch) {
+std::vector<unsigned char> drawGroups(const std::vector<ShadowedGroup>& list, GroupImage image) {
     CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, slideWidth, slideHeight));
     CairoContext context(cairo_create(surface.get()));
     cairo_scale(context.get(), scale, scale);
@@ -108,8 +108,9 @@ std::vector<unsigned char> drawGroups(const std::vector<ShadowedGroup>& list, Sh
     cairo_rectangle(context.get(), 0, 0, slideWidth / scale, slideHeight / scale);
     cairo_fill_preserve(context.get());
     cairo_clip(context.get());
+    EXPECT_TRUE(coversOnlyItsPixels(context.get()));
     for (const ShadowedGroup& group : list) {
-        paintWithShadow(context.get(), group.draw, group.shadow, scratch);
+        paintWithShadow(context.get(), group.draw, group.shadow, image);
     }
     cairo_surface_flush(surface.get());
     const unsigned char* data = cairo_image_surface_get_data(surface.get());
@@ -132,28 +133,16 @@ std::string difference(const std::vector<unsigned char>& actual, const std::vect
     return count == 0 ? std::string{} : std::to_string(count) + " pixels differ," + first;
 }
 
-bool hasInk(cairo_surface_t* surface) {
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const std::size_t bytes = std::size_t(cairo_image_surface_get_stride(surface)) * std::size_t(slideHeight);
-    for (std::size_t i = 0; i < bytes; ++i)
-        if (data[i] != 0) return true;
-    return false;
-}
-
-TEST(ShadowDrawing, TheScratchGivesCairosOwnGroupPixels) {
+TEST(ShadowDrawing, TheCoveredPixelsAreCairosOwnGroupPixels) {
     const CairoSurface picture = checkerPicture();
     const std::vector<ShadowedGroup> list = groups(picture.get());
     for (const ShadowedGroup& group : list) {
         SCOPED_TRACE(group.name);
-        ShadowScratch scratch;
-        EXPECT_EQ(difference(drawGroups({group}, &scratch), drawGroups({group}, nullptr)), "");
+        EXPECT_EQ(
+            difference(drawGroups({group}, GroupImage::coveredPixels), drawGroups({group}, GroupImage::wholeClip)), "");
     }
-    // One scratch kept from group to group, each drawn over the last one's leftovers.
-    ShadowScratch shared;
-    EXPECT_EQ(difference(drawGroups(list, &shared), drawGroups(list, nullptr)), "");
-    CairoSurface target(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, slideWidth, slideHeight));
-    EXPECT_TRUE(hasInk(shared.surfaceFor(target.get()))) << "the groups went through Cairo's group, not the scratch";
+    // One after another, each over what the others left.
+    EXPECT_EQ(difference(drawGroups(list, GroupImage::coveredPixels), drawGroups(list, GroupImage::wholeClip)), "");
 }
 
 TEST(ShadowDrawing, AGroupDrawnThroughAGroupOfItsOwnCastsItsShadow) {
@@ -166,14 +155,13 @@ TEST(ShadowDrawing, AGroupDrawnThroughAGroupOfItsOwnCastsItsShadow) {
         cairo_pop_group_to_source(c);
         cairo_paint_with_alpha(c, 0.5);
     };
-    for (const bool scratched : {true, false}) {
-        SCOPED_TRACE(scratched ? "through the scratch" : "through Cairo's group");
+    for (const GroupImage image : {GroupImage::coveredPixels, GroupImage::wholeClip}) {
+        SCOPED_TRACE(image == GroupImage::coveredPixels ? "covered pixels" : "whole clip");
         CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 80));
         CairoContext context(cairo_create(surface.get()));
         cairo_set_source_rgb(context.get(), 1, 1, 1);
         cairo_paint(context.get());
-        ShadowScratch scratch;
-        paintWithShadow(context.get(), draw, {10, 10, 0, LayoutColor{0, 0, 0, 1}}, scratched ? &scratch : nullptr);
+        paintWithShadow(context.get(), draw, {10, 10, 0, LayoutColor{0, 0, 0, 1}}, image);
         cairo_surface_flush(surface.get());
         const auto pixel = [&](int x, int y) {
             const unsigned char* data = cairo_image_surface_get_data(surface.get());
@@ -241,20 +229,35 @@ TEST(ShadowDrawing, TheBlurKeepsItsPixels) {
     }
 }
 
-TEST(ShadowDrawing, TheScratchServesPlainImagesOnly) {
-    ShadowScratch scratch;
-    CairoSurface rgb(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 10, 10));
-    EXPECT_EQ(scratch.surfaceFor(rgb.get()), nullptr);
-    CairoSurface shifted(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 10, 10));
-    cairo_surface_set_device_offset(shifted.get(), 2, 0);
-    EXPECT_EQ(scratch.surfaceFor(shifted.get()), nullptr);
+TEST(ShadowDrawing, OnlyPlainImagesClippedToWholePixelsFromTheOriginCoverTheirPixelsOnly) {
+    struct Case {
+        std::string name;
+        cairo_format_t format;
+        double deviceOffset;
+        cairo_rectangle_t clip;
+        bool covers;
+    };
+    const Case cases[] = {
+        {"a slide", CAIRO_FORMAT_ARGB32, 0, {0, 0, 40, 30}, true},
+        {"clipped past its edges", CAIRO_FORMAT_ARGB32, 0, {0, 0, 40.5, 31}, true},
+        {"without alpha", CAIRO_FORMAT_RGB24, 0, {0, 0, 40, 30}, false},
+        {"shifted by a device offset", CAIRO_FORMAT_ARGB32, 2, {0, 0, 40, 30}, false},
+        {"clipped between pixels", CAIRO_FORMAT_ARGB32, 0, {0, 0, 20.5, 30}, false},
+        {"clipped away from the origin", CAIRO_FORMAT_ARGB32, 0, {3, 0, 20, 30}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CairoSurface surface(cairo_image_surface_create(c.format, 40, 30));
+        cairo_surface_set_device_offset(surface.get(), c.deviceOffset, 0);
+        CairoContext context(cairo_create(surface.get()));
+        cairo_scale(context.get(), 2, 2);
+        cairo_rectangle(context.get(), c.clip.x / 2, c.clip.y / 2, c.clip.width / 2, c.clip.height / 2);
+        cairo_clip(context.get());
+        EXPECT_EQ(coversOnlyItsPixels(context.get()), c.covers);
+    }
     CairoSurface recording(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr));
-    EXPECT_EQ(scratch.surfaceFor(recording.get()), nullptr);
-    CairoSurface plain(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 10, 10));
-    cairo_surface_t* made = scratch.surfaceFor(plain.get());
-    ASSERT_NE(made, nullptr);
-    EXPECT_EQ(cairo_image_surface_get_width(made), 10);
-    EXPECT_EQ(scratch.surfaceFor(plain.get()), made);
+    CairoContext onRecording(cairo_create(recording.get()));
+    EXPECT_FALSE(coversOnlyItsPixels(onRecording.get()));
 }
 
 }  // namespace
