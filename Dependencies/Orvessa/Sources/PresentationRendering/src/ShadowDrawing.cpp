@@ -226,24 +226,23 @@ void clipTo(cairo_t* context, const PixelBox& box) {
     cairo_clip(context);
 }
 
+/// Paints the recorded group over `context`, at the identity transform, as Cairo does: it
+/// replays the group into a cleared image of the whole clip and composites that.
+void paintThroughWholeClip(cairo_t* context, cairo_surface_t* group) {
+    cairo_set_source_surface(context, group, 0, 0);
+    cairo_paint(context);
+}
+
 /// Paints the recorded group over `context`, at the identity transform.
 void paintGroup(cairo_t* context, cairo_surface_t* group, GroupImage image) {
     const std::optional<PixelBox> clip = image == GroupImage::coveredPixels ? coveredPixelsClip(context) : std::nullopt;
-    if (!clip) {
-        cairo_set_source_surface(context, group, 0, 0);
-        cairo_paint(context);
-        return;
-    }
+    if (!clip) return paintThroughWholeClip(context, group);
     const PixelBox box = groupBox(*clip, group);
     if (box.width == 0) return;
     // Laid out from the device's origin as Cairo's own image is, and reaching just past the box,
     // the only part ever written.
     const CairoSurface covered = newSparseImageSurface(CAIRO_FORMAT_ARGB32, box.x + box.width, box.y + box.height);
-    if (cairo_surface_status(covered.get()) != CAIRO_STATUS_SUCCESS) {
-        cairo_set_source_surface(context, group, 0, 0);
-        cairo_paint(context);
-        return;
-    }
+    if (cairo_surface_status(covered.get()) != CAIRO_STATUS_SUCCESS) return paintThroughWholeClip(context, group);
     {
         // Painted as the source into a whole-pixel clip, Cairo replays the recording straight
         // into the box, as it does into an image of its own.

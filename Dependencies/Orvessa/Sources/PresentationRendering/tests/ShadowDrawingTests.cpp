@@ -83,6 +83,15 @@ std::vector<ShadowedGroup> groups(cairo_surface_t* picture) {
              cairo_fill(c);
          },
          {30.7, 0, 6, shade}},
+        {"text between pixels",
+         [](cairo_t* c) {
+             cairo_select_font_face(c, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+             cairo_set_font_size(c, 13.3);
+             cairo_set_source_rgb(c, 0.1, 0.1, 0.4);
+             cairo_move_to(c, 70.3, 40.6);
+             cairo_show_text(c, "Shadow 42");
+         },
+         {1.1, 1.6, 2.5, shade}},
         {"thin line on the bottom edge, no blur",
          [](cairo_t* c) {
              cairo_set_source_rgb(c, 0.2, 0.2, 0.9);
