@@ -9,7 +9,6 @@
 
 #include "CairoHandles.hpp"
 #include "CairoPath.hpp"
-#include "ImageSurface.hpp"
 
 namespace Orvessa::PresentationRendering {
 namespace {
@@ -239,9 +238,10 @@ void paintGroup(cairo_t* context, cairo_surface_t* group, GroupImage image) {
     if (!clip) return paintThroughWholeClip(context, group);
     const PixelBox box = groupBox(*clip, group);
     if (box.width == 0) return;
-    // Laid out from the device's origin as Cairo's own image is, and reaching just past the box,
-    // the only part ever written.
-    const CairoSurface covered = newSparseImageSurface(CAIRO_FORMAT_ARGB32, box.x + box.width, box.y + box.height);
+    // Laid out from the device's origin as Cairo's own image is, but reaching only as far as the
+    // box, the only part written: freshly mapped memory is touched there only, and memory used
+    // before is cleared over that much.
+    const CairoSurface covered(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.x + box.width, box.y + box.height));
     if (cairo_surface_status(covered.get()) != CAIRO_STATUS_SUCCESS) return paintThroughWholeClip(context, group);
     {
         // Painted as the source into a whole-pixel clip, Cairo replays the recording straight

@@ -32,9 +32,9 @@ DeviceShadow deviceShadow(const PresentationModel::LayoutShadow& shadow,
 enum class GroupImage {
     /// Cairo's own way: replayed into a cleared image of the whole clip, composited whole.
     wholeClip,
-    /// Replayed into an image whose memory is mapped only where written, over the whole pixels
-    /// the group can touch, and composited there: the same pixels as Cairo's own way, for the
-    /// work and memory of what the group covers. Taken where `coversOnlyItsPixels` allows.
+    /// Replayed over the whole pixels the group can touch, into an image reaching no further,
+    /// and composited there: the same pixels as Cairo's own way, for the work and memory of
+    /// what the group covers. Taken where `coversOnlyItsPixels` allows.
     coveredPixels,
 };
 
