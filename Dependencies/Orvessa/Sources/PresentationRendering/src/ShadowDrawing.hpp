@@ -38,9 +38,9 @@ enum class GroupImage {
     coveredPixels,
 };
 
-/// Whether a group painted onto `context` can go through an image
-/// of the pixels it covers: an ARGB32 image target at the device's origin, clipped to whole
-/// pixels from that origin, so that the group's replay is laid out as in Cairo's own image.
+/// Whether a group painted onto `context` can go through an image of the pixels it covers: an
+/// ARGB32 image target at the device's origin, clipped to whole pixels from that origin, so that
+/// the group's replay is laid out as in Cairo's own image.
 bool coversOnlyItsPixels(cairo_t* context);
 
 /// Runs `draw` on a group context with the same transform as `context`, then
