@@ -1,8 +1,10 @@
 #include "ShadowDrawing.hpp"
 
 #include <algorithm>
-#include <optional>
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "CairoHandles.hpp"
@@ -33,19 +35,75 @@ std::vector<int> boxSizes(double sigma) {
     return sizes;
 }
 
-/// One box blur of radius r along a line of `count` samples `step` apart; outside counts as 0.
-void boxBlurLine(unsigned char* line, int count, std::ptrdiff_t step, int radius, std::vector<unsigned char>& scratch) {
-    scratch.resize(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) scratch[static_cast<std::size_t>(i)] = line[i * step];
-    const int width = 2 * radius + 1;
-    int sum = 0;
-    for (int i = 0; i <= std::min(radius, count - 1); ++i) sum += scratch[static_cast<std::size_t>(i)];
-    for (int i = 0; i < count; ++i) {
-        line[i * step] = static_cast<unsigned char>((sum + width / 2) / width);
-        const int entering = i + radius + 1;
-        const int leaving = i - radius;
-        if (entering < count) sum += scratch[static_cast<std::size_t>(entering)];
-        if (leaving >= 0) sum -= scratch[static_cast<std::size_t>(leaving)];
+/// The mean of a box of `width` 8-bit samples, rounded to nearest, from their sum: a multiplication
+/// and a shift instead of a division (which was most of the blur's time). For every sum such a box
+/// can reach, (sum + width / 2) * factor >> shift is exactly (sum + width / 2) / width as long as
+/// width² ≤ 2^32, well beyond any mask made; wider boxes divide.
+class BoxMean {
+public:
+    explicit BoxMean(int width)
+        : width_(static_cast<std::uint64_t>(width)),
+          factor_(width_ <= maxExactWidth ? (std::uint64_t{1} << shift) / width_ + 1 : 0) {}
+
+    unsigned char operator()(std::uint64_t sum) const {
+        const std::uint64_t rounded = sum + width_ / 2;
+        return static_cast<unsigned char>(factor_ != 0 ? (rounded * factor_) >> shift : rounded / width_);
+    }
+
+private:
+    static constexpr int shift = 40;
+    static constexpr std::uint64_t maxExactWidth = 65535;
+    std::uint64_t width_;
+    std::uint64_t factor_;
+};
+
+/// One box blur of radius r along each row; outside counts as 0.
+void boxBlurRows(unsigned char* pixels, int width, int height, std::ptrdiff_t stride, int radius,
+                 std::vector<unsigned char>& line) {
+    const BoxMean mean(2 * radius + 1);
+    line.resize(static_cast<std::size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        unsigned char* row = pixels + y * stride;
+        std::copy(row, row + width, line.begin());
+        std::uint64_t sum = 0;
+        for (int i = 0; i <= std::min(radius, width - 1); ++i) sum += line[static_cast<std::size_t>(i)];
+        for (int i = 0; i < width; ++i) {
+            row[i] = mean(sum);
+            const int entering = i + radius + 1;
+            const int leaving = i - radius;
+            if (entering < width) sum += line[static_cast<std::size_t>(entering)];
+            if (leaving >= 0) sum -= line[static_cast<std::size_t>(leaving)];
+        }
+    }
+}
+
+/// One box blur of radius r down each column, all columns a row at a time (a column walked
+/// alone reads one byte per row); outside counts as 0.
+void boxBlurColumns(unsigned char* pixels, int width, int height, std::ptrdiff_t stride, int radius,
+                    std::vector<unsigned char>& copy, std::vector<std::uint32_t>& sums) {
+    const BoxMean mean(2 * radius + 1);
+    const auto columns = static_cast<std::size_t>(width);
+    copy.resize(columns * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        std::copy(pixels + y * stride, pixels + y * stride + width, copy.begin() + std::ptrdiff_t{y} * width);
+    }
+    const auto sourceRow = [&](int y) { return copy.data() + static_cast<std::ptrdiff_t>(y) * width; };
+    sums.assign(columns, 0);
+    for (int y = 0; y <= std::min(radius, height - 1); ++y) {
+        const unsigned char* row = sourceRow(y);
+        for (std::size_t x = 0; x < columns; ++x) sums[x] += row[x];
+    }
+    for (int y = 0; y < height; ++y) {
+        unsigned char* out = pixels + y * stride;
+        for (std::size_t x = 0; x < columns; ++x) out[x] = mean(sums[x]);
+        if (const int entering = y + radius + 1; entering < height) {
+            const unsigned char* row = sourceRow(entering);
+            for (std::size_t x = 0; x < columns; ++x) sums[x] += row[x];
+        }
+        if (const int leaving = y - radius; leaving >= 0) {
+            const unsigned char* row = sourceRow(leaving);
+            for (std::size_t x = 0; x < columns; ++x) sums[x] -= row[x];
+        }
     }
 }
 
@@ -56,6 +114,23 @@ struct PixelBox {
     int height = 0;
 };
 
+struct InkExtents {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+};
+
+/// Where the recorded group draws, in device pixels. Ink without bounds (a group of its own
+/// inside, as a translucent stroke with heads makes), which Cairo reports with a negative size,
+/// is taken to reach everywhere, so the clip bounds it.
+InkExtents inkExtents(cairo_surface_t* group) {
+    InkExtents ink;
+    cairo_recording_surface_ink_extents(group, &ink.x, &ink.y, &ink.width, &ink.height);
+    if (ink.width < 0 || ink.height < 0) return {-maxMaskOrigin, -maxMaskOrigin, 2 * maxMaskOrigin, 2 * maxMaskOrigin};
+    return ink;
+}
+
 /// The device pixels the shadow mask needs: what the group covers, grown by
 /// the blur's reach, and no more than the part whose shadow can land inside
 /// the clip. None when the shadow cannot show or cannot be made.
@@ -63,11 +138,7 @@ std::optional<PixelBox> maskBox(cairo_t* context, cairo_surface_t* group, const 
     if (!std::isfinite(shadow.offsetX) || !std::isfinite(shadow.offsetY) || !std::isfinite(shadow.blur)) {
         return std::nullopt;
     }
-    double inkX = 0;
-    double inkY = 0;
-    double inkWidth = 0;
-    double inkHeight = 0;
-    cairo_recording_surface_ink_extents(group, &inkX, &inkY, &inkWidth, &inkHeight);
+    const auto [inkX, inkY, inkWidth, inkHeight] = inkExtents(group);
     if (!(inkWidth > 0) || !(inkHeight > 0)) return std::nullopt;
     double clipX1 = 0;
     double clipY1 = 0;
@@ -93,7 +164,106 @@ std::optional<PixelBox> maskBox(cairo_t* context, cairo_surface_t* group, const 
                     static_cast<int>(height)};
 }
 
+bool isWholePixel(double value) {
+    return std::isfinite(value) && value == std::floor(value) && std::abs(value) < maxMaskOrigin;
+}
+
+/// The context's clip (at the identity transform) when it is a set of whole-pixel rectangles
+/// from the device's origin, which Cairo composites through as a region: no coverage mask, and a
+/// group replayed for it is laid out from the origin. None for any other clip.
+std::optional<PixelBox> regionClipExtents(cairo_t* context) {
+    std::unique_ptr<cairo_rectangle_list_t, decltype(&cairo_rectangle_list_destroy)> list(
+        cairo_copy_clip_rectangle_list(context), cairo_rectangle_list_destroy);
+    if (list->status != CAIRO_STATUS_SUCCESS || list->num_rectangles <= 0) return std::nullopt;
+    for (int i = 0; i < list->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = list->rectangles[i];
+        if (!isWholePixel(r.x) || !isWholePixel(r.y) || !isWholePixel(r.width) || !isWholePixel(r.height))
+            return std::nullopt;
+    }
+    double x1 = 0;
+    double y1 = 0;
+    double x2 = 0;
+    double y2 = 0;
+    cairo_clip_extents(context, &x1, &y1, &x2, &y2);
+    if (x1 != 0 || y1 != 0 || !isWholePixel(x2) || !isWholePixel(y2) || !(x2 > 0) || !(y2 > 0)) return std::nullopt;
+    return PixelBox{0, 0, static_cast<int>(x2), static_cast<int>(y2)};
+}
+
+/// The whole pixels of the region clip that the recorded group can touch. Every drawing
+/// operation of the group lies within its ink extents, so each one meets this box exactly as it
+/// meets the clip: it is worked on over the same pixels, with the same arithmetic.
+PixelBox groupBox(const PixelBox& clip, cairo_surface_t* group) {
+    const auto [inkX, inkY, inkWidth, inkHeight] = inkExtents(group);
+    if (!std::isfinite(inkX) || !std::isfinite(inkY) || !std::isfinite(inkWidth) || !std::isfinite(inkHeight))
+        return clip;
+    // A pixel of room around the ink: the box only bounds the work, so a wider one changes nothing.
+    const double x1 = std::max(std::floor(inkX) - 1, 0.0);
+    const double y1 = std::max(std::floor(inkY) - 1, 0.0);
+    const double x2 = std::min(std::ceil(inkX + inkWidth) + 1, static_cast<double>(clip.width));
+    const double y2 = std::min(std::ceil(inkY + inkHeight) + 1, static_cast<double>(clip.height));
+    if (!(x2 > x1) || !(y2 > y1)) return {};
+    return {static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1), static_cast<int>(y2 - y1)};
+}
+
+/// The clip of `context` when groups painted onto it can go through an image of their pixels.
+std::optional<PixelBox> coveredPixelsClip(cairo_t* context) {
+    cairo_surface_t* target = cairo_get_group_target(context);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return std::nullopt;
+    if (cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32) return std::nullopt;
+    double offsetX = 0;
+    double offsetY = 0;
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    double scaleX = 1;
+    double scaleY = 1;
+    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+    if (offsetX != 0 || offsetY != 0 || scaleX != 1 || scaleY != 1) return std::nullopt;
+    return regionClipExtents(context);
+}
+
+void clipTo(cairo_t* context, const PixelBox& box) {
+    cairo_rectangle(context, box.x, box.y, box.width, box.height);
+    cairo_clip(context);
+}
+
+/// Paints the recorded group over `context`, at the identity transform, as Cairo does: it
+/// replays the group into a cleared image of the whole clip and composites that.
+void paintThroughWholeClip(cairo_t* context, cairo_surface_t* group) {
+    cairo_set_source_surface(context, group, 0, 0);
+    cairo_paint(context);
+}
+
+/// Paints the recorded group over `context`, at the identity transform.
+void paintGroup(cairo_t* context, cairo_surface_t* group, GroupImage image) {
+    const std::optional<PixelBox> clip = image == GroupImage::coveredPixels ? coveredPixelsClip(context) : std::nullopt;
+    if (!clip) return paintThroughWholeClip(context, group);
+    const PixelBox box = groupBox(*clip, group);
+    if (box.width == 0) return;
+    // Laid out from the device's origin as Cairo's own image is, but reaching only as far as the
+    // box, the only part written: freshly mapped memory is touched there only, and memory used
+    // before is cleared over that much.
+    const CairoSurface covered(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.x + box.width, box.y + box.height));
+    if (cairo_surface_status(covered.get()) != CAIRO_STATUS_SUCCESS) return paintThroughWholeClip(context, group);
+    {
+        // Painted as the source into a whole-pixel clip, Cairo replays the recording straight
+        // into the box, as it does into an image of its own.
+        CairoContext coveredContext(cairo_create(covered.get()));
+        clipTo(coveredContext.get(), box);
+        cairo_set_operator(coveredContext.get(), CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(coveredContext.get(), group, 0, 0);
+        cairo_paint(coveredContext.get());
+    }
+    clipTo(context, box);
+    cairo_set_source_surface(context, covered.get(), 0, 0);
+    cairo_paint(context);
+}
+
 }  // namespace
+
+bool coversOnlyItsPixels(cairo_t* context) {
+    CairoStateGuard state(context);
+    cairo_identity_matrix(context);
+    return coveredPixelsClip(context).has_value();
+}
 
 DeviceShadow deviceShadow(const PresentationModel::LayoutShadow& shadow, const PresentationModel::LayoutTransform& m) {
     const double sx = std::hypot(m.a, m.b);
@@ -109,17 +279,18 @@ DeviceShadow deviceShadow(const PresentationModel::LayoutShadow& shadow, const P
 
 void blurAlpha(unsigned char* pixels, int width, int height, int stride, double sigma) {
     if (!(sigma > 0) || width <= 0 || height <= 0) return;
-    std::vector<unsigned char> scratch;
+    std::vector<unsigned char> line;
+    std::vector<std::uint32_t> sums;
     for (int size : boxSizes(sigma)) {
         const int radius = (size - 1) / 2;
         if (radius <= 0) continue;
-        for (int y = 0; y < height; ++y)
-            boxBlurLine(pixels + static_cast<std::ptrdiff_t>(y) * stride, width, 1, radius, scratch);
-        for (int x = 0; x < width; ++x) boxBlurLine(pixels + x, height, stride, radius, scratch);
+        boxBlurRows(pixels, width, height, stride, radius, line);
+        boxBlurColumns(pixels, width, height, stride, radius, line, sums);
     }
 }
 
-void paintWithShadow(cairo_t* context, const std::function<void(cairo_t*)>& draw, const DeviceShadow& shadow) {
+void paintWithShadow(cairo_t* context, const std::function<void(cairo_t*)>& draw, const DeviceShadow& shadow,
+                     GroupImage image) {
     // The recording's units are the context's device pixels.
     CairoSurface group(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr));
     {
@@ -148,8 +319,7 @@ void paintWithShadow(cairo_t* context, const std::function<void(cairo_t*)>& draw
     }
     CairoStateGuard state(context);
     cairo_identity_matrix(context);
-    cairo_set_source_surface(context, group.get(), 0, 0);
-    cairo_paint(context);
+    paintGroup(context, group.get(), image);
 }
 
 }  // namespace Orvessa::PresentationRendering
