@@ -1,5 +1,6 @@
 #include "FontFace.hpp"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -74,7 +75,9 @@ FontFace::FontFace(const FontDescription& description, FontFile& file) : descrip
     stream_.read = readFontFile;
     // A negative index only asks FreeType whether it knows the file's format and
     // how many faces it holds, which costs a few reads instead of a whole face.
-    FT_Open_Args arguments = openArguments();
+    FT_Open_Args arguments{};
+    arguments.flags = FT_OPEN_STREAM;
+    arguments.stream = &stream_;
     bool usable = false;
     {
         std::lock_guard lock(shared.libraryMutex);
@@ -93,30 +96,58 @@ FontFace::FontFace(const FontDescription& description, FontFile& file) : descrip
     readLineMetrics();
 }
 
-FT_Open_Args FontFace::openArguments() const {
+FT_FaceRec_* FontFace::openFreeType(FT_StreamRec& stream) const {
     FT_Open_Args arguments{};
     arguments.flags = FT_OPEN_STREAM;
-    arguments.stream = &stream_;
-    return arguments;
+    arguments.stream = &stream;
+    FaceRegistry& shared = registry();
+    std::lock_guard lock(shared.libraryMutex);
+    FT_Face face = nullptr;
+    if (FT_Open_Face(shared.library, &arguments, description_.index, &face) != 0) return nullptr;
+    return face;
 }
 
 FT_FaceRec_* FontFace::freeTypeFace() const {
-    std::call_once(freeTypeLoaded_, [this] {
-        FT_Open_Args arguments = openArguments();
-        FaceRegistry& shared = registry();
-        std::lock_guard lock(shared.libraryMutex);
-        if (FT_Open_Face(shared.library, &arguments, description_.index, &freeType_) != 0) freeType_ = nullptr;
-    });
+    std::call_once(freeTypeLoaded_, [this] { freeType_ = openFreeType(stream_); });
     return freeType_;
+}
+
+// The file's bytes with the drawing directory laid over the stored one.
+unsigned long FontFace::readForDrawing(FT_StreamRec* stream, unsigned long offset, unsigned char* buffer,
+                                       unsigned long count) {
+    const auto* face = static_cast<const FontFace*>(stream->descriptor.pointer);
+    if (count == 0) return offset <= face->file_.size() ? 0 : 1;
+    const std::size_t done = face->file_.read(offset, buffer, count);
+    const std::size_t begin = std::max<std::size_t>(offset, face->drawingDirectoryOffset_);
+    const std::size_t end =
+        std::min<std::size_t>(offset + done, face->drawingDirectoryOffset_ + face->drawingDirectory_.size());
+    for (std::size_t at = begin; at < end; ++at)
+        buffer[at - offset] = face->drawingDirectory_[at - face->drawingDirectoryOffset_];
+    return done;
+}
+
+FT_FaceRec_* FontFace::drawingFace() const {
+    std::call_once(drawingLoaded_, [this] {
+        const auto index = static_cast<unsigned>(description_.index & 0xFFFF);
+        std::optional<FontFile::DirectoryBytes> directory = file_.directoryWithout(index, {HB_TAG('c', 'm', 'a', 'p')});
+        if (directory) {
+            drawingDirectoryOffset_ = directory->offset;
+            drawingDirectory_ = std::move(directory->bytes);
+        }
+        drawingStream_.size = stream_.size;
+        drawingStream_.descriptor.pointer = const_cast<FontFace*>(this);
+        drawingStream_.read = readForDrawing;
+        drawing_ = openFreeType(drawingStream_);
+    });
+    return drawing_;
 }
 
 FontFace::~FontFace() {
     hb_font_destroy(font_);
     hb_face_destroy(face_);
-    if (freeType_) {
-        std::lock_guard lock(registry().libraryMutex);
-        FT_Done_Face(freeType_);
-    }
+    std::lock_guard lock(registry().libraryMutex);
+    if (freeType_) FT_Done_Face(freeType_);
+    if (drawing_) FT_Done_Face(drawing_);
 }
 
 std::optional<std::vector<std::uint8_t>> FontFace::table(std::string_view tag) const {

@@ -1,9 +1,15 @@
 // The font catalog over the tests' own font configuration: system fonts per
 // language, fallback by character, faces by traits, faces that cannot open, and
-// the tables each face of a collection reads.
+// the tables each face of a collection reads, and the face glyphs are drawn with.
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <hb.h>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -12,6 +18,7 @@
 
 #include <Orvessa/PresentationRendering/FontCatalog.hpp>
 
+#include "CairoFonts.hpp"
 #include "TestFonts.hpp"
 
 namespace Orvessa::PresentationRendering {
@@ -91,6 +98,73 @@ TEST_F(FontCatalogTest, ReadsEachFaceOfACollectionFromItsOwnTables) {
         hb_face_destroy(whole);
     }
     hb_blob_destroy(file);
+}
+
+// What FreeType reads of a glyph in font units: its metrics and its outline.
+struct GlyphShape {
+    FT_Glyph_Metrics metrics{};
+    std::vector<FT_Vector> points;
+    std::vector<char> tags;
+    std::vector<short> contourEnds;
+
+    bool operator==(const GlyphShape& other) const {
+        const auto samePoint = [](const FT_Vector& a, const FT_Vector& b) { return a.x == b.x && a.y == b.y; };
+        return metrics.width == other.metrics.width && metrics.height == other.metrics.height &&
+               metrics.horiBearingX == other.metrics.horiBearingX &&
+               metrics.horiBearingY == other.metrics.horiBearingY && metrics.horiAdvance == other.metrics.horiAdvance &&
+               std::ranges::equal(points, other.points, samePoint) && tags == other.tags &&
+               contourEnds == other.contourEnds;
+    }
+};
+
+GlyphShape shapeOf(FT_Face face, unsigned glyph) {
+    GlyphShape shape;
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0) return shape;
+    const FT_Outline& outline = face->glyph->outline;
+    shape.metrics = face->glyph->metrics;
+    shape.points.assign(outline.points, outline.points + outline.n_points);
+    shape.tags.assign(outline.tags, outline.tags + outline.n_points);
+    shape.contourEnds.assign(outline.contours, outline.contours + outline.n_contours);
+    return shape;
+}
+
+// Images are drawn with a face shown the file without its character map; every
+// glyph must come out as the whole face draws it, while a PDF, which maps glyphs
+// back to their text, keeps the whole face.
+TEST_F(FontCatalogTest, DrawsImagesWithoutTheCharacterMapAndTheSameGlyphs) {
+    const Font fonts[] = {
+        FontCatalog::systemFont(std::nullopt, 12),
+        FontCatalog::systemFont(std::string("ko"), 12),
+        *FontCatalog::fontNamed(TestFonts::probeFamily, 12),
+    };
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
+    cairo_surface_t* vector = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    for (const Font& font : fonts) {
+        SCOPED_TRACE(font.postScriptName());
+        FT_Face whole = font.freeTypeFace();
+        FT_Face drawing = font.drawingFace();
+        ASSERT_TRUE(whole && drawing);
+        ASSERT_NE(whole, drawing);
+        FT_ULong mapBytes = 0;
+        EXPECT_EQ(FT_Load_Sfnt_Table(whole, FT_MAKE_TAG('c', 'm', 'a', 'p'), 0, nullptr, &mapBytes), 0);
+        EXPECT_NE(FT_Load_Sfnt_Table(drawing, FT_MAKE_TAG('c', 'm', 'a', 'p'), 0, nullptr, &mapBytes), 0);
+        EXPECT_EQ(drawing->num_glyphs, whole->num_glyphs);
+        EXPECT_EQ(drawing->units_per_EM, whole->units_per_EM);
+        EXPECT_EQ(drawing->underline_position, whole->underline_position);
+        EXPECT_EQ(drawing->underline_thickness, whole->underline_thickness);
+        // Glyphs spread over the whole font, its last one among them.
+        const auto count = static_cast<unsigned>(whole->num_glyphs);
+        std::vector<unsigned> glyphs{count - 1};
+        for (unsigned glyph = 0; glyph < count; glyph += std::max(1u, count / 97)) glyphs.push_back(glyph);
+        for (unsigned glyph : glyphs) {
+            SCOPED_TRACE(glyph);
+            EXPECT_TRUE(shapeOf(drawing, glyph) == shapeOf(whole, glyph));
+        }
+        EXPECT_EQ(freeTypeFaceFor(font, image), drawing);
+        EXPECT_EQ(freeTypeFaceFor(font, vector), whole);
+    }
+    cairo_surface_destroy(vector);
+    cairo_surface_destroy(image);
 }
 
 }  // namespace
