@@ -1,6 +1,7 @@
 #include "FontFace.hpp"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -90,10 +91,61 @@ FontFace::FontFace(const FontDescription& description, FontFile& file) : descrip
     face_ = hb_face_create_for_tables(faceTable, this, nullptr);
     hb_face_set_index(face_, static_cast<unsigned>(description_.index));
     unitsPerEm_ = hb_face_get_upem(face_);
-    font_ = hb_font_create(face_);
-    hb_font_set_scale(font_, static_cast<int>(unitsPerEm_), static_cast<int>(unitsPerEm_));
-    hb_font_make_immutable(font_);
+    ownFont_ = hb_font_create(face_);
+    hb_font_set_scale(ownFont_, static_cast<int>(unitsPerEm_), static_cast<int>(unitsPerEm_));
+    hb_font_make_immutable(ownFont_);
+    font_ = ownFont_;
     readLineMetrics();
+    readAdvancesFromFile();
+}
+
+// HarfBuzz reads advances from a copy of the whole horizontal metrics table, a
+// quarter megabyte in a CJK face of which a slide needs a few hundred entries.
+// Where the table holds an entry for every glyph, as it must, and no variations
+// can change them, shaping reads each advance from the file instead; HarfBuzz
+// keeps answering everything else, and any glyph beyond the face's count.
+void FontFace::readAdvancesFromFile() {
+    const auto index = static_cast<unsigned>(description_.index);
+    const std::vector<std::uint8_t> hhea = table("hhea").value_or(std::vector<std::uint8_t>{});
+    const std::vector<std::uint8_t> maxp = table("maxp").value_or(std::vector<std::uint8_t>{});
+    const std::optional<FontFile::TableRange> hmtx = file_.tableRange(index, HB_TAG('h', 'm', 't', 'x'));
+    if (hhea.size() < 36 || maxp.size() < 6 || !hmtx || file_.hasTable(index, HB_TAG('f', 'v', 'a', 'r'))) return;
+    const unsigned longMetrics = FontTables::uint16At(hhea, 34);
+    const unsigned glyphs = FontTables::uint16At(maxp, 4);
+    const std::size_t needed = 4 * std::size_t{longMetrics} + 2 * (std::size_t{glyphs} - longMetrics);
+    if (longMetrics == 0 || longMetrics > glyphs || hmtx->length < needed) return;
+    metricsOffset_ = hmtx->offset;
+    longMetrics_ = longMetrics;
+    glyphCount_ = glyphs;
+
+    static hb_font_funcs_t* const functions = [] {
+        hb_font_funcs_t* made = hb_font_funcs_create();
+        hb_font_funcs_set_glyph_h_advances_func(made, fileAdvances, nullptr, nullptr);
+        hb_font_funcs_make_immutable(made);
+        return made;
+    }();
+    font_ = hb_font_create_sub_font(ownFont_);
+    hb_font_set_funcs(font_, functions, this, nullptr);
+    hb_font_make_immutable(font_);
+}
+
+// Glyphs past the last long metric share its advance.
+void FontFace::fileAdvances(hb_font_t*, void* face, unsigned count, const hb_codepoint_t* glyphs, unsigned glyphStride,
+                            hb_position_t* advances, unsigned advanceStride, void*) {
+    const auto* opened = static_cast<const FontFace*>(face);
+    for (unsigned i = 0; i < count; ++i) {
+        const hb_codepoint_t glyph = *glyphs;
+        if (glyph < opened->glyphCount_) {
+            const std::size_t entry = std::min<std::size_t>(glyph, opened->longMetrics_ - 1);
+            std::array<std::uint8_t, 2> advance{};
+            const bool read = opened->file_.read(opened->metricsOffset_ + 4 * entry, advance.data(), 2) == 2;
+            *advances = read ? FontTables::uint16At(advance, 0) : 0;
+        } else {
+            *advances = hb_font_get_glyph_h_advance(opened->ownFont_, glyph);
+        }
+        glyphs = reinterpret_cast<const hb_codepoint_t*>(reinterpret_cast<const char*>(glyphs) + glyphStride);
+        advances = reinterpret_cast<hb_position_t*>(reinterpret_cast<char*>(advances) + advanceStride);
+    }
 }
 
 FT_FaceRec_* FontFace::openFreeType(FT_StreamRec& stream) const {
@@ -143,7 +195,8 @@ FT_FaceRec_* FontFace::drawingFace() const {
 }
 
 FontFace::~FontFace() {
-    hb_font_destroy(font_);
+    if (font_ != ownFont_) hb_font_destroy(font_);
+    hb_font_destroy(ownFont_);
     hb_face_destroy(face_);
     std::lock_guard lock(registry().libraryMutex);
     if (freeType_) FT_Done_Face(freeType_);

@@ -56,6 +56,9 @@ public:
 
 private:
     void readLineMetrics();
+    void readAdvancesFromFile();
+    static void fileAdvances(hb_font_t* font, void* face, unsigned count, const hb_codepoint_t* glyphs,
+                             unsigned glyphStride, hb_position_t* advances, unsigned advanceStride, void*);
     FT_FaceRec_* openFreeType(FT_StreamRec& stream) const;
     static unsigned long readForDrawing(FT_StreamRec* stream, unsigned long offset, unsigned char* buffer,
                                         unsigned long count);
@@ -73,6 +76,13 @@ private:
     mutable std::size_t drawingDirectoryOffset_ = 0;
     hb_face_t* face_ = nullptr;
     hb_font_t* font_ = nullptr;
+    // The font HarfBuzz's own functions answer for; font_ is made over it when
+    // advances are read from the file, else it is font_.
+    hb_font_t* ownFont_ = nullptr;
+    // The horizontal metrics table's place and layout when advances are read from the file.
+    std::size_t metricsOffset_ = 0;
+    unsigned longMetrics_ = 0;
+    unsigned glyphCount_ = 0;
     unsigned unitsPerEm_ = 0;
     int ascender_ = 0;
     int descender_ = 0;

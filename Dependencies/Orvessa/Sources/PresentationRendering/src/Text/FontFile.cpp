@@ -127,13 +127,24 @@ bool FontFile::hasTable(unsigned index, hb_tag_t tag) {
     return record(index, tag).has_value();
 }
 
+// A table reaching past the end of the file is cut at the end, as in a blob of the whole file.
+std::optional<FontFile::TableRange> FontFile::range(unsigned index, hb_tag_t tag) {
+    const std::optional<TableRecord> found = record(index, tag);
+    if (!found || found->offset >= size_) return std::nullopt;
+    return TableRange{found->offset, std::min<std::size_t>(found->length, size_ - found->offset)};
+}
+
+std::optional<FontFile::TableRange> FontFile::tableRange(unsigned index, hb_tag_t tag) {
+    std::lock_guard lock(mutex_);
+    return range(index, tag);
+}
+
 hb_blob_t* FontFile::table(unsigned index, hb_tag_t tag) {
     std::lock_guard lock(mutex_);
-    const std::optional<TableRecord> found = record(index, tag);
-    // A table reaching past the end of the file is cut at the end, as in a blob of the whole file.
-    if (!found || found->offset >= size_) return hb_blob_get_empty();
-    const std::size_t length = std::min<std::size_t>(found->length, size_ - found->offset);
-    hb_blob_t*& blob = tables_[{found->offset, static_cast<std::uint32_t>(length)}];
+    const std::optional<TableRange> found = range(index, tag);
+    if (!found) return hb_blob_get_empty();
+    const std::size_t length = found->length;
+    hb_blob_t*& blob = tables_[{static_cast<std::uint32_t>(found->offset), static_cast<std::uint32_t>(length)}];
     if (!blob) {
         auto* bytes = static_cast<std::uint8_t*>(std::malloc(std::max<std::size_t>(length, 1)));
         if (!bytes) return hb_blob_get_empty();

@@ -167,5 +167,35 @@ TEST_F(FontCatalogTest, DrawsImagesWithoutTheCharacterMapAndTheSameGlyphs) {
     cairo_surface_destroy(image);
 }
 
+// Shaping reads advances from the file glyph by glyph; every glyph's, and those
+// of glyph ids past the last, must be what HarfBuzz reads from the whole file.
+TEST_F(FontCatalogTest, GivesEveryGlyphTheAdvanceHarfBuzzReadsInTheWholeFile) {
+    const Font fonts[] = {
+        FontCatalog::systemFont(std::nullopt, 12),
+        FontCatalog::systemFont(std::string("ko"), 12),
+        *FontCatalog::fontNamed(TestFonts::probeFamily, 12),
+    };
+    for (const Font& font : fonts) {
+        SCOPED_TRACE(font.postScriptName());
+        hb_blob_t* file = hb_blob_create_from_file_or_fail(font.description().file.c_str());
+        ASSERT_NE(file, nullptr);
+        hb_face_t* face = hb_face_create(file, static_cast<unsigned>(font.description().index));
+        hb_font_t* whole = hb_font_create(face);
+        const auto unitsPerEm = static_cast<int>(hb_face_get_upem(face));
+        hb_font_set_scale(whole, unitsPerEm, unitsPerEm);
+        const unsigned count = hb_face_get_glyph_count(face);
+        ASSERT_GT(count, 1u);
+        unsigned differing = 0;
+        for (hb_codepoint_t glyph = 0; glyph < count + 3; ++glyph) {
+            differing +=
+                hb_font_get_glyph_h_advance(font.shapingFont(), glyph) != hb_font_get_glyph_h_advance(whole, glyph);
+        }
+        EXPECT_EQ(differing, 0u);
+        hb_font_destroy(whole);
+        hb_face_destroy(face);
+        hb_blob_destroy(file);
+    }
+}
+
 }  // namespace
 }  // namespace Orvessa::PresentationRendering
