@@ -100,6 +100,15 @@ TEST_F(FontCatalogTest, ReadsEachFaceOfACollectionFromItsOwnTables) {
     hb_blob_destroy(file);
 }
 
+// A TrueType font, the first and a later face of a CFF collection, and the built probe font.
+std::vector<Font> fontsOfEveryKind() {
+    const Font collection = FontCatalog::systemFont(std::string("ko"), 12);
+    return {
+        FontCatalog::systemFont(std::nullopt, 12), collection,
+        Font(FontDescription{.file = collection.description().file, .index = collection.description().index + 1}, 12),
+        *FontCatalog::fontNamed(TestFonts::probeFamily, 12)};
+}
+
 // What FreeType reads of a glyph in font units: its metrics and its outline.
 struct GlyphShape {
     FT_Glyph_Metrics metrics{};
@@ -132,11 +141,7 @@ GlyphShape shapeOf(FT_Face face, unsigned glyph) {
 // glyph must come out as the whole face draws it, while a PDF, which maps glyphs
 // back to their text, keeps the whole face.
 TEST_F(FontCatalogTest, DrawsImagesWithoutTheCharacterMapAndTheSameGlyphs) {
-    const Font fonts[] = {
-        FontCatalog::systemFont(std::nullopt, 12),
-        FontCatalog::systemFont(std::string("ko"), 12),
-        *FontCatalog::fontNamed(TestFonts::probeFamily, 12),
-    };
+    const std::vector<Font> fonts = fontsOfEveryKind();
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
     cairo_surface_t* vector = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
     for (const Font& font : fonts) {
@@ -170,11 +175,7 @@ TEST_F(FontCatalogTest, DrawsImagesWithoutTheCharacterMapAndTheSameGlyphs) {
 // Shaping reads advances from the file glyph by glyph; every glyph's, and those
 // of glyph ids past the last, must be what HarfBuzz reads from the whole file.
 TEST_F(FontCatalogTest, GivesEveryGlyphTheAdvanceHarfBuzzReadsInTheWholeFile) {
-    const Font fonts[] = {
-        FontCatalog::systemFont(std::nullopt, 12),
-        FontCatalog::systemFont(std::string("ko"), 12),
-        *FontCatalog::fontNamed(TestFonts::probeFamily, 12),
-    };
+    const std::vector<Font> fonts = fontsOfEveryKind();
     for (const Font& font : fonts) {
         SCOPED_TRACE(font.postScriptName());
         hb_blob_t* file = hb_blob_create_from_file_or_fail(font.description().file.c_str());
