@@ -2,14 +2,35 @@
 
 #include <cairo-ft.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <utility>
 
 namespace Orvessa::PresentationRendering {
 
+namespace {
+
+std::atomic<int> vectorOutputs{0};
+
+// Whether text drawn onto `target` ends as pixels.
+bool drawsPixels(cairo_surface_t* target) {
+    const cairo_surface_type_t type = cairo_surface_get_type(target);
+    return type == CAIRO_SURFACE_TYPE_IMAGE || (type == CAIRO_SURFACE_TYPE_RECORDING && vectorOutputs == 0);
+}
+
+}  // namespace
+
+VectorOutput::VectorOutput() {
+    ++vectorOutputs;
+}
+
+VectorOutput::~VectorOutput() {
+    --vectorOutputs;
+}
+
 FT_FaceRec_* freeTypeFaceFor(const Font& font, cairo_surface_t* target) {
-    return cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE ? font.drawingFace() : font.freeTypeFace();
+    return drawsPixels(target) ? font.drawingFace() : font.freeTypeFace();
 }
 
 namespace {

@@ -137,13 +137,13 @@ GlyphShape shapeOf(FT_Face face, unsigned glyph) {
     return shape;
 }
 
-// Images are drawn with a face shown the file without its character map; every
+// Pixels are drawn with a face shown the file without its character map; every
 // glyph must come out as the whole face draws it, while a PDF, which maps glyphs
 // back to their text, keeps the whole face.
 TEST_F(FontCatalogTest, DrawsImagesWithoutTheCharacterMapAndTheSameGlyphs) {
     const std::vector<Font> fonts = fontsOfEveryKind();
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
-    cairo_surface_t* vector = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
     for (const Font& font : fonts) {
         SCOPED_TRACE(font.postScriptName());
         FT_Face whole = font.freeTypeFace();
@@ -165,10 +165,17 @@ TEST_F(FontCatalogTest, DrawsImagesWithoutTheCharacterMapAndTheSameGlyphs) {
             SCOPED_TRACE(glyph);
             EXPECT_TRUE(shapeOf(drawing, glyph) == shapeOf(whole, glyph));
         }
+        // A recording, as a shadow is drawn, is pixels unless a PDF is being drawn, which may replay it as vectors.
         EXPECT_EQ(freeTypeFaceFor(font, image), drawing);
-        EXPECT_EQ(freeTypeFaceFor(font, vector), whole);
+        EXPECT_EQ(freeTypeFaceFor(font, recording), drawing);
+        {
+            const VectorOutput pdf;
+            EXPECT_EQ(freeTypeFaceFor(font, image), drawing);
+            EXPECT_EQ(freeTypeFaceFor(font, recording), whole);
+        }
+        EXPECT_EQ(freeTypeFaceFor(font, recording), drawing);
     }
-    cairo_surface_destroy(vector);
+    cairo_surface_destroy(recording);
     cairo_surface_destroy(image);
 }
 
