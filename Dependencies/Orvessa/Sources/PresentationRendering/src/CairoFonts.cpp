@@ -2,13 +2,40 @@
 
 #include <cairo-ft.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <utility>
 
 namespace Orvessa::PresentationRendering {
 
-cairo_font_face_t* cairoFace(const Font& font) {
+namespace {
+
+std::atomic<int> vectorOutputs{0};
+
+// Whether text drawn onto `target` ends as pixels.
+bool drawsPixels(cairo_surface_t* target) {
+    const cairo_surface_type_t type = cairo_surface_get_type(target);
+    return type == CAIRO_SURFACE_TYPE_IMAGE || (type == CAIRO_SURFACE_TYPE_RECORDING && vectorOutputs == 0);
+}
+
+}  // namespace
+
+VectorOutput::VectorOutput() {
+    ++vectorOutputs;
+}
+
+VectorOutput::~VectorOutput() {
+    --vectorOutputs;
+}
+
+FT_FaceRec_* freeTypeFaceFor(const Font& font, cairo_surface_t* target) {
+    return drawsPixels(target) ? font.drawingFace() : font.freeTypeFace();
+}
+
+namespace {
+
+cairo_font_face_t* cairoFaceOver(const Font& font, FT_FaceRec_* freeType) {
     struct Entry {
         // Holds the FreeType face open for as long as Cairo may use it.
         Font font;
@@ -18,7 +45,6 @@ cairo_font_face_t* cairoFace(const Font& font) {
     static std::map<FT_FaceRec_*, Entry> faces;
 
     std::lock_guard lock(mutex);
-    FT_FaceRec_* freeType = font.freeTypeFace();
     if (auto found = faces.find(freeType); found != faces.end()) return found->second.face;
     cairo_font_face_t* face = freeType ? cairo_ft_font_face_create_for_ft_face(freeType, 0) : nullptr;
     if (face && cairo_font_face_status(face) != CAIRO_STATUS_SUCCESS) {
@@ -27,6 +53,16 @@ cairo_font_face_t* cairoFace(const Font& font) {
     }
     faces.emplace(freeType, Entry{font, face});
     return face;
+}
+
+}  // namespace
+
+cairo_font_face_t* cairoFace(const Font& font) {
+    return cairoFaceOver(font, font.freeTypeFace());
+}
+
+cairo_font_face_t* cairoFace(const Font& font, cairo_surface_t* target) {
+    return cairoFaceOver(font, freeTypeFaceFor(font, target));
 }
 
 }  // namespace Orvessa::PresentationRendering

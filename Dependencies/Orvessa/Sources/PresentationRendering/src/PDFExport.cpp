@@ -10,6 +10,7 @@
 #include <Platform/Files.hpp>
 #include <Platform/Tasks.hpp>
 
+#include "CairoFonts.hpp"
 #include "CairoHandles.hpp"
 #include "CairoPath.hpp"
 #include "NodeDrawing.hpp"
@@ -74,6 +75,7 @@ std::vector<RenderNotice> drawPage(const LayoutSlide& slide, const Assets& asset
 }  // namespace
 
 PDFRenderResult pdf(const LayoutDocument& document, bool includeHiddenSlides, const RenderOptions& options) {
+    const VectorOutput vector;
     Platform::checkCancellation();
     const std::vector<Page> pages = selectedPages(document, includeHiddenSlides);
     if (pages.empty()) throw RenderError(RenderError::Kind::emptyDocument);

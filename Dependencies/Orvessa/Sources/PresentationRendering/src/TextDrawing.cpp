@@ -54,7 +54,7 @@ void drawUnderline(cairo_t* context, const Font& font, const GlyphRun& run, doub
         start = std::min(start, glyph.x);
         end = std::max(end, glyph.x + glyph.advance);
     }
-    const FT_FaceRec_* face = font.freeTypeFace();
+    const FT_FaceRec_* face = freeTypeFaceFor(font, cairo_get_target(context));
     const double unitsPerEm = font.unitsPerEm() > 0 ? font.unitsPerEm() : 1000;
     // FreeType gives the line's centre below the baseline as a negative position.
     double position = face ? -face->underline_position / unitsPerEm * font.pointSize() : 0;
@@ -70,7 +70,7 @@ constexpr double syntheticSlant = 0.2;
 
 void drawRun(cairo_t* context, const GlyphRun& run, double x, double y) {
     const Font& font = run.attributes.font ? *run.attributes.font : defaultFont();
-    cairo_font_face_t* face = cairoFace(font);
+    cairo_font_face_t* face = cairoFace(font, cairo_get_target(context));
     setSourceColor(context, run.attributes.color.value_or(PresentationModel::LayoutColor::black));
     if (face != nullptr && !run.glyphs.empty()) {
         std::vector<cairo_glyph_t> glyphs;

@@ -82,6 +82,10 @@ FT_FaceRec_* Font::freeTypeFace() const {
     return face_->freeTypeFace();
 }
 
+FT_FaceRec_* Font::drawingFace() const {
+    return face_->drawingFace();
+}
+
 bool Font::operator==(const Font& other) const {
     return face_ == other.face_ && size_ == other.size_;
 }

@@ -1,5 +1,7 @@
 #include "FontFace.hpp"
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -74,7 +76,9 @@ FontFace::FontFace(const FontDescription& description, FontFile& file) : descrip
     stream_.read = readFontFile;
     // A negative index only asks FreeType whether it knows the file's format and
     // how many faces it holds, which costs a few reads instead of a whole face.
-    FT_Open_Args arguments = openArguments();
+    FT_Open_Args arguments{};
+    arguments.flags = FT_OPEN_STREAM;
+    arguments.stream = &stream_;
     bool usable = false;
     {
         std::lock_guard lock(shared.libraryMutex);
@@ -87,36 +91,116 @@ FontFace::FontFace(const FontDescription& description, FontFile& file) : descrip
     face_ = hb_face_create_for_tables(faceTable, this, nullptr);
     hb_face_set_index(face_, static_cast<unsigned>(description_.index));
     unitsPerEm_ = hb_face_get_upem(face_);
-    font_ = hb_font_create(face_);
-    hb_font_set_scale(font_, static_cast<int>(unitsPerEm_), static_cast<int>(unitsPerEm_));
-    hb_font_make_immutable(font_);
+    ownFont_ = hb_font_create(face_);
+    hb_font_set_scale(ownFont_, static_cast<int>(unitsPerEm_), static_cast<int>(unitsPerEm_));
+    hb_font_make_immutable(ownFont_);
+    font_ = ownFont_;
     readLineMetrics();
+    readAdvancesFromFile();
 }
 
-FT_Open_Args FontFace::openArguments() const {
+// HarfBuzz reads advances from a copy of the whole horizontal metrics table, a
+// quarter megabyte in a CJK face of which a slide needs a few hundred entries.
+// Where the table holds an entry for every glyph, as it must, and no variations
+// can change them, shaping reads each advance from the file instead; HarfBuzz
+// keeps answering everything else, and any glyph beyond the face's count.
+void FontFace::readAdvancesFromFile() {
+    const auto index = static_cast<unsigned>(description_.index);
+    const std::vector<std::uint8_t> hhea = table("hhea").value_or(std::vector<std::uint8_t>{});
+    const std::vector<std::uint8_t> maxp = table("maxp").value_or(std::vector<std::uint8_t>{});
+    const std::optional<FontFile::TableRange> hmtx = file_.tableRange(index, HB_TAG('h', 'm', 't', 'x'));
+    if (hhea.size() < 36 || maxp.size() < 6 || !hmtx || file_.hasTable(index, HB_TAG('f', 'v', 'a', 'r'))) return;
+    const unsigned longMetrics = FontTables::uint16At(hhea, 34);
+    const unsigned glyphs = FontTables::uint16At(maxp, 4);
+    const std::size_t needed = 4 * std::size_t{longMetrics} + 2 * (std::size_t{glyphs} - longMetrics);
+    if (longMetrics == 0 || longMetrics > glyphs || hmtx->length < needed) return;
+    metricsOffset_ = hmtx->offset;
+    longMetrics_ = longMetrics;
+    glyphCount_ = glyphs;
+
+    static hb_font_funcs_t* const functions = [] {
+        hb_font_funcs_t* made = hb_font_funcs_create();
+        hb_font_funcs_set_glyph_h_advances_func(made, fileAdvances, nullptr, nullptr);
+        hb_font_funcs_make_immutable(made);
+        return made;
+    }();
+    font_ = hb_font_create_sub_font(ownFont_);
+    hb_font_set_funcs(font_, functions, this, nullptr);
+    hb_font_make_immutable(font_);
+}
+
+// Glyphs past the last long metric share its advance.
+void FontFace::fileAdvances(hb_font_t*, void* face, unsigned count, const hb_codepoint_t* glyphs, unsigned glyphStride,
+                            hb_position_t* advances, unsigned advanceStride, void*) {
+    const auto* opened = static_cast<const FontFace*>(face);
+    for (unsigned i = 0; i < count; ++i) {
+        const hb_codepoint_t glyph = *glyphs;
+        if (glyph < opened->glyphCount_) {
+            const std::size_t entry = std::min<std::size_t>(glyph, opened->longMetrics_ - 1);
+            std::array<std::uint8_t, 2> advance{};
+            const bool read = opened->file_.read(opened->metricsOffset_ + 4 * entry, advance.data(), 2) == 2;
+            *advances = read ? FontTables::uint16At(advance, 0) : 0;
+        } else {
+            *advances = hb_font_get_glyph_h_advance(opened->ownFont_, glyph);
+        }
+        glyphs = reinterpret_cast<const hb_codepoint_t*>(reinterpret_cast<const char*>(glyphs) + glyphStride);
+        advances = reinterpret_cast<hb_position_t*>(reinterpret_cast<char*>(advances) + advanceStride);
+    }
+}
+
+FT_FaceRec_* FontFace::openFreeType(FT_StreamRec& stream) const {
     FT_Open_Args arguments{};
     arguments.flags = FT_OPEN_STREAM;
-    arguments.stream = &stream_;
-    return arguments;
+    arguments.stream = &stream;
+    FaceRegistry& shared = registry();
+    std::lock_guard lock(shared.libraryMutex);
+    FT_Face face = nullptr;
+    if (FT_Open_Face(shared.library, &arguments, description_.index, &face) != 0) return nullptr;
+    return face;
 }
 
 FT_FaceRec_* FontFace::freeTypeFace() const {
-    std::call_once(freeTypeLoaded_, [this] {
-        FT_Open_Args arguments = openArguments();
-        FaceRegistry& shared = registry();
-        std::lock_guard lock(shared.libraryMutex);
-        if (FT_Open_Face(shared.library, &arguments, description_.index, &freeType_) != 0) freeType_ = nullptr;
-    });
+    std::call_once(freeTypeLoaded_, [this] { freeType_ = openFreeType(stream_); });
     return freeType_;
 }
 
+// The file's bytes with the drawing directory laid over the stored one.
+unsigned long FontFace::readForDrawing(FT_StreamRec* stream, unsigned long offset, unsigned char* buffer,
+                                       unsigned long count) {
+    const auto* face = static_cast<const FontFace*>(stream->descriptor.pointer);
+    if (count == 0) return offset <= face->file_.size() ? 0 : 1;
+    const std::size_t done = face->file_.read(offset, buffer, count);
+    const std::size_t begin = std::max<std::size_t>(offset, face->drawingDirectoryOffset_);
+    const std::size_t end =
+        std::min<std::size_t>(offset + done, face->drawingDirectoryOffset_ + face->drawingDirectory_.size());
+    for (std::size_t at = begin; at < end; ++at)
+        buffer[at - offset] = face->drawingDirectory_[at - face->drawingDirectoryOffset_];
+    return done;
+}
+
+FT_FaceRec_* FontFace::drawingFace() const {
+    std::call_once(drawingLoaded_, [this] {
+        const auto index = static_cast<unsigned>(description_.index & 0xFFFF);
+        std::optional<FontFile::DirectoryBytes> directory = file_.directoryWithout(index, {HB_TAG('c', 'm', 'a', 'p')});
+        if (directory) {
+            drawingDirectoryOffset_ = directory->offset;
+            drawingDirectory_ = std::move(directory->bytes);
+        }
+        drawingStream_.size = stream_.size;
+        drawingStream_.descriptor.pointer = const_cast<FontFace*>(this);
+        drawingStream_.read = readForDrawing;
+        drawing_ = openFreeType(drawingStream_);
+    });
+    return drawing_;
+}
+
 FontFace::~FontFace() {
-    hb_font_destroy(font_);
+    if (font_ != ownFont_) hb_font_destroy(font_);
+    hb_font_destroy(ownFont_);
     hb_face_destroy(face_);
-    if (freeType_) {
-        std::lock_guard lock(registry().libraryMutex);
-        FT_Done_Face(freeType_);
-    }
+    std::lock_guard lock(registry().libraryMutex);
+    if (freeType_) FT_Done_Face(freeType_);
+    if (drawing_) FT_Done_Face(drawing_);
 }
 
 std::optional<std::vector<std::uint8_t>> FontFace::table(std::string_view tag) const {

@@ -40,6 +40,12 @@ public:
     /// a slide asks about (a fallback, a bold one) never draw a glyph. Null when
     /// FreeType cannot load it after all.
     FT_FaceRec_* freeTypeFace() const;
+    /// For drawing glyphs by index onto pixels: a second FreeType face, shown the
+    /// file without the character map, which FreeType otherwise copies whole (a
+    /// quarter megabyte in a CJK face) though it draws and measures glyphs without
+    /// it. Its glyphs and metrics are those of freeTypeFace(), which vector output
+    /// keeps for the text it maps glyphs back to. Null when FreeType cannot load it.
+    FT_FaceRec_* drawingFace() const;
     /// The table's bytes, absent when the face has no table with that tag.
     std::optional<std::vector<std::uint8_t>> table(std::string_view tag) const;
 
@@ -50,15 +56,33 @@ public:
 
 private:
     void readLineMetrics();
-    FT_Open_Args openArguments() const;
+    void readAdvancesFromFile();
+    static void fileAdvances(hb_font_t* font, void* face, unsigned count, const hb_codepoint_t* glyphs,
+                             unsigned glyphStride, hb_position_t* advances, unsigned advanceStride, void*);
+    FT_FaceRec_* openFreeType(FT_StreamRec& stream) const;
+    static unsigned long readForDrawing(FT_StreamRec* stream, unsigned long offset, unsigned char* buffer,
+                                        unsigned long count);
 
     FontDescription description_;
     FontFile& file_;
     mutable FT_StreamRec stream_{};
     mutable std::once_flag freeTypeLoaded_;
     mutable FT_FaceRec_* freeType_ = nullptr;
+    mutable FT_StreamRec drawingStream_{};
+    mutable std::once_flag drawingLoaded_;
+    mutable FT_FaceRec_* drawing_ = nullptr;
+    // The directory the drawing face reads in place of the stored one.
+    mutable std::vector<std::uint8_t> drawingDirectory_;
+    mutable std::size_t drawingDirectoryOffset_ = 0;
     hb_face_t* face_ = nullptr;
     hb_font_t* font_ = nullptr;
+    // The font HarfBuzz's own functions answer for; font_ is made over it when
+    // advances are read from the file, else it is font_.
+    hb_font_t* ownFont_ = nullptr;
+    // The horizontal metrics table's place and layout when advances are read from the file.
+    std::size_t metricsOffset_ = 0;
+    unsigned longMetrics_ = 0;
+    unsigned glyphCount_ = 0;
     unsigned unitsPerEm_ = 0;
     int ascender_ = 0;
     int descender_ = 0;

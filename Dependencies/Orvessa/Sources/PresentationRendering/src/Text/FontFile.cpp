@@ -47,32 +47,66 @@ std::size_t FontFile::read(std::size_t offset, std::uint8_t* buffer, std::size_t
     return done;
 }
 
-// The face's table records, as HarfBuzz finds them in a whole-file blob: a
-// collection's member by its index, else the one face; none when the header or
-// the records lie outside the file.
-std::vector<FontFile::TableRecord> FontFile::readDirectory(unsigned index) const {
+// Where the face's table directory starts, as HarfBuzz finds it in a whole-file
+// blob: a collection's member by its index, else the one face; absent when the
+// header lies outside the file.
+std::optional<std::size_t> FontFile::directoryOffset(unsigned index) const {
     std::vector<std::uint8_t> header(directoryHeaderBytes);
-    if (read(0, header.data(), header.size()) != header.size()) return {};
-    std::size_t faceAt = 0;
-    if (Platform::BigEndian::u32(header, 0) == collectionTag) {
-        const std::uint16_t major = Platform::BigEndian::u16(header, 4);
-        if (major != 1 && major != 2) return {};
-        if (index >= Platform::BigEndian::u32(header, 8)) return {};
-        std::vector<std::uint8_t> offset(4);
-        if (read(directoryHeaderBytes + 4 * static_cast<std::size_t>(index), offset.data(), 4) != 4) return {};
-        faceAt = Platform::BigEndian::u32(offset, 0);
-        if (read(faceAt, header.data(), header.size()) != header.size()) return {};
-    }
-    const std::size_t count = Platform::BigEndian::u16(header, 4);
-    std::vector<std::uint8_t> records(count * tableRecordBytes);
-    if (read(faceAt + directoryHeaderBytes, records.data(), records.size()) != records.size()) return {};
+    if (read(0, header.data(), header.size()) != header.size()) return std::nullopt;
+    if (Platform::BigEndian::u32(header, 0) != collectionTag) return 0;
+    const std::uint16_t major = Platform::BigEndian::u16(header, 4);
+    if (major != 1 && major != 2) return std::nullopt;
+    if (index >= Platform::BigEndian::u32(header, 8)) return std::nullopt;
+    std::vector<std::uint8_t> offset(4);
+    if (read(directoryHeaderBytes + 4 * static_cast<std::size_t>(index), offset.data(), 4) != 4) return std::nullopt;
+    return Platform::BigEndian::u32(offset, 0);
+}
+
+// The directory's header and records as stored; absent when they lie outside the file.
+std::optional<FontFile::DirectoryBytes> FontFile::directoryBytes(unsigned index) const {
+    const std::optional<std::size_t> faceAt = directoryOffset(index);
+    if (!faceAt) return std::nullopt;
+    DirectoryBytes directory{*faceAt, std::vector<std::uint8_t>(directoryHeaderBytes)};
+    if (read(*faceAt, directory.bytes.data(), directoryHeaderBytes) != directoryHeaderBytes) return std::nullopt;
+    const std::size_t count = Platform::BigEndian::u16(directory.bytes, 4);
+    directory.bytes.resize(directoryHeaderBytes + count * tableRecordBytes);
+    const std::size_t recordBytes = count * tableRecordBytes;
+    if (read(*faceAt + directoryHeaderBytes, directory.bytes.data() + directoryHeaderBytes, recordBytes) != recordBytes)
+        return std::nullopt;
+    return directory;
+}
+
+std::vector<FontFile::TableRecord> FontFile::readDirectory(unsigned index) const {
+    const std::optional<DirectoryBytes> directory = directoryBytes(index);
+    if (!directory) return {};
+    const std::size_t count = Platform::BigEndian::u16(directory->bytes, 4);
     std::vector<TableRecord> tables(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t at = i * tableRecordBytes;
-        tables[i] = {Platform::BigEndian::u32(records, at), Platform::BigEndian::u32(records, at + 8),
-                     Platform::BigEndian::u32(records, at + 12)};
+        const std::size_t at = directoryHeaderBytes + i * tableRecordBytes;
+        tables[i] = {Platform::BigEndian::u32(directory->bytes, at), Platform::BigEndian::u32(directory->bytes, at + 8),
+                     Platform::BigEndian::u32(directory->bytes, at + 12)};
     }
     return tables;
+}
+
+std::optional<FontFile::DirectoryBytes> FontFile::directoryWithout(unsigned index,
+                                                                   std::initializer_list<hb_tag_t> leftOut) const {
+    std::optional<DirectoryBytes> directory = directoryBytes(index);
+    if (!directory) return std::nullopt;
+    std::vector<std::uint8_t>& bytes = directory->bytes;
+    const std::size_t count = Platform::BigEndian::u16(bytes, 4);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = directoryHeaderBytes + i * tableRecordBytes;
+        if (std::ranges::find(leftOut, Platform::BigEndian::u32(bytes, at)) != leftOut.end()) continue;
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), tableRecordBytes,
+                    bytes.begin() + static_cast<std::ptrdiff_t>(directoryHeaderBytes + kept * tableRecordBytes));
+        ++kept;
+    }
+    // The records left over stay where they were, past the shorter count, where no reader looks.
+    bytes[4] = static_cast<std::uint8_t>(kept >> 8);
+    bytes[5] = static_cast<std::uint8_t>(kept);
+    return directory;
 }
 
 const std::vector<FontFile::TableRecord>& FontFile::directory(unsigned index) {
@@ -93,13 +127,24 @@ bool FontFile::hasTable(unsigned index, hb_tag_t tag) {
     return record(index, tag).has_value();
 }
 
+// A table reaching past the end of the file is cut at the end, as in a blob of the whole file.
+std::optional<FontFile::TableRange> FontFile::range(unsigned index, hb_tag_t tag) {
+    const std::optional<TableRecord> found = record(index, tag);
+    if (!found || found->offset >= size_) return std::nullopt;
+    return TableRange{found->offset, std::min<std::size_t>(found->length, size_ - found->offset)};
+}
+
+std::optional<FontFile::TableRange> FontFile::tableRange(unsigned index, hb_tag_t tag) {
+    std::lock_guard lock(mutex_);
+    return range(index, tag);
+}
+
 hb_blob_t* FontFile::table(unsigned index, hb_tag_t tag) {
     std::lock_guard lock(mutex_);
-    const std::optional<TableRecord> found = record(index, tag);
-    // A table reaching past the end of the file is cut at the end, as in a blob of the whole file.
-    if (!found || found->offset >= size_) return hb_blob_get_empty();
-    const std::size_t length = std::min<std::size_t>(found->length, size_ - found->offset);
-    hb_blob_t*& blob = tables_[{found->offset, static_cast<std::uint32_t>(length)}];
+    const std::optional<TableRange> found = range(index, tag);
+    if (!found) return hb_blob_get_empty();
+    const std::size_t length = found->length;
+    hb_blob_t*& blob = tables_[{static_cast<std::uint32_t>(found->offset), static_cast<std::uint32_t>(length)}];
     if (!blob) {
         auto* bytes = static_cast<std::uint8_t*>(std::malloc(std::max<std::size_t>(length, 1)));
         if (!bytes) return hb_blob_get_empty();

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -35,6 +36,25 @@ public:
     /// Whether the face has a table with this tag, empty or not.
     bool hasTable(unsigned index, hb_tag_t tag);
 
+    /// Where a table lies in the file.
+    struct TableRange {
+        std::size_t offset = 0;
+        std::size_t length = 0;
+    };
+    /// Where the face's table with this tag lies, cut at the end of the file;
+    /// absent when the face has no such table.
+    std::optional<TableRange> tableRange(unsigned index, hb_tag_t tag);
+
+    /// The bytes of a face's table directory (its header and table records) and
+    /// where they lie in the file.
+    struct DirectoryBytes {
+        std::size_t offset = 0;
+        std::vector<std::uint8_t> bytes;
+    };
+    /// The directory of the face at `index` as it would read without the tables
+    /// `leftOut`, the same length as stored; absent when it lies outside the file.
+    std::optional<DirectoryBytes> directoryWithout(unsigned index, std::initializer_list<hb_tag_t> leftOut) const;
+
 private:
     struct TableRecord {
         hb_tag_t tag = 0;
@@ -44,7 +64,10 @@ private:
     // Both with the mutex held.
     const std::vector<TableRecord>& directory(unsigned index);
     std::optional<TableRecord> record(unsigned index, hb_tag_t tag);
+    std::optional<TableRange> range(unsigned index, hb_tag_t tag);
     std::vector<TableRecord> readDirectory(unsigned index) const;
+    std::optional<std::size_t> directoryOffset(unsigned index) const;
+    std::optional<DirectoryBytes> directoryBytes(unsigned index) const;
 
     int descriptor_ = -1;
     std::size_t size_ = 0;

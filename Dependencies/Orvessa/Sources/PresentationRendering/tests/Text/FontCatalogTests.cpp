@@ -1,9 +1,15 @@
 // The font catalog over the tests' own font configuration: system fonts per
 // language, fallback by character, faces by traits, faces that cannot open, and
-// the tables each face of a collection reads.
+// the tables each face of a collection reads, and the face glyphs are drawn with.
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <hb.h>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -12,6 +18,7 @@
 
 #include <Orvessa/PresentationRendering/FontCatalog.hpp>
 
+#include "CairoFonts.hpp"
 #include "TestFonts.hpp"
 
 namespace Orvessa::PresentationRendering {
@@ -91,6 +98,111 @@ TEST_F(FontCatalogTest, ReadsEachFaceOfACollectionFromItsOwnTables) {
         hb_face_destroy(whole);
     }
     hb_blob_destroy(file);
+}
+
+// A TrueType font, the first and a later face of a CFF collection, and the built probe font.
+std::vector<Font> fontsOfEveryKind() {
+    const Font collection = FontCatalog::systemFont(std::string("ko"), 12);
+    return {
+        FontCatalog::systemFont(std::nullopt, 12), collection,
+        Font(FontDescription{.file = collection.description().file, .index = collection.description().index + 1}, 12),
+        *FontCatalog::fontNamed(TestFonts::probeFamily, 12)};
+}
+
+// What FreeType reads of a glyph in font units: its metrics and its outline.
+struct GlyphShape {
+    FT_Glyph_Metrics metrics{};
+    std::vector<FT_Vector> points;
+    std::vector<char> tags;
+    std::vector<short> contourEnds;
+
+    bool operator==(const GlyphShape& other) const {
+        const auto samePoint = [](const FT_Vector& a, const FT_Vector& b) { return a.x == b.x && a.y == b.y; };
+        return metrics.width == other.metrics.width && metrics.height == other.metrics.height &&
+               metrics.horiBearingX == other.metrics.horiBearingX &&
+               metrics.horiBearingY == other.metrics.horiBearingY && metrics.horiAdvance == other.metrics.horiAdvance &&
+               std::ranges::equal(points, other.points, samePoint) && tags == other.tags &&
+               contourEnds == other.contourEnds;
+    }
+};
+
+GlyphShape shapeOf(FT_Face face, unsigned glyph) {
+    GlyphShape shape;
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0) return shape;
+    const FT_Outline& outline = face->glyph->outline;
+    shape.metrics = face->glyph->metrics;
+    shape.points.assign(outline.points, outline.points + outline.n_points);
+    shape.tags.assign(outline.tags, outline.tags + outline.n_points);
+    shape.contourEnds.assign(outline.contours, outline.contours + outline.n_contours);
+    return shape;
+}
+
+// Pixels are drawn with a face shown the file without its character map; every
+// glyph must come out as the whole face draws it, while a PDF, which maps glyphs
+// back to their text, keeps the whole face.
+TEST_F(FontCatalogTest, DrawsImagesWithoutTheCharacterMapAndTheSameGlyphs) {
+    const std::vector<Font> fonts = fontsOfEveryKind();
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
+    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+    for (const Font& font : fonts) {
+        SCOPED_TRACE(font.postScriptName());
+        FT_Face whole = font.freeTypeFace();
+        FT_Face drawing = font.drawingFace();
+        ASSERT_TRUE(whole && drawing);
+        ASSERT_NE(whole, drawing);
+        FT_ULong mapBytes = 0;
+        EXPECT_EQ(FT_Load_Sfnt_Table(whole, FT_MAKE_TAG('c', 'm', 'a', 'p'), 0, nullptr, &mapBytes), 0);
+        EXPECT_NE(FT_Load_Sfnt_Table(drawing, FT_MAKE_TAG('c', 'm', 'a', 'p'), 0, nullptr, &mapBytes), 0);
+        EXPECT_EQ(drawing->num_glyphs, whole->num_glyphs);
+        EXPECT_EQ(drawing->units_per_EM, whole->units_per_EM);
+        EXPECT_EQ(drawing->underline_position, whole->underline_position);
+        EXPECT_EQ(drawing->underline_thickness, whole->underline_thickness);
+        // Glyphs spread over the whole font, its last one among them.
+        const auto count = static_cast<unsigned>(whole->num_glyphs);
+        std::vector<unsigned> glyphs{count - 1};
+        for (unsigned glyph = 0; glyph < count; glyph += std::max(1u, count / 97)) glyphs.push_back(glyph);
+        for (unsigned glyph : glyphs) {
+            SCOPED_TRACE(glyph);
+            EXPECT_TRUE(shapeOf(drawing, glyph) == shapeOf(whole, glyph));
+        }
+        // A recording, as a shadow is drawn, is pixels unless a PDF is being drawn, which may replay it as vectors.
+        EXPECT_EQ(freeTypeFaceFor(font, image), drawing);
+        EXPECT_EQ(freeTypeFaceFor(font, recording), drawing);
+        {
+            const VectorOutput pdf;
+            EXPECT_EQ(freeTypeFaceFor(font, image), drawing);
+            EXPECT_EQ(freeTypeFaceFor(font, recording), whole);
+        }
+        EXPECT_EQ(freeTypeFaceFor(font, recording), drawing);
+    }
+    cairo_surface_destroy(recording);
+    cairo_surface_destroy(image);
+}
+
+// Shaping reads advances from the file glyph by glyph; every glyph's, and those
+// of glyph ids past the last, must be what HarfBuzz reads from the whole file.
+TEST_F(FontCatalogTest, GivesEveryGlyphTheAdvanceHarfBuzzReadsInTheWholeFile) {
+    const std::vector<Font> fonts = fontsOfEveryKind();
+    for (const Font& font : fonts) {
+        SCOPED_TRACE(font.postScriptName());
+        hb_blob_t* file = hb_blob_create_from_file_or_fail(font.description().file.c_str());
+        ASSERT_NE(file, nullptr);
+        hb_face_t* face = hb_face_create(file, static_cast<unsigned>(font.description().index));
+        hb_font_t* whole = hb_font_create(face);
+        const auto unitsPerEm = static_cast<int>(hb_face_get_upem(face));
+        hb_font_set_scale(whole, unitsPerEm, unitsPerEm);
+        const unsigned count = hb_face_get_glyph_count(face);
+        ASSERT_GT(count, 1u);
+        unsigned differing = 0;
+        for (hb_codepoint_t glyph = 0; glyph < count + 3; ++glyph) {
+            differing +=
+                hb_font_get_glyph_h_advance(font.shapingFont(), glyph) != hb_font_get_glyph_h_advance(whole, glyph);
+        }
+        EXPECT_EQ(differing, 0u);
+        hb_font_destroy(whole);
+        hb_face_destroy(face);
+        hb_blob_destroy(file);
+    }
 }
 
 }  // namespace

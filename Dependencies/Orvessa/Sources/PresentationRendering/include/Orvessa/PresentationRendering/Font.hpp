@@ -81,6 +81,9 @@ public:
     hb_font_t* shapingFont() const;
     /// For drawing: the FreeType face (shared; its size is not set by this class).
     FT_FaceRec_* freeTypeFace() const;
+    /// For drawing onto pixels: a FreeType face of the same glyphs that leaves out
+    /// what only mapping text to glyphs needs, and so holds less memory.
+    FT_FaceRec_* drawingFace() const;
 
     /// Same face and same point size.
     bool operator==(const Font& other) const;
