@@ -58,6 +58,15 @@ std::string extensionOf(std::string_view path) {
     return dot == std::string_view::npos ? std::string() : Platform::caseFold(name.substr(dot + 1));
 }
 
+// A part's content type: its override, else its extension's default; none without either.
+const std::string* contentTypeOf(const std::map<CanonicalText, std::string>& overrides,
+                                 const std::map<CanonicalText, std::string>& defaults, const CanonicalText& path) {
+    if (const auto found = overrides.find(path); found != overrides.end()) return &found->second;
+    if (const auto found = defaults.find(CanonicalText(extensionOf(path))); found != defaults.end())
+        return &found->second;
+    return nullptr;
+}
+
 // A part name of the content types resolved as a package target; a refusal
 // names the part it was written in.
 std::string partNameKey(std::string_view name) {
@@ -131,18 +140,22 @@ void OPCPackage::findMainPart() {
 }
 
 std::optional<std::string> OPCPackage::type(std::string_view path) const {
-    if (const auto found = contentTypes_.find(path); found != contentTypes_.end()) return found->second;
-    if (const auto found = defaults_.find(extensionOf(path)); found != defaults_.end()) return found->second;
-    return std::nullopt;
+    const std::string* found = contentTypeOf(contentTypes_, defaults_, CanonicalText(path));
+    return found ? std::optional<std::string>(*found) : std::nullopt;
 }
 
 std::vector<PackagePart> OPCPackage::parts() const {
+    // Every read lists a large deck's thousands of parts: each name is looked up
+    // once per list, and each text copied once.
     std::vector<PackagePart> result;
+    result.reserve(archive_.paths().size());
     for (const std::string& path : archive_.paths()) {
         if (path.ends_with('/')) continue;
-        const PackageArchive::Entry& entry = archive_.entries().at(path);
-        const std::optional<std::string> contentType = type(path);
-        result.push_back(PackagePart{path, contentType ? std::optional<CanonicalText>(*contentType) : std::nullopt,
+        CanonicalText name(path);
+        const PackageArchive::Entry& entry = archive_.entries().at(name);
+        const std::string* contentType = contentTypeOf(contentTypes_, defaults_, name);
+        result.push_back(PackagePart{std::move(name),
+                                     contentType ? std::optional<CanonicalText>(*contentType) : std::nullopt,
                                      entry.compressedSize, entry.expandedSize});
     }
     return result;

@@ -75,7 +75,8 @@ struct ReaderCore {
     /// What the session keeps of the parts this reader loads.
     ReadSession::Keeping keeping = ReadSession::Keeping::sharedParts;
     SlideCore::SharedBytes data;
-    SlideCore::OPCPackage package;
+    /// The session's: copies of a reader share it rather than copy its lists.
+    const SlideCore::OPCPackage& package;
     SlideCore::ReadOptions options;
     /// Parts that take precedence over the archive (installed slide clones).
     std::map<SlideCore::CanonicalText, SlideCore::Bytes> extraParts;
