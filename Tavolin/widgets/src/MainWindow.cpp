@@ -58,6 +58,24 @@ QTreeWidgetItem* rowItem(SidebarSelection selection) {
     return item;
 }
 
+// Keeps a see-through overlay's mask to its one child's place: as the overlay comes and goes only
+// that place is drawn again, not the whole page under it.
+class MaskToChild : public QObject {
+public:
+    MaskToChild(QWidget& overlay, QWidget& child) : QObject(&overlay), overlay_(overlay) {
+        child.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            overlay_.setMask(static_cast<QWidget*>(watched)->geometry());
+        return false;
+    }
+
+private:
+    QWidget& overlay_;
+};
+
 QTreeWidgetItem* headerItem(const std::string& heading) {
     auto* item = new QTreeWidgetItem({text(heading)});
     item->setFlags(Qt::ItemIsEnabled);
@@ -268,6 +286,7 @@ QWidget* MainWindow::buildLoadingOverlay(QWidget* parent) {
     bar->setFixedWidth(160);
     cardLayout->addWidget(bar);
     centre->addWidget(card, 0, 0, Qt::AlignCenter);
+    new MaskToChild(*overlay, *card);
     return overlay;
 }
 
