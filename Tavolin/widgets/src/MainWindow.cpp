@@ -50,6 +50,7 @@ namespace {
 using namespace Tavolin;
 
 constexpr int selectionRole = Qt::UserRole;
+constexpr int statusIconSize = 14;
 
 QTreeWidgetItem* rowItem(SidebarSelection selection) {
     auto* item = new QTreeWidgetItem({text(title(selection))});
@@ -432,7 +433,7 @@ void MainWindow::updateDocumentBar() {
 
 void MainWindow::updateStatusLine() {
     statusLine_->setText(text(content_.statusText()));
-    statusIcon_->setPixmap(symbolIcon(content_.statusSymbol()).pixmap(14, 14));
+    statusIcon_->setPixmap(symbolIcon(content_.statusSymbol()).pixmap(statusIconSize, statusIconSize));
     const bool busy = content_.isBusy();
     progress_->setVisible(busy);
     if (busy)
@@ -592,6 +593,9 @@ void MainWindow::showEvent(QShowEvent* event) {
         app_.startUp();
         app_.libraryModel().restore();
     });
+    // The busy symbol's picture takes milliseconds to read; read now, it is not read as an open
+    // starts, when the thread has the most to do.
+    QTimer::singleShot(0, this, [] { symbolIcon(ContentView::busySymbol).pixmap(statusIconSize, statusIconSize); });
 }
 
 // File > Quit, its shortcut and the window's close button all arrive here; unsaved repair
