@@ -13,7 +13,8 @@
 // through the language page's own list (the audit reruns). Goal: no gap over 50 ms. On a busy
 // machine a gap also holds the time the thread waited for a core: see the load line, and the
 // busiest gap of each phase, the most the thread itself ran between two ticks, which the load
-// hardly moves.
+// hardly moves. Beside each deck, how long its open took, from the request to the results shown,
+// and how many workers ran it.
 //
 // The settings, studio and collection live in a scratch home for the run; the font caches stay
 // the user's.
@@ -25,6 +26,8 @@
 
 #include <Tavolin/TavolinApp.hpp>
 #include <Tavolin/presentation/LanguageListModel.hpp>
+
+#include <Platform/Tasks.hpp>
 
 #include "ChildProcess.hpp"
 #include "LargeDeck.hpp"
@@ -290,8 +293,13 @@ struct Stall {
     std::string longestEvent;
 };
 
+struct Stalls {
+    std::vector<Stall> phases;
+    qint64 openMs = -1;  // from the request to the results shown
+};
+
 // Each phase's longest stall.
-std::vector<Stall> stallsWith(const fs::path& deck) {
+Stalls stallsWith(const fs::path& deck) {
     using Tavolin::SidebarSelection;
     const char* pageNames[] = {"home", "overview", "audit", "fonts", "language"};
     Tavolin::TavolinApp app;
@@ -300,16 +308,23 @@ std::vector<Stall> stallsWith(const fs::path& deck) {
     auto& inspector = app.inspectorModel();
     auto& relay = app.commandRelay();
     Heartbeat heartbeat;
-    std::vector<Stall> stalls;
+    Stalls stalls;
     const auto record = [&](std::string phase, bool ran) {
         const qint64 ms = heartbeat.longest();
-        stalls.push_back({std::move(phase), ran ? ms : -1, heartbeat.longestCPU(), heartbeat.busiestCPU(),
-                          timedApplication()->longest()});
+        stalls.phases.push_back({std::move(phase), ran ? ms : -1, heartbeat.longestCPU(), heartbeat.busiestCPU(),
+                                 timedApplication()->longest()});
     };
 
     heartbeat.reset();
+    QElapsedTimer openClock;
+    openClock.start();
     window->openPresentation(deck);
-    const bool opened = runUntil([&] { return !inspector.isLoading(); }, 1000) && inspector.inventory();
+    const auto shown = [&] {
+        if (inspector.isLoading()) return false;
+        if (stalls.openMs < 0) stalls.openMs = openClock.elapsed();
+        return true;
+    };
+    const bool opened = runUntil(shown, 1000) && inspector.inventory();
     record("open", opened);
     if (!opened) return stalls;
 
@@ -337,13 +352,16 @@ void reportStalls(const fs::path& scratch) {
         const auto deck = deckOf(slides).writeTo(scratch / (std::to_string(slides) + " slides.pptx"));
         std::printf("longest GUI-thread stall, %zu slides, ms (of it running; busiest gap's running):", slides);
         const auto stalls = stallsWith(deck);
-        for (const auto& stall : stalls) {
+        for (const auto& stall : stalls.phases) {
             std::printf("  %s %lld (%lld; %lld)", stall.phase.c_str(), static_cast<long long>(stall.ms),
                         static_cast<long long>(stall.cpuMs), static_cast<long long>(stall.busiestCPUMs));
             worst = std::max(worst, stall.ms < 0 ? std::numeric_limits<qint64>::max() : stall.ms);
         }
-        std::printf("\n  the longest event of each phase, to the receiver's class:\n");
-        for (const auto& stall : stalls) std::printf("    %s: %s\n", stall.phase.c_str(), stall.longestEvent.c_str());
+        std::printf("\n  opened in %lld ms, by %zu workers on %zu CPUs\n", static_cast<long long>(stalls.openMs),
+                    Platform::ThreadPool::shared().threadCount(), Platform::usableCPUCount());
+        std::printf("  the longest event of each phase, to the receiver's class:\n");
+        for (const auto& stall : stalls.phases)
+            std::printf("    %s: %s\n", stall.phase.c_str(), stall.longestEvent.c_str());
     }
     std::printf("longest GUI-thread stall: %lld ms (goal <= %lld ms: %s)\n", static_cast<long long>(worst),
                 static_cast<long long>(longestStallAllowedMs), worst <= longestStallAllowedMs ? "met" : "MISSED");

@@ -83,7 +83,7 @@ std::string ContentView::statusText() const {
 }
 
 std::string ContentView::statusSymbol() const {
-    if (isBusy()) return "hourglass";
+    if (isBusy()) return busySymbol;
     return presentationOpen() ? "doc.fill" : "sparkles";
 }
 

@@ -21,6 +21,9 @@ TavolinApp::TavolinApp(InspectionServices services, std::filesystem::path dataFo
       assetLibrary_(dataFolder / "Office Assets") {}
 
 void TavolinApp::startUp() {
+    // The workers start now rather than at the first open, where starting them would hold the
+    // window up.
+    Platform::ThreadPool::shared();
     studioModel_.load();
     assetLibrary_.reload();
 }
@@ -39,10 +42,13 @@ std::filesystem::path TavolinApp::lastUsedFolder() const {
     return QDir::homePath().toStdString();
 }
 
+// Writing the settings waits for the disk, so the same folder again writes nothing.
 void TavolinApp::rememberFolderOf(const std::filesystem::path& file) {
     const auto folder = file.parent_path();
     if (folder.empty()) return;
-    openUserDefaults(settingsFile_)->setValue(lastUsedFolderKey, QString::fromStdString(folder.string()));
+    const auto settings = openUserDefaults(settingsFile_);
+    const QString remembered = QString::fromStdString(folder.string());
+    if (settings->value(lastUsedFolderKey).toString() != remembered) settings->setValue(lastUsedFolderKey, remembered);
 }
 
 QByteArray TavolinApp::windowGeometry() const {

@@ -71,6 +71,8 @@ public:
     /// rerun while it is, else whether a presentation is open.
     std::string statusText() const;
     std::string statusSymbol() const;
+    /// The status line's symbol while the app works.
+    static constexpr const char* busySymbol = "hourglass";
     /// While an open runs the window shows it is busy, and Escape or Close cancels the open.
     bool isOpening() const { return inspector_.isLoading(); }
     /// An open or a rerun of the audit is running: the window shows it is busy.

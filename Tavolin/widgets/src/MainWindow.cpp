@@ -50,6 +50,7 @@ namespace {
 using namespace Tavolin;
 
 constexpr int selectionRole = Qt::UserRole;
+constexpr int statusIconSize = 14;
 
 QTreeWidgetItem* rowItem(SidebarSelection selection) {
     auto* item = new QTreeWidgetItem({text(title(selection))});
@@ -57,6 +58,24 @@ QTreeWidgetItem* rowItem(SidebarSelection selection) {
     item->setData(0, selectionRole, static_cast<int>(selection));
     return item;
 }
+
+// Keeps a see-through overlay's mask to its one child's place: as the overlay comes and goes only
+// that place is drawn again, not the whole page under it.
+class MaskToChild : public QObject {
+public:
+    MaskToChild(QWidget& overlay, QWidget& child) : QObject(&overlay), overlay_(overlay) {
+        child.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            overlay_.setMask(static_cast<QWidget*>(watched)->geometry());
+        return false;
+    }
+
+private:
+    QWidget& overlay_;
+};
 
 QTreeWidgetItem* headerItem(const std::string& heading) {
     auto* item = new QTreeWidgetItem({text(heading)});
@@ -268,6 +287,7 @@ QWidget* MainWindow::buildLoadingOverlay(QWidget* parent) {
     bar->setFixedWidth(160);
     cardLayout->addWidget(bar);
     centre->addWidget(card, 0, 0, Qt::AlignCenter);
+    new MaskToChild(*overlay, *card);
     return overlay;
 }
 
@@ -413,7 +433,7 @@ void MainWindow::updateDocumentBar() {
 
 void MainWindow::updateStatusLine() {
     statusLine_->setText(text(content_.statusText()));
-    statusIcon_->setPixmap(symbolIcon(content_.statusSymbol()).pixmap(14, 14));
+    statusIcon_->setPixmap(symbolIcon(content_.statusSymbol()).pixmap(statusIconSize, statusIconSize));
     const bool busy = content_.isBusy();
     progress_->setVisible(busy);
     if (busy)
@@ -573,6 +593,9 @@ void MainWindow::showEvent(QShowEvent* event) {
         app_.startUp();
         app_.libraryModel().restore();
     });
+    // The busy symbol's picture takes milliseconds to read; read now, it is not read as an open
+    // starts, when the thread has the most to do.
+    QTimer::singleShot(0, this, [] { symbolIcon(ContentView::busySymbol).pixmap(statusIconSize, statusIconSize); });
 }
 
 // File > Quit, its shortcut and the window's close button all arrive here; unsaved repair
