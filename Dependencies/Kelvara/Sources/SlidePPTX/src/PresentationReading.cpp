@@ -90,7 +90,7 @@ PresentationRest readPresentationRest(const PPTXReader& reader, const PPTXReader
         if (part.path.str().ends_with("vbaProject.bin")) report(reader, macroPart, part.path);
         if (isUninterpretedType(part.contentType)) report(reader, uninterpretedPart, part.path);
     }
-    rest.themes = readThemes(reader);
+    rest.themes = readThemes(reader, rest.parts);
     if (const std::optional<std::string> first = head.root->attr("firstSlideNum")) {
         rest.firstSlideNumber = integer(first);
         if (!rest.firstSlideNumber) throw SlideError::corruptedPackage("最初のスライド番号が不正です");

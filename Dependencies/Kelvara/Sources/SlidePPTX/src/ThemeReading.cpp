@@ -101,9 +101,9 @@ ThemePart themePart(const ReaderCore& reader, const std::string& path) {
 
 }  // namespace
 
-std::vector<ThemePart> readThemes(const ReaderCore& reader) {
+std::vector<ThemePart> readThemes(const ReaderCore& reader, const std::vector<PackagePart>& parts) {
     std::vector<ThemePart> themes;
-    for (const PackagePart& candidate : reader.package.parts()) {
+    for (const PackagePart& candidate : parts) {
         if (isThemeContentType(candidate.contentType)) themes.push_back(themePart(reader, candidate.path));
     }
     return themes;

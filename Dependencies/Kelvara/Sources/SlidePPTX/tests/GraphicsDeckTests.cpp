@@ -113,7 +113,7 @@ JSONValue deckDump() {
     }
     dump["shapes"] = std::move(shapes);
     JSONValue themes = JSONValue::array();
-    for (const ThemePart& theme : readThemes(reader)) themes.push_back(encodeJSON(theme));
+    for (const ThemePart& theme : readThemes(reader, reader.package.parts())) themes.push_back(encodeJSON(theme));
     dump["themes"] = std::move(themes);
     JSONValue warnings = JSONValue::array();
     for (const SlideWarning& warning : reader.warnings->result()) warnings.push_back(encodeJSON(warning));

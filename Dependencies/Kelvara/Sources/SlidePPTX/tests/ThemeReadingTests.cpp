@@ -48,14 +48,15 @@ const std::string fullScheme =
     R"(</a:effectStyleLst></a:fmtScheme>)";
 
 TEST(ThemeReading, APackageWithoutThemePartsHasNone) {
-    EXPECT_TRUE(readThemes(deckReader()).empty());
+    const PPTXReader reader = deckReader();
+    EXPECT_TRUE(readThemes(reader, reader.package.parts()).empty());
 }
 
 TEST(ThemeReading, AThemeGivesItsNameFontsColoursAndEffectStyles) {
     for (const std::string_view ns : {NS::a, NS::strictA}) {
         SCOPED_TRACE(ns);
         const PPTXReader reader = readerWith({{"ppt/theme/theme1.xml", themeType, themeXML(ns, fullScheme)}});
-        const std::vector<ThemePart> themes = readThemes(reader);
+        const std::vector<ThemePart> themes = readThemes(reader, reader.package.parts());
         ASSERT_EQ(themes.size(), 1u);
         const ThemePart& theme = themes[0];
         EXPECT_EQ(theme.path, CanonicalText("ppt/theme/theme1.xml"));
@@ -106,7 +107,7 @@ TEST(ThemeReading, AnOverrideIsItsOwnSchemeContainer) {
                      R"(<a:themeOverride xmlns:a=")" + std::string(NS::a) +
                          R"("><a:clrScheme name="x"><a:accent1><a:schemeClr val="accent2"/></a:accent1><a:dk1/>)"
                          R"(<a:accent1><a:srgbClr val="FF0000"/></a:accent1></a:clrScheme></a:themeOverride>)"}});
-    const std::vector<ThemePart> themes = readThemes(reader);
+    const std::vector<ThemePart> themes = readThemes(reader, reader.package.parts());
     ASSERT_EQ(themes.size(), 2u);
     EXPECT_EQ(themes[0].isOverride, false);
     EXPECT_EQ(themes[0].name, CanonicalText(""));
@@ -127,7 +128,7 @@ TEST(ThemeReading, TheRootDecidesAndTheContentTypeMustMatchExactly) {
     const PPTXReader reader =
         readerWith({{"ppt/theme/theme1.xml", "application/vnd.openxmlformats-officedocument.Theme+xml", "<broken"},
                     {"ppt/theme/theme2.xml", overrideType, themeXML(NS::a, "", "Typed as override")}});
-    const std::vector<ThemePart> themes = readThemes(reader);
+    const std::vector<ThemePart> themes = readThemes(reader, reader.package.parts());
     ASSERT_EQ(themes.size(), 1u);
     EXPECT_EQ(themes[0].name, CanonicalText("Typed as override"));
     EXPECT_EQ(themes[0].isOverride, false);
@@ -143,7 +144,8 @@ TEST(ThemeReading, ARootThatIsNoThemeFailsTheRead) {
          }) {
         SCOPED_TRACE(root);
         const PPTXReader reader = readerWith({{"ppt/theme/theme1.xml", themeType, root}});
-        EXPECT_EQ(slideErrorOf([&] { readThemes(reader); }), SlideError::corruptedPackage("不正なテーマ"));
+        EXPECT_EQ(slideErrorOf([&] { readThemes(reader, reader.package.parts()); }),
+                  SlideError::corruptedPackage("不正なテーマ"));
     }
 }
 
@@ -154,7 +156,7 @@ TEST(ThemeReading, PartLoadingErrorsPassThrough) {
     for (int level = 0; level < 20; ++level) deep += "<a:effectStyle>";
     for (int level = 0; level < 20; ++level) deep += "</a:effectStyle>";
     const PPTXReader reader = readerWith({{"ppt/theme/theme1.xml", themeType, themeXML(NS::a, deep)}}, shallow);
-    EXPECT_EQ(slideErrorOf([&] { readThemes(reader); }),
+    EXPECT_EQ(slideErrorOf([&] { readThemes(reader, reader.package.parts()); }),
               SlideError::limitExceeded("XML深さ/要素数: ppt/theme/theme1.xml"));
 }
 

@@ -74,11 +74,14 @@ const InheritanceXML& InheritanceParts::tree(const std::string& path, std::optio
     return *trees_.emplace(path, std::move(root)).first->second;
 }
 
+bool InheritanceParts::isAsRead() const {
+    return session_ && presentation_.storage &&
+           presentation_.storage->archive().isSameArchive(session_->package().archive()) &&
+           presentation_.slideClones.empty();
+}
+
 SlideCore::SharedBytes InheritanceParts::bytes(const std::string& path) const {
-    const bool asRead = session_ && presentation_.storage &&
-                        presentation_.storage->archive().isSameArchive(session_->package().archive()) &&
-                        presentation_.slideClones.empty();
-    return asRead ? session_->bytes(path) : presentation_.asset(path);
+    return isAsRead() ? session_->bytes(path) : presentation_.asset(path);
 }
 
 const std::vector<InheritanceRelationship>& InheritanceParts::rels(const std::string& path) {

@@ -54,6 +54,9 @@ public:
     const std::vector<InheritanceRelationship>& rels(const std::string& path);
     /// Parts handed to the XML parser so far.
     std::size_t parseCount() const { return parseCount_; }
+    /// True when the presentation is as the session read it, unedited in its
+    /// package: its preserved record then describes the parts read here.
+    bool isAsRead() const;
 
 private:
     /// A part's bytes: from the read's session when the presentation is as

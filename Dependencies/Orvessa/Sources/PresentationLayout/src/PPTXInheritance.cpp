@@ -133,6 +133,12 @@ InheritanceResolver::InheritanceResolver(std::shared_ptr<const SlideCore::Presen
     const std::optional<std::string> mainPath = target("", "officeDocument");
     if (!mainPath) throw SlideError::corruptedPackage("プレゼンテーションの参照がありません");
     main = &parts.tree(*mainPath, "presentation");
+    if (parts.isAsRead()) {
+        // The reader already paired each slide id with its part, from this same
+        // package: a large deck's presentation relationships are not parsed again.
+        for (const auto& [id, path] : presentation.storage->slidePaths()) slidePaths.emplace(id.str(), path.str());
+        return;
+    }
     const auto& presentationRels = parts.rels(*mainPath);
     const InheritanceXML* list = main->child("sldIdLst");
     if (!list) return;
