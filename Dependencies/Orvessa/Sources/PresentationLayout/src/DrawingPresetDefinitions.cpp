@@ -240,13 +240,22 @@ DrawingPresetDefinitions DrawingPresetDefinitions::indexed(Platform::ByteSource 
 
 namespace {
 
+// The load error for a definitions file the system would not read, in our own words: the
+// system's text names its own call rather than the file's trouble.
+GeometryProjectionError fileFailure(const fs::path& file, const std::system_error& error) {
+    const std::string name = file.string();
+    if (error.code() == std::errc::no_such_file_or_directory) return loadFailure("ファイルがありません: " + name);
+    if (error.code() == std::errc::file_too_large) return loadFailure("ファイルが大きすぎます: " + name);
+    return loadFailure("ファイルを読み込めません: " + name);
+}
+
 // The file's text, or the load error.
 std::variant<std::string, GeometryProjectionError> readDefinitions(const fs::path& file) {
     try {
         const std::vector<std::uint8_t> bytes = Platform::readFile(file, DrawingPresetDefinitions::maxFileBytes);
         return std::string(bytes.begin(), bytes.end());
     } catch (const std::system_error& error) {
-        return loadFailure(error.what());
+        return fileFailure(file, error);
     }
 }
 
@@ -261,7 +270,7 @@ std::variant<Platform::ByteSource, GeometryProjectionError> openDefinitions(cons
         return Platform::ByteSource(std::make_shared<const Platform::ByteSource::Bytes>(
             Platform::readFile(file, DrawingPresetDefinitions::maxFileBytes)));
     } catch (const std::system_error& error) {
-        return loadFailure(error.what());
+        return fileFailure(file, error);
     }
 }
 
