@@ -125,6 +125,9 @@ TEST(ZipArchiveHostile, RefusedCleanly) {
          OOXMLError::corruptedContainer("truncated data for big.bin")},
         {"1 KiB claiming 2^40 bytes", PackageBuilder().add(wideEntry(1ULL << 40, std::nullopt, std::nullopt)).build(),
          OOXMLError::corruptedContainer("entry too large for big.bin")},
+        // Within the cap, but more than deflate can make of its data: refused before 100 MB are cleared.
+        {"1 KiB claiming 100 MB", PackageBuilder().add(wideEntry(100'000'000, std::nullopt, std::nullopt)).build(),
+         OOXMLError::corruptedContainer("declared size beyond its compressed data for big.bin")},
         {"stream expanding past its declared size", PackageBuilder().add(expanding).build(),
          OOXMLError::crcMismatch("bomb.xml")},
         {"compressed span overlapping the next entry", PackageBuilder().add(overlapping).add("second.xml", "s").build(),
@@ -152,14 +155,13 @@ TEST(ZipArchiveHostile, CapAppliesToStoredAndDeflatedEntries) {
               OOXMLError::corruptedContainer("entry too large for s.xml"));
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
-// The sanitizer aborts on impossible allocations instead of throwing, so this runs in normal builds only.
-TEST(ZipArchiveHostile, FailedAllocationIsCorruption) {
+// With no cap, a size no allocation could meet is refused before one is tried, so the sanitizer's
+// build (which aborts on impossible allocations) runs this too.
+TEST(ZipArchiveHostile, ImpossibleSizeIsCorruption) {
     const auto bytes = PackageBuilder().add(wideEntry(1ULL << 62, std::nullopt, std::nullopt)).build();
     EXPECT_EQ(openAndReadAll(bytes, std::numeric_limits<std::int64_t>::max()),
-              OOXMLError::corruptedContainer("not enough memory for big.bin"));
+              OOXMLError::corruptedContainer("declared size beyond its compressed data for big.bin"));
 }
-#endif
 
 // Every truncation and every flipped byte of a small package either reads or fails with a container fault.
 TEST(ZipArchiveHostile, DamagedCopiesNeverEscape) {
