@@ -1,6 +1,7 @@
 #include <OOXMLCore/ZipArchive.hpp>
 
 #include "ByteReading.hpp"
+#include <Platform/DeflateBounds.hpp>
 #include <Platform/Hashing.hpp>
 #include <Platform/UTF8.hpp>
 
@@ -392,23 +393,6 @@ ZipArchive::Bytes ZipArchive::read(const std::string& name, std::int64_t maxByte
     }
 }
 
-namespace {
-
-// Deflate writes at most 1,032 bytes for each byte it reads (a longest match coded in two bits),
-// plus a little for the stream's framing. An entry declaring more than that cannot hold it, and is
-// refused before its buffer is made: a small package claiming hundreds of megabytes would
-// otherwise have them cleared on every read of the part.
-constexpr std::int64_t maxDeflateRatio = 1032;
-constexpr std::int64_t deflateFramingBytes = 1024;
-
-bool deflateCanReach(std::int64_t compressedSize, std::int64_t expandedSize) {
-    if (compressedSize >= (std::numeric_limits<std::int64_t>::max() - deflateFramingBytes) / maxDeflateRatio)
-        return true;
-    return expandedSize <= compressedSize * maxDeflateRatio + deflateFramingBytes;
-}
-
-}  // namespace
-
 ZipArchive::Bytes ZipArchive::readEntry(const Entry& entry, std::int64_t maxBytes) const {
     const std::string& name = entry.name;
     const std::int64_t compressedSize = entry.compressedSize;
@@ -427,7 +411,7 @@ ZipArchive::Bytes ZipArchive::readEntry(const Entry& entry, std::int64_t maxByte
             const std::int64_t expected = entry.uncompressedSize;
             if (expected < 0) throw corrupted("negative uncompressed size for " + name);
             if (expected > maxBytes) throw corrupted("entry too large for " + name);
-            if (!deflateCanReach(compressedSize, expected))
+            if (!Platform::deflateCanReach(compressedSize, expected))
                 throw corrupted("declared size beyond its compressed data for " + name);
             if (expected > 0) {
                 result.resize(static_cast<std::size_t>(expected));

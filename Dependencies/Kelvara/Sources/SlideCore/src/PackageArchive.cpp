@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include <Platform/ByteSource.hpp>
+#include <Platform/DeflateBounds.hpp>
 #include <Platform/Tasks.hpp>
 
 #include <Platform/LittleEndian.hpp>
@@ -435,6 +436,9 @@ Bytes inflateEntry(std::span<const std::uint8_t> payload, const PackageArchive::
         ~Release() { inflateEnd(stream); }
     } release{&stream};
 
+    if (!Platform::deflateCanReach(static_cast<std::int64_t>(payload.size()), entry.expandedSize)) {
+        corrupted("展開後の長さが圧縮データを超えています: " + entry.path);
+    }
     Bytes output(static_cast<std::size_t>(entry.expandedSize) + 1);
     stream.next_in = const_cast<Bytef*>(payload.data());
     stream.avail_in = static_cast<uInt>(payload.size());

@@ -321,6 +321,14 @@ TEST(PackageArchiveHostile, ReadingChecksTheStreamLengthsAndCRC) {
                      e.payload->push_back(0);
                  }),
          "展開後の長さの不一致: a.xml"},
+        // Within the part cap, but more than deflate can make of its data: refused before 100 MB are cleared.
+        {"claims more than its data can expand to",
+         changed(entry("a.xml", content),
+                 [](FixtureEntry& e) {
+                     e.expandedSize = 100'000'000;
+                     e.localExpandedSize = 100'000'000;
+                 }),
+         "展開後の長さが圧縮データを超えています: a.xml"},
         {"not a deflate stream", changed(entry("a.xml", content), [](FixtureEntry& e) { e.payload = Bytes(40, 0xFF); }),
          "不正な圧縮データ: a.xml"},
         {"truncated deflate stream",
