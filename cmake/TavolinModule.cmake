@@ -124,6 +124,39 @@ function(tavolin_link_lean target)
   endif()
 endfunction()
 
+# Links a module with a system library: its shared library, or in a program that sets the
+# property TAVOLIN_STATIC_LIBRARIES, the library's archives from the same Debian package (a
+# program that links them this way carries the code it uses itself and is rebuilt when they
+# change). The headers come from INCLUDES either way.
+#   tavolin_link_system_library(<module> <PUBLIC|PRIVATE> <imported target>
+#                               [INCLUDES <dir>...] ARCHIVES <library name>...)
+function(tavolin_link_system_library target scope imported)
+  cmake_parse_arguments(S "" "" "INCLUDES;ARCHIVES" ${ARGN})
+  set(static "$<BOOL:$<TARGET_PROPERTY:TAVOLIN_STATIC_LIBRARIES>>")
+  target_include_directories(${target} ${scope} ${S_INCLUDES})
+  target_link_libraries(${target} ${scope} "$<$<NOT:${static}>:${imported}>")
+  foreach(name IN LISTS S_ARCHIVES)
+    string(MAKE_C_IDENTIFIER "TAVOLIN_ARCHIVE_${name}" variable)
+    find_library(${variable} NAMES "lib${name}.a" REQUIRED)
+    target_link_libraries(${target} ${scope} "$<${static}:${${variable}}>")
+  endforeach()
+endfunction()
+
+# Has a program carry the system libraries named with tavolin_link_system_library, and the
+# C++ library, instead of loading them: a short-lived program then starts without binding
+# their symbols and keeps resident only the pages of the code it runs. The unwinder stays the
+# shared one, which the C library's own frames (std::call_once runs in pthread_once) unwind
+# with: an exception crossing them under a second unwinder would end the program. Builds with
+# sanitizers keep the shared libraries, whose runtimes expect them.
+function(tavolin_link_static_libraries target)
+  if(TAVOLIN_SANITIZE OR TAVOLIN_TSAN OR TAVOLIN_FUZZ)
+    return()
+  endif()
+  set_property(TARGET ${target} PROPERTY TAVOLIN_STATIC_LIBRARIES ON)
+  target_link_options(${target} PRIVATE -static-libstdc++)
+  target_link_libraries(${target} PRIVATE m ${CMAKE_DL_LIBS})
+endfunction()
+
 # The name a shared library goes by at run time (libtiff.so.6 for libtiff.so, which links to
 # libtiff.so.6.0.0), for code that loads it with dlopen only when it first needs it.
 function(tavolin_runtime_library_name variable library_file)
