@@ -29,8 +29,8 @@ VectorOutput::~VectorOutput() {
     --vectorOutputs;
 }
 
-FT_FaceRec_* freeTypeFaceFor(const Font& font, cairo_surface_t* target) {
-    return drawsPixels(target) ? font.drawingFace() : font.freeTypeFace();
+FT_FaceRec_* freeTypeFaceFor(const Font& font, cairo_surface_t* target, std::span<const std::uint32_t> glyphs) {
+    return drawsPixels(target) ? font.drawingFace(glyphs) : font.freeTypeFace();
 }
 
 namespace {
@@ -61,8 +61,8 @@ cairo_font_face_t* cairoFace(const Font& font) {
     return cairoFaceOver(font, font.freeTypeFace());
 }
 
-cairo_font_face_t* cairoFace(const Font& font, cairo_surface_t* target) {
-    return cairoFaceOver(font, freeTypeFaceFor(font, target));
+cairo_font_face_t* cairoFace(const Font& font, cairo_surface_t* target, std::span<const std::uint32_t> glyphs) {
+    return cairoFaceOver(font, freeTypeFaceFor(font, target, glyphs));
 }
 
 }  // namespace Orvessa::PresentationRendering

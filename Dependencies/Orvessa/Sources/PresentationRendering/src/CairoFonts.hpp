@@ -2,6 +2,9 @@
 // Fonts of the text engine as Cairo draws them.
 #include <cairo.h>
 
+#include <cstdint>
+#include <span>
+
 #include <Orvessa/PresentationRendering/Font.hpp>
 
 namespace Orvessa::PresentationRendering {
@@ -11,13 +14,13 @@ namespace Orvessa::PresentationRendering {
 /// Cairo refuses the face. Glyph ids of the text engine are this face's own.
 /// Text drawn by its characters, hinted (a placeholder's label), needs this face.
 cairo_font_face_t* cairoFace(const Font& font);
-/// As above for drawing glyphs by index, unhinted, onto `target`: pixels get the
-/// font's drawing face, vector output (a PDF) the whole face, whose character map
-/// tells which text a glyph shows. A recording (a shadow's) counts as pixels
-/// unless a VectorOutput lives, as a PDF may replay it as vectors.
-cairo_font_face_t* cairoFace(const Font& font, cairo_surface_t* target);
-/// The FreeType face cairoFace() draws `font` onto `target` with.
-FT_FaceRec_* freeTypeFaceFor(const Font& font, cairo_surface_t* target);
+/// As above for drawing these glyphs by index, unhinted, onto `target`: pixels get
+/// a drawing face of the font for them, vector output (a PDF) the whole face, whose
+/// character map tells which text a glyph shows. A recording (a shadow's) counts as
+/// pixels unless a VectorOutput lives, as a PDF may replay it as vectors.
+cairo_font_face_t* cairoFace(const Font& font, cairo_surface_t* target, std::span<const std::uint32_t> glyphs);
+/// The FreeType face cairoFace() draws these glyphs of `font` onto `target` with.
+FT_FaceRec_* freeTypeFaceFor(const Font& font, cairo_surface_t* target, std::span<const std::uint32_t> glyphs);
 
 /// Marks vector output being drawn, until it is destroyed: while any lives, text
 /// drawn onto recordings keeps the whole face.

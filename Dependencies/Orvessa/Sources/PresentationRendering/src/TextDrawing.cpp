@@ -46,7 +46,8 @@ double alignmentShare(const AttributedText& text, const TextLine& line) {
     }
 }
 
-void drawUnderline(cairo_t* context, const Font& font, const GlyphRun& run, double x, double y) {
+void drawUnderline(cairo_t* context, const Font& font, const GlyphRun& run, std::span<const std::uint32_t> glyphIDs,
+                   double x, double y) {
     if (run.glyphs.empty()) return;
     double start = run.glyphs.front().x;
     double end = run.glyphs.front().x + run.glyphs.front().advance;
@@ -54,7 +55,7 @@ void drawUnderline(cairo_t* context, const Font& font, const GlyphRun& run, doub
         start = std::min(start, glyph.x);
         end = std::max(end, glyph.x + glyph.advance);
     }
-    const FT_FaceRec_* face = freeTypeFaceFor(font, cairo_get_target(context));
+    const FT_FaceRec_* face = freeTypeFaceFor(font, cairo_get_target(context), glyphIDs);
     const double unitsPerEm = font.unitsPerEm() > 0 ? font.unitsPerEm() : 1000;
     // FreeType gives the line's centre below the baseline as a negative position.
     double position = face ? -face->underline_position / unitsPerEm * font.pointSize() : 0;
@@ -70,7 +71,10 @@ constexpr double syntheticSlant = 0.2;
 
 void drawRun(cairo_t* context, const GlyphRun& run, double x, double y) {
     const Font& font = run.attributes.font ? *run.attributes.font : defaultFont();
-    cairo_font_face_t* face = cairoFace(font, cairo_get_target(context));
+    std::vector<std::uint32_t> glyphIDs;
+    glyphIDs.reserve(run.glyphs.size());
+    for (const PositionedGlyph& glyph : run.glyphs) glyphIDs.push_back(glyph.glyph);
+    cairo_font_face_t* face = cairoFace(font, cairo_get_target(context), glyphIDs);
     setSourceColor(context, run.attributes.color.value_or(PresentationModel::LayoutColor::black));
     if (face != nullptr && !run.glyphs.empty()) {
         std::vector<cairo_glyph_t> glyphs;
@@ -87,7 +91,7 @@ void drawRun(cairo_t* context, const GlyphRun& run, double x, double y) {
         cairo_set_font_matrix(context, &size);
         cairo_show_glyphs(context, glyphs.data(), static_cast<int>(glyphs.size()));
     }
-    if (run.attributes.underline) drawUnderline(context, font, run, x, y);
+    if (run.attributes.underline) drawUnderline(context, font, run, glyphIDs, x, y);
 }
 
 void setFontOptions(cairo_t* context) {

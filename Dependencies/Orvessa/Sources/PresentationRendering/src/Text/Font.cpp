@@ -86,6 +86,10 @@ FT_FaceRec_* Font::drawingFace() const {
     return face_->drawingFace();
 }
 
+FT_FaceRec_* Font::drawingFace(std::span<const std::uint32_t> glyphs) const {
+    return face_->drawingFace(glyphs);
+}
+
 bool Font::operator==(const Font& other) const {
     return face_ == other.face_ && size_ == other.size_;
 }

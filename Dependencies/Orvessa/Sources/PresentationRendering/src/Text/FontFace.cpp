@@ -164,34 +164,89 @@ FT_FaceRec_* FontFace::freeTypeFace() const {
     return freeType_;
 }
 
-// The file's bytes with the drawing directory laid over the stored one.
+namespace {
+
+// Lays `patch`, whose place in the file is `patchOffset`, over `count` bytes read into
+// `buffer` from `offset`.
+void layOver(unsigned char* buffer, std::size_t offset, std::size_t count, std::size_t patchOffset,
+             std::span<const std::uint8_t> patch) {
+    const std::size_t begin = std::max(offset, patchOffset);
+    const std::size_t end = std::min(offset + count, patchOffset + patch.size());
+    for (std::size_t at = begin; at < end; ++at) buffer[at - offset] = patch[at - patchOffset];
+}
+
+// An INDEX whose count is zero: a set of subroutines shown as empty.
+constexpr std::array<std::uint8_t, 2> emptyIndex{0, 0};
+
+}  // namespace
+
+// A drawing face and the file as its stream shows it.
+struct FontFace::DrawingFace {
+    const FontFace* owner = nullptr;
+    FT_StreamRec stream{};
+    // The large sets of local subroutines it keeps (bits as CFFSubfonts counts them)
+    // and where the others start, shown as empty.
+    std::uint32_t largeSubroutines = 0;
+    std::vector<std::size_t> emptied;
+    FT_FaceRec_* face = nullptr;
+};
+
+// The file's bytes with the drawing directory laid over the stored one, and the
+// subroutine sets the face leaves out shown as empty.
 unsigned long FontFace::readForDrawing(FT_StreamRec* stream, unsigned long offset, unsigned char* buffer,
                                        unsigned long count) {
-    const auto* face = static_cast<const FontFace*>(stream->descriptor.pointer);
-    if (count == 0) return offset <= face->file_.size() ? 0 : 1;
-    const std::size_t done = face->file_.read(offset, buffer, count);
-    const std::size_t begin = std::max<std::size_t>(offset, face->drawingDirectoryOffset_);
-    const std::size_t end =
-        std::min<std::size_t>(offset + done, face->drawingDirectoryOffset_ + face->drawingDirectory_.size());
-    for (std::size_t at = begin; at < end; ++at)
-        buffer[at - offset] = face->drawingDirectory_[at - face->drawingDirectoryOffset_];
+    const auto* drawing = static_cast<const DrawingFace*>(stream->descriptor.pointer);
+    const FontFace& face = *drawing->owner;
+    if (count == 0) return offset <= face.file_.size() ? 0 : 1;
+    const std::size_t done = face.file_.read(offset, buffer, count);
+    layOver(buffer, offset, done, face.drawingDirectoryOffset_, face.drawingDirectory_);
+    for (std::size_t at : drawing->emptied) layOver(buffer, offset, done, at, emptyIndex);
     return done;
 }
 
-FT_FaceRec_* FontFace::drawingFace() const {
-    std::call_once(drawingLoaded_, [this] {
-        const auto index = static_cast<unsigned>(description_.index & 0xFFFF);
-        std::optional<FontFile::DirectoryBytes> directory = file_.directoryWithout(index, {HB_TAG('c', 'm', 'a', 'p')});
-        if (directory) {
-            drawingDirectoryOffset_ = directory->offset;
-            drawingDirectory_ = std::move(directory->bytes);
+void FontFace::prepareDrawing() const {
+    if (drawingPrepared_) return;
+    drawingPrepared_ = true;
+    const auto index = static_cast<unsigned>(description_.index & 0xFFFF);
+    std::optional<FontFile::DirectoryBytes> directory = file_.directoryWithout(index, {HB_TAG('c', 'm', 'a', 'p')});
+    if (directory) {
+        drawingDirectoryOffset_ = directory->offset;
+        drawingDirectory_ = std::move(directory->bytes);
+    }
+    subfonts_ = CFFSubfonts::read(file_, index);
+}
+
+FT_FaceRec_* FontFace::drawingFaceKeeping(std::uint32_t largeSubroutines) const {
+    if (!drawingFaces_.empty() && (largeSubroutines & ~drawingFaces_.back()->largeSubroutines) == 0) {
+        return drawingFaces_.back()->face;
+    }
+    auto drawing = std::make_unique<DrawingFace>();
+    drawing->owner = this;
+    drawing->largeSubroutines = largeSubroutines | (drawingFaces_.empty() ? 0 : drawingFaces_.back()->largeSubroutines);
+    if (subfonts_) {
+        const std::vector<CFFSubfonts::LargeSubroutines>& sets = subfonts_->largeSubroutines();
+        for (std::size_t set = 0; set < sets.size(); ++set) {
+            if ((drawing->largeSubroutines >> set & 1) == 0) drawing->emptied.push_back(sets[set].offset);
         }
-        drawingStream_.size = stream_.size;
-        drawingStream_.descriptor.pointer = const_cast<FontFace*>(this);
-        drawingStream_.read = readForDrawing;
-        drawing_ = openFreeType(drawingStream_);
-    });
-    return drawing_;
+    }
+    drawing->stream.size = stream_.size;
+    drawing->stream.descriptor.pointer = drawing.get();
+    drawing->stream.read = readForDrawing;
+    drawing->face = openFreeType(drawing->stream);
+    drawingFaces_.push_back(std::move(drawing));
+    return drawingFaces_.back()->face;
+}
+
+FT_FaceRec_* FontFace::drawingFace(std::span<const std::uint32_t> glyphs) const {
+    std::lock_guard lock(drawingMutex_);
+    prepareDrawing();
+    return drawingFaceKeeping(subfonts_ ? subfonts_->largeSubroutinesFor(glyphs) : 0);
+}
+
+FT_FaceRec_* FontFace::drawingFace() const {
+    std::lock_guard lock(drawingMutex_);
+    prepareDrawing();
+    return drawingFaceKeeping(subfonts_ ? subfonts_->allLargeSubroutines() : 0);
 }
 
 FontFace::~FontFace() {
@@ -200,7 +255,9 @@ FontFace::~FontFace() {
     hb_face_destroy(face_);
     std::lock_guard lock(registry().libraryMutex);
     if (freeType_) FT_Done_Face(freeType_);
-    if (drawing_) FT_Done_Face(drawing_);
+    for (const std::unique_ptr<DrawingFace>& drawing : drawingFaces_) {
+        if (drawing->face) FT_Done_Face(drawing->face);
+    }
 }
 
 std::optional<std::vector<std::uint8_t>> FontFace::table(std::string_view tag) const {

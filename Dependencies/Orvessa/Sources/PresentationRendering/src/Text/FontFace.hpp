@@ -10,10 +10,13 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include <Orvessa/PresentationRendering/Font.hpp>
+
+#include "CFFSubfonts.hpp"
 
 namespace Orvessa::PresentationRendering {
 
@@ -40,11 +43,19 @@ public:
     /// a slide asks about (a fallback, a bold one) never draw a glyph. Null when
     /// FreeType cannot load it after all.
     FT_FaceRec_* freeTypeFace() const;
-    /// For drawing glyphs by index onto pixels: a second FreeType face, shown the
-    /// file without the character map, which FreeType otherwise copies whole (a
+    /// For drawing these glyphs by index onto pixels: a second FreeType face, shown
+    /// the file without the character map, which FreeType otherwise copies whole (a
     /// quarter megabyte in a CJK face) though it draws and measures glyphs without
-    /// it. Its glyphs and metrics are those of freeTypeFace(), which vector output
-    /// keeps for the text it maps glyphs back to. Null when FreeType cannot load it.
+    /// it. In a CID-keyed CFF font it is also shown each large set of local
+    /// subroutines as empty that neither these glyphs nor those of earlier calls
+    /// need: FreeType copies every set when it opens a face, over a megabyte for
+    /// the ideographs of a CJK face, which Korean text never calls. A call whose
+    /// glyphs need more than the last face keeps opens one keeping that much more;
+    /// faces given stay open. Their glyphs and metrics are those of freeTypeFace(),
+    /// which vector output keeps for the text it maps glyphs back to. Null when
+    /// FreeType cannot load it.
+    FT_FaceRec_* drawingFace(std::span<const std::uint32_t> glyphs) const;
+    /// A drawing face for every glyph.
     FT_FaceRec_* drawingFace() const;
     /// The table's bytes, absent when the face has no table with that tag.
     std::optional<std::vector<std::uint8_t>> table(std::string_view tag) const;
@@ -60,6 +71,10 @@ private:
     static void fileAdvances(hb_font_t* font, void* face, unsigned count, const hb_codepoint_t* glyphs,
                              unsigned glyphStride, hb_position_t* advances, unsigned advanceStride, void*);
     FT_FaceRec_* openFreeType(FT_StreamRec& stream) const;
+    struct DrawingFace;
+    // Both with drawingMutex_ held.
+    void prepareDrawing() const;
+    FT_FaceRec_* drawingFaceKeeping(std::uint32_t largeSubroutines) const;
     static unsigned long readForDrawing(FT_StreamRec* stream, unsigned long offset, unsigned char* buffer,
                                         unsigned long count);
 
@@ -68,12 +83,14 @@ private:
     mutable FT_StreamRec stream_{};
     mutable std::once_flag freeTypeLoaded_;
     mutable FT_FaceRec_* freeType_ = nullptr;
-    mutable FT_StreamRec drawingStream_{};
-    mutable std::once_flag drawingLoaded_;
-    mutable FT_FaceRec_* drawing_ = nullptr;
-    // The directory the drawing face reads in place of the stored one.
+    mutable std::mutex drawingMutex_;
+    mutable bool drawingPrepared_ = false;
+    // The directory the drawing faces read in place of the stored one.
     mutable std::vector<std::uint8_t> drawingDirectory_;
     mutable std::size_t drawingDirectoryOffset_ = 0;
+    mutable std::optional<CFFSubfonts> subfonts_;
+    // In the order opened; each keeps at least what the one before it keeps.
+    mutable std::vector<std::unique_ptr<DrawingFace>> drawingFaces_;
     hb_face_t* face_ = nullptr;
     hb_font_t* font_ = nullptr;
     // The font HarfBuzz's own functions answer for; font_ is made over it when

@@ -19,6 +19,9 @@
 #include <Orvessa/PresentationRendering/FontCatalog.hpp>
 
 #include "CairoFonts.hpp"
+#include "Text/CFFSubfonts.hpp"
+#include "Text/FontFace.hpp"
+#include "Text/FontFile.hpp"
 #include "TestFonts.hpp"
 
 namespace Orvessa::PresentationRendering {
@@ -166,17 +169,70 @@ TEST_F(FontCatalogTest, DrawsImagesWithoutTheCharacterMapAndTheSameGlyphs) {
             EXPECT_TRUE(shapeOf(drawing, glyph) == shapeOf(whole, glyph));
         }
         // A recording, as a shadow is drawn, is pixels unless a PDF is being drawn, which may replay it as vectors.
-        EXPECT_EQ(freeTypeFaceFor(font, image), drawing);
-        EXPECT_EQ(freeTypeFaceFor(font, recording), drawing);
+        const std::vector<std::uint32_t> first{0};
+        EXPECT_EQ(freeTypeFaceFor(font, image, first), drawing);
+        EXPECT_EQ(freeTypeFaceFor(font, recording, first), drawing);
         {
             const VectorOutput pdf;
-            EXPECT_EQ(freeTypeFaceFor(font, image), drawing);
-            EXPECT_EQ(freeTypeFaceFor(font, recording), whole);
+            EXPECT_EQ(freeTypeFaceFor(font, image, first), drawing);
+            EXPECT_EQ(freeTypeFaceFor(font, recording, first), whole);
         }
-        EXPECT_EQ(freeTypeFaceFor(font, recording), drawing);
+        EXPECT_EQ(freeTypeFaceFor(font, recording, first), drawing);
     }
     cairo_surface_destroy(recording);
     cairo_surface_destroy(image);
+}
+
+// In a CID-keyed CFF font a drawing face shows the large subroutine sets that its
+// glyphs do not call as empty. Every glyph a face is given for, those either side of
+// each change of sub-font included, must come out as the whole face draws it; a face
+// is only ever replaced by one keeping more.
+TEST_F(FontCatalogTest, DrawsEachGlyphWithAFaceKeepingTheSubroutinesItCalls) {
+    const Font collection = FontCatalog::systemFont(std::string("ko"), 12);
+    const FontDescription& description = collection.description();
+    FontFile file(description.file);
+    const std::optional<CFFSubfonts> subfonts = CFFSubfonts::read(file, static_cast<unsigned>(description.index));
+    ASSERT_TRUE(subfonts);
+    // Its Hangul and its ideographs.
+    ASSERT_EQ(subfonts->largeSubroutines().size(), 2u);
+    FT_Face whole = collection.freeTypeFace();
+    const auto count = static_cast<std::uint32_t>(whole->num_glyphs);
+    std::vector<std::uint32_t> glyphs{count - 1};
+    for (std::uint32_t glyph = 1; glyph < count; ++glyph) {
+        if (subfonts->subfontOf(glyph) != subfonts->subfontOf(glyph - 1))
+            glyphs.insert(glyphs.end(), {glyph - 1, glyph});
+    }
+    for (std::uint32_t glyph = 0; glyph < count; glyph += count / 97) glyphs.push_back(glyph);
+    EXPECT_EQ(subfonts->subfontOf(count), std::nullopt);
+    EXPECT_EQ(subfonts->largeSubroutinesFor(std::vector<std::uint32_t>{count}), subfonts->allLargeSubroutines());
+
+    for (std::uint32_t kept = 0; kept <= subfonts->allLargeSubroutines(); ++kept) {
+        SCOPED_TRACE(kept);
+        // A face of its own, first given glyphs needing just these sets.
+        const FontFace face(description, file);
+        std::vector<std::uint32_t> needing;
+        for (std::uint32_t glyph : glyphs) {
+            const std::uint32_t sets = subfonts->largeSubroutinesFor(std::vector<std::uint32_t>{glyph});
+            if ((sets & ~kept) == 0 && (sets != 0 || kept == 0)) needing.push_back(glyph);
+        }
+        ASSERT_EQ(subfonts->largeSubroutinesFor(needing), kept);
+        FT_Face drawing = face.drawingFace(needing);
+        ASSERT_NE(drawing, nullptr);
+        for (std::uint32_t glyph : glyphs) {
+            const std::vector<std::uint32_t> one{glyph};
+            if ((subfonts->largeSubroutinesFor(one) & ~kept) != 0) continue;
+            SCOPED_TRACE(glyph);
+            EXPECT_EQ(face.drawingFace(one), drawing);
+            EXPECT_TRUE(shapeOf(drawing, glyph) == shapeOf(whole, glyph));
+        }
+        // A glyph needing more gets a face keeping more, which then serves every glyph it covers.
+        if (kept != subfonts->allLargeSubroutines()) {
+            FT_Face more = face.drawingFace(std::vector<std::uint32_t>{count});
+            EXPECT_NE(more, drawing);
+            EXPECT_EQ(face.drawingFace(needing), more);
+            EXPECT_EQ(face.drawingFace(), more);
+        }
+    }
 }
 
 // Shaping reads advances from the file glyph by glyph; every glyph's, and those

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,8 +82,11 @@ public:
     hb_font_t* shapingFont() const;
     /// For drawing: the FreeType face (shared; its size is not set by this class).
     FT_FaceRec_* freeTypeFace() const;
-    /// For drawing onto pixels: a FreeType face of the same glyphs that leaves out
-    /// what only mapping text to glyphs needs, and so holds less memory.
+    /// For drawing these glyphs onto pixels: a FreeType face of the same glyphs
+    /// that leaves out what only mapping text to glyphs needs, and what drawing
+    /// other glyphs needs, and so holds less memory.
+    FT_FaceRec_* drawingFace(std::span<const std::uint32_t> glyphs) const;
+    /// As above for drawing any glyph.
     FT_FaceRec_* drawingFace() const;
 
     /// Same face and same point size.
