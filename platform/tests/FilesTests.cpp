@@ -374,7 +374,8 @@ TEST_F(Files, WriteFileAtomicallyAnnouncesEachChunkAndTheCommit) {
         EXPECT_EQ(entryCount(), 1u);
     }
 
-    // A new file takes the mode asked for.
+    // A new file takes the mode asked for. The hooks above refer to the loop's flag, gone now.
+    options.beforeChunk = nullptr;
     options.beforeCommit = nullptr;
     writeFileAtomically(folder / "fresh.pptx", bytesOf("x"), options);
     EXPECT_EQ(fs::status(folder / "fresh.pptx").permissions(), fs::perms::owner_read | fs::perms::owner_write);
