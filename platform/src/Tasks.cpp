@@ -174,10 +174,6 @@ void ThreadPool::submit(std::function<void()> job) {
     state_->wake.notify_one();
 }
 
-void ThreadPool::submitUrgent(std::function<void()> job) {
-    submitHelper(std::move(job), true);
-}
-
 void ThreadPool::submitHelper(std::function<void()> helper, bool urgent) {
     if (!urgent) return submit(std::move(helper));
     {

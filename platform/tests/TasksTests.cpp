@@ -216,9 +216,9 @@ std::thread urgentPair(ThreadPool& pool, Signal& callerBusy, std::function<void(
     });
 }
 
-// The pool's one worker is held while an ordinary job, an urgent group's helper and an urgent
-// job queue up behind it, in that order; freed, it takes the urgent ones first, in turn.
-TEST(Tasks, UrgentHelpersAndJobsGoBeforeQueuedJobs) {
+// The pool's one worker is held while an ordinary job and an urgent group's helper queue up
+// behind it, in that order; freed, it takes the helper first.
+TEST(Tasks, UrgentHelpersGoBeforeQueuedJobs) {
     Signal gate, callerBusy, drained;
     ThreadPool pool(1);  // ended first: its jobs use the signals
     std::mutex mutex;
@@ -231,13 +231,12 @@ TEST(Tasks, UrgentHelpersAndJobsGoBeforeQueuedJobs) {
     pool.submit([&] { log("ordinary job"); });
     std::thread urgent = urgentPair(pool, callerBusy, [&] { log("urgent helper"); });
     ASSERT_TRUE(callerBusy.waitFor(5s));
-    pool.submitUrgent([&] { log("urgent job"); });
     gate.set();
     urgent.join();
     pool.submit([&] { drained.set(); });
     ASSERT_TRUE(drained.waitFor(5s));
     std::lock_guard lock(mutex);
-    EXPECT_EQ(order, (std::vector<std::string>{"urgent helper", "urgent job", "ordinary job"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"urgent helper", "ordinary job"}));
 }
 
 // A helper of ordinary work leaves its group between two jobs once urgent work waits; the

@@ -96,9 +96,6 @@ public:
     static ThreadPool& shared();
 
     void submit(std::function<void()> job);
-    /// Runs `job` before every ordinary job queued, as an urgent group's helpers run: for work
-    /// the caller will soon wait on.
-    void submitUrgent(std::function<void()> job);
     std::size_t threadCount() const;
 
 private:

@@ -203,9 +203,7 @@ PicturesAhead::PicturesAhead(std::span<const LayoutNode> nodes, const Assets& as
             continue;
         }
         auto decode = std::make_shared<Decode>(index, std::move(key), *bytes, drawn);
-        // Ahead of the whole file's notices, which the workers may still be reading: drawing
-        // waits for the picture.
-        Platform::ThreadPool::shared().submitUrgent([decode] { decode->runUnlessClaimed(); });
+        Platform::ThreadPool::shared().submit([decode] { decode->runUnlessClaimed(); });
         decodes_.push_back(std::move(decode));
     }
 }

@@ -1,10 +1,8 @@
 // Whole slides: the PNG road and drawing into a placed context.
 #include <Orvessa/PresentationRendering/SlideRenderer.hpp>
 
-#include <algorithm>
 #include <cmath>
 
-#include <Orvessa/PresentationRendering/FontCatalog.hpp>
 #include <Orvessa/PresentationRendering/RenderError.hpp>
 #include <Orvessa/PresentationRendering/TextLayout.hpp>
 
@@ -76,18 +74,10 @@ struct SlideDrawer {
 
     void drawSlide(const LayoutSlide& slide, const RenderOptions& options) {
         CairoStateGuard state(context);
+        slideBounds = paintSlideBackground(slide, context);
         ResolvedNodes resolved = TextLayout::resolve(slide, options.textLayoutPolicy);
         notices = std::move(resolved.notices);
-        // The pictures decode on the workers while this thread paints the background and, when
-        // text follows, starts the font catalogue, which text would otherwise start only after
-        // the pictures before it. The catalogue then lives beside a decoded picture: about a
-        // megabyte more at that moment, for a slide drawn up to a sixth sooner.
         PicturesAhead pictures(resolved.nodes, assets, context, images);
-        slideBounds = paintSlideBackground(slide, context);
-        if (pictures.pending() && std::any_of(resolved.nodes.begin(), resolved.nodes.end(),
-                                              [](const LayoutNode& node) { return node.text.has_value(); })) {
-            (void)FontCatalog::systemFont(std::nullopt, 12);
-        }
         for (std::size_t index = 0; index < resolved.nodes.size(); ++index) {
             pictures.collect(index, images);
             drawNode(resolved.nodes[index]);
