@@ -31,7 +31,12 @@ inline void append32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     append16(out, static_cast<std::uint16_t>(value));
 }
 
-/// Overwrites four bytes already in place, for a field known only once later fields are written.
+/// Overwrites two or four bytes already in place, for a field known only once later fields are written.
+inline void put16(std::span<std::uint8_t> bytes, std::size_t offset, std::uint16_t value) {
+    bytes[offset] = static_cast<std::uint8_t>(value >> 8);
+    bytes[offset + 1] = static_cast<std::uint8_t>(value);
+}
+
 inline void put32(std::span<std::uint8_t> bytes, std::size_t offset, std::uint32_t value) {
     for (std::size_t i = 0; i < 4; ++i) bytes[offset + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
 }

@@ -104,8 +104,7 @@ std::optional<FontFile::DirectoryBytes> FontFile::directoryWithout(unsigned inde
         ++kept;
     }
     // The records left over stay where they were, past the shorter count, where no reader looks.
-    bytes[4] = static_cast<std::uint8_t>(kept >> 8);
-    bytes[5] = static_cast<std::uint8_t>(kept);
+    Platform::BigEndian::put16(bytes, 4, static_cast<std::uint16_t>(kept));
     return directory;
 }
 

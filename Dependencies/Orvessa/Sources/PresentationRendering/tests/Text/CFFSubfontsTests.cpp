@@ -172,10 +172,7 @@ TEST_F(CFFSubfontsTest, FontsThatDoNotReadSoundlyLeaveOutNothing) {
         std::string what;
         std::function<void(Bytes&)> damage;
     };
-    const auto put16 = [](Bytes& table, std::size_t at, std::uint16_t value) {
-        table[at] = static_cast<std::uint8_t>(value >> 8);
-        table[at + 1] = static_cast<std::uint8_t>(value);
-    };
+    using Platform::BigEndian::put16;
     const std::vector<Case> cases{
         {"not CID-keyed", [&](Bytes& table) { table[built.topDict + 4] = 31; }},
         {"a select format of its own", [&](Bytes& table) { table[built.select] = 2; }},
