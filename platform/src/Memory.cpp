@@ -94,7 +94,12 @@ LargePageBuffer::LargePageBuffer(std::size_t bytes) {
     // ones as they are written.
     const std::size_t advised = bytes / largePage * largePage;
     if (advised > 0) (void)madvise(data_, advised, MADV_HUGEPAGE);
+#else
+    const std::size_t advised = 0;
 #endif
+    // The small pages after the large ones are all about to be written: mapped in one call,
+    // they spare the writer a fault each, which costs far more under some virtual machines.
+    mapNow(data_ + advised, bytes - advised);
 }
 
 LargePageBuffer::~LargePageBuffer() {

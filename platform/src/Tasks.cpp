@@ -255,10 +255,11 @@ struct GroupState {
 
 }  // namespace
 
-void TaskGroup::forEach(std::size_t count, const std::function<void(std::size_t)>& job, ThreadPool& pool) {
+void TaskGroup::forEach(std::size_t count, const std::function<void(std::size_t)>& job, ThreadPool& pool,
+                        std::size_t threadsAtMost) {
     if (count == 0) return;
     auto state = std::make_shared<GroupState>(count, job);
-    const std::size_t helpers = std::min(count - 1, pool.threadCount());
+    const std::size_t helpers = std::min({count - 1, pool.threadCount(), std::max<std::size_t>(threadsAtMost, 1) - 1});
     const bool urgent = urgentWork;
     // The pool outlives every job it runs, so its count does too.
     const std::atomic<std::size_t>* const urgentQueued = urgent ? nullptr : &pool.state_->urgentQueued;

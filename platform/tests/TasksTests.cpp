@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sched.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <atomic>
@@ -146,6 +147,37 @@ TEST(Tasks, RunOnPoolGivesTheResultOrErrorUnderTheCallersToken) {
     CancellationScope scope(token);
     token.cancel();
     EXPECT_THROW(runOnPool([] { checkCancellation(); }, pool).get(), CancellationError);
+}
+
+// A group held to fewer threads than the pool has runs every job, never on more threads at once
+// than it may use, the caller's among them; held to one, it runs on the caller alone.
+TEST(Tasks, AGroupUsesNoMoreThreadsThanItMay) {
+    ThreadPool pool(4);
+    for (const std::size_t threadsAtMost : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+        SCOPED_TRACE(threadsAtMost);
+        std::atomic<int> running{0};
+        std::atomic<int> mostRunning{0};
+        std::atomic<int> done{0};
+        std::atomic<bool> offCaller{false};
+        const std::thread::id caller = std::this_thread::get_id();
+        TaskGroup::forEach(
+            24,
+            [&](std::size_t) {
+                const int now = ++running;
+                for (int seen = mostRunning.load(); now > seen && !mostRunning.compare_exchange_weak(seen, now);) {
+                }
+                if (std::this_thread::get_id() != caller) offCaller = true;
+                std::this_thread::sleep_for(1ms);
+                --running;
+                ++done;
+            },
+            pool, threadsAtMost);
+        EXPECT_EQ(done.load(), 24);
+        EXPECT_LE(mostRunning.load(), static_cast<int>(std::max<std::size_t>(threadsAtMost, 1)));
+        if (threadsAtMost <= 1) {
+            EXPECT_FALSE(offCaller.load());
+        }
+    }
 }
 
 TEST(Tasks, NestedGroupsOnASmallPoolFinish) {
@@ -423,6 +455,27 @@ TEST(Memory, LargePageBuffersAreZeroedAndWholeWhateverTheirSize) {
     const Platform::LargePageBuffer none(0);
     EXPECT_EQ(none.data(), nullptr);
     EXPECT_EQ(none.size(), 0u);
+}
+
+// The small pages after a large-page buffer's large ones are mapped as it is made, before anything
+// is written: a writer would otherwise take a page fault for each.
+TEST(Memory, TheSmallPagesOfALargePageBufferAreMappedAtOnce) {
+    constexpr std::size_t largePage = std::size_t{2} << 20;
+    constexpr std::size_t page = 4096;
+#ifdef MADV_POPULATE_WRITE
+    void* probe = mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(probe, MAP_FAILED);
+    const bool mapsAhead = madvise(probe, page, MADV_POPULATE_WRITE) == 0;
+    munmap(probe, page);
+    if (!mapsAhead) GTEST_SKIP() << "the system maps no page ahead of its first write";
+    const Platform::LargePageBuffer buffer(largePage + 40 * page);
+    ASSERT_NE(buffer.data(), nullptr);
+    std::vector<unsigned char> resident(40);
+    ASSERT_EQ(mincore(buffer.data() + largePage, 40 * page, resident.data()), 0);
+    EXPECT_TRUE(std::all_of(resident.begin(), resident.end(), [](unsigned char flags) { return flags & 1; }));
+#else
+    GTEST_SKIP() << "built without the advice to map pages ahead";
+#endif
 }
 
 }  // namespace

@@ -25,11 +25,19 @@ void reserveMapped(std::vector<T>& list, std::size_t count, ThreadPool& pool = T
     mapAhead(list.data(), count * sizeof(T), pool);
 }
 
+/// Gives `list` room for `count` elements, their pages mapped now on this thread: for a list of
+/// large elements about to be filled, too short to share out.
+template <class T>
+void reserveMappedNow(std::vector<T>& list, std::size_t count) {
+    list.reserve(count);
+    mapNow(list.data(), count * sizeof(T));
+}
+
 /// Zeroed memory of its own mapping, in large pages (2 MB on x86-64) where the system gives
 /// them: a buffer of megabytes written once, such as an image, then takes a few page faults
 /// instead of one for each 4 KB. A last large page only partly used stays in small pages, as
-/// the pages written all count as the process's memory. Empty when the system refuses the
-/// mapping.
+/// the pages written all count as the process's memory; those are mapped at once, as the
+/// buffer is to be written whole. Empty when the system refuses the mapping.
 class LargePageBuffer {
 public:
     explicit LargePageBuffer(std::size_t bytes);

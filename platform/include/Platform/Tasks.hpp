@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <future>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -127,8 +128,11 @@ std::future<std::invoke_result_t<Job&>> runOnPool(Job job, ThreadPool& pool = Th
 /// lowest-numbered failed job is rethrown.
 class TaskGroup {
 public:
+    /// `threadsAtMost` counts the caller's thread: work that runs beside the one thread everything
+    /// waits on leaves it a CPU by taking one thread fewer than the pool has.
     static void forEach(std::size_t count, const std::function<void(std::size_t)>& job,
-                        ThreadPool& pool = ThreadPool::shared());
+                        ThreadPool& pool = ThreadPool::shared(),
+                        std::size_t threadsAtMost = std::numeric_limits<std::size_t>::max());
 
     /// The jobs' results in job order, whatever order they finished in.
     template <class T>

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include <Platform/Memory.hpp>
 #include <Platform/Tasks.hpp>
 #include <Platform/Text.hpp>
 #include <SlideCore/NS.hpp>
@@ -146,8 +147,10 @@ ReadResult PPTXReader::read(std::optional<std::size_t> onlySlide) const {
     const Header head = header();
     Metadata properties = metadata();
 
+    // A slide is large: regrowing the list would move each many times, and a deck of hundreds
+    // would take a page fault every other slide.
     std::vector<Slide> slides;
-    slides.reserve(head.slides.size());  // a slide is large: regrowing the list would move each many times
+    Platform::reserveMappedNow(slides, head.slides.size());
     std::map<CanonicalText, CanonicalText> slidePaths;
     std::map<CanonicalText, CanonicalText> notesPaths;
     for (const auto& [id, path] : head.slides) {
@@ -167,7 +170,11 @@ ReadResult PPTXReader::read(std::optional<std::size_t> onlySlide) const {
     }
     PresentationRest rest = readPresentationRest(*this, head);
 
-    Presentation presentation(head.size, slides, properties);
+    // The presentation's own slides, apart from those kept as read for saving back.
+    std::vector<Slide> presented;
+    Platform::reserveMappedNow(presented, slides.size());
+    presented.assign(slides.begin(), slides.end());
+    Presentation presentation(head.size, std::move(presented), properties);
     presentation.firstSlideNumber = rest.firstSlideNumber;
     presentation.setDefaultTextStyle(std::move(rest.defaultTextStyle));
     Preservation preservation(data, package.archive(), package.mainPart(), options.limits, head.size, std::move(slides),

@@ -38,6 +38,12 @@ PPTXReader freshCopy(const PPTXReader& reader) {
     return copy;
 }
 
+// The warnings are wanted beside a read of one slide, which the user waits on: one CPU is left
+// to it, so that it is not made to take turns with a reader of other slides.
+std::size_t backgroundThreads(const Platform::ThreadPool& pool) {
+    return std::max<std::size_t>(pool.threadCount() - 1, 1);
+}
+
 void lowerTo(std::atomic<std::size_t>& value, std::size_t lower) {
     std::size_t seen = value.load();
     while (lower < seen && !value.compare_exchange_weak(seen, lower)) {
@@ -56,10 +62,11 @@ std::vector<SlideWarning> PPTXReader::readWarnings() const {
     // the running total passes it. Nothing after a failed run is taken in, so a
     // later run need not be read.
     const std::size_t slideCount = head.slides.size();
-    const std::size_t runCount = std::min(slideCount, runsPerThread * Platform::ThreadPool::shared().threadCount());
+    Platform::ThreadPool& pool = Platform::ThreadPool::shared();
+    const std::size_t runCount = std::min(slideCount, runsPerThread * pool.threadCount());
     std::vector<SlideRun> runs(runCount);
     std::atomic<std::size_t> firstFailed = runCount;
-    Platform::TaskGroup::forEach(runCount, [&](std::size_t index) {
+    const auto readRun = [&](std::size_t index) {
         const PPTXReader reader = freshCopy(*this);
         SlideRun& run = runs[index];
         run = SlideRun{reader.warnings, reader.tableBudget, reader.loadedBytes, nullptr};
@@ -77,7 +84,8 @@ std::vector<SlideWarning> PPTXReader::readWarnings() const {
             run.error = std::current_exception();
             lowerTo(firstFailed, index);
         }
-    });
+    };
+    Platform::TaskGroup::forEach(runCount, readRun, pool, backgroundThreads(pool));
     for (const SlideRun& run : runs) {
         warnings->add(*run.warnings);
         countLoaded(run.loadedBytes->used);

@@ -205,19 +205,15 @@ std::optional<SlideOpening> LayoutEngine::startSlide(const std::filesystem::path
     std::shared_ptr<const SlidePPTX::ReadSession> session;
     std::optional<SlideCore::ReadResult> result;
     // The reader's notices are those of the whole file, as open() gives them:
-    // the other slides are read for them beside the read and layout of this one.
+    // the other slides are read for them while this one is drawn. Not sooner:
+    // this slide's read and layout, which all else waits on, would share the
+    // CPUs with theirs.
     std::future<std::vector<PresentationModel::LayoutNotice>> readingNotices;
     // Whatever way this ends before the opening holds the read, the read ends
     // before the session it reads.
     const NoticesReadJoin join{readingNotices};
     try {
         session = openSession(file, options.maxFileBytes);
-        readingNotices = Platform::runOnPool([session]() mutable {
-            // The task, with what it captured, lives until its notices are taken, which
-            // is after the slide is drawn: the package and its parsed parts go as the read ends.
-            const std::shared_ptr<const SlidePPTX::ReadSession> reading = std::move(session);
-            return wholeFileNotices(reading);
-        });
         result = SlidePPTX::readForShowingSlide(session, readOptions(), position);
     } catch (const SlideCore::SlideError&) {
         requirePPTX(session ? session->package().archive().data() : readSource(file, options.maxFileBytes));
@@ -232,6 +228,12 @@ std::optional<SlideOpening> LayoutEngine::startSlide(const std::filesystem::path
 
     PresentationModel::LayoutDocument document;
     document.slides.push_back(builder.slide(presentation->slides.at(position)));
+    readingNotices = Platform::runOnPool([session]() mutable {
+        // The task, with what it captured, lives until its notices are taken, which
+        // is after the slide is drawn: the package and its parsed parts go as the read ends.
+        const std::shared_ptr<const SlidePPTX::ReadSession> reading = std::move(session);
+        return wholeFileNotices(reading);
+    });
     assemble(document, *presentation, file.stem().string(), builder);
     return SlideOpening(std::move(document), std::move(readingNotices));
 }

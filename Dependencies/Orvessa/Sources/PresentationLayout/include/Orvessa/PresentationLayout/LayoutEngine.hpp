@@ -50,8 +50,8 @@ struct LayoutEngine {
     /// and the notices are the whole file's, as `open` gives them. The slide
     /// is laid out from its own parts with the presentation part, core
     /// properties, themes and its layout and master, so that cost does not
-    /// grow with the slide count; the other slides are read beside it, on the
-    /// pool, for the notices alone. Both reads share one opened package, and a
+    /// grow with the slide count; the other slides are read once it is laid
+    /// out, on the pool, for the notices alone. Both reads share one opened package, and a
     /// part they have in common is parsed once. Absent when there is no slide
     /// at `index`. A file of another format is read and refused as `open`
     /// does. Throws as `open`.
