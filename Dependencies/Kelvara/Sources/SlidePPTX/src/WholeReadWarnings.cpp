@@ -38,8 +38,8 @@ PPTXReader freshCopy(const PPTXReader& reader) {
     return copy;
 }
 
-// The warnings are wanted beside a read of one slide, which the user waits on: one CPU is left
-// to it, so that it is not made to take turns with a reader of other slides.
+// The warnings are gathered beside other work the user waits on, such as a slide being shown:
+// one CPU is left to that work, so that it does not take turns with a reader of other slides.
 std::size_t backgroundThreads(const Platform::ThreadPool& pool) {
     return std::max<std::size_t>(pool.threadCount() - 1, 1);
 }

@@ -66,9 +66,10 @@ struct PPTXReader : ReaderCore {
     SlideCore::ReadResult read(std::optional<std::size_t> onlySlide = std::nullopt) const;
     /// The warnings read() gives, in its order and with its counts, without
     /// building the presentation: the slides are read side by side on the
-    /// pool, on all of its threads but one, and dropped once read. Fails where read() fails, under the same
-    /// limits summed over every part read; of several faults, it may report
-    /// another one first. Checks for cancellation as read() does.
+    /// pool, on all of its threads but one, and dropped once read. Fails where
+    /// read() fails, under the same limits summed over every part read; of
+    /// several faults, it may report another one first. Checks for
+    /// cancellation as read() does.
     std::vector<SlideCore::SlideWarning> readWarnings() const;
 
     // ---- Master and layout parts (SourcePartReading.cpp) ----

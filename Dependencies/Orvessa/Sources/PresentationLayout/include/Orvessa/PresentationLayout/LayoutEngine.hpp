@@ -51,10 +51,10 @@ struct LayoutEngine {
     /// is laid out from its own parts with the presentation part, core
     /// properties, themes and its layout and master, so that cost does not
     /// grow with the slide count; the other slides are read once it is laid
-    /// out, on the pool, for the notices alone. Both reads share one opened package, and a
-    /// part they have in common is parsed once. Absent when there is no slide
-    /// at `index`. A file of another format is read and refused as `open`
-    /// does. Throws as `open`.
+    /// out, on the pool, for the notices alone. Both reads share one opened
+    /// package, and a part they have in common is parsed once. Absent when
+    /// there is no slide at `index`. A file of another format is read and
+    /// refused as `open` does. Throws as `open`.
     static std::optional<PresentationModel::LayoutDocument> openSlide(const std::filesystem::path& file,
                                                                       std::int64_t index, const LayoutOptions& options);
 
