@@ -4,6 +4,8 @@
 #include <map>
 #include <utility>
 
+#include <Platform/BigEndian.hpp>
+
 namespace Orvessa::PresentationRendering {
 
 namespace {
@@ -110,13 +112,11 @@ std::optional<Dict> parseDict(const std::vector<std::uint8_t>& bytes) {
         if (operands.size() == mostOperands) return std::nullopt;
         if (b0 == 28) {
             if (!has(2)) return std::nullopt;
-            operands.push_back(static_cast<std::int16_t>(bytes[at] << 8 | bytes[at + 1]));
+            operands.push_back(Platform::BigEndian::i16(bytes, at));
             at += 2;
         } else if (b0 == 29) {
             if (!has(4)) return std::nullopt;
-            const std::uint32_t value = std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
-                                        std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
-            operands.push_back(static_cast<std::int32_t>(value));
+            operands.push_back(static_cast<std::int32_t>(Platform::BigEndian::u32(bytes, at)));
             at += 4;
         } else if (b0 == 30) {
             // A real: nibbles up to the one that ends it.
@@ -229,13 +229,12 @@ std::optional<CFFSubfonts> CFFSubfonts::read(FontFile& file, unsigned index) {
             table.bytes(*selectAt + 3, std::size_t{*rangeCount} * 3 + 2);
         if (!records) return std::nullopt;
         for (std::uint32_t record = 0; record < *rangeCount; ++record) {
-            const std::uint8_t* at = records->data() + std::size_t{record} * 3;
-            const std::uint32_t first = std::uint32_t{at[0]} << 8 | at[1];
+            const std::size_t at = std::size_t{record} * 3;
+            const std::uint32_t first = Platform::BigEndian::u16(*records, at);
             if (read.ranges_.empty() ? first != 0 : first <= read.ranges_.back().firstGlyph) return std::nullopt;
-            read.ranges_.push_back({first, at[2]});
+            read.ranges_.push_back({first, (*records)[at + 2]});
         }
-        const std::uint8_t* sentinel = records->data() + std::size_t{*rangeCount} * 3;
-        if ((std::uint32_t{sentinel[0]} << 8 | sentinel[1]) != read.glyphCount_) return std::nullopt;
+        if (Platform::BigEndian::u16(*records, std::size_t{*rangeCount} * 3) != read.glyphCount_) return std::nullopt;
         if (read.ranges_.back().firstGlyph >= read.glyphCount_) return std::nullopt;
         kept.push_back({*selectAt, *selectAt + 3 + records->size()});
     } else {
@@ -273,7 +272,7 @@ std::optional<unsigned> CFFSubfonts::subfontOf(std::uint32_t glyph) const {
 }
 
 std::uint32_t CFFSubfonts::allLargeSubroutines() const {
-    return large_.size() >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << large_.size()) - 1;
+    return large_.size() >= mostLargeSets ? ~std::uint32_t{0} : (std::uint32_t{1} << large_.size()) - 1;
 }
 
 std::uint32_t CFFSubfonts::largeSubroutinesFor(std::span<const std::uint32_t> glyphs) const {
