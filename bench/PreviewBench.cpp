@@ -11,6 +11,9 @@
 // place, so one slide should cost about the same whatever the deck around it
 // (target: at most 1.25 times).
 //
+// Whatever is set side by side (ours and the suite's, the two slides) is run in
+// turn, run by run, so that the machine's drift over a series weighs on both.
+//
 //   PreviewBench [--runs N] [--program <TavolinPreview>] [--slide-cost <large.pptx> <one-slide.pptx>] <deck.pptx>...
 //                (runs: default 3; the median time and the largest peak memory are shown;
 //                 --program measures another build of the preview program, to set two builds side by side)
@@ -18,7 +21,8 @@
 // bench/make_preview_decks.py <small.pptx> <folder> builds the 400-slide decks
 // (the small deck's slides copied, and the same with a large picture on every
 // slide) that the 400-slide targets are measured on, and with a slide count of
-// 1 the one-slide deck.
+// 1 the one-slide deck. Each deck it makes ends with the same slide, so the
+// slide-cost ratio sets one slide beside itself and measures the deck alone.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -68,20 +72,47 @@ std::optional<Arguments> parsed(int argc, char** argv) {
     return arguments;
 }
 
-// The median time and the largest peak of `runs` runs; the first failure ends the series.
-Outcome measure(const std::vector<std::string>& arguments, const fs::path& errorFile, int runs) {
-    std::vector<double> times;
-    Outcome summary;
+// A program to time: its arguments and where its standard error goes.
+struct Command {
+    std::vector<std::string> arguments;
+    fs::path errorFile;
+};
+
+// Each command's median time and largest peak over `runs` runs, the commands taking turns run
+// by run: a machine whose speed drifts over the minutes a series takes then weighs on each of
+// them alike, and the ratio between them holds. A command's first failure ends its series.
+std::vector<Outcome> measureInTurn(const std::vector<Command>& commands, int runs) {
+    std::vector<std::vector<double>> times(commands.size());
+    std::vector<Outcome> summaries(commands.size());
+    std::vector<bool> failed(commands.size(), false);
     for (int run = 0; run < runs; ++run) {
-        Outcome outcome = runProgram(arguments, errorFile);
-        if (outcome.status != 0) return outcome;
-        times.push_back(outcome.seconds);
-        summary.status = 0;
-        summary.peakMegabytes = std::max(summary.peakMegabytes, outcome.peakMegabytes);
+        for (std::size_t index = 0; index < commands.size(); ++index) {
+            if (failed[index]) continue;
+            Outcome outcome = runProgram(commands[index].arguments, commands[index].errorFile);
+            if (outcome.status != 0) {
+                summaries[index] = std::move(outcome);
+                failed[index] = true;
+                continue;
+            }
+            times[index].push_back(outcome.seconds);
+            summaries[index].status = 0;
+            summaries[index].peakMegabytes = std::max(summaries[index].peakMegabytes, outcome.peakMegabytes);
+        }
     }
-    std::sort(times.begin(), times.end());
-    summary.seconds = times[times.size() / 2];
-    return summary;
+    for (std::size_t index = 0; index < commands.size(); ++index) {
+        if (failed[index]) continue;
+        std::sort(times[index].begin(), times[index].end());
+        summaries[index].seconds = times[index][times[index].size() / 2];
+    }
+    return summaries;
+}
+
+// The outcome when it succeeded; else none, with the reason printed.
+std::optional<Outcome> succeeded(const Outcome& outcome, const char* program, const fs::path& deck) {
+    if (outcome.status == 0) return outcome;
+    std::printf("%s failed on %s (exit status %d): %s\n", program, deck.c_str(), outcome.status,
+                outcome.errors.c_str());
+    return std::nullopt;
 }
 
 class Bench {
@@ -89,29 +120,21 @@ public:
     Bench(fs::path folder, int runs, std::string program)
         : folder_(std::move(folder)), runs_(runs), program_(std::move(program)) {}
 
-    // The preview of one slide; none (with the reason printed) when it fails.
-    std::optional<Outcome> preview(const fs::path& deck, std::int64_t index) const {
-        const Outcome outcome =
-            measure({program_, deck.string(), std::to_string(index), (folder_ / "slide.png").string()},
-                    folder_ / "preview-errors.txt", runs_);
-        if (outcome.status == 0) return outcome;
-        std::printf("TavolinPreview failed on %s (exit status %d): %s\n", deck.c_str(), outcome.status,
-                    outcome.errors.c_str());
-        return std::nullopt;
+    int runs() const { return runs_; }
+
+    // The preview of one slide.
+    Command preview(const fs::path& deck, std::int64_t index) const {
+        return {{program_, deck.string(), std::to_string(index), (folder_ / "slide.png").string()},
+                folder_ / "preview-errors.txt"};
     }
 
-    // The suite's conversion of the deck; none when it fails or is not installed.
-    std::optional<Outcome> suite(const fs::path& deck) const {
-        if (!onPath("soffice")) return std::nullopt;
+    // The suite's conversion of the deck.
+    Command suite(const fs::path& deck) const {
         // A profile of its own, so the user's settings and running instance stay out of it.
         const std::string profile = "-env:UserInstallation=file://" + (folder_ / "office-profile").string();
-        const Outcome outcome = measure({"soffice", profile, "--headless", "--convert-to", "png", "--outdir",
-                                         (folder_ / "office").string(), deck.string()},
-                                        folder_ / "office-errors.txt", runs_);
-        if (outcome.status == 0) return outcome;
-        std::printf("soffice failed on %s (exit status %d): %s\n", deck.c_str(), outcome.status,
-                    outcome.errors.c_str());
-        return std::nullopt;
+        return {{"soffice", profile, "--headless", "--convert-to", "png", "--outdir", (folder_ / "office").string(),
+                 deck.string()},
+                folder_ / "office-errors.txt"};
     }
 
 private:
@@ -139,13 +162,17 @@ std::string ratio(double theirs, double ours) {
 
 // Each deck's first slide against the suite's conversion; false when a run failed.
 bool compareWithSuite(const Bench& bench, const std::vector<fs::path>& decks) {
-    bool succeeded = true;
+    const bool withSuite = onPath("soffice");
+    bool allSucceeded = true;
     std::printf("%-34s %8s %10s %10s %10s %12s %10s %10s\n", "deck", "MB", "ours s", "suite s", "ours/suite", "ours MB",
                 "suite MB", "ours/suite");
     for (const fs::path& deck : decks) {
-        const std::optional<Outcome> ours = bench.preview(deck, 0);
-        const std::optional<Outcome> theirs = bench.suite(deck);
-        succeeded = succeeded && ours && (theirs || !onPath("soffice"));
+        std::vector<Command> commands = {bench.preview(deck, 0)};
+        if (withSuite) commands.push_back(bench.suite(deck));
+        const std::vector<Outcome> outcomes = measureInTurn(commands, bench.runs());
+        const std::optional<Outcome> ours = succeeded(outcomes[0], "TavolinPreview", deck);
+        const std::optional<Outcome> theirs = withSuite ? succeeded(outcomes[1], "soffice", deck) : std::nullopt;
+        allSucceeded = allSucceeded && ours && (theirs || !withSuite);
         if (!ours) continue;
         std::printf("%-34s %8.1f %10.3f ", deck.filename().c_str(), megabytesOf(deck), ours->seconds);
         if (theirs) {
@@ -156,16 +183,17 @@ bool compareWithSuite(const Bench& bench, const std::vector<fs::path>& decks) {
             std::printf("%10s %10s %12.1f %10s %10s\n", "-", "-", ours->peakMegabytes, "-", "-");
         }
     }
-    if (!onPath("soffice"))
-        std::printf("soffice is not installed: no office suite to compare with, our figures only.\n");
-    return succeeded;
+    if (!withSuite) std::printf("soffice is not installed: no office suite to compare with, our figures only.\n");
+    return allSucceeded;
 }
 
 // The last slide of the large deck beside the first of the one-slide deck.
 bool compareSlideCost(const Bench& bench, const fs::path& large, const fs::path& single) {
     const std::int64_t last = slideCount(large) - 1;
-    const std::optional<Outcome> lastSlide = bench.preview(large, last);
-    const std::optional<Outcome> onlySlide = bench.preview(single, 0);
+    const std::vector<Outcome> outcomes =
+        measureInTurn({bench.preview(large, last), bench.preview(single, 0)}, bench.runs());
+    const std::optional<Outcome> lastSlide = succeeded(outcomes[0], "TavolinPreview", large);
+    const std::optional<Outcome> onlySlide = succeeded(outcomes[1], "TavolinPreview", single);
     if (!lastSlide || !onlySlide) return false;
     std::printf("\n%-34s %8.1f MB, slide %lld: %8.3f s\n", large.filename().c_str(), megabytesOf(large),
                 static_cast<long long>(last + 1), lastSlide->seconds);

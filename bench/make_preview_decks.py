@@ -7,7 +7,9 @@ Writes <out-folder>/copies.pptx (the small deck's slides copied round-robin to
 `slides` slides, default 400) and <out-folder>/pictures.pptx (the same, each
 slide also showing one of ten generated ~680 KB PNG pictures over its whole
 frame, or of the PNG or JPEG pictures given). Relationships to notes and comments are dropped from the copies so
-that every copied part stays reachable from one slide only.
+that every copied part stays reachable from one slide only. The copies are counted back from the
+last slide, which is always a copy of the first with the first picture: so a large deck's last
+slide and a one-slide deck's only slide are the same slide.
 """
 import random
 import re
@@ -108,7 +110,11 @@ def make_deck(source_path, out_path, slide_count, with_pictures, picture_files=(
             for index, (picture, extension) in enumerate(pictures):
                 out.writestr(f"ppt/media/large{index}.{extension}", picture, zipfile.ZIP_STORED)
             for i in range(slide_count):
-                part = slides[i % len(slides)]
+                # Counted back from the last slide, so that every deck's last slide is a copy of the
+                # small deck's first with the first picture: the last slide of a large deck and the
+                # only slide of a one-slide deck are then one slide, and their costs differ by the deck.
+                copy = i - (slide_count - 1)
+                part = slides[copy % len(slides)]
                 xml = source.read(part).decode()
                 rels_name = part.replace("slides/", "slides/_rels/") + ".rels"
                 rels = source.read(rels_name).decode() if rels_name in source.namelist() else \
@@ -117,7 +123,7 @@ def make_deck(source_path, out_path, slide_count, with_pictures, picture_files=(
                 rels = re.sub(r'<Relationship [^>]*/(notesSlide|comments)"[^>]*/>', "", rels)
                 if with_pictures:
                     rels = rels.replace("</Relationships>", f'<Relationship Id="rIdLarge" Type="{IMAGE_TYPE}" '
-                                        f'Target="../media/large{i % len(pictures)}.{pictures[i % len(pictures)][1]}"/>'
+                                        f'Target="../media/large{copy % len(pictures)}.{pictures[copy % len(pictures)][1]}"/>'
                                         '</Relationships>')
                     xml = xml.replace("</p:spTree>", picture_shape("rIdLarge", 9000, cx, cy) + "</p:spTree>", 1)
                 out.writestr(f"ppt/slides/copy{i}.xml", xml)
