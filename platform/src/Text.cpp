@@ -1,10 +1,13 @@
 #include "Platform/Text.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include <unicode/brkiter.h>
@@ -170,17 +173,65 @@ std::string toNFC(std::string_view utf8) {
     return result;
 }
 
+namespace {
+
+bool isASCIIByte(char byte) {
+    return static_cast<unsigned char>(byte) < 0x80;
+}
+
+// Whether the character at `index` is ASCII and followed by ASCII or nothing. An ASCII
+// character never combines with the one before it, and one followed so combines with nothing
+// after it either: it stands in the NFC form as it is, and what comes before it normalises
+// as it would alone.
+bool standsAlone(std::string_view text, std::size_t index) {
+    return isASCIIByte(text[index]) && (index + 1 == text.size() || isASCIIByte(text[index + 1]));
+}
+
+// The first index below `common` where the bytes differ, else `common`. Part names share
+// long prefixes ("ppt/slides/_rels/"), so eight bytes are compared at a time.
+std::size_t firstDifference(std::string_view a, std::string_view b, std::size_t common) {
+    std::size_t index = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; index + 8 <= common; index += 8) {
+            std::uint64_t x = 0, y = 0;
+            std::memcpy(&x, a.data() + index, 8);
+            std::memcpy(&y, b.data() + index, 8);
+            // The lowest differing bit lies in the first differing byte.
+            if (x != y) return index + static_cast<std::size_t>(std::countr_zero(x ^ y)) / 8;
+        }
+    }
+    while (index < common && a[index] == b[index]) ++index;
+    return index;
+}
+
+// The order of the NFC forms of `a` and `b` when the bytes alone decide it; none when only
+// normalising both can. UTF-8 byte order is code-point order, and package names nearly
+// always are ASCII: maps keyed by them compare them thousands of times per package, and most
+// comparisons end at the first difference, so only the bytes up to it are looked at.
+std::optional<int> bytewiseOrder(std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    const std::size_t index = firstDifference(a, b, common);
+    if (index == common) {
+        // Equal bytes, or the one a prefix of the other: what the longer adds must not combine with it.
+        if (a.size() == b.size()) return 0;
+        const std::string_view& longer = a.size() > b.size() ? a : b;
+        if (!isASCIIByte(longer[common])) return std::nullopt;
+        return a.size() < b.size() ? -1 : 1;
+    }
+    if (!standsAlone(a, index) || !standsAlone(b, index)) return std::nullopt;
+    return static_cast<unsigned char>(a[index]) < static_cast<unsigned char>(b[index]) ? -1 : 1;
+}
+
+}  // namespace
+
 bool canonicallyEqual(std::string_view a, std::string_view b) {
-    if (a == b) return true;
-    if (isASCII(a) && isASCII(b)) return false;
+    if (const std::optional<int> order = bytewiseOrder(a, b)) return *order == 0;
     return toNFC(a) == toNFC(b);
 }
 
 int canonicalCompare(std::string_view a, std::string_view b) {
-    // UTF-8 byte order is code-point order. ASCII text is its own normal form,
-    // and package names nearly always are ASCII: they are compared in place,
-    // as maps keyed by them do thousands of times per package.
-    const int order = isASCII(a) && isASCII(b) ? a.compare(b) : toNFC(a).compare(toNFC(b));
+    if (const std::optional<int> order = bytewiseOrder(a, b)) return *order;
+    const int order = toNFC(a).compare(toNFC(b));
     return (order > 0) - (order < 0);
 }
 

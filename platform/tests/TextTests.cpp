@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -27,6 +28,32 @@ TEST(Text, CanonicalEquivalenceAndHashAgree) {
     EXPECT_EQ(canonicalCompare("ppt/slides/slide10.xml", "ppt/slides/slide10.xml"), 0);
     EXPECT_LT(canonicalCompare("ppt/slides/slide1", "ppt/slides/slide10"), 0);
     EXPECT_LT(canonicalCompare("z", precomposed.substr(3)), 0);  // U+007A before U+00E9
+}
+
+// Names are compared up to their first difference only, unless a combining mark next to it
+// may change the character there: then the bytes' order is not the NFC forms' order.
+TEST(Text, ComparisonEndingAtTheFirstDifferenceAgreesWithTheNormalForms) {
+    struct Case {
+        std::string a, b;
+        int order;
+    };
+    const std::string invalid = "\xC3";  // a lead byte with nothing after it
+    const std::vector<Case> cases = {
+        {"ppt/slides/slide2.xml", "ppt/slides/slide10.xml", 1},
+        {decomposed + "x", precomposed + "x", 0},  // the difference is a combining mark
+        {"e\xCC\x81", "f", 1},                     // é after f, though "e" comes before "f"
+        {"f", "e\xCC\x81", -1},
+        {"cafe", decomposed, -1},                // the longer adds a mark to the shorter's end
+        {"caf\xC3\xA9/a", "caf\xC3\xA9/b", -1},  // the same non-ASCII text before the difference
+        {invalid + "a", invalid + "b", -1},      // the same invalid byte before the difference
+        {"e\xCC\x81x", "e\xCC\x81x", 0},
+    };
+    for (const Case& c : cases) {
+        const int expected = (toNFC(c.a) > toNFC(c.b)) - (toNFC(c.a) < toNFC(c.b));
+        ASSERT_EQ(expected, c.order) << c.a << " / " << c.b;
+        EXPECT_EQ(canonicalCompare(c.a, c.b), c.order) << c.a << " / " << c.b;
+        EXPECT_EQ(canonicallyEqual(c.a, c.b), c.order == 0) << c.a << " / " << c.b;
+    }
 }
 
 TEST(Text, ASCIIAndInvalidBytes) {
