@@ -108,7 +108,7 @@ std::vector<Outcome> measureInTurn(const std::vector<Command>& commands, int run
 }
 
 // The outcome when it succeeded; else none, with the reason printed.
-std::optional<Outcome> succeeded(const Outcome& outcome, const char* program, const fs::path& deck) {
+std::optional<Outcome> successful(const Outcome& outcome, const char* program, const fs::path& deck) {
     if (outcome.status == 0) return outcome;
     std::printf("%s failed on %s (exit status %d): %s\n", program, deck.c_str(), outcome.status,
                 outcome.errors.c_str());
@@ -170,8 +170,8 @@ bool compareWithSuite(const Bench& bench, const std::vector<fs::path>& decks) {
         std::vector<Command> commands = {bench.preview(deck, 0)};
         if (withSuite) commands.push_back(bench.suite(deck));
         const std::vector<Outcome> outcomes = measureInTurn(commands, bench.runs());
-        const std::optional<Outcome> ours = succeeded(outcomes[0], "TavolinPreview", deck);
-        const std::optional<Outcome> theirs = withSuite ? succeeded(outcomes[1], "soffice", deck) : std::nullopt;
+        const std::optional<Outcome> ours = successful(outcomes[0], "TavolinPreview", deck);
+        const std::optional<Outcome> theirs = withSuite ? successful(outcomes[1], "soffice", deck) : std::nullopt;
         allSucceeded = allSucceeded && ours && (theirs || !withSuite);
         if (!ours) continue;
         std::printf("%-34s %8.1f %10.3f ", deck.filename().c_str(), megabytesOf(deck), ours->seconds);
@@ -192,8 +192,8 @@ bool compareSlideCost(const Bench& bench, const fs::path& large, const fs::path&
     const std::int64_t last = slideCount(large) - 1;
     const std::vector<Outcome> outcomes =
         measureInTurn({bench.preview(large, last), bench.preview(single, 0)}, bench.runs());
-    const std::optional<Outcome> lastSlide = succeeded(outcomes[0], "TavolinPreview", large);
-    const std::optional<Outcome> onlySlide = succeeded(outcomes[1], "TavolinPreview", single);
+    const std::optional<Outcome> lastSlide = successful(outcomes[0], "TavolinPreview", large);
+    const std::optional<Outcome> onlySlide = successful(outcomes[1], "TavolinPreview", single);
     if (!lastSlide || !onlySlide) return false;
     std::printf("\n%-34s %8.1f MB, slide %lld: %8.3f s\n", large.filename().c_str(), megabytesOf(large),
                 static_cast<long long>(last + 1), lastSlide->seconds);
