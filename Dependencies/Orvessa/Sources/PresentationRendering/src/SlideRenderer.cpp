@@ -85,7 +85,7 @@ struct SlideDrawer {
         // The pictures start decoding on the workers first, and this thread paints the
         // background and opens the font catalogue meanwhile, which text would otherwise
         // open only once the pictures before it are drawn. The catalogue then lives beside
-        // a decoded picture: about a megabyte more at that moment.
+        // a decoded picture: up to a megabyte and a half more at that moment.
         PicturesAhead pictures(resolved.nodes, assets, context, images);
         slideBounds = paintSlideBackground(slide, context);
         if (pictures.pending() && std::ranges::any_of(resolved.nodes, hasText)) {
