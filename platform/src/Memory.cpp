@@ -4,8 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <utility>
 
 namespace Platform {
 
@@ -22,6 +27,14 @@ constexpr std::uintptr_t stretchBytes = 2 << 20;
 struct WholePages {
     std::uintptr_t first = 0;
     std::uintptr_t end = 0;
+};
+
+constexpr std::size_t largePage = std::size_t{2} << 20;
+
+// A mapping whose start is aligned to large pages, and its whole large pages.
+struct LargePageMapping {
+    std::byte* data = nullptr;
+    std::size_t mapped = 0;
 };
 
 [[maybe_unused]] WholePages wholePagesOf(const void* data, std::size_t bytes) {
@@ -71,35 +84,109 @@ void mapAhead(void* data, std::size_t bytes, ThreadPool& pool) {
 #endif
 }
 
-LargePageBuffer::LargePageBuffer(std::size_t bytes) {
-    constexpr std::size_t largePage = std::size_t{2} << 20;
-    if (bytes == 0 || bytes > SIZE_MAX - 2 * largePage) return;
+namespace {
+
+// Maps `bytes` in large pages where the system gives them; empty when it refuses.
+LargePageMapping mapLargePages(std::size_t bytes) {
+    if (bytes == 0 || bytes > SIZE_MAX - 2 * largePage) return {};
     const std::size_t mapped = (bytes + largePage - 1) / largePage * largePage;
     // One large page more than needed, so that a stretch aligned to large pages fits
     // in it; what lies outside that stretch is given back at once.
     void* reserved =
         mmap(nullptr, mapped + largePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (reserved == MAP_FAILED) return;
+    if (reserved == MAP_FAILED) return {};
     const auto start = reinterpret_cast<std::uintptr_t>(reserved);
     const std::uintptr_t aligned = (start + largePage - 1) / largePage * largePage;
     if (aligned > start) munmap(reserved, aligned - start);
     const std::uintptr_t end = start + mapped + largePage;
     if (end > aligned + mapped) munmap(reinterpret_cast<void*>(aligned + mapped), end - (aligned + mapped));
-    data_ = reinterpret_cast<std::byte*>(aligned);
-    size_ = bytes;
-    mapped_ = mapped;
+    LargePageMapping mapping{reinterpret_cast<std::byte*>(aligned), mapped};
 #ifdef MADV_HUGEPAGE
     // Only the large pages the buffer fills: a last one partly used would count whole
     // as the process's memory. Only a hint: a system without large pages maps small
     // ones as they are written.
     const std::size_t advised = bytes / largePage * largePage;
-    if (advised > 0) (void)madvise(data_, advised, MADV_HUGEPAGE);
+    if (advised > 0) (void)madvise(mapping.data, advised, MADV_HUGEPAGE);
 #else
     const std::size_t advised = 0;
 #endif
     // The small pages after the large ones are all about to be written: mapped in one call,
     // they spare the writer a fault each, which costs far more under some virtual machines.
-    mapNow(data_ + advised, bytes - advised);
+    mapNow(mapping.data + advised, bytes - advised);
+    return mapping;
+}
+
+// Maps every page of [data, data + bytes) and reads a byte of each, so that the pages'
+// first use is over before their writer comes. Reading leaves them zero.
+void touchPages(std::byte* data, std::size_t bytes) {
+    mapNow(data, bytes);
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const volatile std::byte* pages = data;
+    for (std::size_t offset = 0; offset < bytes; offset += page) (void)pages[offset];
+}
+
+// The touching of readied pages, by a worker or by no one: a buffer wanted before any
+// worker was free to start it takes the pages as they are, rather than wait.
+struct Touching {
+    std::atomic<bool> claimed{false};
+    std::promise<void> promise;
+    std::future<void> done = promise.get_future();
+};
+
+// The pages readied for the next large-page buffer, while they are not taken.
+struct ReadiedPages {
+    std::mutex mutex;
+    LargePageMapping mapping;
+    std::size_t bytes = 0;
+    std::shared_ptr<Touching> touching;  // until it is done, only its worker uses the mapping
+};
+
+ReadiedPages& readiedPages() {
+    static ReadiedPages pages;
+    return pages;
+}
+
+// The readied pages for a buffer of `bytes`, if any and it fits; else none, and they are given back.
+LargePageMapping takeReadiedPages(std::size_t bytes) {
+    ReadiedPages& readied = readiedPages();
+    const std::lock_guard lock(readied.mutex);
+    const LargePageMapping mapping = std::exchange(readied.mapping, {});
+    if (mapping.data == nullptr) return {};
+    if (readied.touching->claimed.exchange(true)) readied.touching->done.wait();
+    readied.touching.reset();
+    // Taken by a buffer that fits in them and leaves less than a large page unused: a
+    // smaller one would keep readied pages the process then never uses.
+    if (bytes <= readied.bytes && readied.bytes - bytes < largePage) return mapping;
+    munmap(mapping.data, mapping.mapped);
+    return {};
+}
+
+}  // namespace
+
+LargePageBuffer::LargePageBuffer(std::size_t bytes) {
+    if (bytes == 0) return;
+    LargePageMapping mapping = takeReadiedPages(bytes);
+    if (mapping.data == nullptr) mapping = mapLargePages(bytes);
+    if (mapping.data == nullptr) return;
+    data_ = mapping.data;
+    size_ = bytes;
+    mapped_ = mapping.mapped;
+}
+
+void LargePageBuffer::readyAhead(std::size_t bytes, ThreadPool& pool) {
+    ReadiedPages& readied = readiedPages();
+    const std::lock_guard lock(readied.mutex);
+    if (readied.mapping.data != nullptr) return;
+    const LargePageMapping mapping = mapLargePages(bytes);
+    if (mapping.data == nullptr) return;
+    readied.mapping = mapping;
+    readied.bytes = bytes;
+    readied.touching = std::make_shared<Touching>();
+    pool.submit([touching = readied.touching, mapping, bytes] {
+        if (touching->claimed.exchange(true)) return;
+        touchPages(mapping.data, bytes);
+        touching->promise.set_value();
+    });
 }
 
 LargePageBuffer::~LargePageBuffer() {

@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <random>
 #include <stdexcept>
@@ -455,6 +456,60 @@ TEST(Memory, LargePageBuffersAreZeroedAndWholeWhateverTheirSize) {
     const Platform::LargePageBuffer none(0);
     EXPECT_EQ(none.data(), nullptr);
     EXPECT_EQ(none.size(), 0u);
+}
+
+// Readied pages go to the next buffer that fits them, zeroed and already resident; a buffer
+// too large or too small for them gets memory of its own, and they are given back.
+TEST(Memory, ReadiedPagesGoToTheNextLargePageBufferThatFitsThem) {
+    constexpr std::size_t largePage = std::size_t{2} << 20;
+    constexpr std::size_t page = 4096;
+    constexpr std::size_t readied = largePage + 700 * page;
+    struct Case {
+        std::size_t bytes;
+        bool takesThem;
+    };
+    for (const Case& c : {Case{readied, true}, Case{readied - 100 * page, true}, Case{readied + page, false},
+                          Case{readied - largePage, false}}) {
+        SCOPED_TRACE(c.bytes);
+        Platform::ThreadPool pool(1);
+        Platform::LargePageBuffer::readyAhead(readied, pool);
+        // The pool's one worker runs jobs in turn: once this one ran, the pages were touched.
+        Platform::runOnPool([] {}, pool).wait();
+        const Platform::LargePageBuffer buffer(c.bytes);
+        ASSERT_NE(buffer.data(), nullptr);
+        // Before anything reads it, its first large page is all resident only if it was readied:
+        // a buffer of its own has that page advised for large pages, or ending short, unmapped.
+        std::vector<unsigned char> resident(largePage / page);
+        ASSERT_EQ(mincore(buffer.data(), largePage, resident.data()), 0);
+        EXPECT_EQ(std::all_of(resident.begin(), resident.end(), [](unsigned char flags) { return flags & 1; }),
+                  c.takesThem);
+        EXPECT_EQ(std::count(buffer.data(), buffer.data() + c.bytes, std::byte{0}),
+                  static_cast<std::ptrdiff_t>(c.bytes));
+        std::fill(buffer.data(), buffer.data() + c.bytes, std::byte{0x5A});
+        // The next buffer finds nothing readied: whatever was left was given back or taken.
+        const Platform::LargePageBuffer next(readied);
+        ASSERT_NE(next.data(), nullptr);
+        EXPECT_NE(next.data(), buffer.data());
+        EXPECT_EQ(next.data()[readied - 1], std::byte{0});
+    }
+}
+
+// A buffer wanted while every worker is busy takes its readied pages untouched rather than
+// wait for a worker to touch them.
+TEST(Memory, ABufferWantedBeforeAnyWorkerIsFreeDoesNotWaitForItsReadiedPages) {
+    constexpr std::size_t bytes = (std::size_t{2} << 20) + 4096;
+    Platform::ThreadPool pool(1);
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    pool.submit([released] { released.wait(); });
+    Platform::LargePageBuffer::readyAhead(bytes, pool);
+    {
+        const Platform::LargePageBuffer buffer(bytes);
+        ASSERT_NE(buffer.data(), nullptr);
+        EXPECT_EQ(buffer.data()[bytes - 1], std::byte{0});
+        buffer.data()[0] = std::byte{1};
+    }
+    release.set_value();
 }
 
 // The small pages after a large-page buffer's large ones are mapped as it is made, before anything

@@ -1,12 +1,16 @@
 #include "TavolinPreview/Preview.hpp"
 
 #include <algorithm>
+#include <future>
 
 #include <nlohmann/json.hpp>
 
+#include <Orvessa/PresentationRendering/FontCatalog.hpp>
 #include <Orvessa/PresentationRendering/SlideRenderer.hpp>
 #include <Platform/Files.hpp>
+#include <Platform/Memory.hpp>
 #include <Platform/Numbers.hpp>
+#include <Platform/Tasks.hpp>
 
 namespace TavolinPreview {
 
@@ -19,6 +23,8 @@ namespace Rendering = Orvessa::PresentationRendering;
 constexpr std::size_t argumentCount = 4;  // the program path and three arguments
 constexpr double longerSidePixels = 1280;
 constexpr double largestScale = 2;
+// The slide image of a widescreen (16:9) deck, the usual shape: 1280 × 720 pixels of 4 bytes.
+constexpr std::size_t widescreenImageBytes = std::size_t{1280} * 720 * 4;
 
 const char* description(PreviewError::Kind kind) {
     switch (kind) {
@@ -77,6 +83,27 @@ auto reworded(PreviewError::Kind kind, const std::filesystem::path& file, Operat
 std::span<const std::uint8_t> bytesOf(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
+
+// The font catalogue, opened on a worker while this thread reads the deck and lays
+// the slide out: opening it takes milliseconds, and nearly every slide draws text.
+// A failure is left for the drawing, which asks again and reports it.
+class FontCatalogOpening {
+public:
+    FontCatalogOpening()
+        : opening_(Platform::runOnPool([] {
+              try {
+                  (void)Rendering::FontCatalog::systemFont(std::nullopt, 12);
+              } catch (const std::exception&) {
+              }
+          })) {}
+    FontCatalogOpening(const FontCatalogOpening&) = delete;
+    FontCatalogOpening& operator=(const FontCatalogOpening&) = delete;
+    // Whichever way the preview ends, the worker is done with the catalogue first.
+    ~FontCatalogOpening() { opening_.wait(); }
+
+private:
+    std::future<void> opening_;
+};
 
 }  // namespace
 
@@ -147,6 +174,10 @@ void run(const std::vector<std::string>& arguments, const SlideOpener& open) {
 
 void run(const std::vector<std::string>& arguments, const SlideStarter& start) {
     const Arguments parsed = parseArguments(arguments);
+    const FontCatalogOpening fonts;
+    // While this thread reads the deck, a worker readies the slide image's memory: its
+    // pages' first writes would otherwise hold up the drawing.
+    Platform::LargePageBuffer::readyAhead(widescreenImageBytes);
     std::optional<Orvessa::PresentationLayout::SlideOpening> opening =
         reworded(PreviewError::Kind::unreadableInput, parsed.input,
                  [&] { return start(parsed.input, parsed.slideIndex, layoutOptions()); });

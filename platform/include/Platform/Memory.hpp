@@ -42,6 +42,15 @@ class LargePageBuffer {
 public:
     explicit LargePageBuffer(std::size_t bytes);
     ~LargePageBuffer();
+
+    /// Readies the pages of the next buffer of at most `bytes`: a thread of the pool maps them
+    /// and touches each, while the caller goes on with other work. Where a page's first touch
+    /// is costly (under some virtual machines even a mapped page costs one on first use), the
+    /// buffer's writer is then spared it. The next buffer made takes these pages when it fits
+    /// in them with less than a large page to spare; otherwise they are given back. A buffer
+    /// wanted before a worker was free to start on them takes them untouched rather than wait.
+    /// For a program that knows early the size of the first large buffer it will fill.
+    static void readyAhead(std::size_t bytes, ThreadPool& pool = ThreadPool::shared());
     LargePageBuffer(const LargePageBuffer&) = delete;
     LargePageBuffer& operator=(const LargePageBuffer&) = delete;
 
