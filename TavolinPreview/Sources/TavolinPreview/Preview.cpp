@@ -24,7 +24,8 @@ constexpr std::size_t argumentCount = 4;  // the program path and three argument
 constexpr double longerSidePixels = 1280;
 constexpr double largestScale = 2;
 // The slide image of a widescreen (16:9) deck, the usual shape: 1280 × 720 pixels of 4 bytes.
-constexpr std::size_t widescreenImageBytes = std::size_t{1280} * 720 * 4;
+constexpr auto widescreenImageBytes =
+    static_cast<std::size_t>(longerSidePixels) * static_cast<std::size_t>(longerSidePixels * 9 / 16) * 4;
 
 const char* description(PreviewError::Kind kind) {
     switch (kind) {

@@ -42,6 +42,8 @@ class LargePageBuffer {
 public:
     explicit LargePageBuffer(std::size_t bytes);
     ~LargePageBuffer();
+    LargePageBuffer(const LargePageBuffer&) = delete;
+    LargePageBuffer& operator=(const LargePageBuffer&) = delete;
 
     /// Readies the pages of the next buffer of at most `bytes`: a thread of the pool maps them
     /// and touches each, while the caller goes on with other work. Where a page's first touch
@@ -51,8 +53,6 @@ public:
     /// wanted before a worker was free to start on them takes them untouched rather than wait.
     /// For a program that knows early the size of the first large buffer it will fill.
     static void readyAhead(std::size_t bytes, ThreadPool& pool = ThreadPool::shared());
-    LargePageBuffer(const LargePageBuffer&) = delete;
-    LargePageBuffer& operator=(const LargePageBuffer&) = delete;
 
     std::byte* data() const { return data_; }
     std::size_t size() const { return size_; }
