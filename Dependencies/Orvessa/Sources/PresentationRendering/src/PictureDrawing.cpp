@@ -13,6 +13,7 @@
 #include "CairoPath.hpp"
 #include "ImageDecoders.hpp"
 #include "NodeDrawing.hpp"
+#include "PictureBands.hpp"
 #include "Placeholder.hpp"
 #include "StrokeDrawing.hpp"
 
@@ -94,14 +95,18 @@ void drawRaster(const LayoutNode& node, const std::string& id, const Assets& ass
     }
     const RenderRect placed = placedRect(node, PictureTexts::rasterCropInvalid, notices);
     if (!(placed.width > 0) || !(placed.height > 0) || !std::isfinite(placed.width * placed.height)) return;
+    const PicturePlacement place = [&](cairo_t* target) {
+        cairo_rectangle(target, 0, 0, node.size.width, node.size.height);
+        cairo_clip(target);
+        // Clipping to the placement and padding the edges keeps them sharp when the picture is enlarged.
+        cairo_rectangle(target, placed.x, placed.y, placed.width, placed.height);
+        cairo_clip(target);
+        cairo_translate(target, placed.x, placed.y);
+        cairo_scale(target, placed.width / image->width(), placed.height / image->height());
+    };
     CairoStateGuard state(context);
-    cairo_rectangle(context, 0, 0, node.size.width, node.size.height);
-    cairo_clip(context);
-    // Clipping to the placement and padding the edges keeps them sharp when the picture is enlarged.
-    cairo_rectangle(context, placed.x, placed.y, placed.width, placed.height);
-    cairo_clip(context);
-    cairo_translate(context, placed.x, placed.y);
-    cairo_scale(context, placed.width / image->width(), placed.height / image->height());
+    if (paintedInBands(context, place, image->surface())) return;
+    place(context);
     cairo_set_source_surface(context, image->surface(), 0, 0);
     cairo_pattern_set_extend(cairo_get_source(context), CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(cairo_get_source(context), CAIRO_FILTER_GOOD);
