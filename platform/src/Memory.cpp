@@ -86,8 +86,11 @@ void mapAhead(void* data, std::size_t bytes, ThreadPool& pool) {
 
 namespace {
 
+// How a new mapping's small pages are mapped: now, on this thread, or by whoever touches them.
+enum class SmallPages { mappedNow, leftForLater };
+
 // Maps `bytes` in large pages where the system gives them; empty when it refuses.
-LargePageMapping mapLargePages(std::size_t bytes) {
+LargePageMapping mapLargePages(std::size_t bytes, SmallPages smallPages) {
     if (bytes == 0 || bytes > SIZE_MAX - 2 * largePage) return {};
     const std::size_t mapped = (bytes + largePage - 1) / largePage * largePage;
     // One large page more than needed, so that a stretch aligned to large pages fits
@@ -112,7 +115,7 @@ LargePageMapping mapLargePages(std::size_t bytes) {
 #endif
     // The small pages after the large ones are all about to be written: mapped in one call,
     // they spare the writer a fault each, which costs far more under some virtual machines.
-    mapNow(mapping.data + advised, bytes - advised);
+    if (smallPages == SmallPages::mappedNow) mapNow(mapping.data + advised, bytes - advised);
     return mapping;
 }
 
@@ -166,7 +169,7 @@ LargePageMapping takeReadiedPages(std::size_t bytes) {
 LargePageBuffer::LargePageBuffer(std::size_t bytes) {
     if (bytes == 0) return;
     LargePageMapping mapping = takeReadiedPages(bytes);
-    if (mapping.data == nullptr) mapping = mapLargePages(bytes);
+    if (mapping.data == nullptr) mapping = mapLargePages(bytes, SmallPages::mappedNow);
     if (mapping.data == nullptr) return;
     data_ = mapping.data;
     size_ = bytes;
@@ -177,7 +180,8 @@ void LargePageBuffer::readyAhead(std::size_t bytes, ThreadPool& pool) {
     ReadiedPages& readied = readiedPages();
     const std::lock_guard lock(readied.mutex);
     if (readied.mapping.data != nullptr) return;
-    const LargePageMapping mapping = mapLargePages(bytes);
+    // Its worker maps every page as it touches them, large and small.
+    const LargePageMapping mapping = mapLargePages(bytes, SmallPages::leftForLater);
     if (mapping.data == nullptr) return;
     readied.mapping = mapping;
     readied.bytes = bytes;
