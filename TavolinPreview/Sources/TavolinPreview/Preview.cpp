@@ -1,10 +1,12 @@
 #include "TavolinPreview/Preview.hpp"
 
 #include <algorithm>
+#include <array>
 #include <future>
 
 #include <nlohmann/json.hpp>
 
+#include <Orvessa/PresentationLayout/DrawingPresetDefinitions.hpp>
 #include <Orvessa/PresentationRendering/FontCatalog.hpp>
 #include <Orvessa/PresentationRendering/SlideRenderer.hpp>
 #include <Platform/Files.hpp>
@@ -85,25 +87,31 @@ std::span<const std::uint8_t> bytesOf(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-// The font catalogue, opened on a worker while this thread reads the deck and lays
-// the slide out: opening it takes milliseconds, and nearly every slide draws text.
-// A failure is left for the drawing, which asks again and reports it.
-class FontCatalogOpening {
+// What every preview reads besides the deck, opened on workers while this thread reads
+// the deck: the font catalogue, which nearly every slide's text needs, and the preset
+// shapes' definitions, which laying out any preset shape needs. Each takes milliseconds.
+// A failure is left for the slide's own use, which asks again and reports it.
+class ResourcesOpening {
 public:
-    FontCatalogOpening()
-        : opening_(Platform::runOnPool([] {
-              try {
-                  (void)Rendering::FontCatalog::systemFont(std::nullopt, 12);
-              } catch (const std::exception&) {
-              }
-          })) {}
-    FontCatalogOpening(const FontCatalogOpening&) = delete;
-    FontCatalogOpening& operator=(const FontCatalogOpening&) = delete;
-    // Whichever way the preview ends, the worker is done with the catalogue first.
-    ~FontCatalogOpening() { opening_.wait(); }
+    ResourcesOpening() {
+        opening_[0] = Platform::runOnPool([] {
+            try {
+                (void)Rendering::FontCatalog::systemFont(std::nullopt, 12);
+            } catch (const std::exception&) {
+            }
+        });
+        opening_[1] =
+            Platform::runOnPool([] { (void)Orvessa::PresentationLayout::DrawingPresetDefinitions::shared(); });
+    }
+    ResourcesOpening(const ResourcesOpening&) = delete;
+    ResourcesOpening& operator=(const ResourcesOpening&) = delete;
+    // Whichever way the preview ends, the workers are done with them first.
+    ~ResourcesOpening() {
+        for (const std::future<void>& opening : opening_) opening.wait();
+    }
 
 private:
-    std::future<void> opening_;
+    std::array<std::future<void>, 2> opening_;
 };
 
 }  // namespace
@@ -175,7 +183,7 @@ void run(const std::vector<std::string>& arguments, const SlideOpener& open) {
 
 void run(const std::vector<std::string>& arguments, const SlideStarter& start) {
     const Arguments parsed = parseArguments(arguments);
-    const FontCatalogOpening fonts;
+    const ResourcesOpening resources;
     // While this thread reads the deck, a worker readies the slide image's memory: its
     // pages' first writes would otherwise hold up the drawing.
     Platform::LargePageBuffer::readyAhead(widescreenImageBytes);
