@@ -57,7 +57,8 @@ bool clipsOnlyToTarget(cairo_t* context, cairo_surface_t* target) {
     return whole;
 }
 
-bool paintsLikeOneBand(cairo_t* context, cairo_surface_t* target) {
+// Whether bands on this context and target give the pixels of one paint.
+bool bandsMatchOnePaint(cairo_t* context, cairo_surface_t* target) {
     if (cairo_get_group_target(context) != target) return false;
     if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return false;
     double x = 0, y = 0;
@@ -102,7 +103,7 @@ void paintPair(const Bands& bands, std::size_t pair, std::atomic<bool>& failed) 
 
 bool paintedInBands(cairo_t* context, const PicturePlacement& place, cairo_surface_t* picture) {
     cairo_surface_t* target = cairo_get_target(context);
-    if (!paintsLikeOneBand(context, target)) return false;
+    if (!bandsMatchOnePaint(context, target)) return false;
     cairo_matrix_t placedFrom;
     cairo_get_matrix(context, &placedFrom);
     cairo_matrix_t pictureMatrix;

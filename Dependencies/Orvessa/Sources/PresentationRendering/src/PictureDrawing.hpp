@@ -39,8 +39,6 @@ public:
     /// Puts the pictures of the nodes up to `index` into `images`, decoding here any
     /// that no worker has started and waiting for those being decoded.
     void collect(std::size_t index, ImageCache& images);
-    /// Whether any picture is still to be collected.
-    bool pending() const { return collected_ < decodes_.size(); }
     /// Takes out of `images` the pictures no node after `index` uses, once that node
     /// is drawn: a full-slide picture is as large as the slide's own bitmap, and the
     /// text drawn over it opens its fonts.

@@ -1,10 +1,8 @@
 // Whole slides: the PNG road and drawing into a placed context.
 #include <Orvessa/PresentationRendering/SlideRenderer.hpp>
 
-#include <algorithm>
 #include <cmath>
 
-#include <Orvessa/PresentationRendering/FontCatalog.hpp>
 #include <Orvessa/PresentationRendering/RenderError.hpp>
 #include <Orvessa/PresentationRendering/TextLayout.hpp>
 
@@ -28,10 +26,6 @@ using PresentationModel::LayoutSlide;
 using PresentationModel::LayoutTransform;
 
 constexpr const char* shadowBlurApproximated = "縦横で異なる出力倍率の影のぼかしは、大きい倍率で近似します。";
-
-bool hasText(const LayoutNode& node) {
-    return node.text.has_value();
-}
 
 struct SlideDrawer {
     const Assets& assets;
@@ -83,14 +77,9 @@ struct SlideDrawer {
         ResolvedNodes resolved = TextLayout::resolve(slide, options.textLayoutPolicy);
         notices = std::move(resolved.notices);
         // The pictures start decoding on the workers first, and this thread paints the
-        // background and opens the font catalogue meanwhile, which text would otherwise
-        // open only once the pictures before it are drawn. The catalogue then lives beside
-        // a decoded picture: up to a megabyte and a half more at that moment.
+        // background meanwhile.
         PicturesAhead pictures(resolved.nodes, assets, context, images);
         slideBounds = paintSlideBackground(slide, context);
-        if (pictures.pending() && std::ranges::any_of(resolved.nodes, hasText)) {
-            (void)FontCatalog::systemFont(std::nullopt, 12);
-        }
         for (std::size_t index = 0; index < resolved.nodes.size(); ++index) {
             pictures.collect(index, images);
             drawNode(resolved.nodes[index]);
