@@ -534,11 +534,14 @@ TEST(Preview, TheProgramDrawsATIFFPictureAsItDrawsAPNG) {
     ASSERT_EQ(png.status, 0);
     ASSERT_EQ(tiff.status, 0);
     EXPECT_EQ(tiff.report, png.report);
-    const auto pixels = RenderFixtures::Pixels::fromPNG(
-        std::span(reinterpret_cast<const std::uint8_t*>(tiff.png.data()), tiff.png.size()));
-    // The picture fills 0–200 by 100–250 points of the 720 × 405 point slide, drawn 1280 pixels wide.
-    EXPECT_PIXEL(pixels, 178, 311, RenderFixtures::red, 2);
-    EXPECT_PIXEL(pixels, 600, 311, RenderFixtures::white, 0);
+    // The PNG is decoded while the slide is laid out, the TIFF once drawing meets it: both are drawn.
+    for (const Shown* shown : {&png, &tiff}) {
+        const auto pixels = RenderFixtures::Pixels::fromPNG(
+            std::span(reinterpret_cast<const std::uint8_t*>(shown->png.data()), shown->png.size()));
+        // The picture fills 0–200 by 100–250 points of the 720 × 405 point slide, drawn 1280 pixels wide.
+        EXPECT_PIXEL(pixels, 178, 311, RenderFixtures::red, 2);
+        EXPECT_PIXEL(pixels, 600, 311, RenderFixtures::white, 0);
+    }
 }
 TEST(Preview, TheProgramShowsTemplatesSlideShowsAndDecksWithBytesAfterTheirEnd) {
     PresentationTestSupport::Bytes trailing = oneSlideDeck();

@@ -187,15 +187,22 @@ void run(const std::vector<std::string>& arguments, const SlideStarter& start) {
     // While this thread reads the deck, a worker readies the slide image's memory: its
     // pages' first writes would otherwise hold up the drawing.
     Platform::LargePageBuffer::readyAhead(widescreenImageBytes);
+    // The slide's pictures start decoding as the layout meets them, not when drawing does.
+    Rendering::PicturesDecodedAhead picturesAhead;
+    Orvessa::PresentationLayout::LayoutOptions options = layoutOptions();
+    options.pictureShown = [&picturesAhead](const std::string& assetKey,
+                                            const Orvessa::PresentationModel::SharedBytes& bytes) {
+        picturesAhead.start(assetKey, bytes);
+    };
     std::optional<Orvessa::PresentationLayout::SlideOpening> opening =
         reworded(PreviewError::Kind::unreadableInput, parsed.input,
-                 [&] { return start(parsed.input, parsed.slideIndex, layoutOptions()); });
+                 [&] { return start(parsed.input, parsed.slideIndex, options); });
     if (!opening || opening->document.slides.size() != 1) throw PreviewError(PreviewError::Kind::slideOutOfRange);
     const LayoutDocument* const document = &opening->document;
     const LayoutSlide& slide = document->slides.front();
-    const Rendering::RenderedSlide rendered =
-        Rendering::SlideRenderer::png(slide, document->assets, scale(slide.size),
-                                      Rendering::RenderOptions{Rendering::TextLayoutPolicy::preserveLayout});
+    const Rendering::RenderedSlide rendered = Rendering::SlideRenderer::png(
+        slide, document->assets, scale(slide.size),
+        Rendering::RenderOptions{Rendering::TextLayoutPolicy::preserveLayout}, picturesAhead);
     // A preview is made again whenever it is wanted: its reader must never see half
     // a file, which the rename gives, but waiting for the disk buys nothing.
     reworded(PreviewError::Kind::unwritableOutput, parsed.output,

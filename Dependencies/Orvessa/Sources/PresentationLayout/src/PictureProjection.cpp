@@ -9,6 +9,12 @@ using SlideCore::Element;
 // Element identifiers are the source's shape ids or the reader's made ones, never this.
 const std::string backgroundNodeID = "background";
 
+void tellPictureShown(const BuildContext& context, const std::string& key) {
+    if (!context.options.pictureShown) return;
+    const auto& assets = context.assets.assets();
+    if (const auto found = assets.find(key); found != assets.end()) context.options.pictureShown(key, found->second);
+}
+
 }  // namespace
 
 std::string pictureAssetKey(const BuildContext& context, const Element& element) {
@@ -28,6 +34,7 @@ PM::LayoutContent pictureContent(BuildContext& context, const Element& element) 
     const std::string display = svg != context.slide.svgImagePaths.end() ? svg->second : key;
     context.assets.load(key, true, *element.image);
     if (display != key) context.assets.load(display, false, *element.image);
+    tellPictureShown(context, display);
     return PM::LayoutContent::image(display, element.image->alternativeText.str());
 }
 
@@ -47,6 +54,7 @@ bool appendBackgroundPicture(BuildContext& context, const SlideCore::PictureFill
     if (picture.isTiled || !picture.image || !picture.image->path) return false;
     const SlideCore::Image image = SlideCore::Image::atPath(*picture.image->path, std::nullopt, "");
     context.assets.load(image.path->str(), true, image);
+    tellPictureShown(context, image.path->str());
     PM::LayoutNode node;
     node.id = backgroundNodeID;
     node.sourceElementID = backgroundNodeID;

@@ -194,6 +194,29 @@ TEST(ElementProjection, PicturesAreStoredOnceAndCountedAgainstTheBudget) {
     EXPECT_EQ(error->detail(), "画像Dataの合計");
 }
 
+TEST(ElementProjection, EachPictureShownIsToldWithItsBytesAsItsNodeIsBuilt) {
+    Presentation presentation = deck({slide("S1", {picture("A", "ppt/media/one.png"), picture("B", "ppt/media/one.png"),
+                                                   picture("C", std::nullopt, bytes(5)), picture("D", std::nullopt)})});
+    SlideCore::SlideClone clone;
+    clone.parts.emplace("ppt/media/one.png", bytes(10));
+    presentation.slideClones.emplace("S1", clone);
+    std::vector<std::pair<std::string, const std::uint8_t*>> told;
+    LayoutOptions telling = options();
+    telling.pictureShown = [&](const std::string& key, const PM::SharedBytes& bytes) {
+        told.emplace_back(key, bytes.bytes().data());
+    };
+
+    const PM::LayoutDocument document = layout(presentation, telling);
+
+    // Each node's picture, the very bytes the document keeps; nothing for a picture without bytes.
+    const auto kept = [&](const std::string& key) { return document.assets.at(key).bytes().data(); };
+    const std::vector<std::pair<std::string, const std::uint8_t*>> expected{
+        {"ppt/media/one.png", kept("ppt/media/one.png")},
+        {"ppt/media/one.png", kept("ppt/media/one.png")},
+        {"S1/C", kept("S1/C")}};
+    EXPECT_EQ(told, expected);
+}
+
 TEST(ElementProjection, DeclaredPictureSizeIsCheckedBeforeThePartIsRead) {
     // The part is declared but absent: reading it would fail with a missing part.
     Presentation presentation = deck({slide("S1", {picture("A", "ppt/media/huge.png")})});

@@ -158,36 +158,53 @@ std::optional<std::string> drawSVGOrChooseRaster(const LayoutNode& node, const s
 
 }  // namespace
 
-// One picture to decode: by the first of a worker and the drawing thread to claim it.
-struct PicturesAhead::Decode {
-    std::size_t node;
-    std::size_t lastNode;  // the last node drawn with this picture
-    std::string key;
-    PresentationModel::SharedBytes bytes;  // held here, so a late worker never outlives them
-    std::optional<DrawnSize> drawn;
-    std::atomic<bool> claimed{false};
-    std::promise<std::optional<RasterImage>> promise{};
+PictureDecode::PictureDecode(std::string lookupKey, PresentationModel::SharedBytes pictureBytes,
+                             std::optional<DrawnSize> drawnSize)
+    : key(std::move(lookupKey)), bytes(std::move(pictureBytes)), drawn(drawnSize) {}
 
-    Decode(std::size_t nodeIndex, std::string lookupKey, PresentationModel::SharedBytes pictureBytes,
-           std::optional<DrawnSize> drawnSize)
-        : node(nodeIndex),
-          lastNode(nodeIndex),
-          key(std::move(lookupKey)),
-          bytes(std::move(pictureBytes)),
-          drawn(drawnSize) {}
+std::shared_ptr<PictureDecode> PictureDecode::submit(std::string key, PresentationModel::SharedBytes bytes,
+                                                     std::optional<DrawnSize> drawn) {
+    auto decode = std::make_shared<PictureDecode>(std::move(key), std::move(bytes), drawn);
+    Platform::ThreadPool::shared().submit([decode] { decode->runUnlessClaimed(); });
+    return decode;
+}
 
-    void runUnlessClaimed() {
-        if (claimed.exchange(true)) return;
-        try {
-            promise.set_value(decodeRaster(bytes.bytes(), drawn));
-        } catch (...) {
-            promise.set_exception(std::current_exception());
-        }
+void PictureDecode::runUnlessClaimed() {
+    if (claimed.exchange(true)) return;
+    try {
+        promise.set_value(decodeRaster(bytes.bytes(), drawn));
+    } catch (...) {
+        promise.set_exception(std::current_exception());
     }
-};
+}
+
+PicturesDecodedAhead::PicturesDecodedAhead() = default;
+
+PicturesDecodedAhead::~PicturesDecodedAhead() {
+    for (const std::shared_ptr<PictureDecode>& decode : decodes_) decode->claimed = true;
+}
+
+void PicturesDecodedAhead::start(const std::string& assetID, const PresentationModel::SharedBytes& bytes) {
+    if (!hasPNGSignature(bytes.bytes())) return;
+    // A PNG is decoded whole whatever size it is drawn at, so its cache key is its asset's.
+    if (std::ranges::any_of(decodes_, [&](const auto& decode) { return decode->key == assetID; })) return;
+    decodes_.push_back(PictureDecode::submit(assetID, bytes, std::nullopt));
+}
+
+std::shared_ptr<PictureDecode> PicturesDecodedAhead::take(const std::string& assetID,
+                                                          const PresentationModel::SharedBytes& bytes) {
+    const auto found = std::ranges::find_if(decodes_, [&](const auto& decode) {
+        return decode->key == assetID && decode->bytes.bytes().data() == bytes.bytes().data() &&
+               decode->bytes.size() == bytes.size();
+    });
+    if (found == decodes_.end()) return nullptr;
+    std::shared_ptr<PictureDecode> decode = std::move(*found);
+    decodes_.erase(found);
+    return decode;
+}
 
 PicturesAhead::PicturesAhead(std::span<const LayoutNode> nodes, const Assets& assets, cairo_t* context,
-                             const ImageCache& images) {
+                             const ImageCache& images, PicturesDecodedAhead* decodedAhead) {
     for (std::size_t index = 0; index < nodes.size(); ++index) {
         const LayoutNode& node = nodes[index];
         const auto* picture = std::get_if<PresentationModel::LayoutContent::Image>(&node.content.value);
@@ -201,34 +218,34 @@ PicturesAhead::PicturesAhead(std::span<const LayoutNode> nodes, const Assets& as
         const std::optional<DrawnSize> drawn = drawnPixels(node, context);
         std::string key = cacheKey(picture->assetID, bytes, drawn);
         if (images.contains(key)) continue;
-        const auto known =
-            std::find_if(decodes_.begin(), decodes_.end(), [&](const auto& decode) { return decode->key == key; });
+        const auto known = std::find_if(decodes_.begin(), decodes_.end(),
+                                        [&](const auto& planned) { return planned.decode->key == key; });
         if (known != decodes_.end()) {
-            (*known)->lastNode = index;
+            known->lastNode = index;
             continue;
         }
-        auto decode = std::make_shared<Decode>(index, std::move(key), *bytes, drawn);
-        Platform::ThreadPool::shared().submit([decode] { decode->runUnlessClaimed(); });
-        decodes_.push_back(std::move(decode));
+        std::shared_ptr<PictureDecode> decode = decodedAhead ? decodedAhead->take(key, *bytes) : nullptr;
+        if (!decode) decode = PictureDecode::submit(std::move(key), *bytes, drawn);
+        decodes_.push_back({std::move(decode), index, index});
     }
 }
 
 PicturesAhead::~PicturesAhead() {
     // A worker already decoding finishes on its own; the rest are left undone.
-    for (std::size_t index = collected_; index < decodes_.size(); ++index) decodes_[index]->claimed = true;
+    for (std::size_t index = collected_; index < decodes_.size(); ++index) decodes_[index].decode->claimed = true;
 }
 
 void PicturesAhead::collect(std::size_t index, ImageCache& images) {
-    for (; collected_ < decodes_.size() && decodes_[collected_]->node <= index; ++collected_) {
-        Decode& decode = *decodes_[collected_];
+    for (; collected_ < decodes_.size() && decodes_[collected_].node <= index; ++collected_) {
+        PictureDecode& decode = *decodes_[collected_].decode;
         decode.runUnlessClaimed();
         images.emplace(decode.key, decode.promise.get_future().get());
     }
 }
 
 void PicturesAhead::release(std::size_t index, ImageCache& images) {
-    for (std::size_t decode = 0; decode < collected_; ++decode) {
-        if (decodes_[decode]->lastNode == index) images.erase(decodes_[decode]->key);
+    for (std::size_t planned = 0; planned < collected_; ++planned) {
+        if (decodes_[planned].lastNode == index) images.erase(decodes_[planned].decode->key);
     }
 }
 

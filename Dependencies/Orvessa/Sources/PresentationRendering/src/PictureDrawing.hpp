@@ -4,14 +4,20 @@
 // into the node's box; the placeholder when nothing can be decoded.
 #include <cairo.h>
 
+#include <atomic>
 #include <cstddef>
+#include <future>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
+#include <Orvessa/PresentationRendering/PicturesDecodedAhead.hpp>
 #include <Orvessa/PresentationRendering/RasterImage.hpp>
 #include <Orvessa/PresentationRendering/SlideRenderer.hpp>
 
+#include "ImageDecoders.hpp"
 #include "SVGPictures.hpp"
 
 namespace Orvessa::PresentationRendering {
@@ -21,6 +27,22 @@ namespace Orvessa::PresentationRendering {
 std::optional<RenderRect> croppedPictureRect(const PresentationModel::LayoutSize& box,
                                              const std::optional<PresentationModel::LayoutImageCrop>& crop);
 
+/// One picture to decode: by the first of a worker and the drawing thread to claim it.
+struct PictureDecode {
+    std::string key;                       // the image cache's
+    PresentationModel::SharedBytes bytes;  // held here, so a late worker never outlives them
+    std::optional<DrawnSize> drawn;
+    std::atomic<bool> claimed{false};
+    std::promise<std::optional<RasterImage>> promise{};
+
+    PictureDecode(std::string lookupKey, PresentationModel::SharedBytes pictureBytes,
+                  std::optional<DrawnSize> drawnSize);
+    /// A decode queued on the shared pool.
+    static std::shared_ptr<PictureDecode> submit(std::string key, PresentationModel::SharedBytes bytes,
+                                                 std::optional<DrawnSize> drawn);
+    void runUnlessClaimed();
+};
+
 /// The raster pictures of a run of nodes, decoded on the task pool while the nodes
 /// before them are drawn: a photograph takes longer to decode than most slides take
 /// to draw. Each lands in the image cache under the key drawing looks it up by, so
@@ -29,9 +51,10 @@ std::optional<RenderRect> croppedPictureRect(const PresentationModel::LayoutSize
 class PicturesAhead {
 public:
     /// Starts decoding the PNG and JPEG pictures of `nodes` that `images` lacks, each
-    /// at the size it covers when drawn in `context` after its node's transform.
+    /// at the size it covers when drawn in `context` after its node's transform; those
+    /// `decodedAhead` has already started are taken from it instead.
     PicturesAhead(std::span<const PresentationModel::LayoutNode> nodes, const Assets& assets, cairo_t* context,
-                  const ImageCache& images);
+                  const ImageCache& images, PicturesDecodedAhead* decodedAhead = nullptr);
     ~PicturesAhead();
     PicturesAhead(const PicturesAhead&) = delete;
     PicturesAhead& operator=(const PicturesAhead&) = delete;
@@ -45,8 +68,12 @@ public:
     void release(std::size_t index, ImageCache& images);
 
 private:
-    struct Decode;
-    std::vector<std::shared_ptr<Decode>> decodes_;  // in node order
+    struct Planned {
+        std::shared_ptr<PictureDecode> decode;
+        std::size_t node;      // the first node drawn with this picture
+        std::size_t lastNode;  // the last
+    };
+    std::vector<Planned> decodes_;  // in node order
     std::size_t collected_ = 0;
 };
 

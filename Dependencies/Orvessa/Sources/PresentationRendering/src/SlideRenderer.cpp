@@ -33,6 +33,7 @@ struct SlideDrawer {
     bool showBounds;
     const std::optional<LayoutTransform>& shadowTransform;
     bool rasterizePDFShadows = false;
+    PicturesDecodedAhead* decodedAhead = nullptr;
     RenderRect slideBounds{};
     ImageCache images{};
     std::vector<RenderNotice> notices{};
@@ -78,7 +79,7 @@ struct SlideDrawer {
         notices = std::move(resolved.notices);
         // The pictures start decoding on the workers first, and this thread paints the
         // background meanwhile.
-        PicturesAhead pictures(resolved.nodes, assets, context, images);
+        PicturesAhead pictures(resolved.nodes, assets, context, images, decodedAhead);
         slideBounds = paintSlideBackground(slide, context);
         for (std::size_t index = 0; index < resolved.nodes.size(); ++index) {
             pictures.collect(index, images);
@@ -96,10 +97,8 @@ bool isValidOutput(const LayoutSlide& slide, double scale) {
            slide.size.height * scale <= SlideRenderer::maxPixelSide;
 }
 
-}  // namespace
-
-RenderedSlide SlideRenderer::png(const LayoutSlide& slide, const Assets& assets, double scale,
-                                 const RenderOptions& options) {
+RenderedSlide renderPNG(const LayoutSlide& slide, const Assets& assets, double scale, const RenderOptions& options,
+                        PicturesDecodedAhead* decodedAhead) {
     if (!isValidOutput(slide, scale)) throw RenderError(RenderError::Kind::invalidSize);
     const int pixelWidth = static_cast<int>(std::ceil(slide.size.width * scale));
     const int pixelHeight = static_cast<int>(std::ceil(slide.size.height * scale));
@@ -111,7 +110,10 @@ RenderedSlide SlideRenderer::png(const LayoutSlide& slide, const Assets& assets,
     {
         CairoContext context(cairo_create(bitmap.get()));
         cairo_scale(context.get(), scale, scale);
-        notices = drawSlide(slide, assets, context.get(), false, options);
+        const std::optional<LayoutTransform> deviceShadows;
+        SlideDrawer drawer{assets, context.get(), false, deviceShadows, false, decodedAhead};
+        drawer.drawSlide(slide, options);
+        notices = uniqueNotices(drawer.notices);
         if (cairo_status(context.get()) != CAIRO_STATUS_SUCCESS)
             throw RenderError(RenderError::Kind::bitmapUnavailable);
     }
@@ -122,6 +124,18 @@ RenderedSlide SlideRenderer::png(const LayoutSlide& slide, const Assets& assets,
     rendered.png = std::move(*encoded);
     rendered.notices = std::move(notices);
     return rendered;
+}
+
+}  // namespace
+
+RenderedSlide SlideRenderer::png(const LayoutSlide& slide, const Assets& assets, double scale,
+                                 const RenderOptions& options) {
+    return renderPNG(slide, assets, scale, options, nullptr);
+}
+
+RenderedSlide SlideRenderer::png(const LayoutSlide& slide, const Assets& assets, double scale,
+                                 const RenderOptions& options, PicturesDecodedAhead& decodedAhead) {
+    return renderPNG(slide, assets, scale, options, &decodedAhead);
 }
 
 std::vector<RenderNotice> drawSlide(const LayoutSlide& slide, const Assets& assets, cairo_t* context, bool showBounds,

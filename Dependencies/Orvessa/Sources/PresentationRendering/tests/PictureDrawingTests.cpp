@@ -270,6 +270,37 @@ TEST(PicturesAhead, ReleasesEachPictureAfterTheLastNodeDrawnWithIt) {
     }
 }
 
+TEST(PicturesDecodedAhead, ARenderTakesOnlyTheDecodesOfTheBytesItDraws) {
+    LayoutSlide slide;
+    slide.id = "s";
+    slide.size = {40, 40};
+    LayoutNode left = pictureNode("red");
+    left.size = {20, 40};
+    LayoutNode right = pictureNode("blue");
+    right.size = {20, 40};
+    right.transform = LayoutTransform::translation(20, 0);
+    LayoutNode photo = pictureNode("photo");
+    photo.size = {10, 10};
+    slide.nodes = {left, right, photo};
+    const Assets assets{{"red", solidPNG(red)}, {"blue", solidPNG(blue)}, {"photo", quadrantsJPEG(64, 64)}};
+    const RenderOptions options{TextLayoutPolicy::preserveLayout};
+
+    PicturesDecodedAhead ahead;
+    ahead.start("red", assets.at("red"));
+    // Under the blue picture's key but over other bytes: a decode from an earlier layout.
+    ahead.start("blue", solidPNG(green));
+    // A JPEG is decoded for the size it is drawn at, so it is not started here.
+    ahead.start("photo", assets.at("photo"));
+    ahead.start("unused", solidPNG(green));
+    const RenderedSlide rendered = SlideRenderer::png(slide, assets, 1, options, ahead);
+
+    EXPECT_EQ(rendered.png, SlideRenderer::png(slide, assets, 1, options).png);
+    const Pixels pixels = Pixels::fromPNG(rendered.png);
+    EXPECT_EQ(pixels.at(15, 30), red);
+    EXPECT_EQ(pixels.at(30, 30), blue) << "the decode of other bytes under its key is not drawn";
+    EXPECT_TRUE(near(pixels.at(2, 2), {255, 0, 0}, 40)) << "the photo's red quadrant";
+}
+
 TEST(PicturesAhead, RendersOnEveryWorkerOfThePoolStillFinish) {
     // Each render waits for the pictures it started decoding. Were those decodes only
     // queued behind the renders themselves, no worker would be left to run them.

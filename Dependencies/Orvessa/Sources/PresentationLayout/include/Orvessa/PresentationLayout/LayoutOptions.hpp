@@ -2,8 +2,11 @@
 // The options a presentation is laid out under. The three limits are budgets
 // of one whole document; a negative limit is refused before any slide is built.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+
+#include <Orvessa/PresentationModel/SharedBytes.hpp>
 
 namespace Orvessa::PresentationLayout {
 
@@ -21,6 +24,10 @@ struct LayoutOptions {
     /// Absent: the system's time zone, looked up when a date field is first
     /// evaluated (a slide without one never loads the calendars).
     std::optional<std::string> fieldTimeZoneIdentifier;
+    /// Told, on the thread laying the slide out, the asset key and bytes of each picture
+    /// a slide shows as soon as its node is built: a caller that draws the slide next can
+    /// start decoding it while the rest is laid out. Unset, nobody is told.
+    std::function<void(const std::string& assetKey, const PresentationModel::SharedBytes& bytes)> pictureShown{};
 };
 
 }  // namespace Orvessa::PresentationLayout

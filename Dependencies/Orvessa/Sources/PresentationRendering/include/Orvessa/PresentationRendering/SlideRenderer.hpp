@@ -15,6 +15,7 @@
 
 #include <Orvessa/PresentationModel/LayoutDocument.hpp>
 #include <Orvessa/PresentationRendering/PDFExport.hpp>
+#include <Orvessa/PresentationRendering/PicturesDecodedAhead.hpp>
 #include <Orvessa/PresentationRendering/RenderNotice.hpp>
 #include <Orvessa/PresentationRendering/RenderOptions.hpp>
 #include <Orvessa/PresentationRendering/RenderRect.hpp>
@@ -42,6 +43,9 @@ inline constexpr double maxPixelSide = 8192;
 /// outputUnavailable.
 RenderedSlide png(const PresentationModel::LayoutSlide& slide, const Assets& assets, double scale,
                   const RenderOptions& options);
+/// png(), taking the pictures it draws from `decodedAhead` where their decode has started.
+RenderedSlide png(const PresentationModel::LayoutSlide& slide, const Assets& assets, double scale,
+                  const RenderOptions& options, PicturesDecodedAhead& decodedAhead);
 
 /// The document as PDF, title from the document, creator "Orvessa Lab".
 /// Hidden slides are left out unless `includeHiddenSlides`. Throws
