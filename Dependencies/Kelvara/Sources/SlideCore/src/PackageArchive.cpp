@@ -524,7 +524,13 @@ Bytes PackageArchive::read(std::string_view path) const {
     const std::span<const std::uint8_t> stored = payload(found, buffer);
     Bytes content;
     try {
-        content = found.method == 0 ? Bytes(stored.begin(), stored.end()) : inflateEntry(stored, found);
+        if (found.method != 0) {
+            content = inflateEntry(stored, found);
+        } else {
+            // A stored part read from the file is already in the buffer: a picture's bytes
+            // are not copied a second time.
+            content = buffer.empty() ? Bytes(stored.begin(), stored.end()) : std::move(buffer);
+        }
     } catch (const SlideError&) {
         if (!source_->isUnchanged()) fileChanged();
         throw;
