@@ -10,6 +10,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 namespace Platform {
@@ -86,11 +87,9 @@ void mapAhead(void* data, std::size_t bytes, ThreadPool& pool) {
 
 namespace {
 
-// How a new mapping's small pages are mapped: now, on this thread, or by whoever touches them.
-enum class SmallPages { mappedNow, leftForLater };
-
-// Maps `bytes` in large pages where the system gives them; empty when it refuses.
-LargePageMapping mapLargePages(std::size_t bytes, SmallPages smallPages) {
+// Maps `bytes` in large pages where the system gives them; empty when it refuses. The pages
+// are left for whoever touches them first.
+LargePageMapping mapLargePages(std::size_t bytes) {
     if (bytes == 0 || bytes > SIZE_MAX - 2 * largePage) return {};
     const std::size_t mapped = (bytes + largePage - 1) / largePage * largePage;
     // One large page more than needed, so that a stretch aligned to large pages fits
@@ -110,12 +109,7 @@ LargePageMapping mapLargePages(std::size_t bytes, SmallPages smallPages) {
     // ones as they are written.
     const std::size_t advised = bytes / largePage * largePage;
     if (advised > 0) (void)madvise(mapping.data, advised, MADV_HUGEPAGE);
-#else
-    const std::size_t advised = 0;
 #endif
-    // The small pages after the large ones are all about to be written: mapped in one call,
-    // they spare the writer a fault each, which costs far more under some virtual machines.
-    if (smallPages == SmallPages::mappedNow) mapNow(mapping.data + advised, bytes - advised);
     return mapping;
 }
 
@@ -126,6 +120,24 @@ void touchPages(std::byte* data, std::size_t bytes) {
     const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     const volatile std::byte* pages = data;
     for (std::size_t offset = 0; offset < bytes; offset += page) (void)pages[offset];
+}
+
+// Stretches of a new buffer touched by one thread each: under some virtual machines each
+// page's first use costs microseconds even once mapped, and threads pay it side by side,
+// up to about four of them.
+constexpr std::size_t touchedTogether = std::size_t{1} << 20;
+
+// Maps and touches every page of [data, data + bytes) on the pool's workers and this thread,
+// a stretch each, so that the buffer's writer finds them ready.
+void touchPagesTogether(std::byte* data, std::size_t bytes, ThreadPool& pool) {
+    const std::size_t stretches = (bytes + touchedTogether - 1) / touchedTogether;
+    TaskGroup::forEach(
+        stretches,
+        [&](std::size_t stretch) {
+            const std::size_t from = stretch * touchedTogether;
+            touchPages(data + from, std::min(touchedTogether, bytes - from));
+        },
+        pool);
 }
 
 // The touching of readied pages, by a worker or by no one: a buffer wanted before any
@@ -141,6 +153,7 @@ struct ReadiedPages {
     std::mutex mutex;
     LargePageMapping mapping;
     std::size_t bytes = 0;
+    std::thread::id owner;               // the thread that readied them, the one whose buffer they are for
     std::shared_ptr<Touching> touching;  // until it is done, only its worker uses the mapping
 };
 
@@ -153,8 +166,10 @@ ReadiedPages& readiedPages() {
 LargePageMapping takeReadiedPages(std::size_t bytes) {
     ReadiedPages& readied = readiedPages();
     const std::lock_guard lock(readied.mutex);
+    // Other threads' buffers leave them alone: a picture decoded on a worker meanwhile can
+    // be as large as the image its drawing thread readied them for.
+    if (readied.mapping.data == nullptr || std::this_thread::get_id() != readied.owner) return {};
     const LargePageMapping mapping = std::exchange(readied.mapping, {});
-    if (mapping.data == nullptr) return {};
     if (readied.touching->claimed.exchange(true)) readied.touching->done.wait();
     readied.touching.reset();
     // Taken by a buffer that fits in them and leaves less than a large page unused: a
@@ -169,8 +184,12 @@ LargePageMapping takeReadiedPages(std::size_t bytes) {
 LargePageBuffer::LargePageBuffer(std::size_t bytes) {
     if (bytes == 0) return;
     LargePageMapping mapping = takeReadiedPages(bytes);
-    if (mapping.data == nullptr) mapping = mapLargePages(bytes, SmallPages::mappedNow);
-    if (mapping.data == nullptr) return;
+    tookReadiedPages_ = mapping.data != nullptr;
+    if (mapping.data == nullptr) {
+        mapping = mapLargePages(bytes);
+        if (mapping.data == nullptr) return;
+        touchPagesTogether(mapping.data, bytes, ThreadPool::shared());
+    }
     data_ = mapping.data;
     size_ = bytes;
     mapped_ = mapping.mapped;
@@ -181,10 +200,11 @@ void LargePageBuffer::readyAhead(std::size_t bytes, ThreadPool& pool) {
     const std::lock_guard lock(readied.mutex);
     if (readied.mapping.data != nullptr) return;
     // Its worker maps every page as it touches them, large and small.
-    const LargePageMapping mapping = mapLargePages(bytes, SmallPages::leftForLater);
+    const LargePageMapping mapping = mapLargePages(bytes);
     if (mapping.data == nullptr) return;
     readied.mapping = mapping;
     readied.bytes = bytes;
+    readied.owner = std::this_thread::get_id();
     readied.touching = std::make_shared<Touching>();
     pool.submit([touching = readied.touching, mapping, bytes] {
         if (touching->claimed.exchange(true)) return;

@@ -477,21 +477,32 @@ TEST(Memory, ReadiedPagesGoToTheNextLargePageBufferThatFitsThem) {
         Platform::runOnPool([] {}, pool).wait();
         const Platform::LargePageBuffer buffer(c.bytes);
         ASSERT_NE(buffer.data(), nullptr);
-        // Before anything reads it, its first large page is all resident only if it was readied:
-        // a buffer of its own has that page advised for large pages, or ending short, unmapped.
-        std::vector<unsigned char> resident(largePage / page);
-        ASSERT_EQ(mincore(buffer.data(), largePage, resident.data()), 0);
-        EXPECT_EQ(std::all_of(resident.begin(), resident.end(), [](unsigned char flags) { return flags & 1; }),
-                  c.takesThem);
+        EXPECT_EQ(buffer.tookReadiedPages(), c.takesThem);
+        // Readied or its own, every page is resident before anything writes it.
+        std::vector<unsigned char> resident(c.bytes / page);
+        ASSERT_EQ(mincore(buffer.data(), c.bytes / page * page, resident.data()), 0);
+        EXPECT_TRUE(std::all_of(resident.begin(), resident.end(), [](unsigned char flags) { return flags & 1; }));
         EXPECT_EQ(std::count(buffer.data(), buffer.data() + c.bytes, std::byte{0}),
                   static_cast<std::ptrdiff_t>(c.bytes));
         std::fill(buffer.data(), buffer.data() + c.bytes, std::byte{0x5A});
         // The next buffer finds nothing readied: whatever was left was given back or taken.
         const Platform::LargePageBuffer next(readied);
         ASSERT_NE(next.data(), nullptr);
+        EXPECT_FALSE(next.tookReadiedPages());
         EXPECT_NE(next.data(), buffer.data());
         EXPECT_EQ(next.data()[readied - 1], std::byte{0});
     }
+}
+
+// A buffer of the readied size made on another thread, such as a picture decoded on a worker
+// while the slide is laid out, leaves the pages to the thread that readied them.
+TEST(Memory, ReadiedPagesAreLeftToTheThreadThatReadiedThem) {
+    constexpr std::size_t bytes = (std::size_t{2} << 20) + 4096;
+    Platform::ThreadPool pool(1);
+    Platform::LargePageBuffer::readyAhead(bytes, pool);
+    Platform::runOnPool([] {}, pool).wait();
+    EXPECT_FALSE(Platform::runOnPool([] { return Platform::LargePageBuffer(bytes).tookReadiedPages(); }, pool).get());
+    EXPECT_TRUE(Platform::LargePageBuffer(bytes).tookReadiedPages());
 }
 
 // A buffer wanted while every worker is busy takes its readied pages untouched rather than
@@ -512,25 +523,16 @@ TEST(Memory, ABufferWantedBeforeAnyWorkerIsFreeDoesNotWaitForItsReadiedPages) {
     release.set_value();
 }
 
-// The small pages after a large-page buffer's large ones are mapped as it is made, before anything
-// is written: a writer would otherwise take a page fault for each.
-TEST(Memory, TheSmallPagesOfALargePageBufferAreMappedAtOnce) {
-    constexpr std::size_t largePage = std::size_t{2} << 20;
-    constexpr std::size_t page = 4096;
-#ifdef MADV_POPULATE_WRITE
-    void* probe = mmap(nullptr, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(probe, MAP_FAILED);
-    const bool mapsAhead = madvise(probe, page, MADV_POPULATE_WRITE) == 0;
-    munmap(probe, page);
-    if (!mapsAhead) GTEST_SKIP() << "the system maps no page ahead of its first write";
-    const Platform::LargePageBuffer buffer(largePage + 40 * page);
+// Every page of a large-page buffer is mapped and touched as it is made, before anything is
+// written: its writer would otherwise take each page's first use.
+TEST(Memory, EveryPageOfALargePageBufferIsMappedAsItIsMade) {
+    constexpr std::size_t bytes = (std::size_t{2} << 20) * 2 + 40 * 4096;
+    const Platform::LargePageBuffer buffer(bytes);
     ASSERT_NE(buffer.data(), nullptr);
-    std::vector<unsigned char> resident(40);
-    ASSERT_EQ(mincore(buffer.data() + largePage, 40 * page, resident.data()), 0);
+    EXPECT_FALSE(buffer.tookReadiedPages());
+    std::vector<unsigned char> resident(bytes / 4096);
+    ASSERT_EQ(mincore(buffer.data(), bytes, resident.data()), 0);
     EXPECT_TRUE(std::all_of(resident.begin(), resident.end(), [](unsigned char flags) { return flags & 1; }));
-#else
-    GTEST_SKIP() << "built without the advice to map pages ahead";
-#endif
 }
 
 }  // namespace

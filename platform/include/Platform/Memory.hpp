@@ -36,8 +36,10 @@ void reserveMappedNow(std::vector<T>& list, std::size_t count) {
 /// Zeroed memory of its own mapping, in large pages (2 MB on x86-64) where the system gives
 /// them: a buffer of megabytes written once, such as an image, then takes a few page faults
 /// instead of one for each 4 KB. A last large page only partly used stays in small pages, as
-/// the pages written all count as the process's memory; those are mapped at once, as the
-/// buffer is to be written whole. Empty when the system refuses the mapping.
+/// the pages written all count as the process's memory. Every page is mapped and touched as
+/// the buffer is made, a stretch per thread of the shared pool, as the buffer is to be
+/// written whole: its writer then takes no page's first use. Empty when the system refuses
+/// the mapping.
 class LargePageBuffer {
 public:
     explicit LargePageBuffer(std::size_t bytes);
@@ -48,19 +50,23 @@ public:
     /// Readies the pages of the next buffer of at most `bytes`: a thread of the pool maps them
     /// and touches each, while the caller goes on with other work. Where a page's first touch
     /// is costly (under some virtual machines even a mapped page costs one on first use), the
-    /// buffer's writer is then spared it. The next buffer made takes these pages when it fits
-    /// in them with less than a large page to spare; otherwise they are given back. A buffer
-    /// wanted before a worker was free to start on them takes them untouched rather than wait.
-    /// For a program that knows early the size of the first large buffer it will fill.
+    /// buffer's writer is then spared it. The next buffer the calling thread makes takes these
+    /// pages when it fits in them with less than a large page to spare; otherwise they are given
+    /// back. Other threads' buffers leave them alone. A buffer wanted before a worker was free to
+    /// start on them takes them untouched rather than wait. For a program that knows early the
+    /// size of the first large buffer it will fill.
     static void readyAhead(std::size_t bytes, ThreadPool& pool = ThreadPool::shared());
 
     std::byte* data() const { return data_; }
     std::size_t size() const { return size_; }
+    /// Whether the buffer took the pages readyAhead readied.
+    bool tookReadiedPages() const { return tookReadiedPages_; }
 
 private:
     std::byte* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t mapped_ = 0;  // from data_, whole pages
+    bool tookReadiedPages_ = false;
 };
 
 }  // namespace Platform
