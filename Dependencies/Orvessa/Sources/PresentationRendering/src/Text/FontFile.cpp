@@ -37,6 +37,43 @@ FontFile::~FontFile() {
 }
 
 std::size_t FontFile::read(std::size_t offset, std::uint8_t* buffer, std::size_t length) const {
+    // A read of more than a block is a table or most of one: read once, kept by its caller.
+    if (length > RecentBlocks::blockBytes) return readFromFile(offset, buffer, length);
+    std::lock_guard lock(recent_.mutex);
+    std::size_t done = 0;
+    while (done < length && offset + done < size_) {
+        const std::size_t at = offset + done;
+        const RecentBlocks::Block* found = block(at / RecentBlocks::blockBytes);
+        const std::size_t within = at % RecentBlocks::blockBytes;
+        if (found == nullptr || within >= found->length) break;
+        const std::size_t count = std::min(length - done, found->length - within);
+        std::copy_n(found->bytes.data() + within, count, buffer + done);
+        done += count;
+    }
+    return done;
+}
+
+const FontFile::RecentBlocks::Block* FontFile::block(std::size_t index) const {
+    std::vector<RecentBlocks::Block>& blocks = recent_.blocks;
+    auto found = std::ranges::find(blocks, index, &RecentBlocks::Block::index);
+    if (found == blocks.end()) {
+        RecentBlocks::Block read;
+        read.index = index;
+        read.length = readFromFile(index * RecentBlocks::blockBytes, read.bytes.data(), RecentBlocks::blockBytes);
+        if (read.length == 0) return nullptr;
+        if (blocks.size() < RecentBlocks::count) {
+            blocks.reserve(RecentBlocks::count);
+            found = blocks.insert(blocks.end(), read);
+        } else {
+            found = std::ranges::min_element(blocks, {}, &RecentBlocks::Block::lastUse);
+            *found = read;
+        }
+    }
+    found->lastUse = ++recent_.uses;
+    return &*found;
+}
+
+std::size_t FontFile::readFromFile(std::size_t offset, std::uint8_t* buffer, std::size_t length) const {
     std::size_t done = 0;
     while (done < length && offset + done < size_) {
         const ssize_t count = ::pread(descriptor_, buffer + done, length - done, static_cast<off_t>(offset + done));

@@ -5,6 +5,7 @@
 // blocks around every byte touched.
 #include <hb.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -27,6 +28,7 @@ public:
 
     std::size_t size() const { return size_; }
     /// Up to `length` bytes from `offset`, fewer where the file ends; returns how many.
+    /// Small reads come from the few blocks read last (see RecentBlocks).
     std::size_t read(std::size_t offset, std::uint8_t* buffer, std::size_t length) const;
 
     /// The table of the face at `index` (its place in a collection; a single font
@@ -69,8 +71,31 @@ private:
     std::optional<std::size_t> directoryOffset(unsigned index) const;
     std::optional<DirectoryBytes> directoryBytes(unsigned index) const;
 
+    // The blocks of the file read last, for reads of a few hundred bytes: drawing text
+    // asks for each glyph's outline on its own, near the glyphs asked for before, and a
+    // system call for each costs more than the glyph. A few blocks, so that a file of
+    // many megabytes holds kilobytes.
+    struct RecentBlocks {
+        static constexpr std::size_t blockBytes = 4096;
+        static constexpr std::size_t count = 8;
+        struct Block {
+            std::size_t index = 0;
+            std::size_t length = 0;  // short at the end of the file
+            std::uint64_t lastUse = 0;
+            std::array<std::uint8_t, blockBytes> bytes{};
+        };
+        std::mutex mutex;
+        std::vector<Block> blocks;  // at most `count`
+        std::uint64_t uses = 0;
+    };
+    std::size_t readFromFile(std::size_t offset, std::uint8_t* buffer, std::size_t length) const;
+    // The block at `index`, read when it is not among the recent ones; none when unreadable.
+    // With the blocks' mutex held.
+    const RecentBlocks::Block* block(std::size_t index) const;
+
     int descriptor_ = -1;
     std::size_t size_ = 0;
+    mutable RecentBlocks recent_;
     std::mutex mutex_;
     std::map<unsigned, std::vector<TableRecord>> directories_;
     std::map<std::pair<std::uint32_t, std::uint32_t>, hb_blob_t*> tables_;
