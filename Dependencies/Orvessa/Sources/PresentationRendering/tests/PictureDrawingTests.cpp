@@ -20,6 +20,8 @@ using RenderFixtures::solidPNG;
 
 const std::string undecodable = "画像形式を復号できません。PNG・JPEGなどで比較してください。";
 const RGBA placeholderFill{0xF3, 0xF5, 0xF8};
+using RenderFixtures::blue;
+using RenderFixtures::green;
 using RenderFixtures::red;
 
 LayoutNode pictureNode(std::string assetID) {
