@@ -19,12 +19,13 @@ namespace Orvessa::PresentationRendering {
 /// `shadowTransform`, when given, stands for the context's transform when
 /// shadow offsets and blur are turned into device units. The context's state
 /// is left as found. `rasterizePDFShadows` draws shadows as the PDF export
-/// does (drawPDFShadow, PDFShadows.hpp), for vector targets. Returns the
-/// notices, each (element, message) pair once.
+/// does (drawPDFShadow, PDFShadows.hpp), for vector targets. Pictures whose
+/// decode `decodedAhead` started are taken from it. Returns the notices, each
+/// (element, message) pair once.
 std::vector<RenderNotice> drawSlide(
     const PresentationModel::LayoutSlide& slide, const Assets& assets, cairo_t* context, bool showBounds,
     const RenderOptions& options,
     const std::optional<PresentationModel::LayoutTransform>& shadowTransform = std::nullopt,
-    bool rasterizePDFShadows = false);
+    bool rasterizePDFShadows = false, PicturesDecodedAhead* decodedAhead = nullptr);
 
 }  // namespace Orvessa::PresentationRendering

@@ -110,10 +110,7 @@ RenderedSlide renderPNG(const LayoutSlide& slide, const Assets& assets, double s
     {
         CairoContext context(cairo_create(bitmap.get()));
         cairo_scale(context.get(), scale, scale);
-        const std::optional<LayoutTransform> deviceShadows;
-        SlideDrawer drawer{assets, context.get(), false, deviceShadows, false, decodedAhead};
-        drawer.drawSlide(slide, options);
-        notices = uniqueNotices(drawer.notices);
+        notices = drawSlide(slide, assets, context.get(), false, options, std::nullopt, false, decodedAhead);
         if (cairo_status(context.get()) != CAIRO_STATUS_SUCCESS)
             throw RenderError(RenderError::Kind::bitmapUnavailable);
     }
@@ -140,8 +137,8 @@ RenderedSlide SlideRenderer::png(const LayoutSlide& slide, const Assets& assets,
 
 std::vector<RenderNotice> drawSlide(const LayoutSlide& slide, const Assets& assets, cairo_t* context, bool showBounds,
                                     const RenderOptions& options, const std::optional<LayoutTransform>& shadowTransform,
-                                    bool rasterizePDFShadows) {
-    SlideDrawer drawer{assets, context, showBounds, shadowTransform, rasterizePDFShadows};
+                                    bool rasterizePDFShadows, PicturesDecodedAhead* decodedAhead) {
+    SlideDrawer drawer{assets, context, showBounds, shadowTransform, rasterizePDFShadows, decodedAhead};
     drawer.drawSlide(slide, options);
     return uniqueNotices(drawer.notices);
 }

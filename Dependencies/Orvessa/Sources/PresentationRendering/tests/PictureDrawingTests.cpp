@@ -272,10 +272,16 @@ TEST(PicturesAhead, ReleasesEachPictureAfterTheLastNodeDrawnWithIt) {
     }
 }
 
-TEST(PicturesDecodedAhead, ARenderTakesOnlyTheDecodesOfTheBytesItDraws) {
+// A 40-point square slide of these nodes.
+LayoutSlide squareSlide(std::vector<LayoutNode> nodes) {
     LayoutSlide slide;
     slide.id = "s";
     slide.size = {40, 40};
+    slide.nodes = std::move(nodes);
+    return slide;
+}
+
+TEST(PicturesDecodedAhead, ARenderTakesOnlyTheDecodesOfTheBytesItDraws) {
     LayoutNode left = pictureNode("red");
     left.size = {20, 40};
     LayoutNode right = pictureNode("blue");
@@ -283,7 +289,7 @@ TEST(PicturesDecodedAhead, ARenderTakesOnlyTheDecodesOfTheBytesItDraws) {
     right.transform = LayoutTransform::translation(20, 0);
     LayoutNode photo = pictureNode("photo");
     photo.size = {10, 10};
-    slide.nodes = {left, right, photo};
+    const LayoutSlide slide = squareSlide({left, right, photo});
     const Assets assets{{"red", solidPNG(red)}, {"blue", solidPNG(blue)}, {"photo", quadrantsJPEG(64, 64)}};
     const RenderOptions options{TextLayoutPolicy::preserveLayout};
 
@@ -306,14 +312,11 @@ TEST(PicturesDecodedAhead, ARenderTakesOnlyTheDecodesOfTheBytesItDraws) {
 TEST(PicturesAhead, RendersOnEveryWorkerOfThePoolStillFinish) {
     // Each render waits for the pictures it started decoding. Were those decodes only
     // queued behind the renders themselves, no worker would be left to run them.
-    LayoutSlide slide;
-    slide.id = "s";
-    slide.size = {40, 40};
     LayoutNode first = pictureNode("photo");
     first.size = {20, 20};
     LayoutNode second = pictureNode("red");
     second.transform = LayoutTransform::translation(20, 20);
-    slide.nodes = {first, second};
+    const LayoutSlide slide = squareSlide({first, second});
     const Assets assets{{"photo", quadrantsJPEG(64, 64)}, {"red", solidPNG(red)}};
     const std::size_t renders = 2 * Platform::ThreadPool::shared().threadCount() + 1;
     const std::vector<std::size_t> sizes = Platform::TaskGroup::map<std::size_t>(renders, [&](std::size_t) {
