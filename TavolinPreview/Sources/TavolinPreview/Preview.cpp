@@ -90,16 +90,12 @@ std::span<const std::uint8_t> bytesOf(const std::string& text) {
 // What every preview reads besides the deck, opened on workers while this thread reads
 // the deck: the font catalogue, which nearly every slide's text needs, and the preset
 // shapes' definitions, which laying out any preset shape needs. Each takes milliseconds.
-// A failure is left for the slide's own use, which asks again and reports it.
+// A failure stays in its future, which is only waited on: the slide's own use asks again
+// and reports it.
 class ResourcesOpening {
 public:
     ResourcesOpening() {
-        opening_[0] = Platform::runOnPool([] {
-            try {
-                (void)Rendering::FontCatalog::systemFont(std::nullopt, 12);
-            } catch (const std::exception&) {
-            }
-        });
+        opening_[0] = Platform::runOnPool([] { (void)Rendering::FontCatalog::systemFont(std::nullopt, 12); });
         opening_[1] =
             Platform::runOnPool([] { (void)Orvessa::PresentationLayout::DrawingPresetDefinitions::shared(); });
     }
