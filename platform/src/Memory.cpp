@@ -87,9 +87,19 @@ void mapAhead(void* data, std::size_t bytes, ThreadPool& pool) {
 
 namespace {
 
+// How a buffer's last large page is mapped when the buffer only partly fills it.
+enum class LastLargePage {
+    // In small pages: only the pages the buffer uses count as the process's memory.
+    small,
+    // Whole when the buffer uses at least half of it: a buffer the caller waits for then
+    // takes one large page's first use instead of up to 512 small ones, which cost
+    // milliseconds under some virtual machines, for at most half a large page of memory.
+    wholeWhenMostlyUsed,
+};
+
 // Maps `bytes` in large pages where the system gives them; empty when it refuses. The pages
 // are left for whoever touches them first.
-LargePageMapping mapLargePages(std::size_t bytes) {
+LargePageMapping mapLargePages(std::size_t bytes, LastLargePage last) {
     if (bytes == 0 || bytes > SIZE_MAX - 2 * largePage) return {};
     const std::size_t mapped = (bytes + largePage - 1) / largePage * largePage;
     // One large page more than needed, so that a stretch aligned to large pages fits
@@ -104,10 +114,9 @@ LargePageMapping mapLargePages(std::size_t bytes) {
     if (end > aligned + mapped) munmap(reinterpret_cast<void*>(aligned + mapped), end - (aligned + mapped));
     LargePageMapping mapping{reinterpret_cast<std::byte*>(aligned), mapped};
 #ifdef MADV_HUGEPAGE
-    // Only the large pages the buffer fills: a last one partly used would count whole
-    // as the process's memory. Only a hint: a system without large pages maps small
-    // ones as they are written.
-    const std::size_t advised = bytes / largePage * largePage;
+    // Only a hint: a system without large pages maps small ones as they are written.
+    std::size_t advised = bytes / largePage * largePage;
+    if (last == LastLargePage::wholeWhenMostlyUsed && bytes - advised >= largePage / 2) advised = mapped;
     if (advised > 0) (void)madvise(mapping.data, advised, MADV_HUGEPAGE);
 #endif
     return mapping;
@@ -186,7 +195,7 @@ LargePageBuffer::LargePageBuffer(std::size_t bytes) {
     LargePageMapping mapping = takeReadiedPages(bytes);
     tookReadiedPages_ = mapping.data != nullptr;
     if (mapping.data == nullptr) {
-        mapping = mapLargePages(bytes);
+        mapping = mapLargePages(bytes, LastLargePage::wholeWhenMostlyUsed);
         if (mapping.data == nullptr) return;
         touchPagesTogether(mapping.data, bytes, ThreadPool::shared());
     }
@@ -199,8 +208,9 @@ void LargePageBuffer::readyAhead(std::size_t bytes, ThreadPool& pool) {
     ReadiedPages& readied = readiedPages();
     const std::lock_guard lock(readied.mutex);
     if (readied.mapping.data != nullptr) return;
-    // Its worker maps every page as it touches them, large and small.
-    const LargePageMapping mapping = mapLargePages(bytes);
+    // Its worker maps every page as it touches them, large and small. Readied ahead, their
+    // first use costs the caller nothing: they take no more memory than they must.
+    const LargePageMapping mapping = mapLargePages(bytes, LastLargePage::small);
     if (mapping.data == nullptr) return;
     readied.mapping = mapping;
     readied.bytes = bytes;

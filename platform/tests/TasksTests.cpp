@@ -10,8 +10,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cinttypes>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -521,6 +524,57 @@ TEST(Memory, ABufferWantedBeforeAnyWorkerIsFreeDoesNotWaitForItsReadiedPages) {
         buffer.data()[0] = std::byte{1};
     }
     release.set_value();
+}
+
+// Whether the system was asked to back the mapping holding `address` with large pages: its
+// flags in /proc/self/smaps carry "hg".
+bool largePagesAsked(const void* address) {
+    std::ifstream maps("/proc/self/smaps");
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    bool inside = false;
+    for (std::string line; std::getline(maps, line);) {
+        std::uintptr_t start = 0, end = 0;
+        if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR, &start, &end) == 2 && line.find(' ') < line.size() &&
+            line.find('-') < line.find(' ')) {
+            inside = start <= at && at < end;
+        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+            return line.find(" hg") != std::string::npos;
+        }
+    }
+    return false;
+}
+
+// A buffer made while its writer waits takes its last large page whole when it uses at least
+// half of it, and leaves it in small pages when it uses less; pages readied ahead keep theirs
+// in small pages whatever the share, as their first use is already out of the writer's way.
+TEST(Memory, ALastLargePageMostlyUsedIsTakenWhole) {
+    constexpr std::size_t largePage = std::size_t{2} << 20;
+    constexpr std::size_t page = 4096;
+    struct Case {
+        std::size_t bytes;
+        bool readied;
+        bool lastWhole;
+    };
+    const Case cases[] = {
+        {largePage + largePage / 2, false, true},
+        {2 * largePage - page, false, true},
+        {largePage + largePage / 2 - page, false, false},
+        {largePage + page, false, false},
+        {2 * largePage - page, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        Platform::ThreadPool pool(1);
+        if (c.readied) {
+            Platform::LargePageBuffer::readyAhead(c.bytes, pool);
+            Platform::runOnPool([] {}, pool).wait();
+        }
+        const Platform::LargePageBuffer buffer(c.bytes);
+        ASSERT_NE(buffer.data(), nullptr);
+        ASSERT_EQ(buffer.tookReadiedPages(), c.readied);
+        if (!largePagesAsked(buffer.data())) GTEST_SKIP() << "this system takes no advice on large pages";
+        EXPECT_EQ(largePagesAsked(buffer.data() + c.bytes - 1), c.lastWhole);
+    }
 }
 
 // Every page of a large-page buffer is mapped and touched as it is made, before anything is

@@ -35,11 +35,13 @@ void reserveMappedNow(std::vector<T>& list, std::size_t count) {
 
 /// Zeroed memory of its own mapping, in large pages (2 MB on x86-64) where the system gives
 /// them: a buffer of megabytes written once, such as an image, then takes a few page faults
-/// instead of one for each 4 KB. A last large page only partly used stays in small pages, as
-/// the pages written all count as the process's memory. Every page is mapped and touched as
-/// the buffer is made, a stretch per thread of the shared pool, as the buffer is to be
-/// written whole: its writer then takes no page's first use. Empty when the system refuses
-/// the mapping.
+/// instead of one for each 4 KB. A last large page the buffer uses less than half of stays in
+/// small pages, as the pages written all count as the process's memory; one it uses at least
+/// half of is taken whole, its first use costing far less than that of its small pages (pages
+/// readied ahead keep their last one in small pages: their first use is already out of the
+/// way). Every page is mapped and touched as the buffer is made, a stretch per thread of the
+/// shared pool, as the buffer is to be written whole: its writer then takes no page's first
+/// use. Empty when the system refuses the mapping.
 class LargePageBuffer {
 public:
     explicit LargePageBuffer(std::size_t bytes);
