@@ -25,8 +25,9 @@ constexpr int compressionLevel = 1;
 constexpr std::size_t stripBytes = 256 * 1024;
 // Deflate's window: how far back a strip may refer into the one before it.
 constexpr std::size_t windowBytes = 32 * 1024;
-// Strips deflated at once (see deflatedStrips).
+// Strips deflated at once (see deflatedStrips), and when no strip is flat.
 constexpr std::size_t stripsInFlight = 4;
+constexpr std::size_t photographicStripsInFlight = 8;
 // The zlib stream's header: a 32 KB window at the fastest level.
 constexpr std::array<std::uint8_t, 2> zlibHeader{0x78, 0x01};
 
@@ -284,11 +285,17 @@ std::optional<SourceImage> sourceImage(cairo_surface_t* surface) {
 
 // Every strip deflated, a few at once: each holds a deflate state of a quarter
 // megabyte while the surface is still held, so more at once would raise the
-// program's peak memory for little time.
+// program's peak memory for little time. An image without a flat strip, a
+// photograph over the whole slide, takes three times as long a strip: twice as
+// many go at once, as the megabyte more then buys milliseconds.
 std::optional<std::vector<DeflatedStrip>> deflatedStrips(const SourceImage& image) {
     std::vector<DeflatedStrip> deflated(image.strips.size());
     std::atomic<std::size_t> next{0};
-    const std::size_t workers = std::min(stripsInFlight, image.strips.size());
+    const bool photographic = std::none_of(image.strips.begin(), image.strips.end(), [](const Strip& strip) {
+        return strip.coding->strategy == Z_DEFAULT_STRATEGY;
+    });
+    const std::size_t workers =
+        std::min(photographic ? photographicStripsInFlight : stripsInFlight, image.strips.size());
     Platform::TaskGroup::forEach(workers, [&](std::size_t) {
         for (std::size_t index = next++; index < image.strips.size(); index = next++)
             deflated[index] = deflateStrip(image, index);
