@@ -2,6 +2,8 @@
 #include <Orvessa/PresentationRendering/SlideRenderer.hpp>
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include <Orvessa/PresentationRendering/RenderError.hpp>
 #include <Orvessa/PresentationRendering/TextLayout.hpp>
@@ -17,6 +19,7 @@
 #include "ShadowDrawing.hpp"
 #include "SlideBackground.hpp"
 #include "SlideDrawing.hpp"
+#include "TextsAhead.hpp"
 
 namespace Orvessa::PresentationRendering {
 namespace {
@@ -39,27 +42,31 @@ struct SlideDrawer {
     std::vector<RenderNotice> notices{};
 
     /// The node's content and text in its box; with a shadow they cast it together, as one group.
-    void drawNode(const LayoutNode& node) {
+    /// `preparedText` is the node's text when it was prepared ahead.
+    void drawNode(const LayoutNode& node, std::optional<PreparedText> preparedText = std::nullopt) {
         if (!node.shadow) {
-            drawContent(context, node);
+            drawContent(context, node, std::move(preparedText));
             return;
         }
         if (rasterizePDFShadows) {
             for (RenderNotice& notice : drawPDFShadow(node, slideBounds, assets, context, images))
                 notices.push_back(std::move(notice));
-            drawContent(context, node);
+            drawContent(context, node, std::move(preparedText));
             return;
         }
         const DeviceShadow shadow = deviceShadow(*node.shadow, shadowTransform.value_or(currentTransform(context)));
         if (shadow.blurApproximated) notices.push_back({node.sourceElementID, shadowBlurApproximated});
         paintWithShadow(
-            context, [&](cairo_t* group) { drawContent(group, node); }, shadow);
+            context, [&](cairo_t* group) { drawContent(group, node, std::exchange(preparedText, std::nullopt)); },
+            shadow);
     }
 
-    void drawContent(cairo_t* target, const LayoutNode& node) {
+    void drawContent(cairo_t* target, const LayoutNode& node, std::optional<PreparedText> preparedText) {
         CairoStateGuard state(target);
         if (!concatTransform(target, node.transform)) return;
-        for (RenderNotice& notice : drawNodeContent(node, assets, target, images)) notices.push_back(std::move(notice));
+        for (RenderNotice& notice :
+             drawNodeContent(node, assets, target, images, std::nullopt, std::move(preparedText)))
+            notices.push_back(std::move(notice));
     }
 
     void outlineBounds(const LayoutNode& node) {
@@ -81,9 +88,13 @@ struct SlideDrawer {
         // background meanwhile.
         PicturesAhead pictures(resolved.nodes, assets, context, images, decodedAhead);
         slideBounds = paintSlideBackground(slide, context);
+        TextsAhead texts(resolved.nodes);
         for (std::size_t index = 0; index < resolved.nodes.size(); ++index) {
+            // Rather than wait for a picture, this thread prepares the texts drawn next.
+            while (pictures.waitsFor(index) && texts.prepareNext(index)) {
+            }
             pictures.collect(index, images);
-            drawNode(resolved.nodes[index]);
+            drawNode(resolved.nodes[index], texts.take(index));
             if (showBounds) outlineBounds(resolved.nodes[index]);
             pictures.release(index, images);
         }

@@ -108,7 +108,11 @@ void setFontOptions(cairo_t* context) {
 
 std::vector<RenderNotice> drawText(const LayoutText& text, const RenderRect& rect, cairo_t* context,
                                    const std::string& elementID) {
-    PreparedText prepared = prepareText(text, rect.width, elementID);
+    return drawText(text, rect, context, elementID, prepareText(text, rect.width, elementID));
+}
+
+std::vector<RenderNotice> drawText(const LayoutText& text, const RenderRect& rect, cairo_t* context,
+                                   const std::string& elementID, PreparedText prepared) {
     std::vector<RenderNotice> notices = std::move(prepared.notices);
     const AttributedText& attributed = prepared.attributed;
     if (attributed.empty()) return notices;
