@@ -2,11 +2,15 @@
 
 #include <sys/mman.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -82,6 +86,31 @@ void mapAhead(void* data, std::size_t bytes, ThreadPool& pool) {
     (void)data;
     (void)bytes;
     (void)pool;
+#endif
+}
+
+void growMainHeapInLargePages() {
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+    // Address space the heap takes at once: its untouched pages cost nothing.
+    constexpr std::size_t headroom = std::size_t{32} << 20;
+    // Blocks up to this size come from the heap rather than mappings of their own, so that
+    // they too land in its large pages and reuse what was freed.
+    constexpr std::size_t largestHeapBlock = std::size_t{1} << 20;
+    constexpr std::size_t defaultTopPad = 128 * 1024;
+    // Never given back: the large pages would go with it, and the program is short-lived.
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(4 * headroom));
+    // A block larger than the heap's free room makes the heap grow, and by the headroom more.
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(headroom));
+    mallopt(M_TOP_PAD, static_cast<int>(headroom));
+    const auto before = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    void* grown = std::malloc(headroom / 2);
+    const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0)) / largePage * largePage;
+    const std::uintptr_t first = (before + largePage - 1) / largePage * largePage;
+    // The new stretch's whole large pages, which the advice makes a mapping of their own.
+    if (grown != nullptr && end > first) (void)madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    std::free(grown);
+    mallopt(M_TOP_PAD, static_cast<int>(defaultTopPad));
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(largestHeapBlock));
 #endif
 }
 

@@ -577,6 +577,45 @@ TEST(Memory, ALastLargePageMostlyUsedIsTakenWhole) {
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool sanitizerAllocates = true;
+#elif defined(__has_feature)
+constexpr bool sanitizerAllocates =
+    __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer);
+#else
+constexpr bool sanitizerAllocates = false;
+#endif
+
+// Whether a stretch of the main heap is marked for large pages.
+bool mainHeapAsksLargePages() {
+    std::ifstream maps("/proc/self/smaps");
+    bool heap = false;
+    for (std::string line; std::getline(maps, line);) {
+        std::uintptr_t start = 0, end = 0;
+        if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR, &start, &end) == 2 && line.find('-') < line.find(' ')) {
+            heap = line.ends_with("[heap]");
+        } else if (heap && line.rfind("VmFlags:", 0) == 0 && line.find(" hg") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Once asked, the main thread's heap grows in large pages, and small blocks keep coming from it
+// as before. Only where the system takes advice on large pages at all.
+TEST(Memory, TheMainHeapGrowsInLargePagesOnceAsked) {
+    if (sanitizerAllocates) GTEST_SKIP() << "the sanitizer's allocator has no main heap";
+    {
+        const Platform::LargePageBuffer probe(std::size_t{2} << 20);
+        if (!largePagesAsked(probe.data())) GTEST_SKIP() << "this system takes no advice on large pages";
+    }
+    Platform::growMainHeapInLargePages();
+    EXPECT_TRUE(mainHeapAsksLargePages());
+    std::vector<std::vector<int>> blocks;
+    for (int block = 0; block < 10'000; ++block) blocks.emplace_back(50, block);
+    EXPECT_EQ(blocks.back()[49], 9'999);
+}
+
 // Every page of a large-page buffer is mapped and touched as it is made, before anything is
 // written: its writer would otherwise take each page's first use.
 TEST(Memory, EveryPageOfALargePageBufferIsMappedAsItIsMade) {

@@ -25,6 +25,10 @@ namespace Rendering = Orvessa::PresentationRendering;
 constexpr std::size_t argumentCount = 4;  // the program path and three arguments
 constexpr double longerSidePixels = 1280;
 constexpr double largestScale = 2;
+// From this many parts a deck's read makes enough small blocks on the main thread for its heap
+// to take large pages: the first use of small ones then costs more than the memory large ones
+// add. A deck of a few dozen slides has a hundred parts or fewer; one of hundreds, several hundred.
+constexpr std::size_t manyParts = 256;
 // The slide image of a widescreen (16:9) deck, the usual shape: 1280 × 720 pixels of 4 bytes.
 constexpr auto widescreenImageBytes =
     static_cast<std::size_t>(longerSidePixels) * static_cast<std::size_t>(longerSidePixels * 9 / 16) * 4;
@@ -186,6 +190,10 @@ void run(const std::vector<std::string>& arguments, const SlideStarter& start) {
     // The slide's pictures start decoding as the layout meets them, not when drawing does.
     Rendering::PicturesDecodedAhead picturesAhead;
     Orvessa::PresentationLayout::LayoutOptions options = layoutOptions();
+    // A deck of hundreds of parts makes megabytes of small blocks on this thread as it is read.
+    options.packageOpened = [](std::size_t partCount) {
+        if (partCount >= manyParts) Platform::growMainHeapInLargePages();
+    };
     options.pictureShown = [&picturesAhead](const std::string& assetKey,
                                             const Orvessa::PresentationModel::SharedBytes& bytes) {
         picturesAhead.start(assetKey, bytes);

@@ -17,6 +17,14 @@ void mapAhead(void* data, std::size_t bytes, ThreadPool& pool = ThreadPool::shar
 /// take a fault of their own. Only a hint, as mapAhead.
 void mapNow(void* data, std::size_t bytes);
 
+/// From here on, lets the main thread's heap grow in large pages where the system gives them,
+/// and keeps what it grows: for a program about to make many megabytes of small allocations on
+/// its main thread, whose pages' first use would otherwise cost more than filling them (under
+/// some virtual machines, microseconds a page). The heap then takes up to a large page more than
+/// it uses. It changes the allocator's settings for the whole process: only for a short-lived
+/// program of its own, such as a preview. Does nothing where the allocator or system lacks them.
+void growMainHeapInLargePages();
+
 /// Gives `list` room for `count` elements, its new pages mapped ahead on the pool, for a list
 /// about to be filled to that length.
 template <class T>

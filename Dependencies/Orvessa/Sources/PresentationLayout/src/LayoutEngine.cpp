@@ -214,6 +214,7 @@ std::optional<SlideOpening> LayoutEngine::startSlide(const std::filesystem::path
     const NoticesReadJoin join{readingNotices};
     try {
         session = openSession(file, options.maxFileBytes);
+        if (options.packageOpened) options.packageOpened(session->package().archive().entries().size());
         result = SlidePPTX::readForShowingSlide(session, readOptions(), position);
     } catch (const SlideCore::SlideError&) {
         requirePPTX(session ? session->package().archive().data() : readSource(file, options.maxFileBytes));

@@ -304,6 +304,16 @@ TEST_F(LayoutEngineOpen, OneSlideIsLaidOutAsTheWholeDocumentLaysItOut) {
     EXPECT_FALSE(LayoutEngine::openSlide(inPlace, 3, options()));
 }
 
+TEST_F(LayoutEngineOpen, OpeningOneSlideTellsHowManyPartsThePackageHolds) {
+    const auto parts = numberedDeck();
+    const auto path = written("numbered.pptx", SlideCore::ZIPWriter::write(parts, true));
+    auto telling = options();
+    std::vector<std::size_t> told;
+    telling.packageOpened = [&](std::size_t partCount) { told.push_back(partCount); };
+    ASSERT_TRUE(LayoutEngine::openSlide(path, 1, telling));
+    EXPECT_EQ(told, std::vector<std::size_t>{parts.size()});
+}
+
 TEST_F(LayoutEngineOpen, AnotherSlidesDamagedPartDoesNotStopThisOne) {
     // Stored, so that one changed byte of the last slide's part fails its CRC.
     const SlideCore::Bytes intact = SlideCore::ZIPWriter::write(numberedDeck(), false);
