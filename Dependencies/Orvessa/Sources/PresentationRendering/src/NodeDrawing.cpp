@@ -42,7 +42,6 @@ struct NodeDrawer {
     ImageCache& images;
     const std::optional<LayoutTransform>& curveOutputTransform;
     const SVGPictureReader& svgReader;
-    std::optional<PreparedText> preparedText;
     std::vector<RenderNotice> notices{};
 
     RenderRect box() const { return {0, 0, node.size.width, node.size.height}; }
@@ -134,17 +133,15 @@ struct NodeDrawer {
         } else if (node.textFrame) {
             mirror(node.textFrame->flipHorizontal, node.textFrame->flipVertical);
         }
+        RenderRect rect = box();
         // Outside the usable scales the text keeps the shape's transform.
         if (const auto scale = usableTextScale(node)) {
             cairo_scale(context, 1 / scale->width, 1 / scale->height);
+            rect = {0, 0, scale->width * node.size.width, scale->height * node.size.height};
         } else {
             notices.push_back({node.sourceElementID, NodeTexts::textScaleInvalid});
         }
-        const RenderRect rect = textRect(node);
-        PreparedText prepared =
-            preparedText ? std::move(*preparedText) : prepareText(*node.text, rect.width, node.sourceElementID);
-        for (RenderNotice& notice :
-             PresentationRendering::drawText(*node.text, rect, context, node.sourceElementID, std::move(prepared))) {
+        for (RenderNotice& notice : PresentationRendering::drawText(*node.text, rect, context, node.sourceElementID)) {
             notices.push_back(std::move(notice));
         }
     }
@@ -155,9 +152,8 @@ struct NodeDrawer {
 std::vector<RenderNotice> drawNodeContentWith(const LayoutNode& node, const Assets& assets, cairo_t* context,
                                               ImageCache& images,
                                               const std::optional<LayoutTransform>& curveOutputTransform,
-                                              const SVGPictureReader& svgReader,
-                                              std::optional<PreparedText> preparedText) {
-    NodeDrawer drawer{node, assets, context, images, curveOutputTransform, svgReader, std::move(preparedText)};
+                                              const SVGPictureReader& svgReader) {
+    NodeDrawer drawer{node, assets, context, images, curveOutputTransform, svgReader};
     std::visit([&](const auto& content) { drawer.draw(content); }, node.content.value);
     if (node.text) drawer.drawText();
     return std::move(drawer.notices);
@@ -165,10 +161,8 @@ std::vector<RenderNotice> drawNodeContentWith(const LayoutNode& node, const Asse
 
 std::vector<RenderNotice> drawNodeContent(const LayoutNode& node, const Assets& assets, cairo_t* context,
                                           ImageCache& images,
-                                          const std::optional<LayoutTransform>& curveOutputTransform,
-                                          std::optional<PreparedText> preparedText) {
-    return drawNodeContentWith(node, assets, context, images, curveOutputTransform, linkedSVGReader(),
-                               std::move(preparedText));
+                                          const std::optional<LayoutTransform>& curveOutputTransform) {
+    return drawNodeContentWith(node, assets, context, images, curveOutputTransform, linkedSVGReader());
 }
 
 }  // namespace Orvessa::PresentationRendering

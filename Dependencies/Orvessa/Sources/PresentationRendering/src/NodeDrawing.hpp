@@ -9,7 +9,6 @@
 
 #include <Orvessa/PresentationRendering/RasterImage.hpp>
 #include <Orvessa/PresentationRendering/SlideRenderer.hpp>
-#include <Orvessa/PresentationRendering/TextPreparation.hpp>
 
 #include "SVGPictures.hpp"
 
@@ -20,16 +19,13 @@ namespace Orvessa::PresentationRendering {
 /// a picture is decoded at most once per render. `curveOutputTransform` goes
 /// to stroke drawing unchanged. Changes the context's fill and line settings:
 /// callers save and restore around it. Returns the notices in the order they
-/// arose, repeats kept. `preparedText`, when given, is the node's text already
-/// prepared for its text rectangle (textRect), and is drawn instead of preparing it again.
+/// arose, repeats kept.
 std::vector<RenderNotice> drawNodeContent(
     const PresentationModel::LayoutNode& node, const Assets& assets, cairo_t* context, ImageCache& images,
-    const std::optional<PresentationModel::LayoutTransform>& curveOutputTransform = std::nullopt,
-    std::optional<PreparedText> preparedText = std::nullopt);
+    const std::optional<PresentationModel::LayoutTransform>& curveOutputTransform = std::nullopt);
 
 std::vector<RenderNotice> drawNodeContentWith(
     const PresentationModel::LayoutNode& node, const Assets& assets, cairo_t* context, ImageCache& images,
-    const std::optional<PresentationModel::LayoutTransform>& curveOutputTransform, const SVGPictureReader& svgReader,
-    std::optional<PreparedText> preparedText = std::nullopt);
+    const std::optional<PresentationModel::LayoutTransform>& curveOutputTransform, const SVGPictureReader& svgReader);
 
 }  // namespace Orvessa::PresentationRendering

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <exception>
 #include <future>
@@ -227,8 +226,7 @@ PicturesAhead::PicturesAhead(std::span<const LayoutNode> nodes, const Assets& as
         }
         std::shared_ptr<PictureDecode> decode = decodedAhead ? decodedAhead->take(key, *bytes) : nullptr;
         if (!decode) decode = PictureDecode::submit(std::move(key), *bytes, drawn);
-        std::future<std::optional<RasterImage>> result = decode->promise.get_future();
-        decodes_.push_back({std::move(decode), std::move(result), index, index});
+        decodes_.push_back({std::move(decode), index, index});
     }
 }
 
@@ -239,19 +237,10 @@ PicturesAhead::~PicturesAhead() {
 
 void PicturesAhead::collect(std::size_t index, ImageCache& images) {
     for (; collected_ < decodes_.size() && decodes_[collected_].node <= index; ++collected_) {
-        Planned& planned = decodes_[collected_];
-        planned.decode->runUnlessClaimed();
-        images.emplace(planned.decode->key, planned.result.get());
+        PictureDecode& decode = *decodes_[collected_].decode;
+        decode.runUnlessClaimed();
+        images.emplace(decode.key, decode.promise.get_future().get());
     }
-}
-
-bool PicturesAhead::waitsFor(std::size_t index) const {
-    for (std::size_t planned = collected_; planned < decodes_.size() && decodes_[planned].node <= index; ++planned) {
-        const Planned& decode = decodes_[planned];
-        if (decode.decode->claimed && decode.result.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-            return true;
-    }
-    return false;
 }
 
 void PicturesAhead::release(std::size_t index, ImageCache& images) {

@@ -62,8 +62,6 @@ public:
     /// Puts the pictures of the nodes up to `index` into `images`, decoding here any
     /// that no worker has started and waiting for those being decoded.
     void collect(std::size_t index, ImageCache& images);
-    /// Whether collect(index) would now wait for a worker still decoding a picture.
-    bool waitsFor(std::size_t index) const;
     /// Takes out of `images` the pictures no node after `index` uses, once that node
     /// is drawn: a full-slide picture is as large as the slide's own bitmap, and the
     /// text drawn over it opens its fonts.
@@ -72,9 +70,8 @@ public:
 private:
     struct Planned {
         std::shared_ptr<PictureDecode> decode;
-        std::future<std::optional<RasterImage>> result;  // the decode's
-        std::size_t node;                                // the first node drawn with this picture
-        std::size_t lastNode;                            // the last
+        std::size_t node;      // the first node drawn with this picture
+        std::size_t lastNode;  // the last
     };
     std::vector<Planned> decodes_;  // in node order
     std::size_t collected_ = 0;

@@ -2,8 +2,6 @@
 #include <Orvessa/PresentationRendering/SlideRenderer.hpp>
 
 #include <cmath>
-#include <optional>
-#include <utility>
 
 #include <Orvessa/PresentationRendering/RenderError.hpp>
 #include <Orvessa/PresentationRendering/TextLayout.hpp>
@@ -19,7 +17,6 @@
 #include "ShadowDrawing.hpp"
 #include "SlideBackground.hpp"
 #include "SlideDrawing.hpp"
-#include "TextsAhead.hpp"
 
 namespace Orvessa::PresentationRendering {
 namespace {
@@ -42,31 +39,27 @@ struct SlideDrawer {
     std::vector<RenderNotice> notices{};
 
     /// The node's content and text in its box; with a shadow they cast it together, as one group.
-    /// `preparedText` is the node's text when it was prepared ahead.
-    void drawNode(const LayoutNode& node, std::optional<PreparedText> preparedText = std::nullopt) {
+    void drawNode(const LayoutNode& node) {
         if (!node.shadow) {
-            drawContent(context, node, std::move(preparedText));
+            drawContent(context, node);
             return;
         }
         if (rasterizePDFShadows) {
             for (RenderNotice& notice : drawPDFShadow(node, slideBounds, assets, context, images))
                 notices.push_back(std::move(notice));
-            drawContent(context, node, std::move(preparedText));
+            drawContent(context, node);
             return;
         }
         const DeviceShadow shadow = deviceShadow(*node.shadow, shadowTransform.value_or(currentTransform(context)));
         if (shadow.blurApproximated) notices.push_back({node.sourceElementID, shadowBlurApproximated});
         paintWithShadow(
-            context, [&](cairo_t* group) { drawContent(group, node, std::exchange(preparedText, std::nullopt)); },
-            shadow);
+            context, [&](cairo_t* group) { drawContent(group, node); }, shadow);
     }
 
-    void drawContent(cairo_t* target, const LayoutNode& node, std::optional<PreparedText> preparedText) {
+    void drawContent(cairo_t* target, const LayoutNode& node) {
         CairoStateGuard state(target);
         if (!concatTransform(target, node.transform)) return;
-        for (RenderNotice& notice :
-             drawNodeContent(node, assets, target, images, std::nullopt, std::move(preparedText)))
-            notices.push_back(std::move(notice));
+        for (RenderNotice& notice : drawNodeContent(node, assets, target, images)) notices.push_back(std::move(notice));
     }
 
     void outlineBounds(const LayoutNode& node) {
@@ -88,13 +81,9 @@ struct SlideDrawer {
         // background meanwhile.
         PicturesAhead pictures(resolved.nodes, assets, context, images, decodedAhead);
         slideBounds = paintSlideBackground(slide, context);
-        TextsAhead texts(resolved.nodes);
         for (std::size_t index = 0; index < resolved.nodes.size(); ++index) {
-            // Rather than wait for a picture, this thread prepares the texts drawn next.
-            while (pictures.waitsFor(index) && texts.prepareNext(index)) {
-            }
             pictures.collect(index, images);
-            drawNode(resolved.nodes[index], texts.take(index));
+            drawNode(resolved.nodes[index]);
             if (showBounds) outlineBounds(resolved.nodes[index]);
             pictures.release(index, images);
         }

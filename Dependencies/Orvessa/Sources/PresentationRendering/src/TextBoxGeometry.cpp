@@ -20,11 +20,6 @@ std::optional<PresentationModel::LayoutSize> usableTextScale(const PresentationM
     return scale;
 }
 
-RenderRect textRect(const PresentationModel::LayoutNode& node) {
-    const PresentationModel::LayoutSize scale = usableTextScale(node).value_or(PresentationModel::LayoutSize{1, 1});
-    return {0, 0, scale.width * node.size.width, scale.height * node.size.height};
-}
-
 bool isUsablePlacement(const PresentationModel::LayoutTransform& transform) {
     for (double component : {transform.a, transform.b, transform.c, transform.d, transform.tx, transform.ty}) {
         if (!std::isfinite(component) || std::fabs(component) > maxPlacementComponent) return false;

@@ -6,17 +6,12 @@
 
 #include <Orvessa/PresentationModel/LayoutNode.hpp>
 #include <Orvessa/PresentationModel/LayoutTransform.hpp>
-#include <Orvessa/PresentationRendering/RenderRect.hpp>
 
 namespace Orvessa::PresentationRendering {
 
 /// The node's text scale (1 by 1 when absent) when both factors are finite and
 /// within 1e-6 ... 1e6, bounds included; none otherwise.
 std::optional<PresentationModel::LayoutSize> usableTextScale(const PresentationModel::LayoutNode& node);
-
-/// The rectangle the node's text is drawn in: its box in the text's own units
-/// when its scale is usable, else its box as it is.
-RenderRect textRect(const PresentationModel::LayoutNode& node);
 
 /// True when all six components are finite with a magnitude of at most 1e9.
 bool isUsablePlacement(const PresentationModel::LayoutTransform& transform);

@@ -108,11 +108,7 @@ void setFontOptions(cairo_t* context) {
 
 std::vector<RenderNotice> drawText(const LayoutText& text, const RenderRect& rect, cairo_t* context,
                                    const std::string& elementID) {
-    return drawText(text, rect, context, elementID, prepareText(text, rect.width, elementID));
-}
-
-std::vector<RenderNotice> drawText(const LayoutText& text, const RenderRect& rect, cairo_t* context,
-                                   const std::string& elementID, PreparedText prepared) {
+    PreparedText prepared = prepareText(text, rect.width, elementID);
     std::vector<RenderNotice> notices = std::move(prepared.notices);
     const AttributedText& attributed = prepared.attributed;
     if (attributed.empty()) return notices;

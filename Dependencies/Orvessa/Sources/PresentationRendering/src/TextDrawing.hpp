@@ -17,7 +17,6 @@
 #include <Orvessa/PresentationModel/LayoutText.hpp>
 #include <Orvessa/PresentationRendering/RenderNotice.hpp>
 #include <Orvessa/PresentationRendering/RenderRect.hpp>
-#include <Orvessa/PresentationRendering/TextPreparation.hpp>
 
 namespace Orvessa::PresentationRendering {
 
@@ -26,8 +25,5 @@ namespace Orvessa::PresentationRendering {
 /// `elementID`. Leaves the context's state as found.
 std::vector<RenderNotice> drawText(const PresentationModel::LayoutText& text, const RenderRect& rect, cairo_t* context,
                                    const std::string& elementID);
-/// As above, from the text already prepared for `rect.width` and `elementID`.
-std::vector<RenderNotice> drawText(const PresentationModel::LayoutText& text, const RenderRect& rect, cairo_t* context,
-                                   const std::string& elementID, PreparedText prepared);
 
 }  // namespace Orvessa::PresentationRendering
