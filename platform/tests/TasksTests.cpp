@@ -526,22 +526,34 @@ TEST(Memory, ABufferWantedBeforeAnyWorkerIsFreeDoesNotWaitForItsReadiedPages) {
     release.set_value();
 }
 
-// Whether the system was asked to back the mapping holding `address` with large pages: its
-// flags in /proc/self/smaps carry "hg".
-bool largePagesAsked(const void* address) {
+// A mapping of this process as /proc/self/smaps lists it.
+struct Mapping {
+    std::uintptr_t start = 0;
+    std::uintptr_t end = 0;
+    std::string header;            // its first line: range, rights, offset, device, inode, name
+    bool largePagesAsked = false;  // its flags carry "hg": the system was asked to back it with large pages
+};
+
+// Whether any mapping of this process meets `wanted`.
+bool anyMapping(const std::function<bool(const Mapping&)>& wanted) {
     std::ifstream maps("/proc/self/smaps");
-    const auto at = reinterpret_cast<std::uintptr_t>(address);
-    bool inside = false;
+    Mapping mapping;
     for (std::string line; std::getline(maps, line);) {
-        std::uintptr_t start = 0, end = 0;
-        if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR, &start, &end) == 2 && line.find(' ') < line.size() &&
+        if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR, &mapping.start, &mapping.end) == 2 &&
             line.find('-') < line.find(' ')) {
-            inside = start <= at && at < end;
-        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
-            return line.find(" hg") != std::string::npos;
+            mapping.header = line;
+        } else if (line.rfind("VmFlags:", 0) == 0) {
+            mapping.largePagesAsked = line.find(" hg") != std::string::npos;
+            if (wanted(mapping)) return true;
         }
     }
     return false;
+}
+
+bool largePagesAsked(const void* address) {
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    return anyMapping(
+        [&](const Mapping& mapping) { return mapping.start <= at && at < mapping.end && mapping.largePagesAsked; });
 }
 
 // A buffer made while its writer waits takes its last large page whole when it uses at least
@@ -586,19 +598,9 @@ constexpr bool sanitizerAllocates =
 constexpr bool sanitizerAllocates = false;
 #endif
 
-// Whether a stretch of the main heap is marked for large pages.
 bool mainHeapAsksLargePages() {
-    std::ifstream maps("/proc/self/smaps");
-    bool heap = false;
-    for (std::string line; std::getline(maps, line);) {
-        std::uintptr_t start = 0, end = 0;
-        if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR, &start, &end) == 2 && line.find('-') < line.find(' ')) {
-            heap = line.ends_with("[heap]");
-        } else if (heap && line.rfind("VmFlags:", 0) == 0 && line.find(" hg") != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
+    return anyMapping(
+        [](const Mapping& mapping) { return mapping.header.ends_with("[heap]") && mapping.largePagesAsked; });
 }
 
 // Once asked, the main thread's heap grows in large pages, and small blocks keep coming from it

@@ -285,8 +285,8 @@ std::optional<SourceImage> sourceImage(cairo_surface_t* surface) {
 
 // Every strip deflated, a few at once: each holds a deflate state of a quarter
 // megabyte while the surface is still held, so more at once would raise the
-// program's peak memory for little time. An image without a flat strip, a
-// photograph over the whole slide, takes three times as long a strip: twice as
+// program's peak memory for little time. An image without a flat strip, such as
+// a photograph over the whole slide, is the slowest to deflate: there twice as
 // many go at once, as the megabyte more then buys milliseconds.
 std::optional<std::vector<DeflatedStrip>> deflatedStrips(const SourceImage& image) {
     std::vector<DeflatedStrip> deflated(image.strips.size());
