@@ -7,6 +7,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -102,13 +103,19 @@ void growMainHeapInLargePages() {
     // A block larger than the heap's free room makes the heap grow, and by the headroom more.
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(headroom));
     mallopt(M_TOP_PAD, static_cast<int>(headroom));
+    // Free room inside the heap takes such blocks first: a few more may be needed before it grows.
+    constexpr std::size_t blocksAtMost = 8;
+    std::array<void*, blocksAtMost> blocks{};
     const auto before = reinterpret_cast<std::uintptr_t>(sbrk(0));
-    void* grown = std::malloc(headroom / 2);
+    for (void*& block : blocks) {
+        block = std::malloc(headroom / 2);
+        if (block == nullptr || reinterpret_cast<std::uintptr_t>(sbrk(0)) != before) break;
+    }
     const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0)) / largePage * largePage;
     const std::uintptr_t first = (before + largePage - 1) / largePage * largePage;
     // The new stretch's whole large pages, which the advice makes a mapping of their own.
-    if (grown != nullptr && end > first) (void)madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-    std::free(grown);
+    if (end > first) (void)madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    for (void* block : blocks) std::free(block);
     mallopt(M_TOP_PAD, static_cast<int>(defaultTopPad));
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(largestHeapBlock));
 #endif

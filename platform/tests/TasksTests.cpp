@@ -539,9 +539,10 @@ bool anyMapping(const std::function<bool(const Mapping&)>& wanted) {
     std::ifstream maps("/proc/self/smaps");
     Mapping mapping;
     for (std::string line; std::getline(maps, line);) {
-        if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR, &mapping.start, &mapping.end) == 2 &&
-            line.find('-') < line.find(' ')) {
-            mapping.header = line;
+        // A field line can begin with a hex digit ("AnonHugePages"): only a whole range starts a mapping.
+        std::uintptr_t start = 0, end = 0;
+        if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR, &start, &end) == 2 && line.find('-') < line.find(' ')) {
+            mapping = {start, end, line, false};
         } else if (line.rfind("VmFlags:", 0) == 0) {
             mapping.largePagesAsked = line.find(" hg") != std::string::npos;
             if (wanted(mapping)) return true;
