@@ -191,8 +191,10 @@ public:
     DirectoryReader(const PackageArchive::Source& source, const PackageLimits& limits)
         : bytes_(source), length_(source.size()), limits_(limits) {}
 
-    void readInto(std::map<CanonicalText, PackageArchive::Entry>& entries, std::vector<std::string>& paths) {
+    void readInto(std::map<CanonicalText, PackageArchive::Entry>& entries, std::vector<std::string>& paths,
+                  const std::function<void(std::size_t)>& entriesFound) {
         const DirectoryBounds bounds = directoryBounds(findEndRecord());
+        if (entriesFound) entriesFound(static_cast<std::size_t>(bounds.count));
         bytes_.keepDirectory(bounds.offset, bounds.size);
         std::vector<Span> spans;
         std::int64_t cursor = bounds.offset;
@@ -465,14 +467,15 @@ Bytes inflateEntry(std::span<const std::uint8_t> payload, const PackageArchive::
 
 }  // namespace
 
-PackageArchive::PackageArchive(std::shared_ptr<const Source> source, const PackageLimits& limits)
+PackageArchive::PackageArchive(std::shared_ptr<const Source> source, const PackageLimits& limits,
+                               const std::function<void(std::size_t)>& entriesFound)
     : source_(std::move(source)) {
     Platform::checkCancellation();
     if (limits.maxEntries < 1 || limits.maxExpandedBytes < 0 || limits.maxPartBytes < 0) {
         throw SlideError::limitExceeded("上限値が不正です");
     }
     auto index = std::make_shared<Index>();
-    DirectoryReader(*source_, limits).readInto(index->entries, index->paths);
+    DirectoryReader(*source_, limits).readInto(index->entries, index->paths, entriesFound);
     // What the walk read is what the file held when it was opened.
     if (!source_->isUnchanged()) fileChanged();
     index_ = std::move(index);
@@ -486,6 +489,10 @@ PackageArchive::PackageArchive(std::span<const std::uint8_t> data, const Package
 
 PackageArchive::PackageArchive(Platform::UnchangedFile file, const PackageLimits& limits)
     : PackageArchive(std::make_shared<const Source>(std::move(file)), limits) {}
+
+PackageArchive::PackageArchive(Platform::UnchangedFile file, const PackageLimits& limits,
+                               const std::function<void(std::size_t)>& entriesFound)
+    : PackageArchive(std::make_shared<const Source>(std::move(file)), limits, entriesFound) {}
 
 SharedBytes PackageArchive::data() const {
     return source_->whole();

@@ -369,10 +369,11 @@ class InPlace {
 public:
     explicit InPlace(const Bytes& bytes) { writeSettledFile(path(), bytes); }
     std::filesystem::path path() const { return folder_ / "deck.pptx"; }
-    PackageArchive open(const PackageLimits& limits = {}) const {
+    PackageArchive open(const PackageLimits& limits = {},
+                        const std::function<void(std::size_t)>& entriesFound = {}) const {
         std::optional<Platform::UnchangedFile> file = Platform::UnchangedFile::open(path());
         if (!file) throw std::runtime_error("the file was not settled");
-        return PackageArchive(std::move(*file), limits);
+        return PackageArchive(std::move(*file), limits, entriesFound);
     }
 
 private:
@@ -404,6 +405,28 @@ TEST(PackageArchiveHostile, InPlaceReadingFailsAsReadingFromMemory) {
     limits = PackageLimits{};
     limits.maxPartBytes = 1999;
     EXPECT_EQ(slideErrorOf([&] { (void)file.open(limits); }), SlideError::limitExceeded("ZIPの展開後バイト数"));
+}
+
+TEST(PackageArchiveHostile, InPlaceOpeningTellsTheEntryCountBeforeWalkingTheDirectory) {
+    std::vector<std::size_t> told;
+    const auto tell = [&](std::size_t count) { told.push_back(count); };
+    const InPlace intact(build({{entry("a.xml"), entry("b.xml"), entry("c.xml")}}));
+    EXPECT_EQ(intact.open({}, tell).entries().size(), 3u);
+    EXPECT_EQ(told, std::vector<std::size_t>{3});
+
+    // Told before the walk, which then finds the second name repeated.
+    told.clear();
+    const InPlace repeated(build({{entry("a.xml"), entry("a.xml")}}));
+    EXPECT_EQ(slideErrorOf([&] { (void)repeated.open({}, tell); }),
+              SlideError::corruptedPackage("重複したZIPパーツ: a.xml"));
+    EXPECT_EQ(told, std::vector<std::size_t>{2});
+
+    // A count over the limit is refused before anyone is told it.
+    told.clear();
+    PackageLimits limits;
+    limits.maxEntries = 2;
+    EXPECT_EQ(slideErrorOf([&] { (void)intact.open(limits, tell); }), SlideError::limitExceeded("ZIPの項目数"));
+    EXPECT_TRUE(told.empty());
 }
 
 TEST(PackageArchiveHostile, AFileChangedAfterOpeningFailsCleanly) {

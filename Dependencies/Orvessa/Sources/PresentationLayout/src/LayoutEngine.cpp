@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <functional>
 #include <future>
 #include <limits>
 #include <memory>
@@ -68,13 +69,19 @@ std::optional<Platform::UnchangedFile> openInPlace(const std::filesystem::path& 
 
 // The read session over the source package: read in place from the file where it
 // can be, so that showing one slide reads that slide's parts and not the whole file.
-std::shared_ptr<const SlidePPTX::ReadSession> openSession(const std::filesystem::path& file,
-                                                          std::int64_t maxFileBytes) {
+// `packageOpened` is told the part count as soon as it is known.
+std::shared_ptr<const SlidePPTX::ReadSession> openSession(
+    const std::filesystem::path& file, std::int64_t maxFileBytes,
+    const std::function<void(std::size_t partCount)>& packageOpened = {}) {
     const SlideCore::PackageLimits limits = readOptions().limits;
     if (std::optional<Platform::UnchangedFile> inPlace = openInPlace(file, maxFileBytes)) {
-        return SlidePPTX::ReadSession::open(SlideCore::PackageArchive(std::move(*inPlace), limits), limits);
+        return SlidePPTX::ReadSession::open(SlideCore::PackageArchive(std::move(*inPlace), limits, packageOpened),
+                                            limits);
     }
-    return SlidePPTX::ReadSession::open(readSource(file, maxFileBytes), limits);
+    std::shared_ptr<const SlidePPTX::ReadSession> session =
+        SlidePPTX::ReadSession::open(readSource(file, maxFileBytes), limits);
+    if (packageOpened) packageOpened(session->package().archive().entries().size());
+    return session;
 }
 
 bool isUsableSlideSide(double length) {
@@ -213,8 +220,7 @@ std::optional<SlideOpening> LayoutEngine::startSlide(const std::filesystem::path
     // before the session it reads.
     const NoticesReadJoin join{readingNotices};
     try {
-        session = openSession(file, options.maxFileBytes);
-        if (options.packageOpened) options.packageOpened(session->package().archive().entries().size());
+        session = openSession(file, options.maxFileBytes, options.packageOpened);
         result = SlidePPTX::readForShowingSlide(session, readOptions(), position);
     } catch (const SlideCore::SlideError&) {
         requirePPTX(session ? session->package().archive().data() : readSource(file, options.maxFileBytes));

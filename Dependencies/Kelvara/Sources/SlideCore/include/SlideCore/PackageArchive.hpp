@@ -6,7 +6,9 @@
 // only inflates and checks the CRC. Hostile archives fail with a SlideError
 // that names the fault. Immutable once opened; copies share the bytes (or the
 // file) and the index, and reads may run from many tasks at once.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -45,6 +47,10 @@ public:
     /// so the cost follows the parts asked for, not the file. A file cut short
     /// or changed since it was opened fails as a corrupted package.
     explicit PackageArchive(Platform::UnchangedFile file, const PackageLimits& limits = {});
+    /// The same, telling `entriesFound` how many entries the archive declares as soon as its
+    /// end record is read and checked against the limits, before its directory is walked.
+    PackageArchive(Platform::UnchangedFile file, const PackageLimits& limits,
+                   const std::function<void(std::size_t entryCount)>& entriesFound);
 
     /// Every entry by name; names compare under canonical equivalence.
     const std::map<CanonicalText, Entry>& entries() const noexcept { return index_->entries; }
@@ -76,7 +82,8 @@ private:
         std::vector<std::string> paths;
     };
 
-    PackageArchive(std::shared_ptr<const Source> source, const PackageLimits& limits);
+    PackageArchive(std::shared_ptr<const Source> source, const PackageLimits& limits,
+                   const std::function<void(std::size_t entryCount)>& entriesFound = {});
     const Entry& entry(std::string_view path) const;
     /// The stored payload; `buffer` holds it when it is read from the file.
     std::span<const std::uint8_t> payload(const Entry& entry, Bytes& buffer) const;

@@ -28,9 +28,10 @@ struct LayoutOptions {
     /// a slide shows as soon as its node is built: a caller that draws the slide next can
     /// start decoding it while the rest is laid out. Unset, nobody is told.
     std::function<void(const std::string& assetKey, const PresentationModel::SharedBytes& bytes)> pictureShown{};
-    /// Told, on the opening thread, how many parts the package holds once it is opened and
-    /// before its presentation and slides are read: a caller can ready itself for a large
-    /// deck's read.
+    /// Told, on the opening thread, how many parts the package holds as soon as that is known:
+    /// for a file read in place, from its end record, before its directory is walked; else
+    /// once it is opened. Either way before its presentation and slides are read: a caller
+    /// can ready itself for a large deck's read.
     /// Only startSlide tells it. Unset, nobody is told.
     std::function<void(std::size_t partCount)> packageOpened{};
 };
