@@ -97,7 +97,7 @@ void growMainHeapInLargePages() {
     // Blocks up to this size come from the heap rather than mappings of their own, so that
     // they too land in its large pages and reuse what was freed.
     constexpr std::size_t largestHeapBlock = std::size_t{1} << 20;
-    constexpr std::size_t defaultTopPad = 128 * 1024;
+    constexpr std::size_t defaultTopPad = 128 * 1024;  // glibc's own, restored once the heap has grown
     // Never given back: the large pages would go with it, and the program is short-lived.
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(4 * headroom));
     // A block larger than the heap's free room makes the heap grow, and by the headroom more.

@@ -487,9 +487,6 @@ PackageArchive::PackageArchive(SharedBytes data, const PackageLimits& limits)
 PackageArchive::PackageArchive(std::span<const std::uint8_t> data, const PackageLimits& limits)
     : PackageArchive(std::make_shared<const Bytes>(data.begin(), data.end()), limits) {}
 
-PackageArchive::PackageArchive(Platform::UnchangedFile file, const PackageLimits& limits)
-    : PackageArchive(std::make_shared<const Source>(std::move(file)), limits) {}
-
 PackageArchive::PackageArchive(Platform::UnchangedFile file, const PackageLimits& limits,
                                const std::function<void(std::size_t)>& entriesFound)
     : PackageArchive(std::make_shared<const Source>(std::move(file)), limits, entriesFound) {}

@@ -72,7 +72,7 @@ std::optional<Platform::UnchangedFile> openInPlace(const std::filesystem::path& 
 // `packageOpened` is told the part count as soon as it is known.
 std::shared_ptr<const SlidePPTX::ReadSession> openSession(
     const std::filesystem::path& file, std::int64_t maxFileBytes,
-    const std::function<void(std::size_t partCount)>& packageOpened = {}) {
+    const std::function<void(std::size_t partCount)>& packageOpened) {
     const SlideCore::PackageLimits limits = readOptions().limits;
     if (std::optional<Platform::UnchangedFile> inPlace = openInPlace(file, maxFileBytes)) {
         return SlidePPTX::ReadSession::open(SlideCore::PackageArchive(std::move(*inPlace), limits, packageOpened),

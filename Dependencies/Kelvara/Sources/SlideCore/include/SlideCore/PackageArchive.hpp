@@ -45,12 +45,11 @@ public:
     /// The archive in a file, read in place: opening reads the end records, the
     /// directory and the local headers, and read() only the payload it expands,
     /// so the cost follows the parts asked for, not the file. A file cut short
-    /// or changed since it was opened fails as a corrupted package.
-    explicit PackageArchive(Platform::UnchangedFile file, const PackageLimits& limits = {});
-    /// The same, telling `entriesFound` how many entries the archive declares as soon as its
-    /// end record is read and checked against the limits, before its directory is walked.
-    PackageArchive(Platform::UnchangedFile file, const PackageLimits& limits,
-                   const std::function<void(std::size_t entryCount)>& entriesFound);
+    /// or changed since it was opened fails as a corrupted package. `entriesFound`, when set,
+    /// is told how many entries the archive declares as soon as its end record is read and
+    /// checked against the limits, before its directory is walked.
+    explicit PackageArchive(Platform::UnchangedFile file, const PackageLimits& limits = {},
+                            const std::function<void(std::size_t entryCount)>& entriesFound = {});
 
     /// Every entry by name; names compare under canonical equivalence.
     const std::map<CanonicalText, Entry>& entries() const noexcept { return index_->entries; }
