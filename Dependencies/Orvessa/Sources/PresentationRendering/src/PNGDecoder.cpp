@@ -10,6 +10,7 @@
 
 #include "ImageDecoders.hpp"
 #include "PixelDownscaler.hpp"
+#include "PlainPNG.hpp"
 
 namespace Orvessa::PresentationRendering {
 namespace {
@@ -68,33 +69,17 @@ void requestRGBA(png_structp png, png_infop info) {
 
 }  // namespace
 
-namespace {
-
-// Whether every chunk's declared length fits in the bytes. libpng reserves some
-// chunks (eXIf) at their declared length before reading them, so a few bytes
-// claiming gigabytes would otherwise cost that much memory; a chunk that runs
-// past the end could never be read whole anyway.
-bool chunksFitIn(std::span<const std::uint8_t> bytes) {
-    constexpr std::size_t framing = 12;  // length, type and CRC
-    std::size_t offset = 8;
-    while (bytes.size() - offset >= framing) {
-        const std::uint32_t length = png_get_uint_32(bytes.data() + offset);
-        if (length > bytes.size() - offset - framing) return false;
-        const bool end = std::equal(bytes.begin() + offset + 4, bytes.begin() + offset + 8, "IEND");
-        offset += framing + length;
-        if (end) break;
-    }
-    return true;
-}
-
-}  // namespace
-
 bool hasPNGSignature(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0;
 }
 
 std::optional<RasterImage> decodePNG(std::span<const std::uint8_t> bytes, int maxSize) {
-    if (!hasPNGSignature(bytes) || !chunksFitIn(bytes)) return std::nullopt;
+    if (!hasPNGSignature(bytes)) return std::nullopt;
+    // libpng reserves some chunks (eXIf) at their declared length before reading them, so
+    // a few bytes claiming gigabytes would cost that much memory: every chunk must fit.
+    std::optional<std::vector<PNGChunk>> chunks = pngChunks(bytes);
+    if (!chunks) return std::nullopt;
+    if (std::optional<PlainPNG> plain = PlainPNG::of(std::move(*chunks))) return plain->decode(maxSize);
     auto state = std::make_unique<PNGState>();
     state->input = bytes;
     PNGReadStruct read;

@@ -51,6 +51,21 @@ TAVOLIN_PIXEL_LOOP std::uint32_t premultipliedPixel(const std::uint8_t* pixel) {
                   premultiplied(pixel[2], alpha));
 }
 
+TAVOLIN_PIXEL_LOOP bool isOpaqueRow(const std::uint8_t* rgba, std::uint32_t width) {
+    std::uint8_t alphas = 0xFF;
+    for (std::uint32_t x = 0; x < width; ++x) alphas &= rgba[std::size_t{x} * 4 + 3];
+    return alphas == 0xFF;
+}
+
+/// A row of opaque straight RGBA as surface pixels: red and blue trade places, as
+/// on a little-endian machine the surface's native ARGB lies in memory as B, G, R, A.
+TAVOLIN_PIXEL_LOOP void copyOpaqueRow(const std::uint8_t* rgba, std::uint32_t width, std::uint32_t* out) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+        const std::uint8_t* pixel = rgba + std::size_t{x} * 4;
+        out[x] = packed(255, pixel[0], pixel[1], pixel[2]);
+    }
+}
+
 }  // namespace
 
 bool PixelDownscaler::accepts(std::uint64_t width, std::uint64_t height) {
@@ -115,6 +130,11 @@ TAVOLIN_PIXEL_LOOP void PixelDownscaler::copyRow(const std::uint8_t* rgba) {
     if (orientation_ == ExifOrientation::upright) {
         // The row lands whole in the surface's row: no pixel needs placing on its own.
         std::uint32_t* out = destination(0, rowsAdded_);
+        if (isOpaqueRow(rgba, sourceWidth_)) {
+            // Every row of a photograph: the bytes only move, in a loop without branches.
+            copyOpaqueRow(rgba, sourceWidth_, out);
+            return;
+        }
         for (std::uint32_t x = 0; x < sourceWidth_; ++x) out[x] = premultipliedPixel(rgba + std::size_t{x} * 4);
         return;
     }
