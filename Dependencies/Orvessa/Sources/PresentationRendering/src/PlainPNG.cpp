@@ -17,7 +17,6 @@ namespace Orvessa::PresentationRendering {
 namespace {
 
 constexpr std::size_t headerBytes = 13;
-constexpr std::uint32_t largestSide = 0x7FFFFFFF;
 constexpr std::uint8_t truecolour = 2;
 constexpr std::uint8_t truecolourWithAlpha = 6;
 
@@ -198,6 +197,8 @@ std::optional<PlainPNG> PlainPNG::of(std::vector<PNGChunk> chunks) {
         const PNGChunk& chunk = chunks[index];
         if (!hasValidType(chunk) || chunk.type == "tRNS" || chunk.type == "eXIf") return std::nullopt;
         if (chunk.isCritical() && !isKnownCritical(chunk.type)) return std::nullopt;
+        // A second header is libpng's to refuse.
+        if (index > 0 && chunk.type == "IHDR") return std::nullopt;
         if (chunk.type != "IDAT") continue;
         // IDAT chunks apart from one another are libpng's to refuse.
         if (firstData && *firstData + dataCount != index) return std::nullopt;
@@ -210,7 +211,6 @@ std::optional<PlainPNG> PlainPNG::of(std::vector<PNGChunk> chunks) {
 
 std::optional<RasterImage> PlainPNG::decode(int maxSize) const {
     if (header_.compression != 0 || header_.filterMethod != 0) return std::nullopt;
-    if (header_.width > largestSide || header_.height > largestSide) return std::nullopt;
     if (!PixelDownscaler::accepts(header_.width, header_.height)) return std::nullopt;
     // libpng refuses a critical chunk whose CRC is wrong.
     for (const PNGChunk& chunk : chunks_) {

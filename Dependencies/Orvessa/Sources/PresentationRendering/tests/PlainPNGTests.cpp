@@ -161,6 +161,8 @@ TEST(PlainPNG, LeavesEveryOtherKindOfPNGToLibpng) {
     withTransparentColour.extraChunks.push_back({"tRNS", Bytes{0, 1, 0, 2, 0, 3}});
     Picture withUnknownCriticalChunk = busyPicture(4, 4, rgb, [](std::uint32_t) { return 0; });
     withUnknownCriticalChunk.extraChunks.push_back({"ZZZZ", Bytes{1}});
+    Picture withTwoHeaders = busyPicture(4, 4, rgb, [](std::uint32_t) { return 0; });
+    withTwoHeaders.extraChunks.push_back({"IHDR", Bytes{0, 0, 0, 4, 0, 0, 0, 4, 8, 2, 0, 0, 0}});
     const struct {
         const char* name;
         Bytes file;
@@ -175,6 +177,7 @@ TEST(PlainPNG, LeavesEveryOtherKindOfPNGToLibpng) {
         {"with an Exif orientation", RenderFixtures::pngFile(16, 8, pixel, PNGOptions{.exifOrientation = 6}), false},
         {"with a transparent colour", pngOf(withTransparentColour), false},
         {"with an unknown critical chunk", pngOf(withUnknownCriticalChunk), false},
+        {"with a second header", pngOf(withTwoHeaders), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
