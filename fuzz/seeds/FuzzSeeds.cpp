@@ -253,6 +253,8 @@ Corpus rasterPictures() {
     const auto pixel = [](int x, int y) { return quadrants(x, y, 4, 4); };
     return {
         {"rgba.png", pngFile(4, 4, pixel)},
+        // Stored rather than deflated, so that a mutation can change a row's filter.
+        {"rgb-stored.png", pngFile(4, 4, pixel, {.colorType = 2, .compressionLevel = 0})},
         {"palette.png", pngFile(4, 4, pixel, {.colorType = 3, .bitDepth = 2})},
         {"grey16.png", pngFile(3, 2, pixel, {.colorType = 0, .bitDepth = 16})},
         {"interlaced.png", pngFile(5, 5, pixel, {.colorType = 2, .interlaced = true, .exifOrientation = 6})},

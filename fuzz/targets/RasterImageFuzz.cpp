@@ -1,14 +1,42 @@
 // The renderer's picture decoding (PNG, JPEG, GIF, TIFF and our own BMP reader,
 // EXIF and TIFF orientation, scaling down), with a small longest side so that
 // scaling is reached too.
+#include <zlib.h>
+
+#include <vector>
+
 #include <Orvessa/PresentationRendering/RasterImage.hpp>
 
 #include "FuzzInput.hpp"
+
+namespace {
+
+// The bytes with every whole PNG chunk's CRC made right. A mutation inside a chunk
+// otherwise only ever meets the CRC check; with the CRC right it reaches the header's
+// fields, the filters and the compressed rows.
+std::vector<std::uint8_t> withRightCRCs(std::span<const std::uint8_t> bytes) {
+    std::vector<std::uint8_t> fixed(bytes.begin(), bytes.end());
+    std::size_t offset = 8;
+    while (fixed.size() >= offset + 12) {
+        const std::size_t length = std::size_t{fixed[offset]} << 24 | std::size_t{fixed[offset + 1]} << 16 |
+                                   std::size_t{fixed[offset + 2]} << 8 | fixed[offset + 3];
+        if (length > fixed.size() - offset - 12) break;
+        const uLong crc = crc32(0L, fixed.data() + offset + 4, static_cast<uInt>(4 + length));
+        for (int byte = 0; byte < 4; ++byte)
+            fixed[offset + 8 + length + static_cast<std::size_t>(byte)] =
+                static_cast<std::uint8_t>(crc >> (24 - 8 * byte));
+        offset += 12 + length;
+    }
+    return fixed;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using Orvessa::PresentationRendering::RasterImage;
     const auto bytes = Fuzz::bytes(data, size);
     (void)RasterImage::decode(bytes);
     (void)RasterImage::decode(bytes, 3);
+    if (size >= 8 && data[0] == 0x89 && data[1] == 'P') (void)RasterImage::decode(withRightCRCs(bytes));
     return 0;
 }

@@ -112,6 +112,7 @@ std::vector<std::uint8_t> pngFile(int width, int height, const PixelFunction& pi
         exif = exifBlock(*options.exifOrientation, false);
         png_set_eXIf_1(png, info, static_cast<png_uint_32>(exif.size()), exif.data());
     }
+    if (options.compressionLevel) png_set_compression_level(png, *options.compressionLevel);
     png_write_info(png, info);
     const int passes = png_set_interlace_handling(png);
     std::vector<std::vector<png_byte>> rows;

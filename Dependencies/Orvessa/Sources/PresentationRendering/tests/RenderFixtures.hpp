@@ -45,6 +45,9 @@ struct PNGOptions {
     bool interlaced = false;
     /// Orientation written into an eXIf chunk.
     std::optional<int> exifOrientation{};
+    /// zlib's level for the pixel data, libpng's own when absent; 0 stores the rows as
+    /// they are, each filter byte in plain sight.
+    std::optional<int> compressionLevel{};
 };
 
 std::vector<std::uint8_t> pngFile(int width, int height, const PixelFunction& pixel, const PNGOptions& options = {});
