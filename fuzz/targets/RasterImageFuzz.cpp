@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <Orvessa/PresentationRendering/RasterImage.hpp>
+#include <Platform/BigEndian.hpp>
 
 #include "FuzzInput.hpp"
 
@@ -18,16 +19,17 @@ std::vector<std::uint8_t> withRightCRCs(std::span<const std::uint8_t> bytes) {
     std::vector<std::uint8_t> fixed(bytes.begin(), bytes.end());
     std::size_t offset = 8;
     while (fixed.size() >= offset + 12) {
-        const std::size_t length = std::size_t{fixed[offset]} << 24 | std::size_t{fixed[offset + 1]} << 16 |
-                                   std::size_t{fixed[offset + 2]} << 8 | fixed[offset + 3];
+        const std::size_t length = Platform::BigEndian::u32(fixed, offset);
         if (length > fixed.size() - offset - 12) break;
         const uLong crc = crc32(0L, fixed.data() + offset + 4, static_cast<uInt>(4 + length));
-        for (int byte = 0; byte < 4; ++byte)
-            fixed[offset + 8 + length + static_cast<std::size_t>(byte)] =
-                static_cast<std::uint8_t>(crc >> (24 - 8 * byte));
+        Platform::BigEndian::put32(fixed, offset + 8 + length, static_cast<std::uint32_t>(crc));
         offset += 12 + length;
     }
     return fixed;
+}
+
+bool looksLikePNG(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= 8 && bytes[0] == 0x89 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G';
 }
 
 }  // namespace
@@ -37,6 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto bytes = Fuzz::bytes(data, size);
     (void)RasterImage::decode(bytes);
     (void)RasterImage::decode(bytes, 3);
-    if (size >= 8 && data[0] == 0x89 && data[1] == 'P') (void)RasterImage::decode(withRightCRCs(bytes));
+    if (looksLikePNG(bytes)) (void)RasterImage::decode(withRightCRCs(bytes));
     return 0;
 }
