@@ -105,19 +105,6 @@ std::optional<PlainPNG> plainOf(const Bytes& file) {
     return PlainPNG::of(std::move(*chunks));
 }
 
-std::vector<std::uint32_t> decodedPixels(const RasterImage& image) {
-    cairo_surface_t* surface = image.surface();
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    std::vector<std::uint32_t> pixels;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        pixels.insert(pixels.end(), row, row + image.width());
-    }
-    return pixels;
-}
-
 TEST(PlainPNG, GivesLibpngsPixelsForEveryFilterAndBothColourTypes) {
     // libpng itself, through its simplified reader, is the reference. One row per filter in turn, and
     // a row of each alone, so that every filter meets every other above it.
@@ -146,11 +133,11 @@ TEST(PlainPNG, GivesLibpngsPixelsForEveryFilterAndBothColourTypes) {
         EXPECT_EQ(image->height(), 25);
         const std::vector<std::uint32_t> expected = libpngPixels(file);
         ASSERT_FALSE(expected.empty());
-        EXPECT_EQ(decodedPixels(*image), expected);
+        EXPECT_EQ(RenderFixtures::Pixels::fromSurface(image->surface()).argb(), expected);
         // The renderer's decoder takes this path for such a file.
         const std::optional<RasterImage> decoded = RasterImage::decode(file);
         ASSERT_TRUE(decoded);
-        EXPECT_EQ(decodedPixels(*decoded), expected);
+        EXPECT_EQ(RenderFixtures::Pixels::fromSurface(decoded->surface()).argb(), expected);
     }
 }
 
@@ -237,12 +224,7 @@ TEST(PlainPNG, EveryCutAndEveryFlippedByteIsReadSafely) {
     Picture picture = busyPicture(6, 5, rgba, [](std::uint32_t y) { return y % 5; });
     picture.idatPieces = 3;
     const Bytes file = pngOf(picture);
-    for (std::size_t size = 0; size < file.size(); ++size) {
-        RasterImage::decode(std::span(file).first(size));
-        Bytes damaged = file;
-        damaged[size] ^= 0x5A;
-        RasterImage::decode(damaged);
-    }
+    RenderFixtures::decodeEachCutAndFlip(file);
     EXPECT_TRUE(RasterImage::decode(file));
 }
 

@@ -163,18 +163,6 @@ TEST(PixelDownscaler, EachOutputPixelIsTheRoundedMeanOfItsPremultipliedPixels) {
     }
 }
 
-std::vector<std::uint32_t> surfacePixels(const RasterImage& image) {
-    cairo_surface_flush(image.surface());
-    const unsigned char* data = cairo_image_surface_get_data(image.surface());
-    const int stride = cairo_image_surface_get_stride(image.surface());
-    std::vector<std::uint32_t> pixels;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        pixels.insert(pixels.end(), row, row + image.width());
-    }
-    return pixels;
-}
-
 TEST(DownscalerFeed, RowsReachTheDownscalerWholeAndInOrderWhoeverAveragesThem) {
     // Heights around the feed's batches of rows; more feeds at once than the pool has workers,
     // so some decoding threads find no worker to average for them.
@@ -189,7 +177,8 @@ TEST(DownscalerFeed, RowsReachTheDownscalerWholeAndInOrderWhoeverAveragesThem) {
         for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 13);
         PixelDownscaler direct(c.width, c.height, c.maxSize, ExifOrientation::upright);
         for (std::uint32_t y = 0; y < c.height; ++y) direct.addRow(rows.data() + y * rowBytes);
-        const std::vector<std::uint32_t> expected = surfacePixels(*direct.finish());
+        const std::vector<std::uint32_t> expected =
+            RenderFixtures::Pixels::fromSurface(direct.finish()->surface()).argb();
 
         const std::size_t feeds = 2 * Platform::ThreadPool::shared().threadCount() + 1;
         const std::vector<bool> same = Platform::TaskGroup::map<bool>(feeds, [&](std::size_t) {
@@ -201,7 +190,7 @@ TEST(DownscalerFeed, RowsReachTheDownscalerWholeAndInOrderWhoeverAveragesThem) {
                 feed.finish();
             }
             const std::optional<RasterImage> image = downscaler.finish();
-            return image && surfacePixels(*image) == expected;
+            return image && RenderFixtures::Pixels::fromSurface(image->surface()).argb() == expected;
         });
         EXPECT_EQ(std::count(same.begin(), same.end(), true), static_cast<std::ptrdiff_t>(feeds));
     }
@@ -395,12 +384,7 @@ TEST(RasterImage, EveryCutAndEveryFlippedByteIsReadSafely) {
     // Under the sanitizers this reads every early end and damaged field of both formats.
     for (const auto& file : {RenderFixtures::pngFile(8, 8, quadrantsOf(8, 8), {.interlaced = true}),
                              RenderFixtures::jpegFile(16, 16, quadrantsOf(16, 16), 6, true)}) {
-        for (std::size_t size = 0; size < file.size(); ++size) {
-            RasterImage::decode(std::span(file).first(size));
-            auto damaged = file;
-            damaged[size] ^= 0x5A;
-            RasterImage::decode(damaged);
-        }
+        RenderFixtures::decodeEachCutAndFlip(file);
         EXPECT_TRUE(RasterImage::decode(file));
     }
 }

@@ -20,6 +20,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include <Orvessa/PresentationRendering/RasterImage.hpp>
+
 namespace RenderFixtures {
 namespace {
 
@@ -92,6 +94,15 @@ RGBA quadrants(int x, int y, int width, int height) {
 
 PixelFunction quadrantsOf(int width, int height) {
     return [=](int x, int y) { return quadrants(x, y, width, height); };
+}
+
+void decodeEachCutAndFlip(const std::vector<std::uint8_t>& file) {
+    for (std::size_t size = 0; size < file.size(); ++size) {
+        (void)Orvessa::PresentationRendering::RasterImage::decode(std::span(file).first(size));
+        std::vector<std::uint8_t> damaged = file;
+        damaged[size] ^= 0x5A;
+        (void)Orvessa::PresentationRendering::RasterImage::decode(damaged);
+    }
 }
 
 std::vector<std::uint8_t> pngFile(int width, int height, const PixelFunction& pixel, const PNGOptions& options) {

@@ -117,6 +117,9 @@ inline const Orvessa::PresentationRendering::RenderOptions preserve{
 RGBA quadrants(int x, int y, int width, int height);
 /// The quadrants of a width × height picture, as the picture writers above take them.
 PixelFunction quadrantsOf(int width, int height);
+/// Decodes the picture file cut at every length and with each byte in turn flipped, results
+/// unchecked: under the sanitizers, every early end and damaged field is read.
+void decodeEachCutAndFlip(const std::vector<std::uint8_t>& file);
 
 /// A decoded image (a rendered PNG, a Cairo surface) to read pixels from.
 class Pixels {
@@ -128,6 +131,8 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     RGBA at(int x, int y) const;
+    /// Every pixel as the surface holds it, premultiplied native ARGB, row after row.
+    const std::vector<std::uint32_t>& argb() const { return argb_; }
 
 private:
     int width_ = 0;
