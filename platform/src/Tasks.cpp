@@ -8,6 +8,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -67,43 +68,10 @@ UrgentWork::~UrgentWork() {
 
 // ---- ThreadPool ----
 
-struct ThreadPool::State {
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::deque<std::function<void()>> queue;
-    std::deque<std::function<void()>> urgentQueue;
-    // The urgent queue's length, read without the lock by helpers deciding whether to make way.
-    std::atomic<std::size_t> urgentQueued{0};
-    bool stopping = false;
-    std::vector<std::thread> workers;
-
-    void work() {
-        for (;;) {
-            std::function<void()> job;
-            {
-                std::unique_lock lock(mutex);
-                wake.wait(lock, [&] { return stopping || !queue.empty() || !urgentQueue.empty(); });
-                if (!urgentQueue.empty()) {
-                    job = std::move(urgentQueue.front());
-                    urgentQueue.pop_front();
-                    urgentQueued.store(urgentQueue.size(), std::memory_order_relaxed);
-                } else if (!queue.empty()) {
-                    job = std::move(queue.front());
-                    queue.pop_front();
-                } else {
-                    return;  // stopping, and everything queued has run
-                }
-            }
-            try {
-                job();
-            } catch (...) {
-                // A job has nowhere to report to; TaskGroup catches its own errors.
-            }
-        }
-    }
-};
-
 namespace {
+
+// A worker that runs wherever the scheduler puts it.
+constexpr int noCPU = -1;
 
 // The process's affinity, read from its main thread: a pool worker kept on one CPU would
 // otherwise answer for itself.
@@ -132,17 +100,65 @@ void keepOn(int cpu) {
 
 }  // namespace
 
+struct ThreadPool::State {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::function<void()>> queue;
+    std::deque<std::function<void()>> urgentQueue;
+    // The urgent queue's length, read without the lock by helpers deciding whether to make way.
+    std::atomic<std::size_t> urgentQueued{0};
+    bool stopping = false;
+    std::size_t threadCount = 0;
+    // The first worker starts the others into `others`, and has done so by the time it ends.
+    std::thread first;
+    std::vector<std::thread> others;
+
+    void work(int cpu) {
+        if (cpu != noCPU) keepOn(cpu);
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [&] { return stopping || !queue.empty() || !urgentQueue.empty(); });
+                if (!urgentQueue.empty()) {
+                    job = std::move(urgentQueue.front());
+                    urgentQueue.pop_front();
+                    urgentQueued.store(urgentQueue.size(), std::memory_order_relaxed);
+                } else if (!queue.empty()) {
+                    job = std::move(queue.front());
+                    queue.pop_front();
+                } else {
+                    return;  // stopping, and everything queued has run
+                }
+            }
+            try {
+                job();
+            } catch (...) {
+                // A job has nowhere to report to; TaskGroup catches its own errors.
+            }
+        }
+    }
+};
+
 ThreadPool::ThreadPool(std::size_t threadCount, WorkerPlacement placement) : state_(std::make_shared<State>()) {
     threadCount = std::max<std::size_t>(threadCount, 1);
-    const std::vector<int> cpus = placement == WorkerPlacement::ownCPU ? usableCPUs() : std::vector<int>();
-    state_->workers.reserve(threadCount);
-    for (std::size_t i = 0; i < threadCount; ++i) {
-        const std::optional<int> cpu = i < cpus.size() ? std::optional(cpus[i]) : std::nullopt;
-        state_->workers.emplace_back([state = state_.get(), cpu] {
-            if (cpu) keepOn(*cpu);
-            state->work();
-        });
-    }
+    std::vector<int> cpus = placement == WorkerPlacement::ownCPU ? usableCPUs() : std::vector<int>();
+    cpus.resize(threadCount, noCPU);
+    state_->threadCount = threadCount;
+    state_->others.reserve(threadCount - 1);
+    // Starting a thread costs a few hundred microseconds under some virtual machines. The
+    // first worker starts the others, so that the caller goes on at once and its first jobs
+    // are taken as soon as that worker is up.
+    state_->first = std::thread([state = state_.get(), cpus = std::move(cpus)] {
+        for (std::size_t i = 1; i < cpus.size(); ++i) {
+            try {
+                state->others.emplace_back([state, cpu = cpus[i]] { state->work(cpu); });
+            } catch (const std::system_error&) {
+                break;  // out of threads: the pool works with those it has
+            }
+        }
+        state->work(cpus.front());
+    });
 }
 
 ThreadPool::~ThreadPool() {
@@ -151,7 +167,8 @@ ThreadPool::~ThreadPool() {
         state_->stopping = true;
     }
     state_->wake.notify_all();
-    for (auto& worker : state_->workers) worker.join();
+    state_->first.join();
+    for (auto& worker : state_->others) worker.join();
 }
 
 std::size_t usableCPUCount() {
@@ -185,7 +202,7 @@ void ThreadPool::submitHelper(std::function<void()> helper, bool urgent) {
 }
 
 std::size_t ThreadPool::threadCount() const {
-    return state_->workers.size();
+    return state_->threadCount;
 }
 
 // ---- TaskGroup ----

@@ -325,6 +325,24 @@ TEST(Tasks, PoolRunsQueuedJobsBeforeJoining) {
     EXPECT_EQ(&ThreadPool::shared(), &ThreadPool::shared());
 }
 
+// The first worker starts the others: a pool ended at once, while they may still be starting,
+// runs every job it was given and joins every worker it started.
+TEST(Tasks, APoolEndedAsItStartsRunsItsJobsAndJoinsEveryWorker) {
+    for (const std::size_t threads : {std::size_t{1}, std::size_t{2}, std::size_t{8}}) {
+        for (int round = 0; round < 20; ++round) {
+            std::atomic<int> ran{0};
+            {
+                ThreadPool pool(threads);
+                EXPECT_EQ(pool.threadCount(), threads);
+                for (std::size_t i = 0; i < threads; ++i) pool.submit([&] { ++ran; });
+            }
+            EXPECT_EQ(ran.load(), static_cast<int>(threads)) << threads << " threads, round " << round;
+        }
+        // And one given no job at all.
+        const ThreadPool idle(threads);
+    }
+}
+
 }  // namespace
 
 namespace {
