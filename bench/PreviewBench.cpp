@@ -72,11 +72,22 @@ std::optional<Arguments> parsed(int argc, char** argv) {
     return arguments;
 }
 
-// A program to time: its arguments and where its standard error goes.
+// A program to time: its arguments, where its standard error goes, and the files it writes.
 struct Command {
     std::vector<std::string> arguments;
     fs::path errorFile;
+    std::vector<fs::path> outputs;
 };
+
+// Removes what an earlier run of the command wrote, outside the time taken. The app gives each
+// preview a job folder of its own, so a preview never writes over an earlier one; and on a file
+// system mounted to discard freed blocks, replacing a file of an earlier run waits for the device.
+void removeOutputs(const Command& command) {
+    for (const fs::path& output : command.outputs) {
+        std::error_code error;
+        fs::remove(output, error);
+    }
+}
 
 // Each command's median time and largest peak over `runs` runs, the commands taking turns run
 // by run: a machine whose speed drifts over the minutes a series takes then weighs on each of
@@ -88,6 +99,7 @@ std::vector<Outcome> measureInTurn(const std::vector<Command>& commands, int run
     for (int run = 0; run < runs; ++run) {
         for (std::size_t index = 0; index < commands.size(); ++index) {
             if (failed[index]) continue;
+            removeOutputs(commands[index]);
             Outcome outcome = runProgram(commands[index].arguments, commands[index].errorFile);
             if (outcome.status != 0) {
                 summaries[index] = std::move(outcome);
@@ -124,8 +136,10 @@ public:
 
     // The preview of one slide.
     Command preview(const fs::path& deck, std::int64_t index) const {
-        return {{program_, deck.string(), std::to_string(index), (folder_ / "slide.png").string()},
-                folder_ / "preview-errors.txt"};
+        const fs::path image = folder_ / "slide.png";
+        return {{program_, deck.string(), std::to_string(index), image.string()},
+                folder_ / "preview-errors.txt",
+                {image, folder_ / "slide.png.json"}};
     }
 
     // The suite's conversion of the deck.
@@ -134,7 +148,8 @@ public:
         const std::string profile = "-env:UserInstallation=file://" + (folder_ / "office-profile").string();
         return {{"soffice", profile, "--headless", "--convert-to", "png", "--outdir", (folder_ / "office").string(),
                  deck.string()},
-                folder_ / "office-errors.txt"};
+                folder_ / "office-errors.txt",
+                {folder_ / "office" / (deck.stem().string() + ".png")}};
     }
 
 private:
