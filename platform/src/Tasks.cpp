@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <optional>
-#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -153,8 +153,8 @@ ThreadPool::ThreadPool(std::size_t threadCount, WorkerPlacement placement) : sta
         for (std::size_t i = 1; i < cpus.size(); ++i) {
             try {
                 state->others.emplace_back([state, cpu = cpus[i]] { state->work(cpu); });
-            } catch (const std::system_error&) {
-                break;  // out of threads: the pool works with those it has
+            } catch (const std::exception&) {
+                break;  // out of threads or memory: the pool works with those it has
             }
         }
         state->work(cpus.front());
