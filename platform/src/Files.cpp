@@ -440,8 +440,14 @@ std::vector<std::uint8_t> readFile(const fs::path& path, std::size_t maxBytes) {
     if (S_ISDIR(info.st_mode)) throwErrno(EISDIR, "read", path);
     if (!S_ISREG(info.st_mode)) throwErrno(EINVAL, "read", path);
     if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > maxBytes) throwErrno(EFBIG, "read", path);
-    // One byte beyond the cap tells a file that grew since it was measured.
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size) + 1);
+    // One byte beyond the cap tells a file that grew since it was measured. Its buffer takes
+    // large pages as readAll's does: a deck of 20 MB otherwise spends most of its read on the
+    // first use of five thousand small ones.
+    const std::size_t wanted = static_cast<std::size_t>(info.st_size) + 1;
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(wanted);
+    preferLargePages(bytes.data(), wanted);
+    bytes.resize(wanted);
     const std::size_t used = readFully(fd.get(), bytes.data(), bytes.size(), path);
     if (used > maxBytes) throwErrno(EFBIG, "read", path);
     bytes.resize(used);
