@@ -101,10 +101,12 @@ std::size_t readFully(int fd, std::uint8_t* buffer, std::size_t size, const fs::
 }
 
 // Filling fresh memory costs a page fault per page; with large pages a big file's buffer takes
-// a few hundred faults instead of tens of thousands. Only a hint: failure changes nothing.
+// a few hundred faults instead of tens of thousands. Only the large pages inside the buffer are
+// asked for, which the file fills, so a buffer of a few megabytes gains too and takes no more
+// memory. Only a hint: failure changes nothing.
 void preferLargePages(void* memory, std::size_t size) {
     constexpr std::size_t largePage = std::size_t{2} << 20;
-    if (size < 4 * largePage) return;
+    if (size < largePage) return;
     const auto start = (reinterpret_cast<std::uintptr_t>(memory) + largePage - 1) & ~(largePage - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(memory) + size) & ~(largePage - 1);
     if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);

@@ -115,8 +115,9 @@ TEST_F(Files, ReadFileWithCapRefusesLargerFilesAndNonRegularOnes) {
     write(folder / "four", "abcd");
     EXPECT_EQ(readFile(folder / "four", 4), (std::vector<std::uint8_t>{'a', 'b', 'c', 'd'}));
     EXPECT_EQ(errorOf([&] { readFile(folder / "four", 3); }), EFBIG);
-    // A file large enough for large pages reads the same, up to a cap of exactly its size.
-    std::vector<std::uint8_t> large((9u << 20) + 5);
+    // A file of a few megabytes, whose buffer asks for the large pages inside it, reads the same,
+    // up to a cap of exactly its size.
+    std::vector<std::uint8_t> large((3u << 20) + 5);
     for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<std::uint8_t>(i % 251);
     writeNewFile(folder / "large", large);
     EXPECT_TRUE(readFile(folder / "large", large.size()) == large);
