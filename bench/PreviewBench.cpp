@@ -14,7 +14,13 @@
 // Whatever is set side by side (ours and the suite's, the two slides) is run in
 // turn, run by run, so that the machine's drift over a series weighs on both.
 //
-//   PreviewBench [--runs N] [--program <TavolinPreview>] [--slide-cost <large.pptx> <one-slide.pptx>] <deck.pptx>...
+// With --fresh-copies, each preview reads a copy of its deck made just before it,
+// as the app's before-and-after comparison does: the preview cannot trust a file
+// written seconds ago to stay as it is, so it reads it whole at once instead of
+// in place.
+//
+//   PreviewBench [--runs N] [--program <TavolinPreview>] [--fresh-copies] [--slide-cost <large.pptx> <one-slide.pptx>]
+//   <deck.pptx>...
 //                (runs: default 3; the median time and the largest peak memory are shown;
 //                 --program measures another build of the preview program, to set two builds side by side)
 //
@@ -47,6 +53,7 @@ namespace {
 struct Arguments {
     int runs = 3;
     std::string program = TAVOLIN_PREVIEW_PROGRAM;
+    bool freshCopies = false;
     std::optional<std::pair<fs::path, fs::path>> slideCost;  // the large deck, the one-slide deck
     std::vector<fs::path> decks;
 };
@@ -59,6 +66,8 @@ std::optional<Arguments> parsed(int argc, char** argv) {
             arguments.runs = std::max(1, std::atoi(argv[++i]));
         } else if (argument == "--program" && i + 1 < argc) {
             arguments.program = argv[++i];
+        } else if (argument == "--fresh-copies") {
+            arguments.freshCopies = true;
         } else if (argument == "--slide-cost" && i + 2 < argc) {
             arguments.slideCost = {fs::absolute(argv[i + 1]), fs::absolute(argv[i + 2])};
             i += 2;
@@ -72,20 +81,28 @@ std::optional<Arguments> parsed(int argc, char** argv) {
     return arguments;
 }
 
-// A program to time: its arguments, where its standard error goes, and the files it writes.
+// A program to time: its arguments, where its standard error goes, the files it writes, and
+// the deck it reads a fresh copy of, with where that copy goes.
 struct Command {
     std::vector<std::string> arguments;
     fs::path errorFile;
     std::vector<fs::path> outputs;
+    std::optional<std::pair<fs::path, fs::path>> freshCopy;
 };
 
 // Removes what an earlier run of the command wrote, outside the time taken. The app gives each
 // preview a job folder of its own, so a preview never writes over an earlier one; and on a file
 // system mounted to discard freed blocks, replacing a file of an earlier run waits for the device.
-void removeOutputs(const Command& command) {
+// Then makes the fresh copy of the deck the command reads, if it reads one.
+void prepareRun(const Command& command) {
     for (const fs::path& output : command.outputs) {
         std::error_code error;
         fs::remove(output, error);
+    }
+    if (command.freshCopy) {
+        const auto& [deck, copy] = *command.freshCopy;
+        fs::remove(copy);
+        fs::copy_file(deck, copy);
     }
 }
 
@@ -99,7 +116,7 @@ std::vector<Outcome> measureInTurn(const std::vector<Command>& commands, int run
     for (int run = 0; run < runs; ++run) {
         for (std::size_t index = 0; index < commands.size(); ++index) {
             if (failed[index]) continue;
-            removeOutputs(commands[index]);
+            prepareRun(commands[index]);
             Outcome outcome = runProgram(commands[index].arguments, commands[index].errorFile);
             if (outcome.status != 0) {
                 summaries[index] = std::move(outcome);
@@ -129,17 +146,21 @@ std::optional<Outcome> successful(const Outcome& outcome, const char* program, c
 
 class Bench {
 public:
-    Bench(fs::path folder, int runs, std::string program)
-        : folder_(std::move(folder)), runs_(runs), program_(std::move(program)) {}
+    Bench(fs::path folder, int runs, std::string program, bool freshCopies)
+        : folder_(std::move(folder)), runs_(runs), program_(std::move(program)), freshCopies_(freshCopies) {}
 
     int runs() const { return runs_; }
 
     // The preview of one slide.
     Command preview(const fs::path& deck, std::int64_t index) const {
         const fs::path image = folder_ / "slide.png";
-        return {{program_, deck.string(), std::to_string(index), image.string()},
+        std::optional<std::pair<fs::path, fs::path>> freshCopy;
+        if (freshCopies_) freshCopy = {deck, folder_ / ("copy-" + deck.filename().string())};
+        const fs::path read = freshCopy ? freshCopy->second : deck;
+        return {{program_, read.string(), std::to_string(index), image.string()},
                 folder_ / "preview-errors.txt",
-                {image, folder_ / "slide.png.json"}};
+                {image, folder_ / "slide.png.json"},
+                freshCopy};
     }
 
     // The suite's conversion of the deck.
@@ -149,13 +170,15 @@ public:
         return {{"soffice", profile, "--headless", "--convert-to", "png", "--outdir", (folder_ / "office").string(),
                  deck.string()},
                 folder_ / "office-errors.txt",
-                {folder_ / "office" / (deck.stem().string() + ".png")}};
+                {folder_ / "office" / (deck.stem().string() + ".png")},
+                std::nullopt};
     }
 
 private:
     fs::path folder_;
     int runs_;
     std::string program_;
+    bool freshCopies_;
 };
 
 double megabytesOf(const fs::path& deck) {
@@ -224,8 +247,8 @@ bool compareSlideCost(const Bench& bench, const fs::path& large, const fs::path&
 int main(int argc, char** argv) {
     const std::optional<Arguments> arguments = parsed(argc, argv);
     if (!arguments) {
-        std::cerr << "usage: PreviewBench [--runs N] [--program <TavolinPreview>] [--slide-cost <large.pptx> "
-                     "<one-slide.pptx>] <deck.pptx>...\n";
+        std::cerr << "usage: PreviewBench [--runs N] [--program <TavolinPreview>] [--fresh-copies] [--slide-cost "
+                     "<large.pptx> <one-slide.pptx>] <deck.pptx>...\n";
         return 2;
     }
     std::string pattern = (Platform::temporaryFolder() / "preview-bench-XXXXXX").string();
@@ -234,9 +257,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path folder = pattern;
-    const Bench bench(folder, arguments->runs, arguments->program);
-    std::printf("%s\n%d runs each, median time and largest peak memory\n\n", arguments->program.c_str(),
-                arguments->runs);
+    const Bench bench(folder, arguments->runs, arguments->program, arguments->freshCopies);
+    std::printf("%s\n%d runs each, median time and largest peak memory%s\n\n", arguments->program.c_str(),
+                arguments->runs,
+                arguments->freshCopies ? "; each preview reads a copy of its deck made just before" : "");
     bool succeeded = true;
     try {
         if (!arguments->decks.empty()) succeeded = compareWithSuite(bench, arguments->decks);
