@@ -112,6 +112,15 @@ void preferLargePages(void* memory, std::size_t size) {
     if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
 
+// A buffer of `size` zero bytes for a file's contents, in large pages where they fit.
+std::vector<std::uint8_t> fileBuffer(std::size_t size) {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(size);
+    preferLargePages(bytes.data(), size);
+    bytes.resize(size);
+    return bytes;
+}
+
 fs::path folderOf(const fs::path& path) {
     const fs::path parent = path.parent_path();
     return parent.empty() ? fs::path(".") : parent;
@@ -445,11 +454,7 @@ std::vector<std::uint8_t> readFile(const fs::path& path, std::size_t maxBytes) {
     // One byte beyond the cap tells a file that grew since it was measured. Its buffer takes
     // large pages as readAll's does: a deck of 20 MB otherwise spends most of its read on the
     // first use of five thousand small ones.
-    const std::size_t wanted = static_cast<std::size_t>(info.st_size) + 1;
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(wanted);
-    preferLargePages(bytes.data(), wanted);
-    bytes.resize(wanted);
+    std::vector<std::uint8_t> bytes = fileBuffer(static_cast<std::size_t>(info.st_size) + 1);
     const std::size_t used = readFully(fd.get(), bytes.data(), bytes.size(), path);
     if (used > maxBytes) throwErrno(EFBIG, "read", path);
     bytes.resize(used);
@@ -459,10 +464,7 @@ std::vector<std::uint8_t> readFile(const fs::path& path, std::size_t maxBytes) {
 // A large file is read into a buffer of exactly its size, so it is never copied again; only a
 // file that grew since it was measured needs a larger buffer.
 std::vector<std::uint8_t> readAll(int fd, std::size_t expectedSize, const fs::path& path) {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(expectedSize);
-    preferLargePages(bytes.data(), expectedSize);
-    bytes.resize(expectedSize);
+    std::vector<std::uint8_t> bytes = fileBuffer(expectedSize);
     std::size_t used = readFully(fd, bytes.data(), bytes.size(), path);
     std::array<std::uint8_t, 4096> probe;
     while (used == bytes.size()) {
