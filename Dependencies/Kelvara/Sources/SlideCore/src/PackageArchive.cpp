@@ -11,6 +11,7 @@
 
 #include <Platform/ByteSource.hpp>
 #include <Platform/DeflateBounds.hpp>
+#include <Platform/Inflation.hpp>
 #include <Platform/Tasks.hpp>
 
 #include <Platform/LittleEndian.hpp>
@@ -40,6 +41,9 @@ constexpr std::int64_t largestComment = 65'535;
 constexpr std::int64_t directoryRecordSize = 46;
 constexpr std::int64_t localHeaderSize = 30;
 constexpr std::size_t inflateStep = 65'536;
+// A part up to this size (nearly every XML part) is inflated at once, several times
+// faster than in steps; a larger one in steps, checking for cancellation between them.
+constexpr std::int64_t largestWholeInflation = 4 * 1024 * 1024;
 // What one read of the file brings in while the directory is walked: local
 // headers of small parts lie close together, so one read often serves several.
 constexpr std::int64_t windowSize = 4096;
@@ -430,7 +434,7 @@ private:
 
 // Raw inflate into a buffer of the declared size plus a guard byte, 64 KiB of
 // output at a time, so an entry that lies about its size is caught without growth.
-Bytes inflateEntry(std::span<const std::uint8_t> payload, const PackageArchive::Entry& entry) {
+Bytes inflateInSteps(std::span<const std::uint8_t> payload, const PackageArchive::Entry& entry) {
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) corrupted("展開処理を開始できません");
     struct Release {
@@ -438,9 +442,6 @@ Bytes inflateEntry(std::span<const std::uint8_t> payload, const PackageArchive::
         ~Release() { inflateEnd(stream); }
     } release{&stream};
 
-    if (!Platform::deflateCanReach(static_cast<std::int64_t>(payload.size()), entry.expandedSize)) {
-        corrupted("展開後の長さが圧縮データを超えています: " + entry.path);
-    }
     Bytes output(static_cast<std::size_t>(entry.expandedSize) + 1);
     stream.next_in = const_cast<Bytef*>(payload.data());
     stream.avail_in = static_cast<uInt>(payload.size());
@@ -463,6 +464,29 @@ Bytes inflateEntry(std::span<const std::uint8_t> payload, const PackageArchive::
     }
     output.pop_back();
     return output;
+}
+
+// Raw inflate at once into a buffer of the declared size, for a part too small to
+// need checking for cancellation on the way: an entry that lies about its size
+// overflows the buffer or leaves it short. It is laxer than zlib with a few malformed
+// codes; a part damaged that way fails its CRC instead.
+Bytes inflateWhole(std::span<const std::uint8_t> payload, const PackageArchive::Entry& entry) {
+    Bytes output(static_cast<std::size_t>(entry.expandedSize));
+    const Platform::Inflation inflation = Platform::inflateRaw(payload, output);
+    if (inflation.outcome == Platform::InflationOutcome::damaged) corrupted("不正な圧縮データ: " + entry.path);
+    if (inflation.outcome == Platform::InflationOutcome::overflowed || inflation.produced != output.size() ||
+        static_cast<std::int64_t>(inflation.consumed) != entry.compressedSize) {
+        corrupted("展開後の長さの不一致: " + entry.path);
+    }
+    return output;
+}
+
+Bytes inflateEntry(std::span<const std::uint8_t> payload, const PackageArchive::Entry& entry) {
+    if (!Platform::deflateCanReach(static_cast<std::int64_t>(payload.size()), entry.expandedSize)) {
+        corrupted("展開後の長さが圧縮データを超えています: " + entry.path);
+    }
+    if (entry.expandedSize <= largestWholeInflation) return inflateWhole(payload, entry);
+    return inflateInSteps(payload, entry);
 }
 
 }  // namespace

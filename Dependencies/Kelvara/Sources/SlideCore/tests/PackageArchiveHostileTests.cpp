@@ -291,8 +291,13 @@ TEST(PackageArchiveHostile, UnsafeNamesAreRefused) {
     }
 }
 
-TEST(PackageArchiveHostile, ReadingChecksTheStreamLengthsAndCRC) {
-    const std::string content(2000, 'q');
+// A part of a few kilobytes is inflated at once and one of megabytes in steps: both refuse alike.
+class ReadingChecks : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(ReadingChecks, TheStreamLengthsAndCRC) {
+    const std::size_t size = GetParam();
+    const std::string content(size, 'q');
+    const auto declared = static_cast<std::int64_t>(size);
     struct ReadCase {
         std::string what;
         FixtureEntry entry;
@@ -301,16 +306,16 @@ TEST(PackageArchiveHostile, ReadingChecksTheStreamLengthsAndCRC) {
     const std::vector<ReadCase> cases = {
         {"expands to one byte more",
          changed(entry("a.xml", content),
-                 [](FixtureEntry& e) {
-                     e.expandedSize = 1999;
-                     e.localExpandedSize = 1999;
+                 [&](FixtureEntry& e) {
+                     e.expandedSize = declared - 1;
+                     e.localExpandedSize = declared - 1;
                  }),
          "展開後の長さの不一致: a.xml"},
         {"expands to one byte less",
          changed(entry("a.xml", content),
-                 [](FixtureEntry& e) {
-                     e.expandedSize = 2001;
-                     e.localExpandedSize = 2001;
+                 [&](FixtureEntry& e) {
+                     e.expandedSize = declared + 1;
+                     e.localExpandedSize = declared + 1;
                  }),
          "展開後の長さの不一致: a.xml"},
         {"bytes after the end of the deflate stream",
@@ -329,7 +334,9 @@ TEST(PackageArchiveHostile, ReadingChecksTheStreamLengthsAndCRC) {
                      e.localExpandedSize = 100'000'000;
                  }),
          "展開後の長さが圧縮データを超えています: a.xml"},
-        {"not a deflate stream", changed(entry("a.xml", content), [](FixtureEntry& e) { e.payload = Bytes(40, 0xFF); }),
+        // Long enough that it could expand to the size declared.
+        {"not a deflate stream",
+         changed(entry("a.xml", content), [&](FixtureEntry& e) { e.payload = Bytes(40 + size / 1000, 0xFF); }),
          "不正な圧縮データ: a.xml"},
         {"truncated deflate stream",
          changed(entry("a.xml", content),
@@ -340,11 +347,11 @@ TEST(PackageArchiveHostile, ReadingChecksTheStreamLengthsAndCRC) {
          "不正な圧縮データ: a.xml"},
         {"stored content flipped",
          changed(entry("a.xml", content, 0),
-                 [](FixtureEntry& e) { e.payload = bytesOf(std::string(1999, 'q') + "r"); }),
+                 [&](FixtureEntry& e) { e.payload = bytesOf(std::string(size - 1, 'q') + "r"); }),
          "CRCの不一致: a.xml"},
         {"deflated content flipped",
          changed(entry("a.xml", content),
-                 [](FixtureEntry& e) { e.payload = deflated(bytesOf(std::string(1999, 'q') + "r")); }),
+                 [&](FixtureEntry& e) { e.payload = deflated(bytesOf(std::string(size - 1, 'q') + "r")); }),
          "CRCの不一致: a.xml"},
     };
     for (const ReadCase& c : cases) {
@@ -354,8 +361,10 @@ TEST(PackageArchiveHostile, ReadingChecksTheStreamLengthsAndCRC) {
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(PackageArchiveHostile, ReadingChecks, testing::Values(2'000, 5'000'000));
+
 TEST(PackageArchiveHostile, ALyingDirectoryDoesNotMakeReadAllocateMore) {
-    // Claims 10 bytes but inflates to 2,000: read fails once its 11-byte buffer is full.
+    // Claims 10 bytes but inflates to 2,000: read fails once a buffer of the claimed size is full.
     FixtureEntry lying = entry("a.xml", std::string(2000, 'z'));
     lying.expandedSize = 10;
     lying.localExpandedSize = 10;

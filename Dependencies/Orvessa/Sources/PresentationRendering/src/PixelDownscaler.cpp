@@ -142,6 +142,26 @@ TAVOLIN_PIXEL_LOOP void PixelDownscaler::copyRow(const std::uint8_t* rgba) {
         *destination(x, rowsAdded_) = premultipliedPixel(rgba + std::size_t{x} * 4);
 }
 
+std::size_t PixelDownscaler::storedSizeOffset(std::size_t bytes) const {
+    return static_cast<std::size_t>(stride_) * outputHeight_ - bytes;
+}
+
+std::span<std::uint8_t> PixelDownscaler::storedSizeTail(std::size_t bytes) {
+    const bool storedSize = outputWidth_ == sourceWidth_ && outputHeight_ == sourceHeight_;
+    if (!surface_ || !storedSize || orientation_ != ExifOrientation::upright || rowsAdded_ != 0) return {};
+    // Rows lie end to end, so that row y ends where the caller reckons it does.
+    if (static_cast<std::size_t>(stride_) != std::size_t{outputWidth_} * 4) return {};
+    const std::size_t imageBytes = static_cast<std::size_t>(stride_) * outputHeight_;
+    if (bytes > imageBytes) return {};
+    return {pixels_ + storedSizeOffset(bytes), bytes};
+}
+
+TAVOLIN_PIXEL_LOOP void PixelDownscaler::addOpaqueRow(const std::uint8_t* rgb) {
+    std::uint32_t* out = destination(0, rowsAdded_);
+    for (std::uint32_t x = 0; x < sourceWidth_; ++x, rgb += 3) out[x] = packed(255, rgb[0], rgb[1], rgb[2]);
+    ++rowsAdded_;
+}
+
 TAVOLIN_PIXEL_LOOP std::uint32_t* PixelDownscaler::destination(std::uint32_t x, std::uint32_t y) const {
     const std::uint32_t w = outputWidth_;
     const std::uint32_t h = outputHeight_;

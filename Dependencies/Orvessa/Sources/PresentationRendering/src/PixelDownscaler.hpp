@@ -6,6 +6,7 @@
 // transparent pixels lend no colour.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <Orvessa/PresentationRendering/RasterImage.hpp>
@@ -40,6 +41,17 @@ public:
 
     /// The next stored row, top first: `width` pixels of straight (not premultiplied) RGBA, 8 bits each.
     void addRow(const std::uint8_t* rgba);
+
+    /// For a picture kept at its stored size and upright, the last `bytes` of the image's own
+    /// memory, which rows not yet added may be kept in: adding row y writes only before
+    /// (y + 1) · 4 · width bytes. Empty for any other picture or when they do not fit.
+    std::span<std::uint8_t> storedSizeTail(std::size_t bytes);
+    /// Where storedSizeTail(bytes) starts in the image's memory.
+    std::size_t storedSizeOffset(std::size_t bytes) const;
+
+    /// The next stored row of a picture kept at its stored size and upright, as 8-bit RGB
+    /// without alpha, `width` pixels of 3 bytes.
+    void addOpaqueRow(const std::uint8_t* rgb);
 
     /// The image once every row was added; none before.
     std::optional<RasterImage> finish();

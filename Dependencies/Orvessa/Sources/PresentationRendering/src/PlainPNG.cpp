@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <Platform/BigEndian.hpp>
+#include <Platform/Inflation.hpp>
 
 #include "PixelDownscaler.hpp"
 
@@ -221,6 +222,10 @@ std::optional<RasterImage> PlainPNG::decode(int maxSize) const {
     if (!downscaler.isReady()) return std::nullopt;
     const std::size_t bpp = header_.colourType == truecolourWithAlpha ? 4 : 3;
     const std::size_t rowBytes = std::size_t{header_.width} * bpp;
+    if (std::optional<bool> decoded = bpp == 3 ? decodeInPlace(downscaler, rowBytes) : std::nullopt) {
+        if (!*decoded) return std::nullopt;
+        return downscaler.finish();
+    }
     // Each row as stored (its filter byte, then its bytes) and the row above, both undone in place.
     std::vector<std::uint8_t> row(1 + rowBytes);
     std::vector<std::uint8_t> above(1 + rowBytes, 0);
@@ -238,6 +243,45 @@ std::optional<RasterImage> PlainPNG::decode(int maxSize) const {
     }
     if (!stream.finish()) return std::nullopt;
     return downscaler.finish();
+}
+
+std::optional<bool> PlainPNG::decodeInPlace(PixelDownscaler& downscaler, std::size_t rowBytes) const {
+    const std::size_t storedRow = 1 + rowBytes;
+    const std::size_t dataBytes = std::size_t{header_.height} * storedRow;
+    const std::span<std::uint8_t> data = downscaler.storedSizeTail(dataBytes);
+    if (data.empty()) return std::nullopt;
+    std::vector<std::uint8_t> joined;
+    std::span<const std::uint8_t> stream = chunks_[firstData_].data;
+    if (dataCount_ > 1) {
+        for (std::size_t index = firstData_; index < firstData_ + dataCount_; ++index)
+            joined.insert(joined.end(), chunks_[index].data.begin(), chunks_[index].data.end());
+        stream = joined;
+    }
+    const Platform::Inflation inflation = Platform::inflateZlib(stream, data);
+    // Anything but a sound stream of exactly the pixel data is left to the row-by-row read,
+    // which judges it as libpng does.
+    if (inflation.outcome != Platform::InflationOutcome::ended || inflation.produced != dataBytes) return std::nullopt;
+
+    // Row y of the image ends past where row y of the data starts only in the last few rows;
+    // there the data row is copied out before the image row is written over it.
+    const std::size_t dataStart = downscaler.storedSizeOffset(dataBytes);
+    const std::size_t imageRow = std::size_t{header_.width} * 4;
+    std::array<std::vector<std::uint8_t>, 2> copies{std::vector<std::uint8_t>(rowBytes, 0),
+                                                    std::vector<std::uint8_t>(rowBytes)};
+    const std::uint8_t* above = copies[0].data();  // above the first row lies a row of zeros
+    for (std::uint32_t y = 0; y < header_.height; ++y) {
+        const std::span<std::uint8_t> row = data.subspan(std::size_t{y} * storedRow, storedRow);
+        if (!undoFilter(row, above, 3)) return false;
+        const std::uint8_t* pixels = row.data() + 1;
+        if ((std::size_t{y} + 1) * imageRow > dataStart + std::size_t{y} * storedRow) {
+            std::vector<std::uint8_t>& copy = copies[y % 2];
+            std::copy(pixels, pixels + rowBytes, copy.begin());
+            pixels = copy.data();
+        }
+        downscaler.addOpaqueRow(pixels);
+        above = pixels;
+    }
+    return true;
 }
 
 }  // namespace Orvessa::PresentationRendering

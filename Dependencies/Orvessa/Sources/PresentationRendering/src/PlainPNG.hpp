@@ -1,10 +1,14 @@
 #pragma once
-// The commonest PNG of all, 8-bit RGB or RGBA without interlacing, read straight
-// through zlib instead of through libpng. A photograph over a whole slide is stored
-// this way, and its decode holds up the drawing: libpng undoes each row's filter a
-// byte at a time through code for every kind of PNG, and hands each row over through
-// its transformations. The pixels, and which damaged files give none, are libpng's;
-// every other PNG is still read by libpng.
+// The commonest PNG of all, 8-bit RGB or RGBA without interlacing, read without
+// libpng. A photograph over a whole slide is stored this way, and its decode holds up
+// the drawing: libpng undoes each row's filter a byte at a time through code for every
+// kind of PNG, and hands each row over through its transformations. An RGB picture
+// kept at its stored size has its pixel data inflated whole at once, several times
+// faster than zlib's row at a time, into the end of the image's own memory; any other,
+// and any data that inflation does not find sound, is read a row at a time through
+// zlib. The pixels, and which damaged files give none, are libpng's; every other PNG
+// is still read by libpng. (Inflating at once is laxer than zlib with a few malformed
+// codes, but data damaged that way fails its checksum and is read again through zlib.)
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -12,6 +16,7 @@
 #include <Orvessa/PresentationRendering/RasterImage.hpp>
 
 #include "PNGChunks.hpp"
+#include "PixelDownscaler.hpp"
 
 namespace Orvessa::PresentationRendering {
 
@@ -40,6 +45,11 @@ private:
     };
 
     PlainPNG(std::vector<PNGChunk> chunks, Header header, std::size_t firstData, std::size_t dataCount);
+
+    /// Decodes an RGB picture kept at its stored size with its pixel data inflated whole into
+    /// the end of the image's own memory; whether the picture decoded, or none when it is
+    /// left to the row-by-row read.
+    std::optional<bool> decodeInPlace(PixelDownscaler& downscaler, std::size_t rowBytes) const;
 
     std::vector<PNGChunk> chunks_;
     Header header_;

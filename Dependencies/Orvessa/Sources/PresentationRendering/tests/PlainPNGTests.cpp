@@ -38,6 +38,8 @@ struct Picture {
     Bytes filtered;  // each row's filter byte, then its bytes
     std::size_t idatPieces = 1;
     std::vector<std::pair<std::string_view, Bytes>> extraChunks{};  // written before the data
+    bool checksumApart = false;  // zlib's checksum of the data in an IDAT chunk of its own
+    bool wrongChecksum = false;
 };
 
 // A PNG written here rather than by libpng, so that each row takes the filter the
@@ -54,13 +56,16 @@ Bytes pngOf(const Picture& picture) {
     Bytes stream(size);
     compress(stream.data(), &size, picture.filtered.data(), static_cast<uLong>(picture.filtered.size()));
     stream.resize(size);
+    if (picture.wrongChecksum) stream.back() ^= 0xFF;
+    const std::size_t pieced = picture.checksumApart ? stream.size() - 4 : stream.size();
     for (std::size_t piece = 0; piece < picture.idatPieces; ++piece) {
-        const std::size_t from = stream.size() * piece / picture.idatPieces;
-        const std::size_t to = stream.size() * (piece + 1) / picture.idatPieces;
+        const std::size_t from = pieced * piece / picture.idatPieces;
+        const std::size_t to = pieced * (piece + 1) / picture.idatPieces;
         appendChunk(file, "IDAT",
                     Bytes(stream.begin() + static_cast<std::ptrdiff_t>(from),
                           stream.begin() + static_cast<std::ptrdiff_t>(to)));
     }
+    if (picture.checksumApart) appendChunk(file, "IDAT", Bytes(stream.end() - 4, stream.end()));
     appendChunk(file, "IEND", {});
     return file;
 }
@@ -216,6 +221,23 @@ TEST(PlainPNG, DamagedDataGivesNoImageAsLibpngGivesNone) {
         ASSERT_TRUE(plain);
         EXPECT_FALSE(plain->decode(4096));
         EXPECT_TRUE(libpngPixels(c.file).empty());
+    }
+}
+
+TEST(PlainPNG, AWrongChecksumPastTheLastRowsChunkGivesLibpngsPixels) {
+    // libpng only warns of a wrong checksum it meets after the last row is read: here
+    // the checksum is in a chunk of its own, after the one that ends the last row.
+    for (const std::uint8_t colourType : {rgb, rgba}) {
+        SCOPED_TRACE(colourType == rgb ? "RGB" : "RGBA");
+        Picture picture = busyPicture(8, 8, colourType, [](std::uint32_t y) { return y % 5; });
+        picture.checksumApart = true;
+        picture.wrongChecksum = true;
+        const Bytes file = pngOf(picture);
+        const std::vector<std::uint32_t> expected = libpngPixels(file);
+        ASSERT_FALSE(expected.empty());
+        const std::optional<RasterImage> image = plainOf(file)->decode(4096);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(RenderFixtures::Pixels::fromSurface(image->surface()).argb(), expected);
     }
 }
 
