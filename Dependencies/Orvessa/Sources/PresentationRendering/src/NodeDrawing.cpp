@@ -35,6 +35,12 @@ struct NodeTexts {
     static constexpr const char* textScaleInvalid = "文字のグループ倍率が不正なため、図形と同じ変換で代替します。";
 };
 
+// The box the node's text is drawn in, in the units of its text scale when it has a usable one.
+RenderRect textRect(const LayoutNode& node, const std::optional<PresentationModel::LayoutSize>& scale) {
+    if (!scale) return {0, 0, node.size.width, node.size.height};
+    return {0, 0, scale->width * node.size.width, scale->height * node.size.height};
+}
+
 struct NodeDrawer {
     const LayoutNode& node;
     const Assets& assets;
@@ -42,6 +48,7 @@ struct NodeDrawer {
     ImageCache& images;
     const std::optional<LayoutTransform>& curveOutputTransform;
     const SVGPictureReader& svgReader;
+    const PreparedText* preparedText = nullptr;
     std::vector<RenderNotice> notices{};
 
     RenderRect box() const { return {0, 0, node.size.width, node.size.height}; }
@@ -133,15 +140,15 @@ struct NodeDrawer {
         } else if (node.textFrame) {
             mirror(node.textFrame->flipHorizontal, node.textFrame->flipVertical);
         }
-        RenderRect rect = box();
+        const std::optional<PresentationModel::LayoutSize> scale = usableTextScale(node);
         // Outside the usable scales the text keeps the shape's transform.
-        if (const auto scale = usableTextScale(node)) {
+        if (scale) {
             cairo_scale(context, 1 / scale->width, 1 / scale->height);
-            rect = {0, 0, scale->width * node.size.width, scale->height * node.size.height};
         } else {
             notices.push_back({node.sourceElementID, NodeTexts::textScaleInvalid});
         }
-        for (RenderNotice& notice : PresentationRendering::drawText(*node.text, rect, context, node.sourceElementID)) {
+        for (RenderNotice& notice : PresentationRendering::drawText(*node.text, textRect(node, scale), context,
+                                                                    node.sourceElementID, preparedText)) {
             notices.push_back(std::move(notice));
         }
     }
@@ -152,8 +159,8 @@ struct NodeDrawer {
 std::vector<RenderNotice> drawNodeContentWith(const LayoutNode& node, const Assets& assets, cairo_t* context,
                                               ImageCache& images,
                                               const std::optional<LayoutTransform>& curveOutputTransform,
-                                              const SVGPictureReader& svgReader) {
-    NodeDrawer drawer{node, assets, context, images, curveOutputTransform, svgReader};
+                                              const SVGPictureReader& svgReader, const PreparedText* preparedText) {
+    NodeDrawer drawer{node, assets, context, images, curveOutputTransform, svgReader, preparedText};
     std::visit([&](const auto& content) { drawer.draw(content); }, node.content.value);
     if (node.text) drawer.drawText();
     return std::move(drawer.notices);
@@ -161,8 +168,13 @@ std::vector<RenderNotice> drawNodeContentWith(const LayoutNode& node, const Asse
 
 std::vector<RenderNotice> drawNodeContent(const LayoutNode& node, const Assets& assets, cairo_t* context,
                                           ImageCache& images,
-                                          const std::optional<LayoutTransform>& curveOutputTransform) {
-    return drawNodeContentWith(node, assets, context, images, curveOutputTransform, linkedSVGReader());
+                                          const std::optional<LayoutTransform>& curveOutputTransform,
+                                          const PreparedText* preparedText) {
+    return drawNodeContentWith(node, assets, context, images, curveOutputTransform, linkedSVGReader(), preparedText);
+}
+
+double textLayoutWidth(const LayoutNode& node) {
+    return textRect(node, usableTextScale(node)).width;
 }
 
 }  // namespace Orvessa::PresentationRendering

@@ -9,6 +9,7 @@
 
 #include <Orvessa/PresentationRendering/RasterImage.hpp>
 #include <Orvessa/PresentationRendering/SlideRenderer.hpp>
+#include <Orvessa/PresentationRendering/TextPreparation.hpp>
 
 #include "SVGPictures.hpp"
 
@@ -20,12 +21,18 @@ namespace Orvessa::PresentationRendering {
 /// to stroke drawing unchanged. Changes the context's fill and line settings:
 /// callers save and restore around it. Returns the notices in the order they
 /// arose, repeats kept.
+/// `preparedText`, when given, is the node's text already prepared at textLayoutWidth(node).
 std::vector<RenderNotice> drawNodeContent(
     const PresentationModel::LayoutNode& node, const Assets& assets, cairo_t* context, ImageCache& images,
-    const std::optional<PresentationModel::LayoutTransform>& curveOutputTransform = std::nullopt);
+    const std::optional<PresentationModel::LayoutTransform>& curveOutputTransform = std::nullopt,
+    const PreparedText* preparedText = nullptr);
 
 std::vector<RenderNotice> drawNodeContentWith(
     const PresentationModel::LayoutNode& node, const Assets& assets, cairo_t* context, ImageCache& images,
-    const std::optional<PresentationModel::LayoutTransform>& curveOutputTransform, const SVGPictureReader& svgReader);
+    const std::optional<PresentationModel::LayoutTransform>& curveOutputTransform, const SVGPictureReader& svgReader,
+    const PreparedText* preparedText = nullptr);
+
+/// The width the node's text is prepared at when drawNodeContent draws it.
+double textLayoutWidth(const PresentationModel::LayoutNode& node);
 
 }  // namespace Orvessa::PresentationRendering

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <exception>
 #include <future>
@@ -239,8 +240,17 @@ void PicturesAhead::collect(std::size_t index, ImageCache& images) {
     for (; collected_ < decodes_.size() && decodes_[collected_].node <= index; ++collected_) {
         PictureDecode& decode = *decodes_[collected_].decode;
         decode.runUnlessClaimed();
-        images.emplace(decode.key, decode.promise.get_future().get());
+        images.emplace(decode.key, decode.result.get());
     }
+}
+
+bool PicturesAhead::waits(std::size_t index) const {
+    for (std::size_t planned = collected_; planned < decodes_.size() && decodes_[planned].node <= index; ++planned) {
+        // One no worker has claimed yet would be decoded on this thread: no wait.
+        const PictureDecode& decode = *decodes_[planned].decode;
+        if (decode.claimed && decode.result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return true;
+    }
+    return false;
 }
 
 void PicturesAhead::release(std::size_t index, ImageCache& images) {

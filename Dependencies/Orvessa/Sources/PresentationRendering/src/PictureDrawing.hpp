@@ -34,6 +34,7 @@ struct PictureDecode {
     std::optional<DrawnSize> drawn;
     std::atomic<bool> claimed{false};
     std::promise<std::optional<RasterImage>> promise{};
+    std::future<std::optional<RasterImage>> result = promise.get_future();
 
     PictureDecode(std::string lookupKey, PresentationModel::SharedBytes pictureBytes,
                   std::optional<DrawnSize> drawnSize);
@@ -62,6 +63,8 @@ public:
     /// Puts the pictures of the nodes up to `index` into `images`, decoding here any
     /// that no worker has started and waiting for those being decoded.
     void collect(std::size_t index, ImageCache& images);
+    /// Whether collect(index) would now wait for a worker still decoding a picture.
+    bool waits(std::size_t index) const;
     /// Takes out of `images` the pictures no node after `index` uses, once that node
     /// is drawn: a full-slide picture is as large as the slide's own bitmap, and the
     /// text drawn over it opens its fonts.

@@ -17,6 +17,7 @@
 #include "ShadowDrawing.hpp"
 #include "SlideBackground.hpp"
 #include "SlideDrawing.hpp"
+#include "TextsPreparedAhead.hpp"
 
 namespace Orvessa::PresentationRendering {
 namespace {
@@ -39,27 +40,29 @@ struct SlideDrawer {
     std::vector<RenderNotice> notices{};
 
     /// The node's content and text in its box; with a shadow they cast it together, as one group.
-    void drawNode(const LayoutNode& node) {
+    /// `text` is the node's text prepared ahead, if it was.
+    void drawNode(const LayoutNode& node, const PreparedText* text) {
         if (!node.shadow) {
-            drawContent(context, node);
+            drawContent(context, node, text);
             return;
         }
         if (rasterizePDFShadows) {
             for (RenderNotice& notice : drawPDFShadow(node, slideBounds, assets, context, images))
                 notices.push_back(std::move(notice));
-            drawContent(context, node);
+            drawContent(context, node, text);
             return;
         }
         const DeviceShadow shadow = deviceShadow(*node.shadow, shadowTransform.value_or(currentTransform(context)));
         if (shadow.blurApproximated) notices.push_back({node.sourceElementID, shadowBlurApproximated});
         paintWithShadow(
-            context, [&](cairo_t* group) { drawContent(group, node); }, shadow);
+            context, [&](cairo_t* group) { drawContent(group, node, text); }, shadow);
     }
 
-    void drawContent(cairo_t* target, const LayoutNode& node) {
+    void drawContent(cairo_t* target, const LayoutNode& node, const PreparedText* text) {
         CairoStateGuard state(target);
         if (!concatTransform(target, node.transform)) return;
-        for (RenderNotice& notice : drawNodeContent(node, assets, target, images)) notices.push_back(std::move(notice));
+        for (RenderNotice& notice : drawNodeContent(node, assets, target, images, std::nullopt, text))
+            notices.push_back(std::move(notice));
     }
 
     void outlineBounds(const LayoutNode& node) {
@@ -81,11 +84,16 @@ struct SlideDrawer {
         // background meanwhile.
         PicturesAhead pictures(resolved.nodes, assets, context, images, decodedAhead);
         slideBounds = paintSlideBackground(slide, context);
+        TextsPreparedAhead texts(resolved.nodes);
         for (std::size_t index = 0; index < resolved.nodes.size(); ++index) {
+            // Rather than wait for a worker still decoding this node's picture, this thread
+            // prepares the texts to come meanwhile.
+            texts.prepareWhile(index, [&] { return pictures.waits(index); });
             pictures.collect(index, images);
-            drawNode(resolved.nodes[index]);
+            drawNode(resolved.nodes[index], texts.prepared(index));
             if (showBounds) outlineBounds(resolved.nodes[index]);
             pictures.release(index, images);
+            texts.release(index);
         }
     }
 };

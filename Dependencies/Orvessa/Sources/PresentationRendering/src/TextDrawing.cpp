@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <Orvessa/PresentationRendering/TextFrame.hpp>
 #include <Orvessa/PresentationRendering/TextPreparation.hpp>
@@ -107,9 +108,11 @@ void setFontOptions(cairo_t* context) {
 }  // namespace
 
 std::vector<RenderNotice> drawText(const LayoutText& text, const RenderRect& rect, cairo_t* context,
-                                   const std::string& elementID) {
-    PreparedText prepared = prepareText(text, rect.width, elementID);
-    std::vector<RenderNotice> notices = std::move(prepared.notices);
+                                   const std::string& elementID, const PreparedText* preparedAhead) {
+    std::optional<PreparedText> preparedHere;
+    const PreparedText& prepared =
+        preparedAhead ? *preparedAhead : preparedHere.emplace(prepareText(text, rect.width, elementID));
+    std::vector<RenderNotice> notices = prepared.notices;
     const AttributedText& attributed = prepared.attributed;
     if (attributed.empty()) return notices;
 

@@ -17,13 +17,15 @@
 #include <Orvessa/PresentationModel/LayoutText.hpp>
 #include <Orvessa/PresentationRendering/RenderNotice.hpp>
 #include <Orvessa/PresentationRendering/RenderRect.hpp>
+#include <Orvessa/PresentationRendering/TextPreparation.hpp>
 
 namespace Orvessa::PresentationRendering {
 
 /// Draws into the box (0, 0, rect.width, rect.height); the rectangle's origin
 /// is not used. Returns the preparation's notices, then its own, each with
-/// `elementID`. Leaves the context's state as found.
+/// `elementID`. Leaves the context's state as found. `prepared`, when given, is
+/// the text already prepared for `rect.width` and `elementID`.
 std::vector<RenderNotice> drawText(const PresentationModel::LayoutText& text, const RenderRect& rect, cairo_t* context,
-                                   const std::string& elementID);
+                                   const std::string& elementID, const PreparedText* prepared = nullptr);
 
 }  // namespace Orvessa::PresentationRendering
