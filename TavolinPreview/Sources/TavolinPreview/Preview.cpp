@@ -212,11 +212,13 @@ void run(const std::vector<std::string>& arguments, const SlideStarter& start) {
     reworded(PreviewError::Kind::unwritableOutput, parsed.output,
              [&] { Platform::writeFileAtomically(parsed.output, rendered.png, Platform::Durability::unsynced); });
 
-    // The whole file's notices were read while the slide was drawn.
+    // The text boxes are measured while the whole file's notices may still be read on the
+    // workers: those of a deck of hundreds of slides end after the drawing does.
+    std::vector<Rendering::TavolinTextMetrics::Box> boxes = Rendering::TavolinTextMetrics::measure(slide);
     opening->finish();
     const Report report{
         static_cast<std::int64_t>(document->notices.size() + slide.notices.size() + rendered.notices.size()),
-        Rendering::TavolinTextMetrics::measure(slide)};
+        std::move(boxes)};
     const std::string reportPath = parsed.output + ".json";
     reworded(PreviewError::Kind::unwritableOutput, reportPath, [&] {
         Platform::writeFileAtomically(reportPath, bytesOf(encodeReport(report)), Platform::Durability::unsynced);
