@@ -18,8 +18,9 @@ class TextsPreparedAhead {
 public:
     explicit TextsPreparedAhead(std::span<const PresentationModel::LayoutNode> nodes);
 
-    /// Prepares, in order, the texts of the nodes from `index` on not yet prepared, for as
-    /// long as `waiting()` holds.
+    /// Prepares, in order, the texts of the nodes from `index` on that no call has come to
+    /// yet, for as long as `waiting()` holds: a node passed without waiting is drawn with
+    /// its text prepared then, as without this.
     template <class Waiting>
     void prepareWhile(std::size_t index, Waiting waiting) {
         for (next_ = std::max(next_, index); next_ < nodes_.size() && waiting(); ++next_) prepare(next_);
