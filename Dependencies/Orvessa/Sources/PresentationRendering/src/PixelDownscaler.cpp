@@ -142,10 +142,6 @@ TAVOLIN_PIXEL_LOOP void PixelDownscaler::copyRow(const std::uint8_t* rgba) {
         *destination(x, rowsAdded_) = premultipliedPixel(rgba + std::size_t{x} * 4);
 }
 
-std::size_t PixelDownscaler::storedSizeOffset(std::size_t bytes) const {
-    return static_cast<std::size_t>(stride_) * outputHeight_ - bytes;
-}
-
 std::span<std::uint8_t> PixelDownscaler::storedSizeTail(std::size_t bytes) {
     const bool storedSize = outputWidth_ == sourceWidth_ && outputHeight_ == sourceHeight_;
     if (!surface_ || !storedSize || orientation_ != ExifOrientation::upright || rowsAdded_ != 0) return {};
@@ -153,7 +149,7 @@ std::span<std::uint8_t> PixelDownscaler::storedSizeTail(std::size_t bytes) {
     if (static_cast<std::size_t>(stride_) != std::size_t{outputWidth_} * 4) return {};
     const std::size_t imageBytes = static_cast<std::size_t>(stride_) * outputHeight_;
     if (bytes > imageBytes) return {};
-    return {pixels_ + storedSizeOffset(bytes), bytes};
+    return {pixels_ + (imageBytes - bytes), bytes};
 }
 
 TAVOLIN_PIXEL_LOOP void PixelDownscaler::addOpaqueRow(const std::uint8_t* rgb) {

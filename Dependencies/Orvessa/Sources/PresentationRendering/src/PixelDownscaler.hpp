@@ -43,11 +43,10 @@ public:
     void addRow(const std::uint8_t* rgba);
 
     /// For a picture kept at its stored size and upright, the last `bytes` of the image's own
-    /// memory, which rows not yet added may be kept in: adding row y writes only before
-    /// (y + 1) · 4 · width bytes. Empty for any other picture or when they do not fit.
+    /// memory, 4 · width · height bytes with its rows end to end, which rows not yet added may
+    /// be kept in: adding row y writes only before (y + 1) · 4 · width bytes. Empty for any
+    /// other picture or when they do not fit.
     std::span<std::uint8_t> storedSizeTail(std::size_t bytes);
-    /// Where storedSizeTail(bytes) starts in the image's memory.
-    std::size_t storedSizeOffset(std::size_t bytes) const;
 
     /// The next stored row of a picture kept at its stored size and upright, as 8-bit RGB
     /// without alpha, `width` pixels of 3 bytes.

@@ -264,8 +264,8 @@ std::optional<bool> PlainPNG::decodeInPlace(PixelDownscaler& downscaler, std::si
 
     // Row y of the image ends past where row y of the data starts only in the last few rows;
     // there the data row is copied out before the image row is written over it.
-    const std::size_t dataStart = downscaler.storedSizeOffset(dataBytes);
     const std::size_t imageRow = std::size_t{header_.width} * 4;
+    const std::size_t dataStart = imageRow * header_.height - dataBytes;
     std::array<std::vector<std::uint8_t>, 2> copies{std::vector<std::uint8_t>(rowBytes, 0),
                                                     std::vector<std::uint8_t>(rowBytes)};
     const std::uint8_t* above = copies[0].data();  // above the first row lies a row of zeros
