@@ -158,13 +158,16 @@ LargePageMapping mapLargePages(std::size_t bytes, LastLargePage last) {
     return mapping;
 }
 
-// Maps every page of [data, data + bytes) and reads a byte of each, so that the pages'
-// first use is over before their writer comes. Reading leaves them zero.
+// Maps every page of [data, data + bytes), still zero and of a mapping no one else uses yet,
+// by writing a zero byte to each, so that the pages' first use is over before their writer
+// comes. Not by asking the system to map the range: that holds the process's address-space
+// lock the whole time, and under some virtual machines a large page takes milliseconds to
+// map, while every other thread that grows its heap or maps memory waits for the lock. A
+// write's fault takes only the lock of its own mapping.
 void touchPages(std::byte* data, std::size_t bytes) {
-    mapNow(data, bytes);
     const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    const volatile std::byte* pages = data;
-    for (std::size_t offset = 0; offset < bytes; offset += page) (void)pages[offset];
+    volatile std::byte* pages = data;
+    for (std::size_t offset = 0; offset < bytes; offset += page) pages[offset] = std::byte{0};
 }
 
 // Stretches of a new buffer touched by one thread each: under some virtual machines each
