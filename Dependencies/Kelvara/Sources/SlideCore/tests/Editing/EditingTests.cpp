@@ -33,7 +33,7 @@ Element group(CanonicalText id, std::vector<Element> children) {
     return Element{.id = std::move(id), .kind = Element::Kind::group, .children = std::move(children)};
 }
 
-Slide slide(CanonicalText id, std::vector<Element> elements = {}) {
+Slide slideHolding(CanonicalText id, std::vector<Element> elements = {}) {
     return Slide{.id = std::move(id), .elements = std::move(elements)};
 }
 
@@ -55,14 +55,14 @@ TEST(Editing, BrokenIdentitiesRefuseEverySlideEditBeforeTheClosureRuns) {
         SlideError error;
     };
     const std::vector<Case> cases = {
-        {"two slides share an id", deck({slide("1"), slide("2"), slide("2")}), slideIDsBroken},
-        {"a slide id is empty", deck({slide("1"), slide("")}), slideIDsBroken},
-        {"an element id repeats on another slide", deck({slide("1"), slide("2", {textBox("a"), textBox("a")})}),
+        {"two slides share an id", deck({slideHolding("1"), slideHolding("2"), slideHolding("2")}), slideIDsBroken},
+        {"a slide id is empty", deck({slideHolding("1"), slideHolding("")}), slideIDsBroken},
+        {"an element id repeats on another slide",
+         deck({slideHolding("1"), slideHolding("2", {textBox("a"), textBox("a")})}), elementIDsBroken},
+        {"an element id repeats inside a group", deck({slideHolding("1", {group("g", {textBox("a")}), textBox("a")})}),
          elementIDsBroken},
-        {"an element id repeats inside a group", deck({slide("1", {group("g", {textBox("a")}), textBox("a")})}),
-         elementIDsBroken},
-        {"an element id is empty", deck({slide("1", {group("g", {textBox("")})})}), elementIDsBroken},
-        {"an element lies at depth 129", deck({slide("1", {chain(129)})}), tooDeep},
+        {"an element id is empty", deck({slideHolding("1", {group("g", {textBox("")})})}), elementIDsBroken},
+        {"an element lies at depth 129", deck({slideHolding("1", {chain(129)})}), tooDeep},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
@@ -78,7 +78,8 @@ TEST(Editing, BrokenIdentitiesRefuseEverySlideEditBeforeTheClosureRuns) {
 }
 
 TEST(Editing, TreesAtTheDepthLimitAndSharedIdsAcrossSlidesPass) {
-    Presentation presentation = deck({slide("1", {chain(128), textBox("a")}), slide("2", {textBox("a")})});
+    Presentation presentation =
+        deck({slideHolding("1", {chain(128), textBox("a")}), slideHolding("2", {textBox("a")})});
     EXPECT_NO_THROW(presentation.validateIdentities());
 
     // A child added below the deepest element is caught after the edit.
@@ -96,7 +97,7 @@ TEST(Editing, TreesAtTheDepthLimitAndSharedIdsAcrossSlidesPass) {
 }
 
 TEST(Editing, SlideEditReturnsTheClosuresResultAndChecksTheEditedSlide) {
-    Presentation presentation = deck({slide("1", {textBox("a")}), slide("2", {textBox("b")})});
+    Presentation presentation = deck({slideHolding("1", {textBox("a")}), slideHolding("2", {textBox("b")})});
     const int result = presentation.editSlide("2", [](Slide& slide) {
         slide.name = "Edited";
         return 7;
@@ -139,7 +140,7 @@ TEST(Editing, SlideEditReturnsTheClosuresResultAndChecksTheEditedSlide) {
 }
 
 TEST(Editing, ElementEditReachesNestedElementsAndKeepsTheirIds) {
-    Slide target = slide("1", {textBox("top"), group("g1", {group("g2", {textBox("inner")}), textBox("side")})});
+    Slide target = slideHolding("1", {textBox("top"), group("g1", {group("g2", {textBox("inner")}), textBox("side")})});
 
     const std::string name = target.editElement("inner", [](Element& element) {
         element.name = "Renamed";
@@ -202,7 +203,7 @@ TEST(Editing, TextEditTakesOnlyShapesWithText) {
 }
 
 TEST(Editing, OneShapesTextEditedThroughSlideAndElement) {
-    Presentation presentation = deck({slide("1", {group("g", {textBox("title", "Old")})})});
+    Presentation presentation = deck({slideHolding("1", {group("g", {textBox("title", "Old")})})});
     presentation.editSlide("1", [](Slide& slide) {
         slide.editElement("title", [](Element& element) {
             element.editText([](TextBody& text) { text = TextBody::fromPlainText("New"); });
@@ -212,7 +213,7 @@ TEST(Editing, OneShapesTextEditedThroughSlideAndElement) {
 }
 
 TEST(Editing, ACancelledTaskEditsNothing) {
-    Presentation presentation = deck({slide("1", {textBox("a")})});
+    Presentation presentation = deck({slideHolding("1", {textBox("a")})});
     const Presentation before = presentation;
     const Platform::CancellationToken token;
     const Platform::CancellationScope scope(token);
