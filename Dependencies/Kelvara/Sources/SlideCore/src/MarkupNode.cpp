@@ -49,8 +49,8 @@ void collectDescendants(const MarkupNode& node, std::string_view localName, std:
 
 }  // namespace
 
-MarkupNode::MarkupNode(std::string name, std::string namespaceURI, std::string qualifiedName_, TextMap attributes_,
-                       TextMap attributeNames_, Scope namespaces)
+MarkupNode::MarkupNode(std::string name, std::string namespaceURI, std::string qualifiedName_, AttributeMap attributes_,
+                       AttributeMap attributeNames_, Scope namespaces)
     : qualifiedName(std::move(qualifiedName_)),
       attributes(std::move(attributes_)),
       attributeNames(std::move(attributeNames_)),
@@ -59,7 +59,7 @@ MarkupNode::MarkupNode(std::string name, std::string namespaceURI, std::string q
       namespaces_(std::move(namespaces)) {}
 
 MarkupNode::Pointer MarkupNode::make(std::string name, std::string namespaceURI, std::string qualifiedName,
-                                     TextMap attributes, TextMap attributeNames, TextMap namespaces) {
+                                     AttributeMap attributes, AttributeMap attributeNames, TextMap namespaces) {
     return std::make_shared<MarkupNode>(std::move(name), std::move(namespaceURI), std::move(qualifiedName),
                                         std::move(attributes), std::move(attributeNames),
                                         std::make_shared<const TextMap>(std::move(namespaces)));
@@ -85,7 +85,7 @@ std::vector<MarkupNode::Pointer> MarkupNode::children() const {
 }
 
 std::optional<std::string> MarkupNode::attr(std::string_view key) const {
-    const auto found = attributes.find(std::string(key));
+    const auto found = attributes.find(key);
     if (found == attributes.end()) return std::nullopt;
     return found->second;
 }
@@ -138,15 +138,15 @@ void MarkupNode::set(const std::string& key, std::optional<std::string> value) {
         attributeNames.erase(key);
         return;
     }
-    attributes[key] = std::move(*value);
-    attributeNames[key] = key;
+    attributes.insert_or_assign(key, std::move(*value));
+    attributeNames.insert_or_assign(key, key);
 }
 
 void MarkupNode::setRel(const std::string& localName, std::string value, bool strict) {
     const std::string uri(strict ? NS::strictR : NS::r);
     const std::string key = uri + "|" + localName;
-    attributes[key] = std::move(value);
-    attributeNames[key] = "kvr:" + localName;
+    attributes.insert_or_assign(key, std::move(value));
+    attributeNames.insert_or_assign(key, "kvr:" + localName);
     setNamespace("kvr", uri);
 }
 

@@ -157,7 +157,7 @@ protected:
             throw SlideError::limitExceeded("XML深さ/要素数: " + std::string(part_));
         }
         auto node = std::make_shared<MarkupNode>(std::move(localName), std::move(namespaceURI), std::move(writtenName),
-                                                 MarkupNode::TextMap{}, MarkupNode::TextMap{}, scope());
+                                                 AttributeMap{}, AttributeMap{}, scope());
         if (!stack_.empty()) {
             stack_.back()->content.emplace_back(node);
         } else if (root_) {
@@ -259,8 +259,8 @@ private:
             if (!uri) fail("未宣言の接頭辞");
             key = *uri + "|" + key;
         }
-        node.attributes[key] = attribute.value;
-        node.attributeNames[key] = writtenName(name.prefix, name.localName);
+        node.attributes.insert_or_assign(key, attribute.value);
+        node.attributeNames.insert_or_assign(key, writtenName(name.prefix, name.localName));
     }
 };
 
@@ -302,11 +302,14 @@ public:
 
     void startElement(std::string_view name, const Platform::XMLAttributeList& attributes) override {
         std::vector<std::string>& declared = declaredPrefixes_.emplace_back();
+        std::size_t ordinary = 0;
         attributes.forEach([&](std::string_view attribute, std::string_view value) {
             if (const std::optional<std::string_view> prefix = declaredPrefix(attribute)) {
                 if (value.empty() || value == NS::xml || value == xmlnsURI) throw LeftToExpat();
                 declare(*prefix, value);
                 declared.emplace_back(*prefix);
+            } else {
+                ++ordinary;
             }
         });
         const auto element = prefixAndLocalName(name);
@@ -315,9 +318,7 @@ public:
         const std::string* uri = boundURI(prefix);
         if (!prefix.empty() && (!uri || prefix == "xml")) throw LeftToExpat();
         MarkupNode& node = openElement(std::string(localName), uri ? *uri : std::string(), std::string(name));
-        attributes.forEach([&](std::string_view attribute, std::string_view value) {
-            if (!declaredPrefix(attribute)) addAttribute(node, attribute, value);
-        });
+        addAttributes(node, attributes, ordinary);
     }
 
     void characters(std::string_view content) override { text(content); }
@@ -345,22 +346,36 @@ private:
         return name->second;
     }
 
-    // The key is the local name, or the prefix's URI, "|" and the local name.
-    void addAttribute(MarkupNode& node, std::string_view attribute, std::string_view value) const {
+    // The element's ordinary attributes (not declarations), of which there are
+    // `count`, gathered in document order and sorted once.
+    void addAttributes(MarkupNode& node, const Platform::XMLAttributeList& attributes, std::size_t count) const {
+        std::vector<AttributeMap::Entry> values;
+        std::vector<AttributeMap::Entry> names;
+        values.reserve(count);
+        names.reserve(count);
+        attributes.forEach([&](std::string_view attribute, std::string_view value) {
+            if (declaredPrefix(attribute)) return;
+            std::string key = keyOf(attribute);
+            names.emplace_back(key, attribute);
+            values.emplace_back(std::move(key), value);
+        });
+        std::optional<AttributeMap> sortedValues = AttributeMap::ofDistinctKeys(std::move(values));
+        // Two attributes with one expanded name: expat refuses the document in its own words.
+        if (!sortedValues) throw LeftToExpat();
+        node.attributes = std::move(*sortedValues);
+        node.attributeNames = *AttributeMap::ofDistinctKeys(std::move(names));
+    }
+
+    // The local name, or the prefix's URI, "|" and the local name.
+    std::string keyOf(std::string_view attribute) const {
         const auto name = prefixAndLocalName(attribute);
         if (!name) throw LeftToExpat();
+        if (name->first.empty()) return std::string(name->second);
+        const std::string* uri = boundURI(name->first);
+        if (!uri) throw LeftToExpat();
         std::string key;
-        if (name->first.empty()) {
-            key = name->second;
-        } else {
-            const std::string* uri = boundURI(name->first);
-            if (!uri) throw LeftToExpat();
-            key.reserve(uri->size() + 1 + name->second.size());
-            key.append(*uri).append(1, '|').append(name->second);
-        }
-        const auto [slot, added] = node.attributes.try_emplace(key, value);
-        if (!added) throw LeftToExpat();
-        node.attributeNames.emplace_hint(node.attributeNames.end(), std::move(key), attribute);
+        key.reserve(uri->size() + 1 + name->second.size());
+        return key.append(*uri).append(1, '|').append(name->second);
     }
 
     // For each open element, the prefixes its start tag declared.

@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include <SlideCore/AttributeMap.hpp>
 #include <SlideCore/PackageLimits.hpp>
 
 namespace SlideCore {
@@ -33,10 +34,10 @@ public:
     /// share a single map; a change copies it first.
     using Scope = std::shared_ptr<const TextMap>;
 
-    MarkupNode(std::string name, std::string namespaceURI, std::string qualifiedName, TextMap attributes = {},
-               TextMap attributeNames = {}, Scope namespaces = nullptr);
-    static Pointer make(std::string name, std::string namespaceURI, std::string qualifiedName, TextMap attributes = {},
-                        TextMap attributeNames = {}, TextMap namespaces = {});
+    MarkupNode(std::string name, std::string namespaceURI, std::string qualifiedName, AttributeMap attributes = {},
+               AttributeMap attributeNames = {}, Scope namespaces = nullptr);
+    static Pointer make(std::string name, std::string namespaceURI, std::string qualifiedName,
+                        AttributeMap attributes = {}, AttributeMap attributeNames = {}, TextMap namespaces = {});
 
     /// Parses one part. `part` names it in error texts. Throws
     /// SlideError::limitExceeded ("XMLの上限値が不正です" for limits below 1, "XML深さ/要素数: "
@@ -58,9 +59,9 @@ public:
     std::string qualifiedName;
     /// Values by key: the local name for an unprefixed attribute, else the
     /// prefix's namespace URI, "|" and the local name.
-    TextMap attributes;
+    AttributeMap attributes;
     /// The name as written for each attribute key.
-    TextMap attributeNames;
+    AttributeMap attributeNames;
     std::vector<Content> content;
 
     /// Every prefix in scope mapped to its URI; "" is the default namespace.
