@@ -133,13 +133,12 @@ std::optional<std::string> MarkupNode::rel(std::string_view localName) const {
 }
 
 void MarkupNode::set(const std::string& key, std::optional<std::string> value) {
-    if (!value) {
+    attributeNames.erase(key);
+    if (value) {
+        attributes.insert_or_assign(key, std::move(*value));
+    } else {
         attributes.erase(key);
-        attributeNames.erase(key);
-        return;
     }
-    attributes.insert_or_assign(key, std::move(*value));
-    attributeNames.insert_or_assign(key, key);
 }
 
 void MarkupNode::setRel(const std::string& localName, std::string value, bool strict) {

@@ -260,7 +260,10 @@ private:
             key = *uri + "|" + key;
         }
         node.attributes.insert_or_assign(key, attribute.value);
-        node.attributeNames.insert_or_assign(key, writtenName(name.prefix, name.localName));
+        // An unprefixed attribute is written as its key; no prefixed key (which holds "|") can equal it.
+        if (!name.prefix.empty()) {
+            node.attributeNames.insert_or_assign(std::move(key), writtenName(name.prefix, name.localName));
+        }
     }
 };
 
@@ -350,13 +353,12 @@ private:
     // `count`, gathered in document order and sorted once.
     void addAttributes(MarkupNode& node, const Platform::XMLAttributeList& attributes, std::size_t count) const {
         std::vector<AttributeMap::Entry> values;
-        std::vector<AttributeMap::Entry> names;
+        std::vector<AttributeMap::Entry> names;  // only prefixed ones, rare outside relationships
         values.reserve(count);
-        names.reserve(count);
         attributes.forEach([&](std::string_view attribute, std::string_view value) {
             if (declaredPrefix(attribute)) return;
             std::string key = keyOf(attribute);
-            names.emplace_back(key, attribute);
+            if (key != attribute) names.emplace_back(key, attribute);
             values.emplace_back(std::move(key), value);
         });
         std::optional<AttributeMap> sortedValues = AttributeMap::ofDistinctKeys(std::move(values));

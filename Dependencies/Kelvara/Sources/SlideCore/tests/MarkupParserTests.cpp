@@ -34,6 +34,7 @@ TEST(MarkupParser, ResolvesNamesAttributesAndScopes) {
     EXPECT_EQ(blip->attr(std::string(NS::xml) + "|lang"), "ja-JP") << "the xml prefix needs no declaration";
     EXPECT_EQ(blip->rel("embed"), "rId2");
     EXPECT_EQ(root->child("cSld")->attr("name"), "T");
+    EXPECT_FALSE(root->child("cSld")->attributeNames.contains("name")) << "written as its key, so not kept twice";
     EXPECT_EQ(blip->namespaces().at("r"), NS::r);
     EXPECT_EQ(blip->namespaces().at("xml"), NS::xml);
 }

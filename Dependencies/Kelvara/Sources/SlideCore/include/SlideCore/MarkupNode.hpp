@@ -60,7 +60,8 @@ public:
     /// Values by key: the local name for an unprefixed attribute, else the
     /// prefix's namespace URI, "|" and the local name.
     AttributeMap attributes;
-    /// The name as written for each attribute key.
+    /// The name as written for each attribute key that is not written as
+    /// itself (a prefixed attribute's); any other attribute is written as its key.
     AttributeMap attributeNames;
     std::vector<Content> content;
 
@@ -86,8 +87,8 @@ public:
     /// A relationship attribute (r:id and the like), transitional first, then Strict.
     std::optional<std::string> rel(std::string_view localName) const;
 
-    /// Stores the value under the key (the key is also its written name), or
-    /// removes both when there is no value.
+    /// Stores the value under the key, written as the key, or removes it when
+    /// there is no value.
     void set(const std::string& key, std::optional<std::string> value);
     /// Sets a relationship attribute written with the prefix "kvr".
     void setRel(const std::string& localName, std::string value, bool strict = false);
