@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "SyntheticSlide.hpp"
+
 namespace {
 
 using SlideCore::MarkupNode;
@@ -22,10 +24,6 @@ constexpr std::size_t partSize = 1u << 20;
 
 const Bytes& syntheticSlide() {
     static const Bytes part = [] {
-        std::string text = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-                           R"(<p:sld xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" )"
-                           R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" )"
-                           R"(xmlns:p="http://schemas.openxmlformats.org/presentationml/2006/main"><p:cSld><p:spTree>)";
         const std::string shapes =
             R"(<p:sp><p:nvSpPr><p:cNvPr id="4" name="Text Placeholder 3"/><p:cNvSpPr><a:spLocks noGrp="1"/>)"
             R"(</p:cNvSpPr><p:nvPr><p:ph type="body" idx="1"/></p:nvPr></p:nvSpPr><p:spPr><a:xfrm rot="0">)"
@@ -40,9 +38,7 @@ const Bytes& syntheticSlide() {
             R"(<p:cNvPicPr><a:picLocks noChangeAspect="1"/></p:cNvPicPr><p:nvPr/></p:nvPicPr><p:blipFill>)"
             R"(<a:blip r:embed="rId2" cstate="print"/><a:stretch><a:fillRect/></a:stretch></p:blipFill>)"
             R"(<p:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="1" cy="1"/></a:xfrm></p:spPr></p:pic>)";
-        while (text.size() < partSize) text += shapes;
-        text += "</p:spTree></p:cSld></p:sld>";
-        return Bytes(text.begin(), text.end());
+        return BenchSupport::syntheticSlidePart(shapes, partSize);
     }();
     return part;
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "SyntheticSlide.hpp"
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -22,19 +24,13 @@ const Bytes& syntheticSlide(std::size_t targetSize) {
     static std::map<std::size_t, Bytes> cache;
     Bytes& part = cache[targetSize];
     if (!part.empty()) return part;
-    std::string text = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-                       R"(<p:sld xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" )"
-                       R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships" )"
-                       R"(xmlns:p="http://schemas.openxmlformats.org/presentationml/2006/main"><p:cSld><p:spTree>)";
     const std::string shape =
         R"(<p:sp><p:nvSpPr><p:cNvPr id="4" name="Text Placeholder 3"/><p:cNvSpPr><a:spLocks noGrp="1"/></p:cNvSpPr>)"
         R"(<p:nvPr><p:ph type="body" idx="1"/></p:nvPr></p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/><a:lstStyle/>)"
         R"(<a:p><a:r><a:rPr lang="en-US" altLang="ja-JP" dirty="0"><a:latin typeface="Arial"/></a:rPr>)"
         R"(<a:t>Quarterly results &amp; outlook for the region</a:t></a:r><a:endParaRPr lang="en-US" dirty="0"/></a:p>)"
         R"(</p:txBody></p:sp>)";
-    while (text.size() < targetSize) text += shape;
-    text += "</p:spTree></p:cSld></p:sld>";
-    part.assign(text.begin(), text.end());
+    part = BenchSupport::syntheticSlidePart(shape, targetSize);
     return part;
 }
 
