@@ -90,6 +90,50 @@ void mapAhead(void* data, std::size_t bytes, ThreadPool& pool) {
 #endif
 }
 
+namespace {
+
+// Maps the heap's pages in [from, to) on a worker, one call per large page's stretch, while this
+// thread goes on using them: the first small pages and the first large page of a heap just grown,
+// which the thread would otherwise take each first use of itself, a large page's in milliseconds
+// under some virtual machines. The advice maps pages without writing to them, so it may run while
+// the heap's blocks are handed out and filled.
+[[maybe_unused]] void mapHeapAhead(std::uintptr_t from, std::uintptr_t to) {
+#ifdef MADV_POPULATE_WRITE
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    from = (from + page - 1) / page * page;
+    if (to <= from) return;
+    ThreadPool::shared().submit([from, to] {
+        for (std::uintptr_t stretch = from; stretch < to;) {
+            const std::uintptr_t next = std::min(to, (stretch / largePage + 1) * largePage);
+            (void)madvise(reinterpret_cast<void*>(stretch), next - stretch, MADV_POPULATE_WRITE);
+            stretch = next;
+        }
+    });
+#else
+    (void)from;
+    (void)to;
+#endif
+}
+
+}  // namespace
+
+void readyThreadHeap(std::size_t bytes) {
+    thread_local bool readied = false;
+    if (readied) return;
+    readied = true;
+    // Blocks this small come from the thread's own heap, never from mappings of their own.
+    constexpr std::size_t blockBytes = 64 * 1024;
+    std::vector<void*> blocks;
+    blocks.reserve(bytes / blockBytes + 1);
+    for (std::size_t readiedBytes = 0; readiedBytes < bytes; readiedBytes += blockBytes) {
+        void* block = std::malloc(blockBytes);
+        if (block == nullptr) break;
+        mapNow(block, blockBytes);
+        blocks.push_back(block);
+    }
+    for (void* block : blocks) std::free(block);
+}
+
 void growMainHeapInLargePages() {
 #if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
     // Address space the heap takes at once: its untouched pages cost nothing.
@@ -115,6 +159,7 @@ void growMainHeapInLargePages() {
     const std::uintptr_t first = (before + largePage - 1) / largePage * largePage;
     // The new stretch's whole large pages, which the advice makes a mapping of their own.
     if (end > first) (void)madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    mapHeapAhead(before, std::min(end, first + largePage));
     for (void* block : blocks) std::free(block);
     mallopt(M_TOP_PAD, static_cast<int>(defaultTopPad));
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(largestHeapBlock));

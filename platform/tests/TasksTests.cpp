@@ -6,6 +6,7 @@
 
 #include <sched.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <stdexcept>
@@ -635,6 +637,55 @@ TEST(Memory, TheMainHeapGrowsInLargePagesOnceAsked) {
     std::vector<std::vector<int>> blocks;
     for (int block = 0; block < 10'000; ++block) blocks.emplace_back(50, block);
     EXPECT_EQ(blocks.back()[49], 9'999);
+}
+
+// Whether the kernel maps pages on the advice readyThreadHeap gives (Linux 5.14 and later).
+bool mapsPagesOnAdvice() {
+#ifdef MADV_POPULATE_WRITE
+    void* page = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (page == MAP_FAILED) return false;
+    const bool mapped = madvise(page, 4096, MADV_POPULATE_WRITE) == 0;
+    munmap(page, 4096);
+    return mapped;
+#else
+    return false;
+#endif
+}
+
+// The minor page faults the calling thread has taken so far.
+long threadPageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+// A thread's heap readied ahead gives the thread its next blocks without a fault for each new
+// page. Both threads run at once, so that each has a heap of its own rather than the other's
+// pages, already used, handed on.
+TEST(Memory, AThreadsReadiedHeapGivesItsNextBlocksWithoutFaults) {
+    if (sanitizerAllocates) GTEST_SKIP() << "the sanitizer's allocator keeps no heap per thread";
+    if (!mapsPagesOnAdvice()) GTEST_SKIP() << "this system maps no pages on advice";
+    // A program that readies heaps has the allocator keep what is freed.
+    Platform::growMainHeapInLargePages();
+    constexpr int blockCount = 64;
+    std::atomic<int> started{0};
+    const auto faultsFillingBlocks = [&](bool readied) {
+        if (readied) Platform::readyThreadHeap(512 * 1024);
+        std::vector<std::unique_ptr<char[]>> blocks;
+        blocks.reserve(blockCount);
+        started.fetch_add(1);
+        while (started.load() < 2) std::this_thread::yield();
+        const long before = threadPageFaults();
+        for (int block = 0; block < blockCount; ++block) {
+            blocks.push_back(std::make_unique<char[]>(4000));
+            std::fill_n(blocks.back().get(), 4000, 'x');
+        }
+        return threadPageFaults() - before;
+    };
+    std::future<long> asItComes = std::async(std::launch::async, faultsFillingBlocks, false);
+    std::future<long> readied = std::async(std::launch::async, faultsFillingBlocks, true);
+    EXPECT_GE(asItComes.get(), blockCount / 2);
+    EXPECT_LE(readied.get(), 4);
 }
 
 // Every page of a large-page buffer is mapped and touched as it is made, before anything is

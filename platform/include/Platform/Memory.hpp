@@ -20,10 +20,18 @@ void mapNow(void* data, std::size_t bytes);
 /// From here on, lets the main thread's heap grow in large pages where the system gives them,
 /// and keeps what it grows: for a program about to make many megabytes of small allocations on
 /// its main thread, whose pages' first use would otherwise cost more than filling them (under
-/// some virtual machines, microseconds a page). The heap then takes up to a large page more than
+/// some virtual machines, microseconds a page). The first pages it grows, up to its first large
+/// page, are mapped at once on the shared pool. The heap then takes up to a large page more than
 /// it uses. It changes the allocator's settings for the whole process: only for a short-lived
 /// program of its own, such as a preview. Does nothing where the allocator or system lacks them.
 void growMainHeapInLargePages();
+
+/// Maps about `bytes` of this thread's heap now, a few calls in all, the first time a thread asks:
+/// for a worker about to build and drop many small blocks, whose heap would otherwise grow a page at
+/// a time, each page's first use a fault of its own (under some virtual machines, microseconds a
+/// page). The pages serve the thread's next blocks where the allocator keeps what is freed, as it
+/// does once growMainHeapInLargePages was asked; elsewhere it may give them back. Only a hint.
+void readyThreadHeap(std::size_t bytes);
 
 /// Gives `list` room for `count` elements, its new pages mapped ahead on the pool, for a list
 /// about to be filled to that length.
