@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 
+#include <Platform/Memory.hpp>
 #include <Platform/Tasks.hpp>
 
 #include "PresentationSteps.hpp"
@@ -18,6 +19,12 @@ namespace {
 // Runs of slides per pool thread: enough that threads which finish early find
 // more to do, few enough that a run's setup stays small beside its slides.
 constexpr std::size_t runsPerThread = 4;
+
+// A thread reading runs of at least this many slides readies this much of its heap first: each
+// slide's element tree is built and dropped there, and the heap would otherwise grow a page at a
+// time, each page's first use a fault of its own. Fewer slides leave the heap as it comes.
+constexpr std::size_t slidesWorthReadyingHeap = 8;
+constexpr std::size_t readiedHeapBytes = 512 * 1024;
 
 // Consecutive slides read in turn by one reader of their own, with what that
 // reader found and spent, and the fault that ended the run early.
@@ -66,7 +73,9 @@ std::vector<SlideWarning> PPTXReader::readWarnings() const {
     const std::size_t runCount = std::min(slideCount, runsPerThread * pool.threadCount());
     std::vector<SlideRun> runs(runCount);
     std::atomic<std::size_t> firstFailed = runCount;
+    const bool readiesHeap = slideCount >= slidesWorthReadyingHeap * runCount;
     const auto readRun = [&](std::size_t index) {
+        if (readiesHeap) Platform::readyThreadHeap(readiedHeapBytes);
         const PPTXReader reader = freshCopy(*this);
         SlideRun& run = runs[index];
         run = SlideRun{reader.warnings, reader.tableBudget, reader.loadedBytes, nullptr};
