@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string_view>
 
 #include <Orvessa/PresentationModel/LayoutError.hpp>
 #include <SlideCore/SourceNumber.hpp>
@@ -45,13 +47,13 @@ bool declaresDocumentType(std::span<const std::uint8_t> bytes) {
 
 // Builds the tree from the parser's events, resolving namespace prefixes
 // itself: the parser runs without namespace processing.
-class TreeBuilder final : public Platform::XMLHandler {
+class TreeBuilder final : public Platform::XMLEventHandler {
 public:
     explicit TreeBuilder(const std::string& part) : part_(part) {
         prefixes_["xml"].push_back(std::string(SlideCore::NS::xml));
     }
 
-    void startElement(const std::string& qualifiedName, const Platform::XMLAttributes& attributes) override {
+    void startElement(std::string_view qualifiedName, const Platform::XMLAttributeList& attributes) override {
         ++count_;
         Platform::checkCancellation();
         if (count_ > InheritanceXML::maxElements ||
@@ -59,27 +61,27 @@ public:
             throw LayoutError::limitExceeded(limitDetail);
         }
         Scope scope;
-        for (const auto& attribute : attributes) declare(attribute, scope);
+        attributes.forEach([&](std::string_view name, std::string_view value) { declare(name, value, scope); });
 
         InheritanceXML node;
         const auto colon = qualifiedName.find(':');
-        if (colon == std::string::npos) {
+        if (colon == std::string_view::npos) {
             node.name = qualifiedName;
             node.namespaceURI = innermost("");
         } else {
-            const std::string prefix = qualifiedName.substr(0, colon);
+            const std::string prefix(qualifiedName.substr(0, colon));
             node.name = qualifiedName.substr(colon + 1);
             const auto bound = prefixes_.find(prefix);
             if (prefix.empty() || node.name.empty() || node.name.find(':') != std::string::npos ||
                 bound == prefixes_.end() || bound->second.empty() || bound->second.back().empty()) {
-                throw SlideError::invalidXML(part_, "名前空間接頭辞が宣言されていません: " + qualifiedName);
+                throw SlideError::invalidXML(part_,
+                                             "名前空間接頭辞が宣言されていません: " + std::string(qualifiedName));
             }
             node.namespaceURI = bound->second.back();
         }
-        for (const auto& attribute : attributes) {
-            if (isDeclaration(attribute.name)) continue;
-            node.attributes[key(attribute.name)] = attribute.value;
-        }
+        attributes.forEach([&](std::string_view name, std::string_view value) {
+            if (!isDeclaration(name)) node.attributes[key(name)] = value;
+        });
 
         InheritanceXML* placed = nullptr;
         if (open_.empty()) {
@@ -93,7 +95,7 @@ public:
         scopes_.push_back(std::move(scope));
     }
 
-    void endElement(const std::string&) override {
+    void endElement(std::string_view) override {
         if (open_.empty()) return;
         open_.pop_back();
         for (const auto& prefix : scopes_.back()) {
@@ -117,10 +119,10 @@ private:
 
     static bool isDeclaration(std::string_view name) { return name == "xmlns" || name.starts_with("xmlns:"); }
 
-    void declare(const Platform::XMLAttribute& attribute, Scope& scope) {
-        if (!isDeclaration(attribute.name)) return;
-        const std::string prefix = attribute.name == "xmlns" ? "" : attribute.name.substr(6);
-        prefixes_[prefix].push_back(attribute.value);
+    void declare(std::string_view name, std::string_view value, Scope& scope) {
+        if (!isDeclaration(name)) return;
+        const std::string prefix(name == "xmlns" ? std::string_view() : name.substr(6));
+        prefixes_[prefix].emplace_back(value);
         scope.push_back(prefix);
     }
 
@@ -130,12 +132,12 @@ private:
     }
 
     // An attribute with a bound prefix is keyed by its namespace; any other keeps its name.
-    std::string key(const std::string& name) const {
+    std::string key(std::string_view name) const {
         const auto colon = name.find(':');
-        if (colon == std::string::npos || colon == 0 || colon + 1 == name.size()) return name;
-        const std::string uri = innermost(name.substr(0, colon));
-        if (uri.empty()) return name;
-        return uri + "|" + name.substr(colon + 1);
+        if (colon == std::string_view::npos || colon == 0 || colon + 1 == name.size()) return std::string(name);
+        const std::string uri = innermost(std::string(name.substr(0, colon)));
+        if (uri.empty()) return std::string(name);
+        return uri + "|" + std::string(name.substr(colon + 1));
     }
 
     const std::string& part_;
@@ -156,10 +158,18 @@ std::shared_ptr<const InheritanceXML> InheritanceXML::parse(std::span<const std:
                                                             const std::string& part) {
     Platform::checkCancellation();
     if (declaresDocumentType(bytes)) throw SlideError::invalidXML(part, "DTD / ENTITYは禁止です");
-    TreeBuilder builder(part);
+    std::optional<TreeBuilder> builder(std::in_place, part);
     try {
-        // The parser's own depth guard sits above ours, so ours is the one that answers.
-        Platform::parseXML(bytes, builder, Platform::XMLParseOptions{.maxDepth = 2 * maxDepth});
+        // Read first by the fast reader, which leaves to expat what it does not judge itself;
+        // expat then reads the whole part again into a builder that has seen none of it. The
+        // parser's own depth guard sits above ours, so ours is the one that answers.
+        Platform::parseXMLEvents(
+            bytes, *builder,
+            [&]() -> Platform::XMLEventHandler& {
+                builder.emplace(part);
+                return *builder;
+            },
+            2 * maxDepth);
     } catch (const Platform::XMLParseError& error) {
         Platform::checkCancellation();
         throw SlideError::invalidXML(part, error.what());
@@ -168,7 +178,7 @@ std::shared_ptr<const InheritanceXML> InheritanceXML::parse(std::span<const std:
         throw;
     }
     Platform::checkCancellation();
-    return builder.finished();
+    return builder->finished();
 }
 
 std::shared_ptr<const InheritanceXML> InheritanceXML::parse(std::string_view text, const std::string& part) {
