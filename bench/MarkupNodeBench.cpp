@@ -4,12 +4,10 @@
 // attributes across the tree, and writing it back.
 
 #include <SlideCore/MarkupNode.hpp>
-#include <SlideCore/NS.hpp>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 

@@ -98,21 +98,14 @@ namespace {
 // under some virtual machines. The advice maps pages without writing to them, so it may run while
 // the heap's blocks are handed out and filled.
 [[maybe_unused]] void mapHeapAhead(std::uintptr_t from, std::uintptr_t to) {
-#ifdef MADV_POPULATE_WRITE
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    from = (from + page - 1) / page * page;
     if (to <= from) return;
     ThreadPool::shared().submit([from, to] {
         for (std::uintptr_t stretch = from; stretch < to;) {
             const std::uintptr_t next = std::min(to, (stretch / largePage + 1) * largePage);
-            (void)madvise(reinterpret_cast<void*>(stretch), next - stretch, MADV_POPULATE_WRITE);
+            mapNow(reinterpret_cast<void*>(stretch), next - stretch);
             stretch = next;
         }
     });
-#else
-    (void)from;
-    (void)to;
-#endif
 }
 
 }  // namespace

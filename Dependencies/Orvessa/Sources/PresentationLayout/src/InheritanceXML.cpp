@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <string_view>
 
 #include <Orvessa/PresentationModel/LayoutError.hpp>
@@ -49,7 +48,7 @@ bool declaresDocumentType(std::span<const std::uint8_t> bytes) {
 // itself: the parser runs without namespace processing.
 class TreeBuilder final : public Platform::XMLEventHandler {
 public:
-    explicit TreeBuilder(const std::string& part) : part_(part) {
+    explicit TreeBuilder(const std::string& part) : part_(&part) {
         prefixes_["xml"].push_back(std::string(SlideCore::NS::xml));
     }
 
@@ -74,7 +73,7 @@ public:
             const auto bound = prefixes_.find(prefix);
             if (prefix.empty() || node.name.empty() || node.name.find(':') != std::string::npos ||
                 bound == prefixes_.end() || bound->second.empty() || bound->second.back().empty()) {
-                throw SlideError::invalidXML(part_,
+                throw SlideError::invalidXML(*part_,
                                              "名前空間接頭辞が宣言されていません: " + std::string(qualifiedName));
             }
             node.namespaceURI = bound->second.back();
@@ -110,7 +109,7 @@ public:
     }
 
     std::shared_ptr<const InheritanceXML> finished() const {
-        if (!open_.empty() || !root_) throw SlideError::invalidXML(part_, "不完全なXML");
+        if (!open_.empty() || !root_) throw SlideError::invalidXML(*part_, "不完全なXML");
         return root_;
     }
 
@@ -140,7 +139,7 @@ private:
         return uri + "|" + std::string(name.substr(colon + 1));
     }
 
-    const std::string& part_;
+    const std::string* part_;  // a pointer, so that the builder can be copied afresh
     std::shared_ptr<InheritanceXML> root_;
     std::vector<InheritanceXML*> open_;
     std::vector<Scope> scopes_;
@@ -158,18 +157,12 @@ std::shared_ptr<const InheritanceXML> InheritanceXML::parse(std::span<const std:
                                                             const std::string& part) {
     Platform::checkCancellation();
     if (declaresDocumentType(bytes)) throw SlideError::invalidXML(part, "DTD / ENTITYは禁止です");
-    std::optional<TreeBuilder> builder(std::in_place, part);
+    TreeBuilder builder(part);
     try {
         // Read first by the fast reader, which leaves to expat what it does not judge itself;
         // expat then reads the whole part again into a builder that has seen none of it. The
         // parser's own depth guard sits above ours, so ours is the one that answers.
-        Platform::parseXMLEvents(
-            bytes, *builder,
-            [&]() -> Platform::XMLEventHandler& {
-                builder.emplace(part);
-                return *builder;
-            },
-            2 * maxDepth);
+        Platform::parseXMLEventsQuickly(bytes, builder, 2 * maxDepth);
     } catch (const Platform::XMLParseError& error) {
         Platform::checkCancellation();
         throw SlideError::invalidXML(part, error.what());
@@ -178,7 +171,7 @@ std::shared_ptr<const InheritanceXML> InheritanceXML::parse(std::span<const std:
         throw;
     }
     Platform::checkCancellation();
-    return builder->finished();
+    return builder.finished();
 }
 
 std::shared_ptr<const InheritanceXML> InheritanceXML::parse(std::string_view text, const std::string& part) {
