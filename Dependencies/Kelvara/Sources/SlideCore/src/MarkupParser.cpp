@@ -92,16 +92,28 @@ std::string faultDetail(const Platform::XMLParseError& error) {
     return fault + " (" + std::to_string(error.line()) + "行目 " + std::to_string(error.column()) + "列目)";
 }
 
+// Whether "<!DOCTYPE" or "<!ENTITY" stands anywhere in UTF-8 text. Each holds a '!', which a
+// package's XML rarely does, so the search steps from one '!' to the next at memchr's speed
+// instead of stopping at every '<' as a search for the whole keyword does.
+bool holdsUTF8Declaration(std::string_view text) {
+    for (std::size_t bang = text.find('!', 1); bang != std::string_view::npos; bang = text.find('!', bang + 1)) {
+        if (text[bang - 1] != '<') continue;
+        const std::string_view rest = text.substr(bang + 1);
+        if (rest.starts_with("DOCTYPE") || rest.starts_with("ENTITY")) return true;
+    }
+    return false;
+}
+
 // "<!DOCTYPE" or "<!ENTITY" in UTF-8, UTF-16 and UTF-32 of either byte order,
 // searched as plain bytes, so comments and CDATA count too.
 bool holdsDeclaration(std::span<const std::uint8_t> bytes) {
     const std::string_view haystack(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (holdsUTF8Declaration(haystack)) return true;
     // The wider encodings of the keywords hold zero bytes: without one, only UTF-8 needs a search.
-    const bool mayBeWide = haystack.find('\0') != std::string_view::npos;
+    if (haystack.find('\0') == std::string_view::npos) return false;
     for (const std::string_view keyword : {std::string_view("<!DOCTYPE"), std::string_view("<!ENTITY")}) {
-        for (const std::size_t width : {1, 2, 4}) {
+        for (const std::size_t width : {2, 4}) {
             for (const bool bigEndian : {false, true}) {
-                if ((width == 1 && bigEndian) || (width > 1 && !mayBeWide)) continue;
                 std::string encoded;
                 for (const char c : keyword) {
                     std::string unit(width, '\0');
@@ -137,14 +149,14 @@ protected:
     }
 
     void undeclare(std::string_view prefix) {
-        auto found = prefixes_.find(std::string(prefix));
+        auto found = prefixes_.find(prefix);
         if (found != prefixes_.end() && !found->second.empty()) found->second.pop_back();
         scope_.reset();
     }
 
     // The URI the prefix is bound to now, or none.
     const std::string* boundURI(std::string_view prefix) const {
-        const auto found = prefixes_.find(std::string(prefix));
+        const auto found = prefixes_.find(prefix);
         return found == prefixes_.end() || found->second.empty() ? nullptr : &found->second.back();
     }
 

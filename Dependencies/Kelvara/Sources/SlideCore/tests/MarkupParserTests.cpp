@@ -65,6 +65,8 @@ TEST(MarkupParser, DeclarationsAreRefusedInEveryEncoding) {
         {"entity only, UTF-32LE", widened("<r><!ENTITY x 'y'></r>", 4, false)},
         {"DOCTYPE inside a comment", bytesOf("<r><!-- <!DOCTYPE r> --></r>")},
         {"ENTITY inside CDATA", bytesOf("<r><![CDATA[<!ENTITY]]></r>")},
+        {"DOCTYPE as the first bytes", bytesOf("<!DOCTYPE r><r/>")},
+        {"ENTITY after other exclamation marks", bytesOf("<r>Wow!! <!-- ! --><!ENTITY</r>")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -73,6 +75,8 @@ TEST(MarkupParser, DeclarationsAreRefusedInEveryEncoding) {
     }
     const Bytes utf16 = widened(R"(<?xml version="1.0" encoding="UTF-16"?><r a="1">t</r>)", 2, true);
     EXPECT_EQ(MarkupNode::parse(utf16, "x", {})->xml(), R"(<r a="1">t</r>)") << "UTF-16 itself is fine";
+    EXPECT_EQ(parsed("<r>Wow! <!-- <!DOC --> ! DOCTYPE <![CDATA[!ENTITY]]></r>")->text(), "Wow!  ! DOCTYPE !ENTITY")
+        << "an exclamation mark or a keyword alone is no declaration";
 }
 
 TEST(MarkupParser, DepthAndNodeLimitsAreExact) {
