@@ -184,6 +184,14 @@ ThreadPool& ThreadPool::shared() {
 }
 
 void ThreadPool::submit(std::function<void()> job) {
+    if (urgentWork) {
+        return submitHelper(
+            [job = std::move(job)] {
+                const UrgentWork urgency;
+                job();
+            },
+            true);
+    }
     {
         std::lock_guard lock(state_->mutex);
         state_->queue.push_back(std::move(job));

@@ -277,6 +277,36 @@ TEST(Tasks, UrgentHelpersGoBeforeQueuedJobs) {
     EXPECT_EQ(order, (std::vector<std::string>{"urgent helper", "ordinary job"}));
 }
 
+// Jobs that urgent work submits go before those already queued, and run as urgent work, so that
+// what they submit does too; urgent work that marks a scope as background queues as usual.
+TEST(Tasks, JobsSubmittedByUrgentWorkGoBeforeQueuedJobs) {
+    Signal gate, drained;
+    ThreadPool pool(1);  // ended first: its jobs use the signals
+    std::mutex mutex;
+    std::vector<std::string> order;
+    const auto log = [&](std::string entry) {
+        std::lock_guard lock(mutex);
+        order.push_back(std::move(entry));
+    };
+    pool.submit([&] { gate.waitFor(5s); });
+    pool.submit([&] { log("ordinary job"); });
+    {
+        const UrgentWork urgency;
+        pool.submit([&] {
+            log("urgent job");
+            pool.submit([&] { log("urgent job's own job"); });
+        });
+        const UrgentWork background(false);
+        pool.submit([&] { log("background job"); });
+    }
+    gate.set();
+    pool.submit([&] { drained.set(); });
+    ASSERT_TRUE(drained.waitFor(5s));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"urgent job", "urgent job's own job", "ordinary job", "background job"}));
+}
+
 // A helper of ordinary work leaves its group between two jobs once urgent work waits; the
 // group's caller finishes what it left.
 TEST(Tasks, OrdinaryHelpersMakeWayForUrgentWork) {

@@ -183,6 +183,10 @@ void run(const std::vector<std::string>& arguments, const SlideOpener& open) {
 
 void run(const std::vector<std::string>& arguments, const SlideStarter& start) {
     const Arguments parsed = parseArguments(arguments);
+    // The slide's read, layout and drawing are what the preview waits on: what they hand to
+    // the pool (the resources below, the pictures' decodes, the PNG's strips) goes before the
+    // whole file's notices, which are read in the background meanwhile.
+    const Platform::UrgentWork urgent;
     const ResourcesOpening resources;
     // While this thread reads the deck, a worker readies the slide image's memory: its
     // pages' first writes would otherwise hold up the drawing.

@@ -62,10 +62,11 @@ void checkCancellation();
 std::size_t usableCPUCount();
 
 /// Marks the work this thread does in the scope as urgent: the one piece of work that everything
-/// else waits on. The helpers of the task groups it starts are taken from a pool before the jobs
-/// already queued there, and a helper of an ordinary group makes way for them between two of its
-/// group's jobs (the group's caller and its other helpers take what is left). Urgent helpers run
-/// under the same mark, so that groups they start are urgent too.
+/// else waits on. The helpers of the task groups it starts, and the jobs it submits, are taken
+/// from a pool before the jobs already queued there, and a helper of an ordinary group makes way
+/// for them between two of its group's jobs (the group's caller and its other helpers take what
+/// is left). Urgent helpers and jobs run under the same mark, so that what they start is urgent
+/// too. `UrgentWork(false)` marks a scope of urgent work that starts work in the background.
 class UrgentWork {
 public:
     explicit UrgentWork(bool urgent = true);
@@ -96,6 +97,7 @@ public:
     /// first use.
     static ThreadPool& shared();
 
+    /// Queues `job`; first in, first out, unless the calling thread's work is urgent (UrgentWork).
     void submit(std::function<void()> job);
     std::size_t threadCount() const;
 

@@ -214,7 +214,8 @@ std::optional<SlideOpening> LayoutEngine::startSlide(const std::filesystem::path
     // The reader's notices are those of the whole file, as open() gives them:
     // the other slides are read for them while this one is drawn. Not sooner:
     // this slide's read and layout, which all else waits on, would share the
-    // CPUs with theirs.
+    // CPUs with theirs, and its pictures' decodes, which start as the layout
+    // meets them, would find the pool taken.
     std::future<std::vector<PresentationModel::LayoutNotice>> readingNotices;
     // Whatever way this ends before the opening holds the read, the read ends
     // before the session it reads.
@@ -235,12 +236,17 @@ std::optional<SlideOpening> LayoutEngine::startSlide(const std::filesystem::path
 
     PresentationModel::LayoutDocument document;
     document.slides.push_back(builder.slide(presentation->slides.at(position)));
-    readingNotices = Platform::runOnPool([session]() mutable {
-        // The task, with what it captured, lives until its notices are taken, which
-        // is after the slide is drawn: the package and its parsed parts go as the read ends.
-        const std::shared_ptr<const SlidePPTX::ReadSession> reading = std::move(session);
-        return wholeFileNotices(reading);
-    });
+    {
+        // Background work, even for a caller whose slide is urgent: it must not go before
+        // what the slide's drawing hands to the pool, such as its pictures' decodes.
+        const Platform::UrgentWork background(false);
+        readingNotices = Platform::runOnPool([session]() mutable {
+            // The task, with what it captured, lives until its notices are taken, which
+            // is after the slide is drawn: the package and its parsed parts go as the read ends.
+            const std::shared_ptr<const SlidePPTX::ReadSession> reading = std::move(session);
+            return wholeFileNotices(reading);
+        });
+    }
     assemble(document, *presentation, file.stem().string(), builder);
     return SlideOpening(std::move(document), std::move(readingNotices));
 }
