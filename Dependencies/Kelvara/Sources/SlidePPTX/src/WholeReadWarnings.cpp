@@ -63,17 +63,30 @@ std::vector<SlideWarning> PPTXReader::readWarnings() const {
     const Header head = header();
     (void)metadata();
 
-    // The runs' collectors and budgets, taken in run by run in slide order, give
-    // what one reader reading every slide in turn gives: the warnings in
-    // first-seen order with their counts summed, and a limit passed exactly when
-    // the running total passes it. Nothing after a failed run is taken in, so a
-    // later run need not be read.
+    // The runs' collectors and budgets, taken in run by run in slide order, then
+    // those of the rest of the presentation, give what one reader reading every
+    // slide in turn and then the rest gives: the warnings in first-seen order with
+    // their counts summed, and a limit passed exactly when the running total passes
+    // it. Nothing after a failed run is taken in, so a later run need not be read.
+    // The rest is read first, beside the runs, so that the read ends with them.
     const std::size_t slideCount = head.slides.size();
     Platform::ThreadPool& pool = Platform::ThreadPool::shared();
     const std::size_t runCount = std::min(slideCount, runsPerThread * pool.threadCount());
     std::vector<SlideRun> runs(runCount);
+    SlideRun rest;
     std::atomic<std::size_t> firstFailed = runCount;
     const bool readiesHeap = slideCount >= slidesWorthReadyingHeap * runCount;
+    const auto readRest = [&] {
+        const PPTXReader reader = freshCopy(*this);
+        rest = SlideRun{reader.warnings, reader.tableBudget, reader.loadedBytes, nullptr};
+        try {
+            (void)readPresentationRest(reader, head);
+        } catch (const Platform::CancellationError&) {
+            throw;
+        } catch (...) {
+            rest.error = std::current_exception();
+        }
+    };
     const auto readRun = [&](std::size_t index) {
         if (readiesHeap) Platform::readyThreadHeap(readiedHeapBytes);
         const PPTXReader reader = freshCopy(*this);
@@ -94,15 +107,16 @@ std::vector<SlideWarning> PPTXReader::readWarnings() const {
             lowerTo(firstFailed, index);
         }
     };
-    Platform::TaskGroup::forEach(runCount, readRun, pool, backgroundThreads(pool));
+    Platform::TaskGroup::forEach(
+        runCount + 1, [&](std::size_t job) { job == 0 ? readRest() : readRun(job - 1); }, pool,
+        backgroundThreads(pool));
+    runs.push_back(std::move(rest));
     for (const SlideRun& run : runs) {
         warnings->add(*run.warnings);
         countLoaded(run.loadedBytes->used);
         tableBudget->spend(run.tableBudget->used, options.limits);
         if (run.error) std::rethrow_exception(run.error);
     }
-
-    (void)readPresentationRest(*this, head);
     Platform::checkCancellation();
     return warnings->result();
 }

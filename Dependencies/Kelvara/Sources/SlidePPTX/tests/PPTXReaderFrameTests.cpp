@@ -127,6 +127,11 @@ TEST(PPTXReaderFrame, WarningsOfAWholeReadComeInItsOrderWithItsCounts) {
 }
 
 TEST(PPTXReaderFrame, WarningsOfAWholeReadFailWhereTheWholeReadFails) {
+    // The presentation part's own fault, which only the read of what follows the slides meets.
+    const auto badFirstNumber = [](TestDeck deck) {
+        deck.presentationAttributes = R"( firstSlideNum="first")";
+        return deck;
+    };
     // Each slide alone stays far below the limits; only the running totals pass them.
     PackageLimits cells;
     cells.maxTableCells = 4 * 30 - 1;
@@ -148,6 +153,9 @@ TEST(PPTXReaderFrame, WarningsOfAWholeReadFailWhereTheWholeReadFails) {
         {"a broken slide among others", findingsDeck(60, 0, 41), PackageLimits(), true},
         {"a broken slide after the cells passed the limit", findingsDeck(60, 2, 59), cells, true},
         {"a broken slide before the cells pass the limit", findingsDeck(60, 2, 3), cells, true},
+        {"a fault after the slides", badFirstNumber(findingsDeck(60)), PackageLimits(), true},
+        {"a broken slide and a fault after the slides", badFirstNumber(findingsDeck(60, 0, 41)), PackageLimits(), true},
+        {"cells past the limit and a fault after the slides", badFirstNumber(findingsDeck(60, 2)), cells, true},
     };
     for (const auto& [name, deck, limits, fails] : cases) {
         SCOPED_TRACE(name);
