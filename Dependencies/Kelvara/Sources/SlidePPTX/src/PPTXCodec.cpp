@@ -111,8 +111,9 @@ std::optional<ReadResult> readForShowingSlide(std::shared_ptr<const ReadSession>
     if (reader.package.format() != PresentationFormat::pptx && reader.package.format() != PresentationFormat::pptm) {
         throw SlideError::unknownFormat();
     }
-    if (index >= reader.header().slides.size()) return std::nullopt;
-    return reader.read(index);
+    const PPTXReader::Header head = reader.header();
+    if (index >= head.slides.size()) return std::nullopt;
+    return reader.read(head, index);
 }
 
 }  // namespace SlidePPTX

@@ -144,7 +144,10 @@ Metadata PPTXReader::metadata() const {
 }
 
 ReadResult PPTXReader::read(std::optional<std::size_t> onlySlide) const {
-    const Header head = header();
+    return read(header(), onlySlide);
+}
+
+ReadResult PPTXReader::read(const Header& head, std::optional<std::size_t> onlySlide) const {
     Metadata properties = metadata();
 
     // A slide is large: regrowing the list would move each many times, and a deck of hundreds

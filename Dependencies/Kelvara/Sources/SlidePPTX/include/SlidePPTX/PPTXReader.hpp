@@ -64,6 +64,9 @@ struct PPTXReader : ReaderCore {
     /// and every other slide keeps only its identifier: a
     /// presentation for showing that one slide, never for saving.
     SlideCore::ReadResult read(std::optional<std::size_t> onlySlide = std::nullopt) const;
+    /// read() over the header this reader's header() gave, for a caller that has it already:
+    /// a deck of hundreds of slides takes a millisecond to build it.
+    SlideCore::ReadResult read(const Header& head, std::optional<std::size_t> onlySlide) const;
     /// The warnings read() gives, in its order and with its counts, without
     /// building the presentation: the slides are read side by side on the
     /// pool, on all of its threads but one, and dropped once read. Fails where
