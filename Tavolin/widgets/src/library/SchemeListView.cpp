@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -257,9 +258,9 @@ QWidget* SchemeListView::buildContent() {
     list_->setUniformItemSizes(true);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-        if (current.isValid()) page_.setSelection(rows_->row(current.row()).fileURL);
-    });
+    // The selected row, not the current one: the list makes its first row current on its own when
+    // it takes the focus back (after a sheet or a dialog), and Delete must not act on a row nobody chose.
+    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &SchemeListView::selectionEdited);
     // Double click or Return: the editor on that scheme.
     connect(list_, &QListView::activated, this,
             [this](const QModelIndex& index) { page_.editScheme(rows_->row(index.row()).fileURL); });
@@ -312,14 +313,25 @@ void SchemeListView::showRows() {
 
 // The list highlights the page's selection while the search shows it.
 void SchemeListView::showSelection() {
+    const QScopedValueRollback showing(showingSelection_, true);
     const auto& selection = page_.selection();
     const int row = selection ? rows_->rowOf(*selection) : -1;
     if (row < 0) {
         list_->selectionModel()->clearSelection();
         return;
     }
-    if (list_->selectionModel()->currentIndex().row() != row)
+    if (!list_->selectionModel()->isRowSelected(row))
         list_->selectionModel()->setCurrentIndex(rows_->index(row), QItemSelectionModel::ClearAndSelect);
+}
+
+// A row hidden by the search stays the page's selection; only the user's own click takes it away.
+void SchemeListView::selectionEdited() {
+    if (showingSelection_) return;
+    const QModelIndexList selected = list_->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        page_.setSelection(std::nullopt);
+    else
+        page_.setSelection(rows_->row(selected.front().row()).fileURL);
 }
 
 void SchemeListView::showActions() {
