@@ -22,6 +22,8 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLabel>
 #include <QTest>
 
@@ -274,6 +276,25 @@ TEST_F(SchemeListPageTest, EditAndDeleteActOnlyOnTheRowTheUserSelected) {
     EXPECT_FALSE(view->page().selection());
     EXPECT_FALSE(view->deleteButton()->isEnabled());
     EXPECT_FALSE(published && published->deleteItem);
+}
+
+// The files that could not be read follow the rows in one scrolling list: however many there are,
+// they neither squeeze the schemes out of sight nor make the page taller than the window it is in.
+TEST_F(SchemeListPageTest, ManyUnreadableFilesScrollWithTheRowsInsteadOfCrowdingThemOut) {
+    for (int index = 1; index <= 60; ++index)
+        write(fonts() / ("Bad " + std::to_string(index) + ".xml"), {'<', 'x'});
+    connectLibrary();
+    auto view = page(Kind::fonts);
+    ASSERT_EQ(model.unreadable().size(), 61u);
+    QCoreApplication::processEvents();
+    EXPECT_LE(view->height(), 700);
+    const int rows = view->list()->model()->rowCount();
+    ASSERT_EQ(rows, 2);
+    EXPECT_GE(view->list()->viewport()->height(), rows * view->list()->sizeHintForRow(0));
+    auto* scroller = view->findChild<QScrollArea*>("schemeScroller");
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_GT(scroller->verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(view->unreadableSection()->isVisible());
 }
 
 TEST_F(SchemeListPageTest, ARowWhoseFileVanishedSaysSoAndLeavesTheList) {

@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
@@ -148,7 +149,7 @@ private:
     const SchemeRowsModel& rows_;
 };
 
-// A list as tall as its rows while the page has room, so what follows sits right below them.
+// A list as tall as all its rows: the page's scroll area scrolls it together with what follows.
 class FittingListView : public QListView {
 public:
     using QListView::QListView;
@@ -249,8 +250,20 @@ QWidget* SchemeListView::buildContent() {
     banner_->setVisible(page_.model().hasUnpropagatedChanges());
     column->addWidget(banner_);
 
-    list_ = new FittingListView(content);
-    list_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The rows and the files that could not be read scroll as one list: many unreadable files must
+    // neither squeeze the schemes out of sight nor stretch the window past the screen.
+    auto* scroller = new QScrollArea(content);
+    scroller->setObjectName("schemeScroller");
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* rowsArea = new QWidget(scroller);
+    auto* rowsColumn = Layouts::column(rowsArea, Spacing::flush);
+
+    list_ = new FittingListView(rowsArea);
+    list_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setObjectName("schemeList");
     list_->setModel(rows_);
     list_->setItemDelegate(new SchemeRowDelegate(*rows_, list_));
@@ -267,18 +280,28 @@ QWidget* SchemeListView::buildContent() {
     connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         if (QMenu* menu = contextMenuAt(position)) menu->popup(list_->viewport()->mapToGlobal(position));
     });
-    column->addWidget(list_);
-    emptyNote_ = new QLabel(content);
+    // The keyboard's current row stays in view, as the list would keep it scrolling on its own.
+    connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, scroller,
+            [this, scroller, rowsArea](const QModelIndex& current) {
+                if (!current.isValid()) return;
+                const QRect row = list_->visualRect(current);
+                const QPoint centre = list_->viewport()->mapTo(rowsArea, row.center());
+                scroller->ensureVisible(centre.x(), centre.y(), 0, row.height() / 2);
+            });
+    rowsColumn->addWidget(list_);
+    emptyNote_ = new QLabel(rowsArea);
     emptyNote_->setObjectName("schemeListEmpty");
     emptyNote_->setTextFormat(Qt::PlainText);
     emptyNote_->setAlignment(Qt::AlignCenter);
     emptyNote_->setForegroundRole(QPalette::PlaceholderText);
     emptyNote_->setContentsMargins(Margins::page);
-    column->addWidget(emptyNote_);
-    unreadable_ = new UnreadableFilesSection(content);
+    rowsColumn->addWidget(emptyNote_);
+    unreadable_ = new UnreadableFilesSection(rowsArea);
     unreadable_->setFiles(page_.model().unreadable());
-    column->addWidget(unreadable_);
-    column->addStretch(1);
+    rowsColumn->addWidget(unreadable_);
+    rowsColumn->addStretch(1);
+    scroller->setWidget(rowsArea);
+    column->addWidget(scroller, 1);
     return content;
 }
 
