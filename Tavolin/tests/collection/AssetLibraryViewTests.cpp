@@ -316,6 +316,13 @@ TEST_F(AssetLibraryViewTest, ThePaneAndTheMenusFollowOnlyTheAssetTheUserSelected
     EXPECT_FALSE(view()->page().selectedItem());
     EXPECT_FALSE(pane()->isVisible());
     EXPECT_FALSE(remove->isEnabled());
+
+    // The arrow keys still choose: the row they move to is selected and shown.
+    QTest::keyClick(view()->list(), Qt::Key_Down);
+    ASSERT_TRUE(view()->page().selectedItem());
+    EXPECT_EQ(view()->page().selectedItem()->url, assets / "Board.potx");
+    EXPECT_TRUE(pane()->isVisible());
+    EXPECT_TRUE(waitUntil([&] { return TavolinTesting::menuAction(*window, "Delete")->isEnabled(); }));
 }
 
 TEST_F(AssetLibraryViewTest, TheContextMenuOffersTheSixEntriesAndExportAsksTheWindowsPanel) {
