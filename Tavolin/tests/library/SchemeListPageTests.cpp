@@ -281,8 +281,7 @@ TEST_F(SchemeListPageTest, EditAndDeleteActOnlyOnTheRowTheUserSelected) {
 // The files that could not be read follow the rows in one scrolling list: however many there are,
 // they neither squeeze the schemes out of sight nor make the page taller than the window it is in.
 TEST_F(SchemeListPageTest, ManyUnreadableFilesScrollWithTheRowsInsteadOfCrowdingThemOut) {
-    for (int index = 1; index <= 60; ++index)
-        write(fonts() / ("Bad " + std::to_string(index) + ".xml"), {'<', 'x'});
+    for (int index = 1; index <= 60; ++index) write(fonts() / ("Bad " + std::to_string(index) + ".xml"), {'<', 'x'});
     connectLibrary();
     auto view = page(Kind::fonts);
     ASSERT_EQ(model.unreadable().size(), 61u);
