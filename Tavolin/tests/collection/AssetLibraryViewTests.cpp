@@ -13,7 +13,9 @@
 #include <PresentationTestSupport/PresentationBuilder.hpp>
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -279,6 +281,48 @@ TEST_F(AssetLibraryViewTest, RenameOpensPrefilledAndTheTrashMovesNothingUntilCon
     EXPECT_TRUE(app->assetLibrary().favorites().empty());
     EXPECT_FALSE(view()->page().deleting());
     EXPECT_FALSE(app->assetLibrary().error());
+}
+
+// After a rename the list takes the focus back and makes its first row current, unselected: the pane,
+// the menus and their Delete must not act on that asset, which nobody chose.
+TEST_F(AssetLibraryViewTest, ThePaneAndTheMenusFollowOnlyTheAssetTheUserSelected) {
+    writeTemplate(assets / "Agenda.potx");
+    writeTemplate(assets / "Pitch.potx");
+    app->assetLibrary().reload();
+    select("Pitch.potx");
+    paneButton("Rename")->click();
+    auto* rename = waitFor<QDialog>("renameDialog");
+    ASSERT_NE(rename, nullptr);
+    auto* field = rename->findChild<QLineEdit*>("renameField");
+    field->clear();
+    QTest::keyClicks(field, "Board");
+    rename->findChild<QPushButton*>("renameConfirm")->click();
+    ASSERT_TRUE(waitUntil([&] { return rowOf("Board.potx") >= 0; }));
+
+    QFocusEvent focusBack(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(view()->list(), &focusBack);
+    ASSERT_TRUE(view()->list()->currentIndex().isValid());
+    EXPECT_FALSE(view()->page().selectedItem());
+    EXPECT_FALSE(pane()->isVisible());
+    QAction* remove = TavolinTesting::menuAction(*window, "Delete");
+    ASSERT_NE(remove, nullptr);
+    EXPECT_FALSE(remove->isEnabled());
+
+    // A control-click on the selected row takes the selection, and the pane, away again.
+    select("Agenda.potx");
+    ASSERT_TRUE(waitUntil([&] { return pane()->isVisible(); }));
+    const QPoint agenda = view()->list()->visualRect(view()->list()->model()->index(rowOf("Agenda.potx"), 0)).center();
+    QTest::mouseClick(view()->list()->viewport(), Qt::LeftButton, Qt::ControlModifier, agenda);
+    EXPECT_FALSE(view()->page().selectedItem());
+    EXPECT_FALSE(pane()->isVisible());
+    EXPECT_FALSE(remove->isEnabled());
+
+    // The arrow keys still choose: the row they move to is selected and shown.
+    QTest::keyClick(view()->list(), Qt::Key_Down);
+    ASSERT_TRUE(view()->page().selectedItem());
+    EXPECT_EQ(view()->page().selectedItem()->url, assets / "Board.potx");
+    EXPECT_TRUE(pane()->isVisible());
+    EXPECT_TRUE(waitUntil([&] { return TavolinTesting::menuAction(*window, "Delete")->isEnabled(); }));
 }
 
 TEST_F(AssetLibraryViewTest, TheContextMenuOffersTheSixEntriesAndExportAsksTheWindowsPanel) {

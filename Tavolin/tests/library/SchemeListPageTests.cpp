@@ -16,11 +16,14 @@
 #include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLabel>
 #include <QTest>
 
@@ -244,6 +247,53 @@ TEST_F(SchemeListPageTest, DeleteMovesTheSelectedSchemeToTheTrashAtOnceAndLeaves
     EXPECT_FALSE(view->editButton()->isEnabled());
     EXPECT_FALSE(published && published->deleteItem);
     EXPECT_TRUE(view->banner()->isVisible());
+}
+
+// The list makes its first row current, unselected, when it takes the focus back (after a sheet, a
+// dialog or a Tab): that row is nobody's choice, and Edit or Delete must not act on it.
+TEST_F(SchemeListPageTest, EditAndDeleteActOnlyOnTheRowTheUserSelected) {
+    connectLibrary();
+    auto view = page(Kind::fonts);
+    select(*view, "Arial Pair");
+    view->deleteButton()->click();
+    ASSERT_TRUE(settle([&] { return model.fontSchemes().size() == 1; }));
+    QFocusEvent focusBack(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(view->list(), &focusBack);
+    ASSERT_TRUE(view->list()->currentIndex().isValid());
+    EXPECT_FALSE(view->page().hasSelectedScheme());
+    EXPECT_FALSE(view->editButton()->isEnabled());
+    EXPECT_FALSE(view->deleteButton()->isEnabled());
+    EXPECT_FALSE(published && (published->edit || published->deleteItem));
+    view->deleteButton()->click();
+    QTest::qWait(50);
+    EXPECT_EQ(shownNames(*view), QStringList({"Caf\u00e9"}));
+
+    // A click selects the row; a control-click on it takes the selection away again.
+    select(*view, "Caf\u00e9");
+    EXPECT_TRUE(view->deleteButton()->isEnabled());
+    QTest::mouseClick(view->list()->viewport(), Qt::LeftButton, Qt::ControlModifier, rowPoint(*view, "Caf\u00e9"));
+    EXPECT_TRUE(view->list()->selectionModel()->selectedIndexes().isEmpty());
+    EXPECT_FALSE(view->page().selection());
+    EXPECT_FALSE(view->deleteButton()->isEnabled());
+    EXPECT_FALSE(published && published->deleteItem);
+}
+
+// The files that could not be read follow the rows in one scrolling list: however many there are,
+// they neither squeeze the schemes out of sight nor make the page taller than the window it is in.
+TEST_F(SchemeListPageTest, ManyUnreadableFilesScrollWithTheRowsInsteadOfCrowdingThemOut) {
+    for (int index = 1; index <= 60; ++index) write(fonts() / ("Bad " + std::to_string(index) + ".xml"), {'<', 'x'});
+    connectLibrary();
+    auto view = page(Kind::fonts);
+    ASSERT_EQ(model.unreadable().size(), 61u);
+    QCoreApplication::processEvents();
+    EXPECT_LE(view->height(), 700);
+    const int rows = view->list()->model()->rowCount();
+    ASSERT_EQ(rows, 2);
+    EXPECT_GE(view->list()->viewport()->height(), rows * view->list()->sizeHintForRow(0));
+    auto* scroller = view->findChild<QScrollArea*>("schemeScroller");
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_GT(scroller->verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(view->unreadableSection()->isVisible());
 }
 
 TEST_F(SchemeListPageTest, ARowWhoseFileVanishedSaysSoAndLeavesTheList) {

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QUndoStack>
+#include <QWindow>
 
 #include <fstream>
 
@@ -131,6 +132,21 @@ TEST_F(StudioViewTest, NewThemeFromAnotherPageOpensTheEditorOnce) {
     QTest::keyClick(view->editor(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return view->editor() == nullptr; }));
     EXPECT_TRUE(app.studioModel().designs().empty());
+}
+
+// The page is made for the request before the window holds it: the sheet must still open over the
+// window, not in a corner of the screen on a page that has no window yet.
+TEST_F(StudioViewTest, NewThemeFromAnotherPageOpensItsEditorOverTheWindow) {
+    Tavolin::TavolinApp app(Tavolin::InspectionServices::engine(), folder);
+    MainWindow window(app);
+    window.show();
+    windowMenuAction(window, "New Theme")->trigger();
+    StudioView* view = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (view = window.findChild<StudioView*>()) && view->editor(); }));
+    ASSERT_TRUE(waitUntil([&] { return view->editor()->isVisible(); }));
+    EXPECT_EQ(view->editor()->parentWidget()->window(), &window);
+    EXPECT_EQ(view->editor()->windowHandle()->transientParent(), window.windowHandle());
+    view->editor()->reject();
 }
 
 TEST_F(StudioViewTest, WhileDisconnectedInstallAndTheLibraryMenusAreUnavailable) {

@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -293,10 +294,9 @@ QWidget* AssetLibraryView::buildSplit() {
     list_->setUniformItemSizes(true);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-        if (current.isValid())
-            page_.setSelection(std::filesystem::path(current.data(AssetRowModel::urlRole).toString().toStdString()));
-    });
+    // The selected row, not the current one: the list makes its first row current on its own when it
+    // takes the focus back, and the pane, the menus and Delete must not act on a row nobody chose.
+    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &AssetLibraryView::selectionEdited);
     // A rebuilt list selects the page's selection again when it is still listed.
     connect(&rows_, &QAbstractItemModel::modelReset, this, &AssetLibraryView::showSelection);
     connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
@@ -372,15 +372,27 @@ void AssetLibraryView::showContent() {
 void AssetLibraryView::showSelection() {
     const auto& selection = page_.selection();
     const int row = selection ? rows_.rowOf(*selection) : -1;
-    const QModelIndex current = list_->selectionModel()->currentIndex();
-    if (row >= 0 && current.row() != row)
+    if (row >= 0 && !list_->selectionModel()->isRowSelected(row)) {
+        const QScopedValueRollback showing(showingSelection_, true);
         list_->selectionModel()->setCurrentIndex(rows_.index(row), QItemSelectionModel::ClearAndSelect);
+    }
     if (const auto selected = page_.selectedItem()) {
         detail_->showAsset(*selected);
         detailSide_->setCurrentIndex(1);
     } else {
         detailSide_->setCurrentIndex(0);
     }
+}
+
+// An asset hidden by the search or the filters stays the page's selection; only the user's own click takes it away.
+void AssetLibraryView::selectionEdited() {
+    if (showingSelection_) return;
+    const QModelIndexList selected = list_->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        page_.setSelection(std::nullopt);
+    else
+        page_.setSelection(
+            std::filesystem::path(selected.front().data(AssetRowModel::urlRole).toString().toStdString()));
 }
 
 void AssetLibraryView::followWorking() {

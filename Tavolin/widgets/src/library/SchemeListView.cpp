@@ -25,6 +25,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -147,7 +149,7 @@ private:
     const SchemeRowsModel& rows_;
 };
 
-// A list as tall as its rows while the page has room, so what follows sits right below them.
+// A list as tall as all its rows: the page's scroll area scrolls it together with what follows.
 class FittingListView : public QListView {
 public:
     using QListView::QListView;
@@ -248,8 +250,20 @@ QWidget* SchemeListView::buildContent() {
     banner_->setVisible(page_.model().hasUnpropagatedChanges());
     column->addWidget(banner_);
 
-    list_ = new FittingListView(content);
-    list_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The rows and the files that could not be read scroll as one list: many unreadable files must
+    // neither squeeze the schemes out of sight nor stretch the window past the screen.
+    auto* scroller = new QScrollArea(content);
+    scroller->setObjectName("schemeScroller");
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* rowsArea = new QWidget(scroller);
+    auto* rowsColumn = Layouts::column(rowsArea, Spacing::flush);
+
+    list_ = new FittingListView(rowsArea);
+    list_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setObjectName("schemeList");
     list_->setModel(rows_);
     list_->setItemDelegate(new SchemeRowDelegate(*rows_, list_));
@@ -257,27 +271,37 @@ QWidget* SchemeListView::buildContent() {
     list_->setUniformItemSizes(true);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-        if (current.isValid()) page_.setSelection(rows_->row(current.row()).fileURL);
-    });
+    // The selected row, not the current one: the list makes its first row current on its own when
+    // it takes the focus back (after a sheet or a dialog), and Delete must not act on a row nobody chose.
+    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &SchemeListView::selectionEdited);
     // Double click or Return: the editor on that scheme.
     connect(list_, &QListView::activated, this,
             [this](const QModelIndex& index) { page_.editScheme(rows_->row(index.row()).fileURL); });
     connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         if (QMenu* menu = contextMenuAt(position)) menu->popup(list_->viewport()->mapToGlobal(position));
     });
-    column->addWidget(list_);
-    emptyNote_ = new QLabel(content);
+    // The keyboard's current row stays in view, as the list would keep it scrolling on its own.
+    connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, scroller,
+            [this, scroller, rowsArea](const QModelIndex& current) {
+                if (!current.isValid()) return;
+                const QRect row = list_->visualRect(current);
+                const QPoint centre = list_->viewport()->mapTo(rowsArea, row.center());
+                scroller->ensureVisible(centre.x(), centre.y(), 0, row.height() / 2);
+            });
+    rowsColumn->addWidget(list_);
+    emptyNote_ = new QLabel(rowsArea);
     emptyNote_->setObjectName("schemeListEmpty");
     emptyNote_->setTextFormat(Qt::PlainText);
     emptyNote_->setAlignment(Qt::AlignCenter);
     emptyNote_->setForegroundRole(QPalette::PlaceholderText);
     emptyNote_->setContentsMargins(Margins::page);
-    column->addWidget(emptyNote_);
-    unreadable_ = new UnreadableFilesSection(content);
+    rowsColumn->addWidget(emptyNote_);
+    unreadable_ = new UnreadableFilesSection(rowsArea);
     unreadable_->setFiles(page_.model().unreadable());
-    column->addWidget(unreadable_);
-    column->addStretch(1);
+    rowsColumn->addWidget(unreadable_);
+    rowsColumn->addStretch(1);
+    scroller->setWidget(rowsArea);
+    column->addWidget(scroller, 1);
     return content;
 }
 
@@ -312,14 +336,25 @@ void SchemeListView::showRows() {
 
 // The list highlights the page's selection while the search shows it.
 void SchemeListView::showSelection() {
+    const QScopedValueRollback showing(showingSelection_, true);
     const auto& selection = page_.selection();
     const int row = selection ? rows_->rowOf(*selection) : -1;
     if (row < 0) {
         list_->selectionModel()->clearSelection();
         return;
     }
-    if (list_->selectionModel()->currentIndex().row() != row)
+    if (!list_->selectionModel()->isRowSelected(row))
         list_->selectionModel()->setCurrentIndex(rows_->index(row), QItemSelectionModel::ClearAndSelect);
+}
+
+// A row hidden by the search stays the page's selection; only the user's own click takes it away.
+void SchemeListView::selectionEdited() {
+    if (showingSelection_) return;
+    const QModelIndexList selected = list_->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        page_.setSelection(std::nullopt);
+    else
+        page_.setSelection(rows_->row(selected.front().row()).fileURL);
 }
 
 void SchemeListView::showActions() {

@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -127,8 +128,9 @@ StudioView::StudioView(Tavolin::StudioModel& studio, Tavolin::LibraryModel& libr
     connect(&page_, &StudioPage::selectionChanged, this, &StudioView::updateCommands);
     connect(&page_, &StudioPage::editingChanged, this, &StudioView::showEditor);
     showContent();
-    // A New Theme chosen in the menus before this page was shown is answered now.
-    page_.takeCreationRequest();
+    // A New Theme chosen in the menus before this page existed is answered once the window holds the
+    // page: a sheet opened now would have no window to sit on and would float in a corner of the screen.
+    QTimer::singleShot(0, this, [this] { page_.takeCreationRequest(); });
 }
 
 StudioDesignEditor* StudioView::editor() const {

@@ -54,6 +54,7 @@ private:
     QWidget* buildStatusBar();
     void showContent();
     void showSelection();
+    void selectionEdited();
     void followWorking();
     void showPicker();
     void showReview();
@@ -85,6 +86,7 @@ private:
     QPointer<QDialog> renameDialog_;
     QPointer<QMessageBox> trashQuestion_;
     QPointer<QMessageBox> errorAlert_;
+    bool showingSelection_ = false;
 };
 
 }  // namespace TavolinWidgets

@@ -66,6 +66,7 @@ private:
     void showConnection();
     void showRows();
     void showSelection();
+    void selectionEdited();
     void showActions();
     void showEditor();
     void showRename();
@@ -90,6 +91,7 @@ private:
     UnreadableFilesSection* unreadable_ = nullptr;
     QPointer<QDialog> sheet_;
     std::string sheetID_;
+    bool showingSelection_ = false;
     QPointer<QDialog> renameDialog_;
     QPointer<QFileDialog> importer_;
 };
