@@ -485,11 +485,11 @@ FileOutput::FileOutput(int fd, fs::path path, const AtomicWriteOptions& options)
     : fd_(fd), path_(std::move(path)), options_(options) {}
 
 void FileOutput::write(std::span<const std::uint8_t> bytes) {
-    const std::size_t chunkSize = std::max<std::size_t>(options_.chunkSize, 1);
+    const std::size_t writeSize = std::max<std::size_t>(options_.chunkSize, 1);
     std::size_t done = 0;
     while (done < bytes.size()) {
         if (options_.beforeChunk) options_.beforeChunk(offset_);
-        const ssize_t written = ::write(fd_, bytes.data() + done, std::min(chunkSize, bytes.size() - done));
+        const ssize_t written = ::write(fd_, bytes.data() + done, std::min(writeSize, bytes.size() - done));
         if (written < 0) {
             if (errno == EINTR) continue;
             throwErrno("write", path_);
