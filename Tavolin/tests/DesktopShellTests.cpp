@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -288,6 +289,42 @@ TEST_F(DesktopShell, PanelsStartInTheFolderLastUsedInThisRunOrAnEarlierOne) {
 
     std::filesystem::remove(decks);  // a folder that is gone gives way to the home folder
     EXPECT_EQ(app.lastUsedFolder(), std::filesystem::path(QDir::homePath().toStdString()));
+}
+
+// A user who types a bare name into the save panel still gets a presentation: the copy's own
+// extension is added, spelt as the suggestion spells it, and a name that has one keeps it.
+TEST_F(DesktopShell, ANameTypedWithoutExtensionIsSavedWithTheCopysOwn) {
+    struct Case {
+        const char* suggested;
+        const char* typed;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"Quarterly review (repaired).pptx", "my copy", "my copy.pptx"},
+        {"Budget.final (repaired).POTM", "Budget for print", "Budget for print.POTM"},
+        {"Macros (repaired).pptm", "macros kept.pptm", "macros kept.pptm"},
+    };
+    TavolinApp app(InspectionServices::engine(), folder);
+    app.rememberFolderOf(folder / "deck.pptx");
+    MainWindow window(app);
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.suggested);
+        bool typed = false;
+        QTimer::singleShot(0, &window, [&] {
+            QFileDialog* panel = nullptr;
+            waitUntil([&] { return (panel = window.findChild<QFileDialog*>("savePanel")) != nullptr; });
+            if (!panel) return;
+            auto* name = panel->findChild<QLineEdit*>("fileNameEdit");
+            if (!name) return panel->reject();
+            name->setText(QString::fromUtf8(test.typed));
+            typed = true;
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        const auto chosen = window.content().chooseDestination(test.suggested);
+        ASSERT_TRUE(typed);
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(*chosen, folder / test.saved);
+    }
 }
 
 }  // namespace

@@ -500,12 +500,18 @@ void MainWindow::showSheet() {
 // the reassurance that the original stays as it is.
 std::optional<std::filesystem::path> MainWindow::chooseSaveDestination(const std::string& suggestedName) {
     QStringList patterns;
-    for (const auto& type : RepairModel::saveFileTypes(suggestedName)) patterns << "*." + text(type);
+    const auto types = RepairModel::saveFileTypes(suggestedName);
+    for (const auto& type : types) patterns << "*." + text(type);
     const auto folder = app_.lastUsedFolder();
     QFileDialog panel(this, "Save Repaired Copy", text((folder / suggestedName).string()),
                       "Presentations (" + patterns.join(' ') + ")");
     panel.setObjectName("savePanel");
     panel.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without an extension gets the copy's own, spelt as the suggestion spells it: a
+    // file without one is hidden by every presentation filter, this app's open panel included,
+    // and PowerPoint does not take it for a presentation.
+    if (types.size() == 1)
+        panel.setDefaultSuffix(text(std::filesystem::path(suggestedName).extension().string().substr(1)));
     panel.selectFile(text(suggestedName));
     // The desktop's own panel where it has one, as for opening; Qt's panel carries the reassurance too.
     auto* message = new QLabel(RepairModel::savePanelMessage, &panel);
