@@ -229,6 +229,23 @@ TEST_F(DesktopShell, StartingWithAFileOpensThatPresentation) {
     EXPECT_FALSE(app.inspectorModel().isLoading() || app.inspectorModel().url());
 }
 
+// A path mistyped on the command line, or a file deleted before "Open with Tavolin" reached it,
+// was never opened: the alert says the file cannot be found, not that it left where it was opened.
+TEST_F(DesktopShell, StartingWithAFileThatIsNotThereSaysItCannotBeFound) {
+    TavolinApp app(InspectionServices::engine(), folder / "data");
+    const auto window =
+        TavolinWidgets::startApp(app, {"Tavolin", QString::fromStdString((folder / "Quartely review.pptx").string())});
+    QMessageBox* alert = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (alert = window->findChild<QMessageBox*>("alert")) != nullptr; }));
+    EXPECT_EQ(alert->windowTitle(), "This presentation could not be opened");
+    EXPECT_EQ(alert->text(),
+              "Tavolin cannot find \u201CQuartely review.pptx\u201D. It may have been moved, renamed or deleted; "
+              "open it from where it is now.");
+    EXPECT_FALSE(alert->text().contains("opened from"));
+    alert->accept();
+    EXPECT_FALSE(app.inspectorModel().url());
+}
+
 // The window opens where and as large as it was when it last closed; the first run gets the default.
 TEST_F(DesktopShell, TheWindowComesBackWithItsLastSizeAndPlace) {
     TavolinApp app(InspectionServices::engine(), folder);
