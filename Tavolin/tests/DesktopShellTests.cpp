@@ -308,37 +308,48 @@ TEST_F(DesktopShell, PanelsStartInTheFolderLastUsedInThisRunOrAnEarlierOne) {
     EXPECT_EQ(app.lastUsedFolder(), std::filesystem::path(QDir::homePath().toStdString()));
 }
 
-// A user who types a bare name into the save panel still gets a presentation: the copy's own
-// extension is added, spelt as the suggestion spells it, and a name that has one keeps it.
-TEST_F(DesktopShell, ANameTypedWithoutExtensionIsSavedWithTheCopysOwn) {
+// The save panel keeps to the copy's own file type, as the platform's panel does: a bare name, or
+// one with a dot of its own, gets the copy's extension, spelt as the suggestion spells it; another
+// presentation's extension gives way to it (PowerPoint refuses a macro-enabled deck named ".pptx");
+// a name that has it keeps it; and a folder's name still opens that folder.
+TEST_F(DesktopShell, TheSavePanelKeepsTheCopysOwnExtension) {
     struct Case {
         const char* suggested;
-        const char* typed;
+        std::vector<const char*> typed;  // entered one after the other
         const char* saved;
     };
+    std::filesystem::create_directories(folder / "Decks");
     const Case cases[] = {
-        {"Quarterly review (repaired).pptx", "my copy", "my copy.pptx"},
-        {"Budget.final (repaired).POTM", "Budget for print", "Budget for print.POTM"},
-        {"Macros (repaired).pptm", "macros kept.pptm", "macros kept.pptm"},
+        {"Quarterly review (repaired).pptx", {"my copy"}, "my copy.pptx"},
+        {"Budget.final (repaired).POTM", {"Budget for print"}, "Budget for print.POTM"},
+        {"Macros (repaired).pptm", {"macros kept.pptm"}, "macros kept.pptm"},
+        {"Macros (repaired).pptm", {"macros kept.pptx"}, "macros kept.pptm"},
+        {"Template (repaired).potx", {"Budget v2.1"}, "Budget v2.1.potx"},
+        {"Template (repaired).potx", {"Plan.PPTX"}, "Plan.potx"},
+        {"Quarterly review (repaired).pptx", {"Decks", "in a folder"}, "Decks/in a folder.pptx"},
     };
     TavolinApp app(InspectionServices::engine(), folder);
-    app.rememberFolderOf(folder / "deck.pptx");
-    MainWindow window(app);
     for (const auto& test : cases) {
-        SCOPED_TRACE(test.suggested);
-        bool typed = false;
+        SCOPED_TRACE(test.saved);
+        app.rememberFolderOf(folder / "deck.pptx");
+        MainWindow window(app);
+        std::size_t entered = 0;
         QTimer::singleShot(0, &window, [&] {
             QFileDialog* panel = nullptr;
             waitUntil([&] { return (panel = window.findChild<QFileDialog*>("savePanel")) != nullptr; });
             if (!panel) return;
             auto* name = panel->findChild<QLineEdit*>("fileNameEdit");
             if (!name) return panel->reject();
-            name->setText(QString::fromUtf8(test.typed));
-            typed = true;
-            QTest::keyClick(name, Qt::Key_Return);
+            for (const char* typed : test.typed) {
+                if (!panel->isVisible()) break;
+                name->setText(QString::fromUtf8(typed));
+                QTest::keyClick(name, Qt::Key_Return);
+                ++entered;
+            }
+            if (panel->isVisible()) panel->reject();
         });
         const auto chosen = window.content().chooseDestination(test.suggested);
-        ASSERT_TRUE(typed);
+        EXPECT_EQ(entered, test.typed.size());
         ASSERT_TRUE(chosen.has_value());
         EXPECT_EQ(*chosen, folder / test.saved);
     }
