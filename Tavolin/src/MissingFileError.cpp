@@ -5,9 +5,8 @@
 namespace Tavolin {
 
 MissingFileError::MissingFileError(const std::filesystem::path& file)
-    : std::runtime_error("\u201C" + file.filename().string() +
-                         "\u201D is no longer where it was opened from. It may have been moved, renamed or deleted; "
-                         "open it again from where it is now."),
+    : std::runtime_error("Tavolin cannot find \u201C" + file.filename().string() +
+                         "\u201D. It may have been moved, renamed or deleted; open it from where it is now."),
       file_(file) {}
 
 bool isMissingFile(const std::filesystem::path& file) {

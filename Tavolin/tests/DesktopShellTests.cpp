@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -228,6 +229,23 @@ TEST_F(DesktopShell, StartingWithAFileOpensThatPresentation) {
     EXPECT_FALSE(app.inspectorModel().isLoading() || app.inspectorModel().url());
 }
 
+// A path mistyped on the command line, or a file deleted before "Open with Tavolin" reached it,
+// was never opened: the alert says the file cannot be found, not that it left where it was opened.
+TEST_F(DesktopShell, StartingWithAFileThatIsNotThereSaysItCannotBeFound) {
+    TavolinApp app(InspectionServices::engine(), folder / "data");
+    const auto window =
+        TavolinWidgets::startApp(app, {"Tavolin", QString::fromStdString((folder / "Quartely review.pptx").string())});
+    QMessageBox* alert = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (alert = window->findChild<QMessageBox*>("alert")) != nullptr; }));
+    EXPECT_EQ(alert->windowTitle(), "This presentation could not be opened");
+    EXPECT_EQ(alert->text(),
+              "Tavolin cannot find \u201CQuartely review.pptx\u201D. It may have been moved, renamed or deleted; "
+              "open it from where it is now.");
+    EXPECT_FALSE(alert->text().contains("opened from"));
+    alert->accept();
+    EXPECT_FALSE(app.inspectorModel().url());
+}
+
 // The window opens where and as large as it was when it last closed; the first run gets the default.
 TEST_F(DesktopShell, TheWindowComesBackWithItsLastSizeAndPlace) {
     TavolinApp app(InspectionServices::engine(), folder);
@@ -288,6 +306,53 @@ TEST_F(DesktopShell, PanelsStartInTheFolderLastUsedInThisRunOrAnEarlierOne) {
 
     std::filesystem::remove(decks);  // a folder that is gone gives way to the home folder
     EXPECT_EQ(app.lastUsedFolder(), std::filesystem::path(QDir::homePath().toStdString()));
+}
+
+// The save panel keeps to the copy's own file type, as the platform's panel does: a bare name, or
+// one with a dot of its own, gets the copy's extension, spelt as the suggestion spells it; another
+// presentation's extension gives way to it (PowerPoint refuses a macro-enabled deck named ".pptx");
+// a name that has it keeps it; and a folder's name still opens that folder.
+TEST_F(DesktopShell, TheSavePanelKeepsTheCopysOwnExtension) {
+    struct Case {
+        const char* suggested;
+        std::vector<const char*> typed;  // entered one after the other
+        const char* saved;
+    };
+    std::filesystem::create_directories(folder / "Decks");
+    const Case cases[] = {
+        {"Quarterly review (repaired).pptx", {"my copy"}, "my copy.pptx"},
+        {"Budget.final (repaired).POTM", {"Budget for print"}, "Budget for print.POTM"},
+        {"Macros (repaired).pptm", {"macros kept.pptm"}, "macros kept.pptm"},
+        {"Macros (repaired).pptm", {"macros kept.pptx"}, "macros kept.pptm"},
+        {"Template (repaired).potx", {"Budget v2.1"}, "Budget v2.1.potx"},
+        {"Template (repaired).potx", {"Plan.PPTX"}, "Plan.potx"},
+        {"Quarterly review (repaired).pptx", {"Decks", "in a folder"}, "Decks/in a folder.pptx"},
+    };
+    TavolinApp app(InspectionServices::engine(), folder);
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.saved);
+        app.rememberFolderOf(folder / "deck.pptx");
+        MainWindow window(app);
+        std::size_t entered = 0;
+        QTimer::singleShot(0, &window, [&] {
+            QFileDialog* panel = nullptr;
+            waitUntil([&] { return (panel = window.findChild<QFileDialog*>("savePanel")) != nullptr; });
+            if (!panel) return;
+            auto* name = panel->findChild<QLineEdit*>("fileNameEdit");
+            if (!name) return panel->reject();
+            for (const char* typed : test.typed) {
+                if (!panel->isVisible()) break;
+                name->setText(QString::fromUtf8(typed));
+                QTest::keyClick(name, Qt::Key_Return);
+                ++entered;
+            }
+            if (panel->isVisible()) panel->reject();
+        });
+        const auto chosen = window.content().chooseDestination(test.suggested);
+        EXPECT_EQ(entered, test.typed.size());
+        ASSERT_TRUE(chosen.has_value());
+        EXPECT_EQ(*chosen, folder / test.saved);
+    }
 }
 
 }  // namespace

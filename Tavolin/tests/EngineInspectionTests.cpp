@@ -75,8 +75,8 @@ TEST_F(EngineInspection, AFailedOpenLeavesTheSentenceForItsError) {
         std::string sentence;
     } cases[] = {
         {folder / "absent.pptx",
-         "\u201Cabsent.pptx\u201D is no longer where it was opened from. It may have been moved, renamed or deleted; "
-         "open it again from where it is now."},
+         "Tavolin cannot find \u201Cabsent.pptx\u201D. It may have been moved, renamed or deleted; open it from "
+         "where it is now."},
         {wordDocument.writeTo(folder / "word.pptx"),
          "This file is not a PowerPoint presentation: officeDocument part is word/document.xml \u2014 not a "
          "PowerPoint package"},

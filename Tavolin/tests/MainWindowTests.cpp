@@ -374,8 +374,8 @@ TEST_F(MainWindowTest, PreviewingASourceGoneSinceOpeningSaysItIsNoLongerThere) {
     ASSERT_TRUE(waitUntil([&] { return (alert = window.findChild<QMessageBox*>("alert")) != nullptr; }));
     EXPECT_EQ(alert->windowTitle(), "The repair could not be completed");
     EXPECT_EQ(alert->text(),
-              "\u201Cgone.pptx\u201D is no longer where it was opened from. It may have been moved, "
-              "renamed or deleted; open it again from where it is now.");
+              "Tavolin cannot find \u201Cgone.pptx\u201D. It may have been moved, renamed or deleted; open it "
+              "from where it is now.");
     EXPECT_FALSE(app.repairModel().preview());
 }
 

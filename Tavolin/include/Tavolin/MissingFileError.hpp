@@ -1,8 +1,9 @@
 #pragma once
-// A presentation that is no longer where it was opened from. Readers fail on a
-// vanished file in their own ways (a package that cannot be read, a file that
+// A presentation that is not where it was asked for: gone since it was opened or
+// listed, or never there (a mistyped path given at start-up). Readers fail on a
+// missing file in their own ways (a package that cannot be read, a file that
 // changed); this error tells the user what happened instead, in one sentence
-// (what() returns it).
+// (what() returns it) that holds in each of those cases.
 #include <Platform/Tasks.hpp>
 
 #include <filesystem>

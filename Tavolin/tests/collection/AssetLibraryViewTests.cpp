@@ -215,8 +215,8 @@ TEST_F(AssetLibraryViewTest, InspectTemplateLandsOnTheOverviewAndADamagedTemplat
         return alert != nullptr;
     }));
     EXPECT_EQ(alert->text(),
-              "\u201CGone.potx\u201D is no longer where it was opened from. It may have been moved, "
-              "renamed or deleted; open it again from where it is now.");
+              "Tavolin cannot find \u201CGone.potx\u201D. It may have been moved, renamed or deleted; open it "
+              "from where it is now.");
     alert->accept();
     ASSERT_TRUE(waitUntil([&] { return !app->inspectorModel().lastError(); }));
 

@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace {
 
 using namespace Tavolin;
@@ -190,6 +192,47 @@ TEST_F(PresentationPagesTest, TheFilePageTabsShowTheInspectionAsPlainTextRows) {
 
     relay.setSelection(SidebarSelection::presentationFile);  // shown anew: back on Document Info
     EXPECT_EQ(shownPage<TavolinWidgets::PresentationFileView>(window)->page(), 0);
+}
+
+// A deck whose writer recorded its folders as empty entries (PptxGenJS does) shows on File Size
+// what a deck without them shows: no "Charts" without a chart, no folder counted as a part.
+TEST_F(PresentationPagesTest, FileSizeCountsNoFolderRecordsAsParts) {
+    using namespace PresentationTestSupport;
+    PresentationBuilder builder;
+    builder.slides.push_back(SlideSpec{});
+    auto write = [&](const std::string& name, bool folders) {
+        auto package = builder.packageBuilder();
+        if (folders)
+            for (const char* record : {"ppt/", "ppt/charts/", "ppt/embeddings/", "ppt/media/", "ppt/slides/"})
+                package.addStored(record, "");
+        const auto bytes = package.build();
+        const auto path = folder / name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                     static_cast<std::streamsize>(bytes.size()));
+        return path;
+    };
+    TavolinApp app(InspectionServices::engine(), folder);
+    MainWindow window(app);
+    window.show();
+    auto fileSizeRows = [&](const std::filesystem::path& deck) {
+        if (!open(app, deck)) return QStringList{};
+        app.commandRelay().setSelection(SidebarSelection::presentationFile);
+        auto* page = shownPage<TavolinWidgets::PresentationFileView>(window);
+        if (!page) return QStringList{};
+        buttonTitled(*page, "File Size")->click();
+        QStringList counts;  // titles and counts, without the sizes that differ by the folders' records
+        for (const auto& row : shownRows(*page))
+            if (!row.startsWith("File size") && !row.startsWith("ppt/") && !row.startsWith("[") &&
+                !row.startsWith("_rels") && !row.startsWith("docProps"))
+                counts << (row.startsWith("Parts") ? row : row.section(" | ", 0, 0));
+        return counts;
+    };
+    const QStringList plain = fileSizeRows(write("Plain.pptx", false));
+    ASSERT_FALSE(plain.isEmpty());
+    const QStringList withFolders = fileSizeRows(write("Folders.pptx", true));
+    EXPECT_EQ(withFolders.join(", ").toStdString(), plain.join(", ").toStdString());
+    EXPECT_FALSE(withFolders.contains("Charts"));
+    EXPECT_FALSE(withFolders.contains("Embedded objects"));
 }
 
 // The row lists are as tall as their rows and leave the wheel alone, so the window system hands it on to the

@@ -23,6 +23,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QSettings>
+#include <QScrollBar>
 #include <QTest>
 #include <QUndoStack>
 
@@ -211,6 +212,33 @@ TEST_F(BulkTypographyViewTest, FontRowsHoldTheirSampleWhole) {
         QPainterPath drawn;
         drawn.addText(0, 0, font, DestinationChooser::sampleText);
         EXPECT_GE(list->visualRect(index).height(), std::ceil(drawn.boundingRect().height())) << family.toStdString();
+        ++samples;
+    }
+    EXPECT_GT(samples, 0);
+}
+
+// The rows fit the list's width once its scroll bar is in: a family's sample, drawn at the right
+// end of its row, is never cut by the edge, and no sideways scroll bar stands in for the room.
+TEST_F(BulkTypographyViewTest, FontRowsFitTheListSoTheirSampleIsNotCut) {
+    TavolinApp app(InspectionServices::engine(), folder);
+    MainWindow window(app);
+    window.show();
+    ASSERT_TRUE(openDeck(app));
+    app.commandRelay().setEditor(TypographyEditor::fonts);
+    auto* sheet = window.findChild<BulkTypographyView*>("bulkTypography");
+    ASSERT_NE(sheet, nullptr);
+    sheet->findChild<QPushButton*>("cell-0-0")->click();
+    ASSERT_NE(sheet->chooser(), nullptr);
+    QListView* list = sheet->chooser()->list();
+    list->setFixedHeight(3 * list->sizeHintForRow(0));  // as a machine with many more families than rows
+    QTest::qWait(50);  // the list lays its rows out, then makes room for its scroll bar
+    ASSERT_GT(list->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+    int samples = 0;
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex index = list->model()->index(row, 0);
+        if (index.data(DestinationListModel::sampleFamilyRole).toString().isEmpty()) continue;
+        EXPECT_LE(list->visualRect(index).right(), list->viewport()->rect().right()) << row;
         ++samples;
     }
     EXPECT_GT(samples, 0);

@@ -20,11 +20,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
 #include "../TestEnvironment.hpp"
+
+#include <set>
 
 namespace {
 
@@ -457,6 +461,51 @@ TEST_F(RepairPageTest, ThePageDrawsTheTypographyTabAndItsBanner) {
     EXPECT_TRUE(view.findChild<QWidget*>("repairWorking")->isHidden());
     EXPECT_EQ(view.findChild<QLabel*>("previewStatus")->text(), "Preview ready");
     EXPECT_TRUE(view.findChild<QPushButton*>("saveRepairedCopy")->isEnabled());
+}
+
+// The "Result" of a save comes below the preview's rows. When they fill the page, the page scrolls
+// down to it: the save is seen to have gone through, and "Inspect Saved Copy" is in reach.
+TEST_F(RepairPageTest, ASavedCopysResultIsScrolledIntoView) {
+    PresentationBuilder deck;
+    for (int number = 0; number < 14; ++number) deck.slides.push_back({.hidden = true});
+    ASSERT_TRUE(open(deck));
+    auto chooser = [&](const std::string& name) { return std::optional(folder / name); };
+    TavolinWidgets::PresentationRepairView view(app->inspectorModel(), repair(), app->studioModel(), relay(), chooser);
+    view.resize(1000, 560);
+    view.show();
+    std::set<std::int64_t> all;
+    for (std::int64_t number = 1; number <= 14; ++number) all.insert(number);
+    repair().setSlidesToReveal(all);
+    view.findChild<QPushButton*>("previewChanges")->click();
+    ASSERT_TRUE(idle());
+    auto* scroller = view.findChild<QScrollArea*>("repairScroller");
+    ASSERT_NE(scroller, nullptr);
+    scroller->verticalScrollBar()->setValue(0);  // the user reads the preview from its top
+
+    view.findChild<QPushButton*>("saveRepairedCopy")->click();
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(repair().report().has_value());
+    TavolinWidgets::FormSectionBox* result = nullptr;
+    QPushButton* inspect = nullptr;
+    auto inView = [&](QWidget* widget) {
+        return scroller->viewport()->rect().contains(QRect(widget->mapTo(scroller->viewport(), QPoint(0, 0)), widget->size()));
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        result = view.shownSection(RepairSectionKind::savedReport);
+        inspect = result ? result->findChild<QPushButton*>("inspectSavedCopy") : nullptr;
+        return inspect && inView(inspect);
+    }));
+    EXPECT_GT(scroller->verticalScrollBar()->maximum(), 0);  // the page does not fit: it had to scroll
+    EXPECT_TRUE(inView(result->findChild<QLabel*>("savedCopyName")));
+    EXPECT_EQ(inspect->text(), "Inspect Saved Copy");
+    QTest::qWait(100);  // the page has settled
+
+    // Going back to the preview's top and through the tabs does not pull the page down again.
+    scroller->verticalScrollBar()->setValue(0);
+    relay().setRepairPage(RepairPage::sharing);
+    relay().setRepairPage(RepairPage::review);
+    QTest::qWait(100);
+    EXPECT_EQ(scroller->verticalScrollBar()->value(), 0);
 }
 
 // Every symbol the page shows has a picture of its own in the app.

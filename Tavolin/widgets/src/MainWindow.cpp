@@ -23,8 +23,10 @@
 #include <QDropEvent>
 #include <QGridLayout>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -85,6 +87,42 @@ QTreeWidgetItem* headerItem(const std::string& heading) {
     item->setFont(0, font);
     return item;
 }
+
+// Qt's save panel, held to one file type as the platform's panel is: a name typed with another
+// presentation's extension gets the copy's own in its place, and one with none or with a dot of its
+// own ("Budget v2.1") gets it added. A file without an extension is hidden by every presentation
+// filter, this app's open panel included, and a macro-enabled deck or a template named ".pptx" is
+// one PowerPoint refuses to open. A folder's name still opens the folder (Qt's own default suffix
+// would turn "Decks" into a file "Decks.pptx", so it is not used).
+class SavePanel : public QFileDialog {
+public:
+    SavePanel(QWidget* parent, const QString& caption, const QString& start, const QString& filter,
+              QString extension)
+        : QFileDialog(parent, caption, start, filter), extension_(std::move(extension)) {}
+
+protected:
+    void accept() override {
+        auto* name = findChild<QLineEdit*>("fileNameEdit");
+        if (name && !extension_.isEmpty()) name->setText(withOwnExtension(name->text()));
+        QFileDialog::accept();
+    }
+
+private:
+    QString withOwnExtension(const QString& typed) const {
+        if (typed.trimmed().isEmpty() || QFileInfo(directory().filePath(typed)).isDir()) return typed;
+        const QString suffix = QFileInfo(typed).suffix();
+        if (suffix.compare(extension_, Qt::CaseInsensitive) == 0) return typed;
+        const bool presentation =
+            std::any_of(PresentationSource::presentationExtensions.begin(),
+                        PresentationSource::presentationExtensions.end(), [&](std::string_view known) {
+                            return suffix.compare(text(std::string(known)), Qt::CaseInsensitive) == 0;
+                        });
+        if (presentation) return typed.chopped(suffix.size()) + extension_;
+        return typed.endsWith('.') ? typed + extension_ : typed + '.' + extension_;
+    }
+
+    QString extension_;
+};
 
 }  // namespace
 
@@ -500,10 +538,14 @@ void MainWindow::showSheet() {
 // the reassurance that the original stays as it is.
 std::optional<std::filesystem::path> MainWindow::chooseSaveDestination(const std::string& suggestedName) {
     QStringList patterns;
-    for (const auto& type : RepairModel::saveFileTypes(suggestedName)) patterns << "*." + text(type);
+    const auto types = RepairModel::saveFileTypes(suggestedName);
+    for (const auto& type : types) patterns << "*." + text(type);
     const auto folder = app_.lastUsedFolder();
-    QFileDialog panel(this, "Save Repaired Copy", text((folder / suggestedName).string()),
-                      "Presentations (" + patterns.join(' ') + ")");
+    // The copy's own extension, spelt as the suggestion spells it.
+    const QString extension =
+        types.size() == 1 ? text(std::filesystem::path(suggestedName).extension().string().substr(1)) : QString();
+    SavePanel panel(this, "Save Repaired Copy", text((folder / suggestedName).string()),
+                    "Presentations (" + patterns.join(' ') + ")", extension);
     panel.setObjectName("savePanel");
     panel.setAcceptMode(QFileDialog::AcceptSave);
     panel.selectFile(text(suggestedName));

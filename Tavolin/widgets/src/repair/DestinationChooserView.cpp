@@ -66,7 +66,10 @@ public:
         int height = option.fontMetrics.height();
         const QString family = index.data(DestinationListModel::sampleFamilyRole).toString();
         if (!family.isEmpty()) height = std::max(height, sampleHeight(sampleFont(family)));
-        return {option.rect.width(), height + 8};
+        // No width of its own: the list gives every row its viewport's width, which narrows when the
+        // scroll bar comes in. A row as wide as the list was before that stuck out under the bar, the
+        // sample at its right end cut off, with a sideways scroll bar to reach it.
+        return {1, height + 8};
     }
 
 private:
@@ -120,6 +123,7 @@ DestinationChooserView::DestinationChooserView(BulkTypography& model, QWidget* p
     list_->setModel(&rows_);
     list_->setItemDelegate(new DestinationRowDelegate(list_));
     list_->setUniformItemSizes(false);
+    list_->setResizeMode(QListView::Adjust);  // rows follow the viewport's width as the scroll bar comes and goes
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     layout->addWidget(list_, 1);
 

@@ -26,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -68,6 +69,10 @@ PresentationRepairView::PresentationRepairView(InspectorModel& inspector, Repair
     buildPage();
     layout->addWidget(page_, 1);
     connect(model_, &RepairPageModel::changed, this, &PresentationRepairView::update);
+    connect(&repair, &RepairModel::reportChanged, this, [this] {
+        revealReport_ = model_->repair().report().has_value();
+        update();
+    });
     update();
 }
 
@@ -84,7 +89,7 @@ void PresentationRepairView::buildPage() {
     auto* column = Layouts::column(content, Spacing::flush);
 
     // The header and the form scroll; the action bar stays at the bottom.
-    auto* scroller = new QScrollArea(content);
+    auto* scroller = scroller_ = new QScrollArea(content);
     scroller->setObjectName("repairScroller");
     scroller->setWidgetResizable(true);
     scroller->setFrameShape(QFrame::NoFrame);
@@ -213,6 +218,10 @@ void PresentationRepairView::update() {
         form_->insertWidget(position++, box);
         box->show();
     }
+    if (revealReport_ && shownSection(RepairSectionKind::savedReport)) {
+        revealReport_ = false;
+        revealSavedReport();
+    }
     if (banner_) banner_->setText(text(model_->conflictBanner().value_or("")));
     if (notice_) notice_->setText(text(model_->repair().notice().value_or("")));
 
@@ -222,6 +231,19 @@ void PresentationRepairView::update() {
     preview_->setEnabled(bar.previewEnabled);
     save_->setEnabled(bar.saveEnabled);
     overlay_->setVisible(model_->showsWorkingOverlay());
+}
+
+// A saved copy's "Result" comes below the preview's rows, out of sight once they fill the page; the
+// page scrolls to it, so that the user sees the save went through and finds "Inspect Saved Copy".
+// The section settles over a few turns of the event loop as its rows are laid out; the page
+// follows it until its place and size hold still.
+void PresentationRepairView::revealSavedReport(int turnsLeft, QRect lastPlace) {
+    QTimer::singleShot(0, this, [this, turnsLeft, lastPlace] {
+        auto* box = shownSection(RepairSectionKind::savedReport);
+        if (!box || box->geometry() == lastPlace) return;
+        scroller_->ensureWidgetVisible(box, 0, 0);
+        if (turnsLeft > 1) revealSavedReport(turnsLeft - 1, box->geometry());
+    });
 }
 
 FormSectionBox* PresentationRepairView::section(const RepairSection& shown) {

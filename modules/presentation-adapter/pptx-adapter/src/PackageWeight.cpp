@@ -42,16 +42,28 @@ private:
     std::vector<std::string> stack_;
 };
 
+// Some writers (PptxGenJS among them) record every folder of the package as an empty entry of its
+// own. Such a record is no part and weighs nothing: counted, it made a deck without charts show
+// "Charts 1" and one with three slides "Slides 4".
+bool isEmptyFolderRecord(const std::string& name, const OOXMLCore::ZipArchive::Entry& entry) {
+    return name.ends_with('/') && entry.uncompressedSize == 0;
+}
+
 }  // namespace
 
 PackageWeight weight(const PresentationDocument& document, int largestCount) {
     const OOXMLCore::ZipArchive& archive = document.archive();
     std::map<PackageWeight::Category, PackageWeight::Group> groups;
     std::vector<PackageWeight::Item> items;
+    std::int64_t folderRecords = 0;
     for (const std::string& name : archive.entryOrder()) {
         const auto found = archive.entries().find(name);
         if (found == archive.entries().end()) continue;
         const auto& entry = found->second;
+        if (isEmptyFolderRecord(name, entry)) {
+            ++folderRecords;
+            continue;
+        }
         const auto category = PackageWeight::categoryOfEntry(name);
         auto& group = groups[category];
         group.category = category;
@@ -63,7 +75,7 @@ PackageWeight weight(const PresentationDocument& document, int largestCount) {
 
     PackageWeight weight;
     weight.fileSize = archive.byteCount();
-    weight.entryCount = static_cast<std::int64_t>(archive.entryOrder().size());
+    weight.entryCount = static_cast<std::int64_t>(archive.entryOrder().size()) - folderRecords;
     for (const auto& [category, group] : groups) weight.groups.push_back(group);
     std::sort(weight.groups.begin(), weight.groups.end(), [](const auto& a, const auto& b) {
         if (a.compressed != b.compressed) return a.compressed > b.compressed;

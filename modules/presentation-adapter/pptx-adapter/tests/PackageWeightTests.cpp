@@ -65,6 +65,32 @@ TEST(PackageWeight, GroupsAndLargestEntriesFromTheCentralDirectory) {
     EXPECT_EQ(document.weight(1000).largest.size(), document.archive().entryOrder().size());
 }
 
+// Writers such as PptxGenJS record every folder as an empty entry; those are no parts. A name
+// ending in "/" that carries bytes is still weighed, since it takes room in the file.
+TEST(PackageWeight, EmptyFolderRecordsAreNeitherPartsNorWeight) {
+    PresentationBuilder deck;
+    deck.slides.push_back(PresentationTestSupport::SlideSpec{});
+    auto package = deck.packageBuilder();
+    const auto withoutFolders = openBytes(package.build()).weight(100);
+    package.addStored("ppt/charts/", "");
+    package.addStored("ppt/embeddings/", "");
+    package.addStored("ppt/slides/", "");
+    package.add("ppt/media/", "");  // deflated: two bytes of an empty stream
+    package.addStored("ppt/tags/", "hidden bytes");
+    const auto document = openBytes(package.build());
+    const PackageWeight weight = document.weight(100);
+
+    EXPECT_EQ(weight.entryCount, withoutFolders.entryCount + 1);
+    EXPECT_EQ(groupOf(weight, Category::charts), nullptr);
+    EXPECT_EQ(groupOf(weight, Category::embeddedObjects), nullptr);
+    EXPECT_EQ(groupOf(weight, Category::pictures), nullptr);
+    ASSERT_NE(groupOf(weight, Category::slides), nullptr);
+    EXPECT_EQ(groupOf(weight, Category::slides)->entryCount, groupOf(withoutFolders, Category::slides)->entryCount);
+    for (const auto& item : weight.largest)
+        EXPECT_TRUE(item.path.str() == "ppt/tags/" || !item.path.str().ends_with('/')) << item.path.str();
+    EXPECT_EQ(weight.largest.size(), withoutFolders.largest.size() + 1);
+}
+
 TEST(EmbeddedFonts, FacesInStyleOrderWithMissingData) {
     using PresentationTestSupport::FontFaceSpec;
     PresentationBuilder deck;

@@ -6,6 +6,7 @@
 // and Save. Everything shown comes from Tavolin::RepairPageModel; section
 // widgets are kept while the page lives, so a field keeps its focus when a
 // banner comes or goes.
+#include <QRect>
 #include <QWidget>
 
 #include <filesystem>
@@ -21,6 +22,7 @@
 class QButtonGroup;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QStackedLayout;
 class QVBoxLayout;
 
@@ -53,6 +55,7 @@ private:
     QWidget* bulkEntries(QWidget* parent);
     QWidget* ruleSection(bool fonts, QWidget* parent);
     QWidget* tidyUp(QWidget* parent);
+    void revealSavedReport(int turnsLeft = 10, QRect lastPlace = {});
 
     Tavolin::RepairPageModel* model_ = nullptr;
     Tavolin::TypographyTab tab_;
@@ -72,6 +75,8 @@ private:
     QPushButton* preview_ = nullptr;
     QPushButton* save_ = nullptr;
     QWidget* overlay_ = nullptr;
+    QScrollArea* scroller_ = nullptr;
+    bool revealReport_ = false;  // a save has just brought a report the page has not yet scrolled to
 };
 
 }  // namespace TavolinWidgets
