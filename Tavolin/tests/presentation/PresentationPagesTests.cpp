@@ -207,8 +207,8 @@ TEST_F(PresentationPagesTest, FileSizeCountsNoFolderRecordsAsParts) {
                 package.addStored(record, "");
         const auto bytes = package.build();
         const auto path = folder / name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                     static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path;
     };
     TavolinApp app(InspectionServices::engine(), folder);

@@ -488,7 +488,8 @@ TEST_F(RepairPageTest, ASavedCopysResultIsScrolledIntoView) {
     TavolinWidgets::FormSectionBox* result = nullptr;
     QPushButton* inspect = nullptr;
     auto inView = [&](QWidget* widget) {
-        return scroller->viewport()->rect().contains(QRect(widget->mapTo(scroller->viewport(), QPoint(0, 0)), widget->size()));
+        return scroller->viewport()->rect().contains(
+            QRect(widget->mapTo(scroller->viewport(), QPoint(0, 0)), widget->size()));
     };
     ASSERT_TRUE(waitUntil([&] {
         result = view.shownSection(RepairSectionKind::savedReport);

@@ -96,8 +96,7 @@ QTreeWidgetItem* headerItem(const std::string& heading) {
 // would turn "Decks" into a file "Decks.pptx", so it is not used).
 class SavePanel : public QFileDialog {
 public:
-    SavePanel(QWidget* parent, const QString& caption, const QString& start, const QString& filter,
-              QString extension)
+    SavePanel(QWidget* parent, const QString& caption, const QString& start, const QString& filter, QString extension)
         : QFileDialog(parent, caption, start, filter), extension_(std::move(extension)) {}
 
 protected:
@@ -112,11 +111,9 @@ private:
         if (typed.trimmed().isEmpty() || QFileInfo(directory().filePath(typed)).isDir()) return typed;
         const QString suffix = QFileInfo(typed).suffix();
         if (suffix.compare(extension_, Qt::CaseInsensitive) == 0) return typed;
-        const bool presentation =
-            std::any_of(PresentationSource::presentationExtensions.begin(),
-                        PresentationSource::presentationExtensions.end(), [&](std::string_view known) {
-                            return suffix.compare(text(std::string(known)), Qt::CaseInsensitive) == 0;
-                        });
+        const bool presentation = std::any_of(
+            PresentationSource::presentationExtensions.begin(), PresentationSource::presentationExtensions.end(),
+            [&](std::string_view known) { return suffix.compare(text(std::string(known)), Qt::CaseInsensitive) == 0; });
         if (presentation) return typed.chopped(suffix.size()) + extension_;
         return typed.endsWith('.') ? typed + extension_ : typed + '.' + extension_;
     }
