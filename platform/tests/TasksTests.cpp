@@ -231,6 +231,23 @@ private:
     bool set_ = false;
 };
 
+// The order in which jobs on several threads said they ran.
+class RunOrder {
+public:
+    void add(std::string entry) {
+        std::lock_guard lock(mutex_);
+        entries_.push_back(std::move(entry));
+    }
+    std::vector<std::string> entries() {
+        std::lock_guard lock(mutex_);
+        return entries_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> entries_;
+};
+
 // Runs, on a thread of its own, an urgent group of two jobs on `pool`. Its caller keeps the first
 // job it takes until the other has run, so that one is run by a pool helper, as `second`.
 // `callerBusy` is set once the group's helpers are queued.
@@ -259,22 +276,16 @@ std::thread urgentPair(ThreadPool& pool, Signal& callerBusy, std::function<void(
 TEST(Tasks, UrgentHelpersGoBeforeQueuedJobs) {
     Signal gate, callerBusy, drained;
     ThreadPool pool(1);  // ended first: its jobs use the signals
-    std::mutex mutex;
-    std::vector<std::string> order;
-    const auto log = [&](std::string entry) {
-        std::lock_guard lock(mutex);
-        order.push_back(std::move(entry));
-    };
+    RunOrder order;
     pool.submit([&] { gate.waitFor(5s); });
-    pool.submit([&] { log("ordinary job"); });
-    std::thread urgent = urgentPair(pool, callerBusy, [&] { log("urgent helper"); });
+    pool.submit([&] { order.add("ordinary job"); });
+    std::thread urgent = urgentPair(pool, callerBusy, [&] { order.add("urgent helper"); });
     ASSERT_TRUE(callerBusy.waitFor(5s));
     gate.set();
     urgent.join();
     pool.submit([&] { drained.set(); });
     ASSERT_TRUE(drained.waitFor(5s));
-    std::lock_guard lock(mutex);
-    EXPECT_EQ(order, (std::vector<std::string>{"urgent helper", "ordinary job"}));
+    EXPECT_EQ(order.entries(), (std::vector<std::string>{"urgent helper", "ordinary job"}));
 }
 
 // Jobs that urgent work submits go before those already queued, and run as urgent work, so that
@@ -282,28 +293,22 @@ TEST(Tasks, UrgentHelpersGoBeforeQueuedJobs) {
 TEST(Tasks, JobsSubmittedByUrgentWorkGoBeforeQueuedJobs) {
     Signal gate, drained;
     ThreadPool pool(1);  // ended first: its jobs use the signals
-    std::mutex mutex;
-    std::vector<std::string> order;
-    const auto log = [&](std::string entry) {
-        std::lock_guard lock(mutex);
-        order.push_back(std::move(entry));
-    };
+    RunOrder order;
     pool.submit([&] { gate.waitFor(5s); });
-    pool.submit([&] { log("ordinary job"); });
+    pool.submit([&] { order.add("ordinary job"); });
     {
         const UrgentWork urgency;
         pool.submit([&] {
-            log("urgent job");
-            pool.submit([&] { log("urgent job's own job"); });
+            order.add("urgent job");
+            pool.submit([&] { order.add("urgent job's own job"); });
         });
         const UrgentWork background(false);
-        pool.submit([&] { log("background job"); });
+        pool.submit([&] { order.add("background job"); });
     }
     gate.set();
     pool.submit([&] { drained.set(); });
     ASSERT_TRUE(drained.waitFor(5s));
-    std::lock_guard lock(mutex);
-    EXPECT_EQ(order,
+    EXPECT_EQ(order.entries(),
               (std::vector<std::string>{"urgent job", "urgent job's own job", "ordinary job", "background job"}));
 }
 

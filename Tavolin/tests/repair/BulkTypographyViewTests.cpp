@@ -31,6 +31,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -48,6 +49,31 @@ protected:
                                       {{.text = "Hello", .latin = "DejaVu Sans", .lang = "en-US"}})}});
         app.inspectorModel().open(builder.writeTo(folder / "deck.pptx"));
         return waitUntil([&] { return !app.inspectorModel().isLoading(); }) && app.inspectorModel().inventory();
+    }
+
+    // The destination chooser's list of the fonts sheet's first cell, or null when the sheet or
+    // the chooser does not open.
+    static QListView* firstFontChooserList(TavolinApp& app, MainWindow& window) {
+        app.commandRelay().setEditor(TypographyEditor::fonts);
+        auto* sheet = window.findChild<BulkTypographyView*>("bulkTypography");
+        if (!sheet) return nullptr;
+        sheet->findChild<QPushButton*>("cell-0-0")->click();
+        return sheet->chooser() ? sheet->chooser()->list() : nullptr;
+    }
+
+    // Calls `check` with each row of the list that shows an installed family's sample, and its
+    // family; returns how many there were.
+    static int forEachSampleRow(const QListView& list,
+                                const std::function<void(const QModelIndex&, const QString&)>& check) {
+        int samples = 0;
+        for (int row = 0; row < list.model()->rowCount(); ++row) {
+            const QModelIndex index = list.model()->index(row, 0);
+            const QString family = index.data(DestinationListModel::sampleFamilyRole).toString();
+            if (family.isEmpty()) continue;
+            check(index, family);
+            ++samples;
+        }
+        return samples;
     }
 
     // An Office library whose one font scheme has a Japanese supplemental heading font.
@@ -196,24 +222,15 @@ TEST_F(BulkTypographyViewTest, FontRowsHoldTheirSampleWhole) {
     MainWindow window(app);
     window.show();
     ASSERT_TRUE(openDeck(app));
-    app.commandRelay().setEditor(TypographyEditor::fonts);
-    auto* sheet = window.findChild<BulkTypographyView*>("bulkTypography");
-    ASSERT_NE(sheet, nullptr);
-    sheet->findChild<QPushButton*>("cell-0-0")->click();
-    ASSERT_NE(sheet->chooser(), nullptr);
-    QListView* list = sheet->chooser()->list();
-    int samples = 0;
-    for (int row = 0; row < list->model()->rowCount(); ++row) {
-        const QModelIndex index = list->model()->index(row, 0);
-        const QString family = index.data(DestinationListModel::sampleFamilyRole).toString();
-        if (family.isEmpty()) continue;
+    QListView* list = firstFontChooserList(app, window);
+    ASSERT_NE(list, nullptr);
+    const int samples = forEachSampleRow(*list, [&](const QModelIndex& index, const QString& family) {
         QFont font(family);
         font.setPointSize(DestinationChooser::sampleFontSize);
         QPainterPath drawn;
         drawn.addText(0, 0, font, DestinationChooser::sampleText);
         EXPECT_GE(list->visualRect(index).height(), std::ceil(drawn.boundingRect().height())) << family.toStdString();
-        ++samples;
-    }
+    });
     EXPECT_GT(samples, 0);
 }
 
@@ -224,23 +241,15 @@ TEST_F(BulkTypographyViewTest, FontRowsFitTheListSoTheirSampleIsNotCut) {
     MainWindow window(app);
     window.show();
     ASSERT_TRUE(openDeck(app));
-    app.commandRelay().setEditor(TypographyEditor::fonts);
-    auto* sheet = window.findChild<BulkTypographyView*>("bulkTypography");
-    ASSERT_NE(sheet, nullptr);
-    sheet->findChild<QPushButton*>("cell-0-0")->click();
-    ASSERT_NE(sheet->chooser(), nullptr);
-    QListView* list = sheet->chooser()->list();
+    QListView* list = firstFontChooserList(app, window);
+    ASSERT_NE(list, nullptr);
     list->setFixedHeight(3 * list->sizeHintForRow(0));  // as a machine with many more families than rows
     QTest::qWait(50);  // the list lays its rows out, then makes room for its scroll bar
     ASSERT_GT(list->verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
-    int samples = 0;
-    for (int row = 0; row < list->model()->rowCount(); ++row) {
-        const QModelIndex index = list->model()->index(row, 0);
-        if (index.data(DestinationListModel::sampleFamilyRole).toString().isEmpty()) continue;
-        EXPECT_LE(list->visualRect(index).right(), list->viewport()->rect().right()) << row;
-        ++samples;
-    }
+    const int samples = forEachSampleRow(*list, [&](const QModelIndex& index, const QString& family) {
+        EXPECT_LE(list->visualRect(index).right(), list->viewport()->rect().right()) << family.toStdString();
+    });
     EXPECT_GT(samples, 0);
 }
 
