@@ -1,5 +1,6 @@
 #include "Platform/Tasks.hpp"
 
+#include <pthread.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -90,12 +92,61 @@ std::vector<int> usableCPUs() {
     return cpus;
 }
 
-void keepOn(int cpu) {
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(cpu, &one);
-    // Where the affinity cannot be set, the worker runs wherever the scheduler puts it.
-    (void)sched_setaffinity(0, sizeof one, &one);
+// The CPUs the workers are kept on, in the order they start, `noCPU` for those that run
+// anywhere. The caller's own CPU comes last: the caller goes on running there.
+std::vector<int> workerCPUs(std::size_t threadCount, WorkerPlacement placement) {
+    std::vector<int> cpus = placement == WorkerPlacement::ownCPU ? usableCPUs() : std::vector<int>();
+    const int callers = sched_getcpu();
+    std::stable_partition(cpus.begin(), cpus.end(), [&](int cpu) { return cpu != callers; });
+    cpus.resize(threadCount, noCPU);
+    return cpus;
+}
+
+// A worker's body, which catches its jobs' errors: one that escapes it ends the program, as
+// from a std::thread.
+void* runThreadBody(void* body) noexcept {
+    const std::unique_ptr<std::function<void()>> owned(static_cast<std::function<void()>*>(body));
+    (*owned)();
+    return nullptr;
+}
+
+pthread_t startThread(std::function<void()>& body, const pthread_attr_t* attributes) {
+    auto owned = std::make_unique<std::function<void()>>(std::move(body));
+    pthread_t thread{};
+    const int failed = pthread_create(&thread, attributes, runThreadBody, owned.get());
+    if (failed != 0) {
+        body = std::move(*owned);  // for another try
+        throw std::system_error(failed, std::generic_category(), "cannot start a worker");
+    }
+    owned.release();  // the thread's now
+    return thread;
+}
+
+// Starts `body` on a thread of its own, kept on `cpu` from its first instruction. A thread
+// that sets its CPU itself first runs where the scheduler puts it, which under some virtual
+// machines is the CPU of the thread that started it: while that thread stays busy, the new
+// one waits a millisecond or more for its time slice, other CPUs idle. Where the CPU cannot
+// be set, the thread runs wherever the scheduler puts it.
+pthread_t startWorkerThread(std::function<void()> body, int cpu) {
+    if (cpu != noCPU) {
+        pthread_attr_t attributes;
+        if (pthread_attr_init(&attributes) == 0) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu, &one);
+            std::optional<pthread_t> thread;
+            if (pthread_attr_setaffinity_np(&attributes, sizeof one, &one) == 0) {
+                try {
+                    thread = startThread(body, &attributes);
+                } catch (const std::system_error&) {
+                    // tried again below, without the CPU
+                }
+            }
+            pthread_attr_destroy(&attributes);
+            if (thread) return *thread;
+        }
+    }
+    return startThread(body, nullptr);
 }
 
 }  // namespace
@@ -110,11 +161,10 @@ struct ThreadPool::State {
     bool stopping = false;
     std::size_t threadCount = 0;
     // The first worker starts the others into `others`, and has done so by the time it ends.
-    std::thread first;
-    std::vector<std::thread> others;
+    pthread_t first{};
+    std::vector<pthread_t> others;
 
-    void work(int cpu) {
-        if (cpu != noCPU) keepOn(cpu);
+    void work() {
         for (;;) {
             std::function<void()> job;
             {
@@ -142,23 +192,25 @@ struct ThreadPool::State {
 
 ThreadPool::ThreadPool(std::size_t threadCount, WorkerPlacement placement) : state_(std::make_shared<State>()) {
     threadCount = std::max<std::size_t>(threadCount, 1);
-    std::vector<int> cpus = placement == WorkerPlacement::ownCPU ? usableCPUs() : std::vector<int>();
-    cpus.resize(threadCount, noCPU);
+    std::vector<int> cpus = workerCPUs(threadCount, placement);
     state_->threadCount = threadCount;
     state_->others.reserve(threadCount - 1);
     // Starting a thread costs a few hundred microseconds under some virtual machines. The
     // first worker starts the others, so that the caller goes on at once and its first jobs
     // are taken as soon as that worker is up.
-    state_->first = std::thread([state = state_.get(), cpus = std::move(cpus)] {
-        for (std::size_t i = 1; i < cpus.size(); ++i) {
-            try {
-                state->others.emplace_back([state, cpu = cpus[i]] { state->work(cpu); });
-            } catch (const std::exception&) {
-                break;  // out of threads or memory: the pool works with those it has
+    const int firstCPU = cpus.front();
+    state_->first = startWorkerThread(
+        [state = state_.get(), cpus = std::move(cpus)] {
+            for (std::size_t i = 1; i < cpus.size(); ++i) {
+                try {
+                    state->others.push_back(startWorkerThread([state] { state->work(); }, cpus[i]));
+                } catch (const std::exception&) {
+                    break;  // out of threads or memory: the pool works with those it has
+                }
             }
-        }
-        state->work(cpus.front());
-    });
+            state->work();
+        },
+        firstCPU);
 }
 
 ThreadPool::~ThreadPool() {
@@ -167,8 +219,8 @@ ThreadPool::~ThreadPool() {
         state_->stopping = true;
     }
     state_->wake.notify_all();
-    state_->first.join();
-    for (auto& worker : state_->others) worker.join();
+    pthread_join(state_->first, nullptr);
+    for (const pthread_t worker : state_->others) pthread_join(worker, nullptr);
 }
 
 std::size_t usableCPUCount() {
