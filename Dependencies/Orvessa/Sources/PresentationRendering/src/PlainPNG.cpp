@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -12,6 +11,7 @@
 #include <Platform/BigEndian.hpp>
 #include <Platform/Inflation.hpp>
 
+#include "PNGRowFilters.hpp"
 #include "PixelDownscaler.hpp"
 
 namespace Orvessa::PresentationRendering {
@@ -90,81 +90,6 @@ private:
     bool ended_ = false;
 };
 
-// Undoing the five filters, each byte from the bytes to its left (`bpp` back), above
-// and above-left, all already undone.
-TAVOLIN_PIXEL_LOOP void undoSub(std::uint8_t* row, std::size_t size, std::size_t bpp) {
-    for (std::size_t i = bpp; i < size; ++i) row[i] = static_cast<std::uint8_t>(row[i] + row[i - bpp]);
-}
-
-TAVOLIN_PIXEL_LOOP void undoUp(std::uint8_t* row, const std::uint8_t* above, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i) row[i] = static_cast<std::uint8_t>(row[i] + above[i]);
-}
-
-TAVOLIN_PIXEL_LOOP void undoAverage(std::uint8_t* row, const std::uint8_t* above, std::size_t size, std::size_t bpp) {
-    for (std::size_t i = 0; i < bpp; ++i) row[i] = static_cast<std::uint8_t>(row[i] + (above[i] >> 1));
-    for (std::size_t i = bpp; i < size; ++i)
-        row[i] = static_cast<std::uint8_t>(row[i] + ((row[i - bpp] + above[i]) >> 1));
-}
-
-// The Paeth predictor: of left, up and upLeft, the nearest to left + up - upLeft; ties go
-// to left, then up. Chosen without branches: in a photograph each choice is a coin toss.
-TAVOLIN_PIXEL_LOOP inline int paethPrediction(int left, int up, int upLeft) {
-    const int toLeft = std::abs(up - upLeft);
-    const int toUp = std::abs(left - upLeft);
-    const int toUpLeft = std::abs(left + up - 2 * upLeft);
-    const int upOrUpLeft = toUp <= toUpLeft ? up : upLeft;
-    const bool leftNearest = (toLeft <= toUp) & (toLeft <= toUpLeft);
-    return leftNearest ? left : upOrUpLeft;
-}
-
-// A pixel at a time, its left neighbour kept in registers rather than read back from
-// the row just written, which would put a store and a load in every byte's chain.
-template <std::size_t bpp>
-TAVOLIN_PIXEL_LOOP void undoPaethPixels(std::uint8_t* row, const std::uint8_t* above, std::size_t size) {
-    std::array<int, bpp> left{};
-    std::array<int, bpp> upLeft{};
-    for (std::size_t i = 0; i < size; i += bpp) {
-#pragma GCC unroll 4
-        for (std::size_t channel = 0; channel < bpp; ++channel) {
-            const int up = above[i + channel];
-            left[channel] =
-                static_cast<std::uint8_t>(row[i + channel] + paethPrediction(left[channel], up, upLeft[channel]));
-            upLeft[channel] = up;
-            row[i + channel] = static_cast<std::uint8_t>(left[channel]);
-        }
-    }
-}
-
-TAVOLIN_PIXEL_LOOP void undoPaeth(std::uint8_t* row, const std::uint8_t* above, std::size_t size, std::size_t bpp) {
-    // With nothing to the left, the left and above-left bytes count as zero.
-    if (bpp == 4) return undoPaethPixels<4>(row, above, size);
-    undoPaethPixels<3>(row, above, size);
-}
-
-/// Undoes the filter `row` names in its first byte; false for a filter PNG does not define.
-bool undoFilter(std::span<std::uint8_t> row, const std::uint8_t* above, std::size_t bpp) {
-    std::uint8_t* pixels = row.data() + 1;
-    const std::size_t size = row.size() - 1;
-    switch (row[0]) {
-        case 0:
-            return true;
-        case 1:
-            undoSub(pixels, size, bpp);
-            return true;
-        case 2:
-            undoUp(pixels, above, size);
-            return true;
-        case 3:
-            undoAverage(pixels, above, size, bpp);
-            return true;
-        case 4:
-            undoPaeth(pixels, above, size, bpp);
-            return true;
-        default:
-            return false;
-    }
-}
-
 TAVOLIN_PIXEL_LOOP void expandToRGBA(const std::uint8_t* rgb, std::uint32_t width, std::uint8_t* rgba) {
     for (std::uint32_t x = 0; x < width; ++x, rgb += 3, rgba += 4) {
         rgba[0] = rgb[0];
@@ -232,7 +157,7 @@ std::optional<RasterImage> PlainPNG::decode(int maxSize) const {
     std::vector<std::uint8_t> rgba(bpp == 4 ? 0 : std::size_t{header_.width} * 4);
     ImageDataStream stream{std::span<const PNGChunk>(chunks_).subspan(firstData_, dataCount_)};
     for (std::uint32_t y = 0; y < header_.height; ++y) {
-        if (!stream.read(row) || !undoFilter(row, above.data() + 1, bpp)) return std::nullopt;
+        if (!stream.read(row) || !undoRowFilter(row, above.data() + 1, bpp)) return std::nullopt;
         if (bpp == 4) {
             downscaler.addRow(row.data() + 1);
         } else {
@@ -262,24 +187,21 @@ std::optional<bool> PlainPNG::decodeInPlace(PixelDownscaler& downscaler, std::si
     // which judges it as libpng does.
     if (inflation.outcome != Platform::InflationOutcome::ended || inflation.produced != dataBytes) return std::nullopt;
 
+    if (!undoRowFilters(data, storedRow, 3)) return false;
+
     // Row y of the image ends past where row y of the data starts only in the last few rows;
-    // there the data row is copied out before the image row is written over it.
+    // there the data row is copied out before the image row is written over it. An image row
+    // never reaches the data rows after its own.
     const std::size_t imageRow = std::size_t{header_.width} * 4;
     const std::size_t dataStart = imageRow * header_.height - dataBytes;
-    std::array<std::vector<std::uint8_t>, 2> copies{std::vector<std::uint8_t>(rowBytes, 0),
-                                                    std::vector<std::uint8_t>(rowBytes)};
-    const std::uint8_t* above = copies[0].data();  // above the first row lies a row of zeros
+    std::vector<std::uint8_t> copy(rowBytes);
     for (std::uint32_t y = 0; y < header_.height; ++y) {
-        const std::span<std::uint8_t> row = data.subspan(std::size_t{y} * storedRow, storedRow);
-        if (!undoFilter(row, above, 3)) return false;
-        const std::uint8_t* pixels = row.data() + 1;
+        const std::uint8_t* pixels = data.data() + std::size_t{y} * storedRow + 1;
         if ((std::size_t{y} + 1) * imageRow > dataStart + std::size_t{y} * storedRow) {
-            std::vector<std::uint8_t>& copy = copies[y % 2];
             std::copy(pixels, pixels + rowBytes, copy.begin());
             pixels = copy.data();
         }
         downscaler.addOpaqueRow(pixels);
-        above = pixels;
     }
     return true;
 }

@@ -118,16 +118,18 @@ TEST(PlainPNG, GivesLibpngsPixelsForEveryFilterAndBothColourTypes) {
         std::uint8_t colourType;
         std::uint32_t width;
         std::size_t idatPieces;
+        std::uint32_t height = 25;
     } cases[] = {
         {"RGBA", rgba, 37, 1},
         {"RGB", rgb, 37, 1},
         {"RGB one pixel wide", rgb, 1, 1},
         {"RGBA in many IDAT chunks", rgba, 64, 9},
         {"RGB in one-byte-ish IDAT chunks", rgb, 5, 200},
+        {"RGB large enough for its rows to be undone on several threads", rgb, 1001, 1, 120},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Picture picture = busyPicture(c.width, 25, c.colourType, [](std::uint32_t y) { return y % 5; });
+        Picture picture = busyPicture(c.width, c.height, c.colourType, [](std::uint32_t y) { return y % 5; });
         picture.idatPieces = c.idatPieces;
         const Bytes file = pngOf(picture);
         const std::optional<PlainPNG> plain = plainOf(file);
@@ -135,7 +137,7 @@ TEST(PlainPNG, GivesLibpngsPixelsForEveryFilterAndBothColourTypes) {
         const std::optional<RasterImage> image = plain->decode(4096);
         ASSERT_TRUE(image);
         EXPECT_EQ(image->width(), static_cast<int>(c.width));
-        EXPECT_EQ(image->height(), 25);
+        EXPECT_EQ(image->height(), static_cast<int>(c.height));
         const std::vector<std::uint32_t> expected = libpngPixels(file);
         ASSERT_FALSE(expected.empty());
         EXPECT_EQ(RenderFixtures::Pixels::fromSurface(image->surface()).argb(), expected);
