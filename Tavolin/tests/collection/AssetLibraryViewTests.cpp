@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -95,6 +96,20 @@ protected:
     TavolinWidgets::AssetDetailPane* pane() const { return window->findChild<TavolinWidgets::AssetDetailPane*>(); }
 
     QPushButton* paneButton(const char* title) const { return pane()->findChild<QPushButton*>(title); }
+
+    /// Renames the selected asset to `name` through the pane's Rename dialog: the name the dialog
+    /// opened with, or none when it did not open.
+    std::optional<QString> renameSelected(const QString& name) {
+        paneButton("Rename")->click();
+        auto* rename = waitFor<QDialog>("renameDialog");
+        if (rename == nullptr) return std::nullopt;
+        auto* field = rename->findChild<QLineEdit*>("renameField");
+        const QString opened = field->text();
+        field->clear();
+        QTest::keyClicks(field, name);
+        rename->findChild<QPushButton*>("renameConfirm")->click();
+        return opened;
+    }
 
     fs::path assets;
     std::unique_ptr<TavolinApp> app;
@@ -232,14 +247,9 @@ TEST_F(AssetLibraryViewTest, RenameOpensPrefilledAndTheTrashMovesNothingUntilCon
     app->assetLibrary().reload();
     select("Deck.final.potx");
 
-    paneButton("Rename")->click();
-    auto* rename = waitFor<QDialog>("renameDialog");
-    ASSERT_NE(rename, nullptr);
-    auto* field = rename->findChild<QLineEdit*>("renameField");
-    EXPECT_EQ(field->text(), "Deck.final");
-    field->clear();
-    QTest::keyClicks(field, "Board: Q3");
-    rename->findChild<QPushButton*>("renameConfirm")->click();
+    const std::optional<QString> opened = renameSelected("Board: Q3");
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(*opened, "Deck.final");
     QMessageBox* error = waitFor<QMessageBox>("assetError");
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->windowTitle(), "Library could not complete the operation");
@@ -290,13 +300,7 @@ TEST_F(AssetLibraryViewTest, ThePaneAndTheMenusFollowOnlyTheAssetTheUserSelected
     writeTemplate(assets / "Pitch.potx");
     app->assetLibrary().reload();
     select("Pitch.potx");
-    paneButton("Rename")->click();
-    auto* rename = waitFor<QDialog>("renameDialog");
-    ASSERT_NE(rename, nullptr);
-    auto* field = rename->findChild<QLineEdit*>("renameField");
-    field->clear();
-    QTest::keyClicks(field, "Board");
-    rename->findChild<QPushButton*>("renameConfirm")->click();
+    ASSERT_TRUE(renameSelected("Board"));
     ASSERT_TRUE(waitUntil([&] { return rowOf("Board.potx") >= 0; }));
 
     QFocusEvent focusBack(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
