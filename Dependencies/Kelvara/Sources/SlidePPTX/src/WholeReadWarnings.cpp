@@ -4,6 +4,8 @@
 #include <atomic>
 #include <exception>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include <Platform/Memory.hpp>
 #include <Platform/Tasks.hpp>
@@ -87,12 +89,31 @@ std::vector<SlideWarning> PPTXReader::readWarnings() const {
             rest.error = std::current_exception();
         }
     };
-    const auto readRun = [&](std::size_t index) {
-        if (readiesHeap) Platform::readyThreadHeap(readiedHeapBytes);
-        const PPTXReader reader = freshCopy(*this);
-        SlideRun& run = runs[index];
-        run = SlideRun{reader.warnings, reader.tableBudget, reader.loadedBytes, nullptr};
-        if (index > firstFailed.load()) return;
+    // Each run is taken in once it and every run before it are read, by the thread that read
+    // the last of them, and let go of there: the read then ends a run or two after the last
+    // run is read, not after all of them are taken in and freed in turn.
+    std::mutex takingIn;
+    std::vector<char> read(runCount, 0);
+    std::size_t nextToTake = 0;
+    std::exception_ptr stopped;  // the fault that ended the taking in; nothing after it is taken in
+    const auto takeIn = [&](SlideRun& run) {
+        try {
+            warnings->add(*run.warnings);
+            countLoaded(run.loadedBytes->used);
+            tableBudget->spend(run.tableBudget->used, options.limits);
+            stopped = run.error;
+        } catch (...) {
+            stopped = std::current_exception();
+        }
+        run = SlideRun{};
+    };
+    const auto takeInRead = [&](std::size_t index) {
+        const std::lock_guard lock(takingIn);
+        read[index] = 1;
+        while (!stopped && nextToTake < runCount && read[nextToTake]) takeIn(runs[nextToTake++]);
+        if (stopped) lowerTo(firstFailed, nextToTake - 1);
+    };
+    const auto readSlides = [&](const PPTXReader& reader, SlideRun& run, std::size_t index) {
         try {
             for (std::size_t slide = slideCount * index / runCount; slide < slideCount * (index + 1) / runCount;
                  ++slide) {
@@ -107,16 +128,19 @@ std::vector<SlideWarning> PPTXReader::readWarnings() const {
             lowerTo(firstFailed, index);
         }
     };
+    const auto readRun = [&](std::size_t index) {
+        if (readiesHeap) Platform::readyThreadHeap(readiedHeapBytes);
+        const PPTXReader reader = freshCopy(*this);
+        SlideRun& run = runs[index];
+        run = SlideRun{reader.warnings, reader.tableBudget, reader.loadedBytes, nullptr};
+        if (index <= firstFailed.load()) readSlides(reader, run, index);
+        takeInRead(index);
+    };
     Platform::TaskGroup::forEach(
         runCount + 1, [&](std::size_t job) { job == 0 ? readRest() : readRun(job - 1); }, pool,
         backgroundThreads(pool));
-    runs.push_back(std::move(rest));
-    for (const SlideRun& run : runs) {
-        warnings->add(*run.warnings);
-        countLoaded(run.loadedBytes->used);
-        tableBudget->spend(run.tableBudget->used, options.limits);
-        if (run.error) std::rethrow_exception(run.error);
-    }
+    if (!stopped) takeIn(rest);
+    if (stopped) std::rethrow_exception(stopped);
     Platform::checkCancellation();
     return warnings->result();
 }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 #include <Kelvara/StandardCodecs.hpp>
 #include <Orvessa/PresentationLayout/PPTXInheritance.hpp>
@@ -241,10 +242,14 @@ std::optional<SlideOpening> LayoutEngine::startSlide(const std::filesystem::path
         // what the slide's drawing hands to the pool, such as its pictures' decodes.
         const Platform::UrgentWork background(false);
         readingNotices = Platform::runOnPool([session]() mutable {
-            // The task, with what it captured, lives until its notices are taken, which
-            // is after the slide is drawn: the package and its parsed parts go as the read ends.
-            const std::shared_ptr<const SlidePPTX::ReadSession> reading = std::move(session);
-            return wholeFileNotices(reading);
+            // The task, with what it captured, lives until its notices are taken, which is
+            // after the slide is drawn: the package and its parsed parts go as the read ends,
+            // let go of by a later job. Freeing a large deck's parts takes milliseconds, which
+            // the caller, waiting for the notices, would otherwise wait for too.
+            std::shared_ptr<const SlidePPTX::ReadSession> reading = std::move(session);
+            std::vector<PresentationModel::LayoutNotice> notices = wholeFileNotices(reading);
+            Platform::ThreadPool::shared().submit([released = std::move(reading)] {});
+            return notices;
         });
     }
     assemble(document, *presentation, file.stem().string(), builder);
