@@ -7,10 +7,15 @@
 #include <cstring>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <Platform/BigEndian.hpp>
 #include <Platform/Tasks.hpp>
 #include <zlib.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Orvessa::PresentationRendering {
 namespace {
@@ -66,16 +71,6 @@ void appendChunk(Bytes& out, std::string_view type, const Bytes& data) {
     Platform::BigEndian::append32(out, static_cast<std::uint32_t>(crc));
 }
 
-bool isOpaque(const unsigned char* pixels, int width, int height, int stride) {
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
-        for (int x = 0; x < width; ++x) {
-            if ((row[x] >> 24) != 0xFF) return false;
-        }
-    }
-    return true;
-}
-
 // One row of native-endian premultiplied ARGB32 as straight RGB or RGBA bytes.
 void convertRow(const std::uint32_t* source, int width, bool opaque, std::uint8_t* out) {
     if (opaque) {
@@ -129,13 +124,58 @@ struct SourceImage {
     std::vector<Strip> strips;
 };
 
-const StripCoding& codingFor(const SourceImage& image, const Strip& strip) {
+// What the image's layout and its strips' codings are chosen by, row by row: how many of the
+// row's pixels equal their left neighbour, and whether all of them are opaque.
+struct RowFacts {
     std::size_t flat = 0;
-    for (std::size_t y = strip.firstRow; y < strip.endRow; ++y) {
-        const std::uint32_t* row = sourceRow(image.pixels, image.stride, y);
-        for (int x = 1; x < image.width; ++x) flat += row[x] == row[x - 1];
+    bool opaque = true;
+};
+
+// Four pixels at a time where the processor has SSE2 (every x86-64 one): the compiler leaves
+// these loops unvectorised, and they are the one pass over the image before it is deflated.
+RowFacts factsOf(const std::uint32_t* row, int width) {
+    RowFacts facts;
+    std::uint32_t alphas = 0xFF000000;
+    int x = 0;
+#if defined(__SSE2__)
+    __m128i allBits = _mm_set1_epi32(-1);
+    __m128i equalCounts = _mm_setzero_si128();  // per lane: each equal pair adds one (a compare gives -1)
+    for (; x + 4 < width; x += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x + 1));
+        allBits = _mm_and_si128(allBits, pixels);
+        equalCounts = _mm_sub_epi32(equalCounts, _mm_cmpeq_epi32(next, pixels));
     }
-    const double share = static_cast<double>(flat) / static_cast<double>((strip.endRow - strip.firstRow) * image.width);
+    std::array<std::uint32_t, 4> lanes{};
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes.data()), allBits);
+    for (const std::uint32_t lane : lanes) alphas &= lane;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes.data()), equalCounts);
+    for (const std::uint32_t lane : lanes) facts.flat += lane;
+#endif
+    // The pixels left: those from x on for their alpha, the pairs ending after x for flatness.
+    for (int rest = x; rest < width; ++rest) alphas &= row[rest];
+    for (int rest = x + 1; rest < width; ++rest) facts.flat += row[rest] == row[rest - 1];
+    facts.opaque = (alphas >> 24) == 0xFF;
+    return facts;
+}
+
+// Every row's facts, found in one pass over the pixels by several threads, a block of rows
+// each: the pass comes between the drawing and the deflating, which wait for it.
+std::vector<RowFacts> rowFacts(const unsigned char* pixels, int width, int height, int stride) {
+    constexpr std::size_t rowsPerBlock = 32;
+    const auto rows = static_cast<std::size_t>(height);
+    std::vector<RowFacts> facts(rows);
+    Platform::TaskGroup::forEach((rows + rowsPerBlock - 1) / rowsPerBlock, [&](std::size_t block) {
+        for (std::size_t y = block * rowsPerBlock; y < std::min(rows, (block + 1) * rowsPerBlock); ++y)
+            facts[y] = factsOf(sourceRow(pixels, stride, y), width);
+    });
+    return facts;
+}
+
+const StripCoding& codingFor(const std::vector<RowFacts>& rows, const Strip& strip, int width) {
+    std::size_t flat = 0;
+    for (std::size_t y = strip.firstRow; y < strip.endRow; ++y) flat += rows[y].flat;
+    const double share = static_cast<double>(flat) / static_cast<double>((strip.endRow - strip.firstRow) * width);
     return *std::find_if(stripCodings.begin(), stripCodings.end(),
                          [&](const StripCoding& coding) { return share >= coding.minimumFlatShare; });
 }
@@ -273,13 +313,12 @@ std::optional<SourceImage> sourceImage(cairo_surface_t* surface) {
     image.stride = cairo_image_surface_get_stride(surface);
     image.pixels = cairo_image_surface_get_data(surface);
     if (!image.pixels || image.width <= 0 || image.height <= 0) return std::nullopt;
-    image.opaque = isOpaque(image.pixels, image.width, image.height, image.stride);
+    const std::vector<RowFacts> rows = rowFacts(image.pixels, image.width, image.height, image.stride);
+    image.opaque = std::all_of(rows.begin(), rows.end(), [](const RowFacts& row) { return row.opaque; });
     image.rowBytes = 1 + static_cast<std::size_t>(image.width) * (image.opaque ? 3 : 4);
     image.rowsPerStrip = std::max<std::size_t>(1, stripBytes / image.rowBytes);
     image.strips = stripsOf(image.rowBytes, static_cast<std::size_t>(image.height));
-    Platform::TaskGroup::forEach(image.strips.size(), [&](std::size_t index) {
-        image.strips[index].coding = &codingFor(image, image.strips[index]);
-    });
+    for (Strip& strip : image.strips) strip.coding = &codingFor(rows, strip, image.width);
     return image;
 }
 
