@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "ImageSurface.hpp"
 
 namespace Orvessa::PresentationRendering {
@@ -64,6 +68,39 @@ TAVOLIN_PIXEL_LOOP void copyOpaqueRow(const std::uint8_t* rgba, std::uint32_t wi
         const std::uint8_t* pixel = rgba + std::size_t{x} * 4;
         out[x] = packed(255, pixel[0], pixel[1], pixel[2]);
     }
+}
+
+#if defined(__x86_64__)
+// Packs the row four pixels at a time, a shuffle putting each pixel's three bytes in place as
+// B, G, R with the fourth for alpha, and returns how many pixels it packed: the last few are
+// left to the caller, as the 16 bytes read for four pixels reach past their 12.
+__attribute__((target("ssse3"))) TAVOLIN_PIXEL_LOOP std::uint32_t packOpaqueRowSSSE3(const std::uint8_t* rgb,
+                                                                                     std::uint32_t width,
+                                                                                     std::uint32_t* out) {
+    const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    std::uint32_t x = 0;
+    for (; x + 6 <= width; x += 4) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgb + std::size_t{x} * 3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(_mm_shuffle_epi8(bytes, order), alpha));
+    }
+    return x;
+}
+
+bool hasSSSE3() {
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
+
+/// A row of 8-bit RGB as surface pixels, all opaque: the bytes only move.
+TAVOLIN_PIXEL_LOOP void packOpaqueRow(const std::uint8_t* rgb, std::uint32_t width, std::uint32_t* out) {
+    std::uint32_t x = 0;
+#if defined(__x86_64__)
+    if (hasSSSE3()) x = packOpaqueRowSSSE3(rgb, width, out);
+#endif
+    for (const std::uint8_t* pixel = rgb + std::size_t{x} * 3; x < width; ++x, pixel += 3)
+        out[x] = packed(255, pixel[0], pixel[1], pixel[2]);
 }
 
 }  // namespace
@@ -153,8 +190,7 @@ std::span<std::uint8_t> PixelDownscaler::storedSizeTail(std::size_t bytes) {
 }
 
 TAVOLIN_PIXEL_LOOP void PixelDownscaler::addOpaqueRow(const std::uint8_t* rgb) {
-    std::uint32_t* out = destination(0, rowsAdded_);
-    for (std::uint32_t x = 0; x < sourceWidth_; ++x, rgb += 3) out[x] = packed(255, rgb[0], rgb[1], rgb[2]);
+    packOpaqueRow(rgb, sourceWidth_, destination(0, rowsAdded_));
     ++rowsAdded_;
 }
 
