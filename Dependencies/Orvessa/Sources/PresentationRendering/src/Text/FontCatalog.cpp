@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <tuple>
 
+#include <Platform/Text.hpp>
+
 #include "UnicodeText.hpp"
 
 namespace Orvessa::PresentationRendering::FontCatalog {
@@ -401,6 +403,15 @@ Catalog& catalog() {
 
 std::string normalizedName(std::string_view name) {
     std::string normalized;
+    // Nearly every name is ASCII, whose letters and digits are its only letters, marks and
+    // numbers: the catalogue normalizes every name of every installed face as it opens.
+    if (std::ranges::all_of(name, [](char byte) { return static_cast<unsigned char>(byte) < 0x80; })) {
+        for (const char byte : name) {
+            const char lower = Platform::asciiLower(byte);
+            if ((lower >= 'a' && lower <= 'z') || (lower >= '0' && lower <= '9')) normalized += lower;
+        }
+        return normalized;
+    }
     for (char32_t scalar : UnicodeText::scalars(name)) {
         if (!UnicodeText::isLetterMarkOrNumber(scalar)) continue;
         UnicodeText::appendUTF8(normalized, static_cast<char32_t>(u_tolower(static_cast<UChar32>(scalar))));

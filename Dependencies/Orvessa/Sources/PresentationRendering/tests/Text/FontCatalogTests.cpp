@@ -32,6 +32,26 @@ protected:
     void SetUp() override { TestFonts::run("", {}, 0); }
 };
 
+TEST(FontCatalogNames, KeepOnlyLettersMarksAndNumbersLowerCased) {
+    const struct {
+        const char* name;
+        const char* normalized;
+    } cases[] = {
+        {"SF Pro-Text", "sfprotext"},
+        {"Times New Roman", "timesnewroman"},
+        {"Arial_Bold.2 (Web)", "arialbold2web"},
+        {"", ""},
+        {"--- ", ""},
+        {"Caf\u00E9 \u00DCber", "caf\u00E9\u00FCber"},
+        {"\uFF2D\uFF33 \u30B4\u30B7\u30C3\u30AF", "\uFF4D\uFF53\u30B4\u30B7\u30C3\u30AF"},
+        {"Noto Sans CJK JP \u65E5\u672C", "notosanscjkjp\u65E5\u672C"},
+    };
+    for (const auto& [name, normalized] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(FontCatalog::normalizedName(name), normalized);
+    }
+}
+
 TEST_F(FontCatalogTest, GivesTheSansSerifFontForALanguage) {
     EXPECT_EQ(FontCatalog::systemFont(std::nullopt, 12).postScriptName(), "DejaVuSans");
     EXPECT_EQ(FontCatalog::systemFont(std::string("en-US"), 12).postScriptName(), "DejaVuSans");
