@@ -1,5 +1,6 @@
 #include <Platform/PartPaths.hpp>
 
+#include <algorithm>
 #include <vector>
 
 #include <Platform/Text.hpp>
@@ -27,6 +28,12 @@ void appendSegments(std::vector<std::string_view>& into, std::string_view path) 
 
 bool containsAny(std::string_view text, std::string_view characters) {
     return text.find_first_of(characters) != std::string_view::npos;
+}
+
+// Only ASCII bytes and no "%": the text percent decoding gives back unchanged.
+bool isPlainASCII(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char byte) { return byte != '%' && static_cast<unsigned char>(byte) < 0x80; });
 }
 
 Resolution failed(Failure failure) {
@@ -57,8 +64,17 @@ std::optional<std::string> percentDecoded(std::string_view text) {
 Resolution resolve(std::string_view target, std::string_view source) {
     using namespace std::string_view_literals;
     if (containsAny(target, "\\\0?:"sv)) return failed(Failure::invalidCharacter);
-    const std::optional<std::string> decoded = percentDecoded(target.substr(0, target.find('#')));
-    if (!decoded || containsAny(*decoded, "\\\0:?#"sv)) return failed(Failure::invalidEncoding);
+    const std::string_view written = target.substr(0, target.find('#'));
+    // ASCII without an escape, as nearly every name a package writes, decodes to itself, and
+    // the characters refused after decoding are refused above or cut off with the fragment:
+    // a large deck resolves thousands of names as it opens.
+    std::optional<std::string> decodedCopy;
+    std::string_view decoded = written;
+    if (!isPlainASCII(written)) {
+        decodedCopy = percentDecoded(written);
+        if (!decodedCopy || containsAny(*decodedCopy, "\\\0:?#"sv)) return failed(Failure::invalidEncoding);
+        decoded = *decodedCopy;
+    }
 
     std::vector<std::string_view> walked;
     std::vector<std::string_view> pieces;
@@ -66,7 +82,7 @@ Resolution resolve(std::string_view target, std::string_view source) {
         appendSegments(walked, source);
         if (!walked.empty()) walked.pop_back();
     }
-    appendSegments(pieces, *decoded);
+    appendSegments(pieces, decoded);
     for (const std::string_view piece : pieces) {
         if (piece == ".") continue;
         if (piece == "..") {

@@ -22,6 +22,8 @@ TEST(PartPaths, ResolvesTargetsAgainstTheirSourcePart) {
         {"slide2.xml#frag", "ppt/slides/slide1.xml", "ppt/slides/slide2.xml", {}},
         {"./sub//x.xml", "ppt/slides/slide1.xml", "ppt/slides/sub/x.xml", {}},
         {"caf%C3%A9%20menu.xml", "ppt/slides/slide1.xml", "ppt/slides/caf\u00E9 menu.xml", {}},
+        {"caf\u00E9.xml", "ppt/slides/slide1.xml", "ppt/slides/caf\u00E9.xml", {}},
+        {"a.xml#broken%zz", "ppt/slides/slide1.xml", "ppt/slides/a.xml", {}},
         {"ppt/presentation.xml", "", "ppt/presentation.xml", {}},
         {"a.xml", "top.xml", "a.xml", {}},
         // A target escaping "/" is still relative: only a written "/" starts at the root.
@@ -37,6 +39,7 @@ TEST(PartPaths, ResolvesTargetsAgainstTheirSourcePart) {
         {"a%zz.xml", "ppt/slides/slide1.xml", "", Failure::invalidEncoding},
         {"a%FF.xml", "ppt/slides/slide1.xml", "", Failure::invalidEncoding},
         {"a%00.xml", "ppt/slides/slide1.xml", "", Failure::invalidEncoding},
+        {"a\xFF.xml", "ppt/slides/slide1.xml", "", Failure::invalidEncoding},
         {"../..", "ppt/slides/slide1.xml", "", Failure::empty},
         {"/", "ppt/slides/slide1.xml", "", Failure::empty},
     };
