@@ -1,6 +1,6 @@
 #pragma once
-// Small steps the ICU-backed text files share: the ASCII test of their fast
-// paths, UTF-8 into ICU's strings, and ICU's failures as exceptions.
+// Small steps the ICU-backed text files share: UTF-8 into ICU's strings, and
+// ICU's failures as exceptions.
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -9,13 +9,6 @@
 #include <unicode/utypes.h>
 
 namespace Platform::ICUText {
-
-inline bool isASCII(std::string_view text) {
-    // No early exit: the loop vectorises, and this runs for every name compared.
-    unsigned char bits = 0;
-    for (const char c : text) bits |= static_cast<unsigned char>(c);
-    return bits < 0x80;
-}
 
 inline void throwOnFailure(UErrorCode status, const char* what) {
     if (U_FAILURE(status)) throw std::runtime_error(std::string(what) + ": " + u_errorName(status));

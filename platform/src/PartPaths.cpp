@@ -1,6 +1,5 @@
 #include <Platform/PartPaths.hpp>
 
-#include <algorithm>
 #include <vector>
 
 #include <Platform/Text.hpp>
@@ -32,8 +31,7 @@ bool containsAny(std::string_view text, std::string_view characters) {
 
 // Only ASCII bytes and no "%": the text percent decoding gives back unchanged.
 bool isPlainASCII(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char byte) { return byte != '%' && static_cast<unsigned char>(byte) < 0x80; });
+    return isASCII(text) && text.find('%') == std::string_view::npos;
 }
 
 Resolution failed(Failure failure) {

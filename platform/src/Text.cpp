@@ -24,7 +24,6 @@
 namespace Platform {
 namespace {
 
-using ICUText::isASCII;
 using ICUText::throwOnFailure;
 using ICUText::toUnicode;
 

@@ -16,7 +16,6 @@
 namespace Platform {
 namespace {
 
-using ICUText::isASCII;
 using ICUText::throwOnFailure;
 using ICUText::toUnicode;
 

@@ -58,6 +58,14 @@ bool isBlank(char32_t codePoint) noexcept;
 /// The text without the blanks at either end (a view into `utf8`).
 std::string_view trimmingBlanks(std::string_view utf8) noexcept;
 
+/// Whether every byte is ASCII: the fast paths of text that needs no Unicode tables.
+inline bool isASCII(std::string_view text) noexcept {
+    // No early exit: the loop vectorises, and this runs for every name compared.
+    unsigned char bits = 0;
+    for (const char c : text) bits |= static_cast<unsigned char>(c);
+    return bits < 0x80;
+}
+
 /// ASCII letters lower-cased; every other byte unchanged.
 char asciiLower(char c) noexcept;
 std::string asciiLowercased(std::string_view text);

@@ -405,7 +405,7 @@ std::string normalizedName(std::string_view name) {
     std::string normalized;
     // Nearly every name is ASCII, whose letters and digits are its only letters, marks and
     // numbers: the catalogue normalizes every name of every installed face as it opens.
-    if (std::ranges::all_of(name, [](char byte) { return static_cast<unsigned char>(byte) < 0x80; })) {
+    if (Platform::isASCII(name)) {
         for (const char byte : name) {
             const char lower = Platform::asciiLower(byte);
             if ((lower >= 'a' && lower <= 'z') || (lower >= '0' && lower <= '9')) normalized += lower;
